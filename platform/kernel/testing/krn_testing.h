@@ -1,0 +1,57 @@
+// krn_testing.h - running firmware on the kernel's virtual clock.
+//
+// A test plays the window thread of the desktop program: it boots code on
+// the virtual clock, lets the firmware run for an amount of virtual time,
+// until every thread is idle or until a condition holds, and shuts the
+// kernel down with every thread joined. Virtual time stands still while any
+// kernel thread is ready and jumps to the next deadline (sleep, time-out,
+// timer, tick) once all are blocked, so a 10 s time-out takes milliseconds
+// of host time and two runs of one test produce the same order of events.
+//
+// Between the calls below the firmware is parked: the test thread holds the
+// processor and may read or write firmware memory directly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "krn.h"
+
+namespace krn_testing {
+
+class VirtualKernel {
+ public:
+  // Starts the kernel on the virtual clock with `hook` as the start hook
+  // (run at once in the calling thread). The argument list is the one the
+  // firmware sees through KRN_GetArguments.
+  explicit VirtualKernel(KRN_INIT_HOOK hook, std::vector<std::string> args = {"kvx3sim"});
+  // Shuts the kernel down and joins every thread.
+  ~VirtualKernel();
+  VirtualKernel(const VirtualKernel&) = delete;
+  VirtualKernel& operator=(const VirtualKernel&) = delete;
+
+  // Lets the firmware run until `ms` milliseconds of virtual time have
+  // passed (whether or not it is idle before).
+  void RunFor(std::uint32_t ms);
+  // Lets the firmware run until every kernel thread is blocked; time moves
+  // on to deadlines only while `maxMs` is not reached. Returns true when the
+  // firmware went idle with no deadline left inside that limit.
+  bool RunUntilIdle(std::uint32_t maxMs = 60000);
+  // Lets the firmware run until `condition` (checked, with the firmware
+  // parked, after every scheduling step that moves time or ends a burst of
+  // work) holds, or `maxMs` of virtual time have passed. Returns whether it
+  // holds.
+  bool RunUntil(const std::function<bool()>& condition, std::uint32_t maxMs);
+
+  // Registers a callback that runs every `periodMs` of virtual time, first
+  // at now + periodMs, while every firmware thread is parked (the desktop
+  // program's 200 ms window timer in later tests).
+  void AddOutsideCallback(std::uint32_t periodMs, std::function<void()> callback);
+
+  // Virtual milliseconds since the kernel started.
+  std::uint64_t NowMs() const;
+};
+
+}  // namespace krn_testing
