@@ -41,8 +41,9 @@ TEST(LibConvertLevelUnit, KnownConversions) {
       {0.0, UNIT_DBM, 0, 10.0, UNIT_DBM, 0, 3.0, -7.0},  // minus reference, plus offset
   };
   for (const ConversionCase& c : cases) {
-    EXPECT_NEAR(LIB_ConvertLevelUnit(c.value, c.from, c.from75, c.reference, c.to, c.to75, c.offset),
-                c.expected, 1e-7 + std::fabs(c.expected) * 1e-8)
+    const double converted =
+        LIB_ConvertLevelUnit(c.value, c.from, c.from75, c.reference, c.to, c.to75, c.offset);
+    EXPECT_NEAR(converted, c.expected, 1e-7 + std::fabs(c.expected) * 1e-8)
         << c.value << " from " << int{c.from} << " to " << int{c.to};
   }
 }
