@@ -31,7 +31,7 @@ struct Glyph {
   Bytes rows;  // height x (width + 7) / 8 bytes
 };
 
-struct FontSpec {
+struct FontLayout {
   std::uint8_t id;
   std::uint8_t type;
   std::uint8_t attribute;
@@ -44,25 +44,25 @@ struct FontSpec {
 };
 
 // A font block laid out byte by byte: header, character table, bitmaps.
-Bytes BuildFont(const FontSpec& spec) {
-  Bytes font(8 + 2u * spec.characters, 0);
-  font[0] = spec.id;
-  font[1] = spec.type;
-  font[2] = spec.attribute;
-  font[3] = spec.style;
-  font[4] = spec.height;
-  font[5] = spec.baseline;
-  PutU16(font, 6, spec.characters);
+Bytes BuildFont(const FontLayout& layout) {
+  Bytes font(8 + 2u * layout.characters, 0);
+  font[0] = layout.id;
+  font[1] = layout.type;
+  font[2] = layout.attribute;
+  font[3] = layout.style;
+  font[4] = layout.height;
+  font[5] = layout.baseline;
+  PutU16(font, 6, layout.characters);
   std::vector<std::size_t> glyphOffsets;
-  for (const Glyph& glyph : spec.glyphs) {
+  for (const Glyph& glyph : layout.glyphs) {
     glyphOffsets.push_back(font.size());
     font.push_back(glyph.width);
     font.push_back(glyph.height);
     font.insert(font.end(), glyph.rows.begin(), glyph.rows.end());
   }
-  for (std::uint16_t c = 0; c < spec.characters; ++c) {
+  for (std::uint16_t c = 0; c < layout.characters; ++c) {
     std::size_t glyph = 0;
-    for (const auto& [character, index] : spec.special) {
+    for (const auto& [character, index] : layout.special) {
       if (character == c) glyph = index;
     }
     PutU16(font, 8 + 2u * c, static_cast<std::uint32_t>(glyphOffsets[glyph]));
@@ -87,7 +87,7 @@ Glyph Blank(std::uint8_t width, std::uint8_t height) {
 
 // Font 0: one-byte, id 7. Widths: 5 by default, blank 3, tab 7, 'W' 10, 'i' 2.
 // 'A' is 5 x 3 with pixels (0,0), (1,1), (4,1), (2,2); 'W' has (0,0) and (9,0).
-FontSpec LatinFont() {
+FontLayout LatinFont() {
   return {7, 1, 2, 0, 10, 8, 128,
           {Blank(5, 10), Blank(3, 10), Blank(7, 10), {5, 3, {0x01, 0x12, 0x04}},
            {10, 2, {0x01, 0x02, 0x00, 0x00}}, Blank(2, 10)},
@@ -95,12 +95,12 @@ FontSpec LatinFont() {
 }
 
 // Font 1: two-byte, id 9, 400 glyphs of width 12; glyph 300 is 6 wide.
-FontSpec KojacFont() {
+FontLayout KojacFont() {
   return {9, TXT_KOJAC_FONT, 0, 1, 12, 10, 400, {Blank(12, 12), Blank(6, 12)}, {{300, 1}}};
 }
 
 // Font 2: one-byte, id 8, same height and style as font 0, all widths 4.
-FontSpec SecondLatinFont() { return {8, 1, 3, 0, 10, 8, 128, {Blank(4, 10)}, {}}; }
+FontLayout SecondLatinFont() { return {8, 1, 3, 0, 10, 8, 128, {Blank(4, 10)}, {}}; }
 
 class TxtFontTest : public testing::Test {
  protected:
@@ -204,10 +204,10 @@ TEST_F(TxtFontTest, RefusesCharacterTablesAndBitmapsOutsideTheFont) {
 }
 
 TEST_F(TxtFontTest, RefusesEmptyBitmaps) {
-  FontSpec spec = LatinFont();
-  spec.glyphs[3].width = 0;
-  spec.glyphs[4].height = 0;
-  const Bytes bad = BuildDirectory({BuildFont(spec)});
+  FontLayout layout = LatinFont();
+  layout.glyphs[3].width = 0;
+  layout.glyphs[4].height = 0;
+  const Bytes bad = BuildDirectory({BuildFont(layout)});
   const TXT_FONT_DIRECTORY directory{bad.data(), static_cast<std::uint32_t>(bad.size())};
   const TXT_FONT font = TXT_GetFont(0, &directory);
   EXPECT_ASSERTION(TXT_GetCharBitmap('A', &font), "charBitmap->width != 0");
