@@ -126,6 +126,7 @@ void DIS_DrawFilledRect(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::
 }
 
 void DIS_SetBitmapRow(std::int16_t bottomLine, std::uint8_t rowHeight) {
+  IDB_ASSERT(dis_pActiveLayer != NULL);
   sBitmapBottomLine = bottomLine;
   sBitmapRowHeight = rowHeight;
 }
