@@ -28,9 +28,9 @@ stride = (width * 3 + 3) // 4 * 4
 def pixel(x, row):
     at = offset + (height - 1 - row) * stride + 3 * x
     return tuple(data[at:at + 3])
-for spec in sys.argv[2:]:
-    x, row, b, g, r = map(int, spec.split(','))
-    assert pixel(x, row) == (b, g, r), (spec, pixel(x, row))
+for expected in sys.argv[2:]:
+    x, row, b, g, r = map(int, expected.split(','))
+    assert pixel(x, row) == (b, g, r), (expected, pixel(x, row))
 )";
 
 class LcdBitmapTest : public LcdTest {
