@@ -1,4 +1,6 @@
 // cti_test.cpp - interrupt clients, the high-level routines and the clock.
+#include "cti.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cti.h"
 #include "idb.h"
 #include "itm.h"
 #include "krn_testing.h"
@@ -85,13 +86,12 @@ void RaisingTask(std::uint32_t, std::uint32_t) {
 TEST_F(Cti, RaisedSourcesReachTheirHighLevelClientsInOrderOnce) {
   Boot([] {
     RegisterClients();
-    ITM_CreateNormalTask(512, 8, RaisingTask, "RAISER", 0, nullptr, nullptr, 0,
-                         KRN_ENABLE_PREEMPT);
+    ITM_CreateNormalTask(512, 8, RaisingTask, "RAISER", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
   });
   mKernel->RunUntilIdle();
-  EXPECT_THAT(gEvents, testing::ElementsAre("low 31", "low 31", "low 5", "raised",
-                                            "high 31", "high 1", "high 24", "unlocked",
-                                            "low 31", "high 31", "raised again"));
+  EXPECT_THAT(gEvents,
+              testing::ElementsAre("low 31", "low 31", "low 5", "raised", "high 31", "high 1",
+                                   "high 24", "unlocked", "low 31", "high 31", "raised again"));
 }
 
 void RaiseOnP1(std::uint32_t, std::uint32_t) {

@@ -152,7 +152,8 @@ TEST(IdbHalt, ATaskAssertionHaltsEveryTaskAndKeepsTheMessage) {
   kernel.RunFor(1000);
   EXPECT_EQ(gOtherTaskRuns, runsAtHalt);
   EXPECT_THAT(gHostLines, testing::Contains(testing::HasSubstr("): halt test 7\r")));
-  EXPECT_THAT(NextMessage(), testing::MatchesRegex("ASSERT: \\(idb_assert_test.cpp, [0-9]+\\): halt test 7\r"));
+  EXPECT_THAT(NextMessage(),
+              testing::MatchesRegex("ASSERT: \\(idb_assert_test.cpp, [0-9]+\\): halt test 7\r"));
   HostSetTextSink(nullptr);
 }
 

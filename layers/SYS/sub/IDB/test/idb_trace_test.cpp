@@ -56,12 +56,12 @@ TEST_F(IdbTrace, UserBitsSelectedByTheUserField) {
   IDB_ControlUserOutput(0x1407, DISABLE, IDB_TRACE);  // user bit 7
   EXPECT_FALSE(Passes(0x1407));
   EXPECT_TRUE(Passes(0x1406));
-  EXPECT_FALSE(Passes(0x1416));  // bits 6 and 7
-  EXPECT_TRUE(Passes(0x1415));   // bits 5 and 6
-  EXPECT_TRUE(Passes(0x14F0));   // selects no bit: always passes
+  EXPECT_FALSE(Passes(0x1416));                       // bits 6 and 7
+  EXPECT_TRUE(Passes(0x1415));                        // bits 5 and 6
+  EXPECT_TRUE(Passes(0x14F0));                        // selects no bit: always passes
   IDB_ControlUserOutput(0x1401, DISABLE, IDB_TRACE);  // user bit 1
-  EXPECT_FALSE(Passes(0x1410));  // bits 0 and 1
-  EXPECT_TRUE(Passes(0x1412));   // bits 2 and 3
+  EXPECT_FALSE(Passes(0x1410));                       // bits 0 and 1
+  EXPECT_TRUE(Passes(0x1412));                        // bits 2 and 3
   IDB_ControlUserOutput(0x1407, ENABLE, IDB_TRACE);
   EXPECT_TRUE(Passes(0x1407));
 }
@@ -111,7 +111,8 @@ TEST_F(IdbTrace, AnIllegalControlIsTracedAndChangesNothing) {
   IDB_ControlUserOutput(0x1407, INIT, IDB_TRACE);
   ASSERT_EQ(gLines.size(), 3u);
   for (const std::string& line : gLines) {
-    EXPECT_THAT(line, testing::MatchesRegex("TRACE:\\(idb_filter.cpp,L [0-9]+\\): Illegal control"));
+    EXPECT_THAT(line,
+                testing::MatchesRegex("TRACE:\\(idb_filter.cpp,L [0-9]+\\): Illegal control"));
   }
   EXPECT_FALSE(Passes(0x1400));
 }

@@ -1,5 +1,7 @@
 // itm_test.cpp - normal tasks, priorities, sleeps, identity and the stack
 // watch.
+#include "itm.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 
 #include "host_text.h"
 #include "idb.h"
-#include "itm.h"
 #include "itm_local.h"
 #include "krn_testing.h"
 #include "sin.h"
@@ -105,8 +106,8 @@ void Start(std::uint32_t userValue, std::uint32_t* pArgument) {
 }
 void Entry(std::uint32_t userValue, std::uint32_t argument) {
   const ITM_TASK_ID self = ITM_GetCurrentTaskId();
-  gEvents.push_back("entry " + std::to_string(userValue) + " " + std::to_string(argument) +
-                    " id " + std::to_string(self.taskType) + "/" + std::to_string(self.taskIndex));
+  gEvents.push_back("entry " + std::to_string(userValue) + " " + std::to_string(argument) + " id " +
+                    std::to_string(self.taskType) + "/" + std::to_string(self.taskIndex));
 }
 void End(std::uint32_t userValue, std::uint32_t argument) {
   gEvents.push_back("end " + std::to_string(userValue) + " " + std::to_string(argument));
@@ -122,7 +123,8 @@ TEST_F(Itm, ATaskRunsStartEntryAndEndAndThenCountsAsStopped) {
   EXPECT_EQ(id.taskIndex, 1);
   EXPECT_EQ(itm_QueryTaskState(id), ITM_STATE_RUNNING);
   mKernel->RunUntilIdle();
-  EXPECT_THAT(gEvents, testing::ElementsAre("start 42", "entry 42 77 id 2/1", "end 42 77", "FIRST"));
+  EXPECT_THAT(gEvents,
+              testing::ElementsAre("start 42", "entry 42 77 id 2/1", "end 42 77", "FIRST"));
   EXPECT_EQ(itm_QueryTaskState(id), ITM_STATE_STOPPED);
   // Outside a task there is no id and no name.
   EXPECT_EQ(ITM_GetCurrentTaskId().taskIndex, ITM_TASK_ID_INVALID);

@@ -1,4 +1,6 @@
 // itt_test.cpp - menus, command lines, argument conversion and MAIN.
+#include "itt.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "host_text.h"
-#include "itt.h"
 
 namespace {
 
@@ -75,24 +76,60 @@ TEST_F(Itt, DecimalArgumentsKeepToTheirRange) {
     std::int64_t value;
   };
   const Case cases[] = {
-      {ITT_PT_UINT8, "255", 0, 255},      {ITT_PT_UINT8, "256", 1, 0},
-      {ITT_PT_UINT8, "-1", 1, 0},         {ITT_PT_UINT8, "12abc", 0, 12},
-      {ITT_PT_UINT8, "+7", 0, 7},         {ITT_PT_UINT8, "abc", 1, 0},
-      {ITT_PT_INT8, "-127", 0, -127},     {ITT_PT_INT8, "-128", 1, 0},
-      {ITT_PT_INT16, "-32767", 0, -32767}, {ITT_PT_UINT16, "65536", 1, 0},
-      {ITT_PT_UINT32, "4294967295", 0, 4294967295ll}, {ITT_PT_UINT32, "4294967296", 1, 0},
+      {ITT_PT_UINT8, "255", 0, 255},
+      {ITT_PT_UINT8, "256", 1, 0},
+      {ITT_PT_UINT8, "-1", 1, 0},
+      {ITT_PT_UINT8, "12abc", 0, 12},
+      {ITT_PT_UINT8, "+7", 0, 7},
+      {ITT_PT_UINT8, "abc", 1, 0},
+      {ITT_PT_INT8, "-127", 0, -127},
+      {ITT_PT_INT8, "-128", 1, 0},
+      {ITT_PT_INT16, "-32767", 0, -32767},
+      {ITT_PT_UINT16, "65536", 1, 0},
+      {ITT_PT_UINT32, "4294967295", 0, 4294967295ll},
+      {ITT_PT_UINT32, "4294967296", 1, 0},
       {ITT_PT_INT32, "-2147483648", 1, 0},
   };
   for (const Case& c : cases) {
     std::int64_t value = 0;
     gHandler = [&] {
       switch (c.type) {
-        case ITT_PT_UINT8: { std::uint8_t v = 0; int r = ITT_GetParameter(c.type, 1, &v); value = v; return r; }
-        case ITT_PT_INT8: { std::int8_t v = 0; int r = ITT_GetParameter(c.type, 1, &v); value = v; return r; }
-        case ITT_PT_UINT16: { std::uint16_t v = 0; int r = ITT_GetParameter(c.type, 1, &v); value = v; return r; }
-        case ITT_PT_INT16: { std::int16_t v = 0; int r = ITT_GetParameter(c.type, 1, &v); value = v; return r; }
-        case ITT_PT_UINT32: { std::uint32_t v = 0; int r = ITT_GetParameter(c.type, 1, &v); value = v; return r; }
-        default: { std::int32_t v = 0; int r = ITT_GetParameter(c.type, 1, &v); value = v; return r; }
+        case ITT_PT_UINT8: {
+          std::uint8_t v = 0;
+          int r = ITT_GetParameter(c.type, 1, &v);
+          value = v;
+          return r;
+        }
+        case ITT_PT_INT8: {
+          std::int8_t v = 0;
+          int r = ITT_GetParameter(c.type, 1, &v);
+          value = v;
+          return r;
+        }
+        case ITT_PT_UINT16: {
+          std::uint16_t v = 0;
+          int r = ITT_GetParameter(c.type, 1, &v);
+          value = v;
+          return r;
+        }
+        case ITT_PT_INT16: {
+          std::int16_t v = 0;
+          int r = ITT_GetParameter(c.type, 1, &v);
+          value = v;
+          return r;
+        }
+        case ITT_PT_UINT32: {
+          std::uint32_t v = 0;
+          int r = ITT_GetParameter(c.type, 1, &v);
+          value = v;
+          return r;
+        }
+        default: {
+          std::int32_t v = 0;
+          int r = ITT_GetParameter(c.type, 1, &v);
+          value = v;
+          return r;
+        }
       }
     };
     EXPECT_EQ(ITT_RunCommandLine((std::string("STM cs ") + c.text).c_str()), c.result) << c.text;
@@ -173,9 +210,9 @@ constexpr ITT_MENU kMainMenu{kMainItems, "SUB", "Main Functions"};
 
 TEST_F(Itt, MainRunsInitAndStartupOnce) {
   ITT_AddMenu(&kMainMenu);
-  for (const char* line : {"SUB MAIN INIT", "SUB MAIN INIT", "SUB MAIN STARTUP",
-                           "SUB MAIN STARTUP", "SUB MAIN BACKGROUND", "SUB MAIN BACKGROUND",
-                           "SUB MAIN CALIBRATE CLOSE", "SUB MAIN SHUTDOWN"}) {
+  for (const char* line : {"SUB MAIN INIT", "SUB MAIN INIT", "SUB MAIN STARTUP", "SUB MAIN STARTUP",
+                           "SUB MAIN BACKGROUND", "SUB MAIN BACKGROUND", "SUB MAIN CALIBRATE CLOSE",
+                           "SUB MAIN SHUTDOWN"}) {
     EXPECT_EQ(ITT_RunCommandLine(line), 0) << line;
   }
   EXPECT_EQ(ITT_RunCommandLine("SUB MAIN CALIBRATE"), 1);  // no control

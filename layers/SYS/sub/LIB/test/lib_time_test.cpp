@@ -1,9 +1,9 @@
 // lib_time_test.cpp - time arithmetic and the calendar.
+#include "lib_time.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "lib_time.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST(LibTime, CompareBySignedValue) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LIB_TimeCompare(c.a, c.b), c.expected)
-        << c.a.seconds << "." << c.a.milliseconds << " vs " << c.b.seconds << "." << c.b.milliseconds;
+        << c.a.seconds << "." << c.a.milliseconds << " vs " << c.b.seconds << "."
+        << c.b.milliseconds;
   }
 }
 
@@ -79,7 +80,7 @@ TEST(LibTime, UnnormalisedTimesAreRefused) {
 }
 
 TEST(LibCalendar, LeapYearsFollowTheCalendarRule) {
-  EXPECT_TRUE(LIB_IsLeapYear(96));    // 1996
+  EXPECT_TRUE(LIB_IsLeapYear(96));  // 1996
   EXPECT_FALSE(LIB_IsLeapYear(97));
   EXPECT_TRUE(LIB_IsLeapYear(100));   // 2000
   EXPECT_FALSE(LIB_IsLeapYear(200));  // 2100: common
@@ -126,13 +127,15 @@ constexpr std::uint32_t k2100 = (105 * 365 + 26) * kDay;
 INSTANTIATE_TEST_SUITE_P(
     Calendar, LibDateTable,
     testing::Values(
-        DateCase{"Epoch", 0, 95, 0, 1, 0, 0, 0, 1, 5},                       // the epoch
-        DateCase{"LastSecondOf1995", kLastSecond1995, 95, 11, 31, 23, 59, 59, 365, 5},  // 1995-12-31 23:59:59
-        DateCase{"NewYear1996", k1996, 96, 0, 1, 0, 0, 0, 1, 6},                   // 1996-01-01
+        DateCase{"Epoch", 0, 95, 0, 1, 0, 0, 0, 1, 5},  // the epoch
+        DateCase{"LastSecondOf1995", kLastSecond1995, 95, 11, 31, 23, 59, 59, 365,
+                 5},                                              // 1995-12-31 23:59:59
+        DateCase{"NewYear1996", k1996, 96, 0, 1, 0, 0, 0, 1, 6},  // 1996-01-01
         DateCase{"LeapDay1996", k1996 + (31 + 28) * kDay, 96, 1, 29, 0, 0, 0, 60, 2},  // 1996-02-29
-        DateCase{"LastDayOf1996", k1997 - kDay, 96, 11, 31, 0, 0, 0, 366, 0},        // 1996 has 366 days
+        DateCase{"LastDayOf1996", k1997 - kDay, 96, 11, 31, 0, 0, 0, 366, 0},  // 1996 has 366 days
         DateCase{"NewYear1997", k1997, 97, 0, 1, 0, 0, 0, 1, 1},
-        DateCase{"March2100", k2100 + (31 + 28) * kDay, 200, 2, 1, 0, 0, 0, 60, 6},  // 2100: no 29 Feb
+        DateCase{"March2100", k2100 + (31 + 28) * kDay, 200, 2, 1, 0, 0, 0, 60,
+                 6},  // 2100: no 29 Feb
         DateCase{"NoonOfTheEpoch", 12 * 3600 + 34 * 60 + 56, 95, 0, 1, 12, 34, 56, 1, 5}),
     [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.label); });
 

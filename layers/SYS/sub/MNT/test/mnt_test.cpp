@@ -1,10 +1,11 @@
 // mnt_test.cpp - the kernel's fatal-error hook.
+#include "mnt.h"
+
 #include <gtest/gtest.h>
 
 #include "idb.h"
 #include "itm.h"
 #include "krn_testing.h"
-#include "mnt.h"
 #include "sin.h"
 #include "sys_subs.h"
 
