@@ -25,8 +25,7 @@ void FailingTask(std::uint32_t, std::uint32_t) {
 
 void Hook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
-  ITM_CreateNormalTask(512, 3, FailingTask, "FAILING", 0, nullptr, nullptr, 0,
-                       KRN_ENABLE_PREEMPT);
+  ITM_CreateNormalTask(512, 3, FailingTask, "FAILING", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
 }
 
 std::size_t BackgroundCycles() {
@@ -53,8 +52,9 @@ TEST(FailedAssertion, ShowsTheMessageOnTheLcdAndHaltsTheFirmware) {
     kernel.RunFor(3000);
     std::array<char, IDB_MESSAGE_SIZE> message{};
     IDB_GetNextMessage(message.data());
-    EXPECT_THAT(message.data(), testing::MatchesRegex(
-                                    "ASSERT: \\(assertion_test.cpp, [0-9]+\\): firmware stopped here\r"));
+    EXPECT_THAT(
+        message.data(),
+        testing::MatchesRegex("ASSERT: \\(assertion_test.cpp, [0-9]+\\): firmware stopped here\r"));
     // The screen: one opaque layer in colour 40, its frame requested.
     EXPECT_TRUE(SIM_UpdateLcdFrame(image.data()));
     EXPECT_EQ(DRV_ChamGetClutEntry(0), DIS_GetColorValue(40));
