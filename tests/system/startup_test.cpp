@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drv_cham.h"
 #include "idb.h"
 #include "itt.h"
 #include "krn_testing.h"
@@ -34,16 +35,24 @@ std::vector<UNSIGNED> TicksOf(const std::string& name) {
   return ticks;
 }
 
-// Boots the normal start the way the front end does: application mode,
-// then the kernel with the firmware's start hook. An assertion ends the
-// test process instead of halting the firmware.
+// Boots the normal start the way the front end does: the display
+// controller's start-up and application mode, then the kernel with the
+// firmware's start hook. An assertion ends the test process instead of
+// halting the firmware.
 class NormalStart : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
     SYS_ApplicationInitialize(pMemory);
     IDB_SetExitOnAssertion(1);
   }
-  void SetUp() override { ITT_Init(); }
+  void SetUp() override {
+    DRV_ChamInit();
+    ITT_Init();
+  }
+  void TearDown() override {
+    mKernel.reset();
+    DRV_ChamClose();
+  }
   krn_testing::VirtualKernel& Kernel() {
     if (!mKernel) {
       mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);

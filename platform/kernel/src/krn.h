@@ -290,6 +290,8 @@ STATUS KRN_PipeInformation(KRN_PIPE* pPipe, char* pName, void** pStart, UNSIGNED
 // blocks merge with free neighbours). So a pool of N bytes (N a multiple of
 // KRN_POOL_ALIGNMENT, at an aligned address) holds k blocks of size s exactly
 // when k * (s rounded up + KRN_POOL_BLOCK_OVERHEAD) <= N.
+// Areas of two pools do not overlap, except that an area may lie inside one
+// live block of another pool (a pool carved from a larger one).
 inline constexpr UNSIGNED KRN_POOL_BLOCK_OVERHEAD = 16;
 inline constexpr UNSIGNED KRN_POOL_ALIGNMENT = 8;
 STATUS KRN_CreateMemoryPool(KRN_MEMORY_POOL* pPool, const char* name, void* pStart,

@@ -12,9 +12,11 @@
 //    stderr both terminals) the process waits for a key; then it ends with
 //    exit code 1. Without a console (a test, whose stderr is captured, a
 //    pipe, the desktop program) nobody could answer, so it ends at once.
-//  - flag clear: the firmware halts. The asserting task suspends every
-//    other task and then itself, with interrupts locked, so no firmware
-//    thread runs again while host threads (the window, a test) still can.
+//  - flag clear: the message is shown on the LCD (in colour 41 on colour
+//    40, from the middle line down) and the firmware halts: the asserting
+//    task suspends every other task and then itself, with interrupts
+//    locked, so no firmware thread runs again while host threads (the
+//    window, a test) still can.
 //    Outside a task (in the kernel's start hook, a HISR, a timer routine or
 //    a host thread) there is no task to halt; the process then ends as if
 //    the flag were set.

@@ -11,6 +11,7 @@
 #include "hal_subs.h"
 #include "host_text.h"
 #include "idb_local.h"
+#include "idb_screen.h"
 #include "krn.h"
 
 namespace {
@@ -82,14 +83,17 @@ void idb_CheckStacks() {
   std::_Exit(1);
 }
 
-// Halts the firmware for good: every other task and then the calling task
-// are suspended with interrupts locked. Host threads can still enter the
-// kernel (the window keeps showing the screen) and the kernel can still be
-// shut down.
-[[noreturn]] void idb_HaltFirmware() {
+// Shows `pText` on the LCD and halts the firmware for good: every other
+// task and then the calling task are suspended with interrupts locked. Host
+// threads can still enter the kernel (the window keeps showing the screen)
+// and the kernel can still be shut down.
+[[noreturn]] void idb_HaltFirmware(const char* pText) {
   KRN_TASK* pSelf = KRN_CurrentTask();
   if (pSelf == nullptr || KRN_Initialize_State != KRN_END_INITIALIZE) {
     idb_ExitProcess();  // no task to halt
+  }
+  if (pText != nullptr) {
+    idb_ShowAssertionScreen(pText);
   }
   std::array<KRN_TASK*, kMaxCheckedTasks> tasks{};
   const UNSIGNED count = KRN_TaskPointers(tasks.data(), kMaxCheckedTasks);
@@ -103,11 +107,12 @@ void idb_CheckStacks() {
   }
 }
 
-[[noreturn]] void idb_Stop() {
+// `pText`: the message for the screen, or null for none.
+[[noreturn]] void idb_Stop(const char* pText) {
   if (sExitOnAssertion != 0) {
     idb_ExitProcess();
   }
-  idb_HaltFirmware();
+  idb_HaltFirmware(pText);
 }
 
 }  // namespace
@@ -153,7 +158,7 @@ void IDB_AssertFailed(const char* pSourcePath, int line, const char* pFormat, ..
   idb_Report(sAssertBuffer.data());
 
   idb_CheckStacks();
-  idb_Stop();
+  idb_Stop(sAssertBuffer.data());
 }
 
 void IDB_StopFirmware() {
@@ -161,5 +166,5 @@ void IDB_StopFirmware() {
     sFailureInProgress = true;
     idb_LockInterrupts();
   }
-  idb_Stop();
+  idb_Stop(nullptr);
 }

@@ -99,7 +99,8 @@ itm_TaskRecord* itm_FindRecord(ITM_TASK_ID taskID) {
 }
 
 std::uint8_t itm_QueryTaskState(ITM_TASK_ID taskID) {
-  IDB_ASSERT((taskID.taskType == ITM_TT_NORMAL) || (taskID.taskType == ITM_TT_REPETITIVE));
+  IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID), "%s",
+                 "(taskID.taskType == ITM_TT_NORMAL )|| (taskID.taskType == ITM_TT_REPETITIVE )");
   return itm_FindRecord(taskID)->state;
 }
 
@@ -186,8 +187,9 @@ void ITM_DestroyTask(ITM_TASK_ID taskID) {
     const ITM_TASK_ID self = ITM_GetCurrentTaskId();
     IDB_ASSERT_MSG(!(self == taskID), "ITM_DestroyTask: cannot commit harikiri...");
   }
-  IDB_ASSERT((taskID.taskType == ITM_TT_REPETITIVE) || (taskID.taskType == ITM_TT_NORMAL) ||
-             (taskID.taskType == ITM_TT_VIRT_CONSUMER));
+  IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID) || taskID.taskType == ITM_TT_VIRT_CONSUMER, "%s",
+                 "( taskID.taskType == ITM_TT_REPETITIVE ) || ( taskID.taskType == ITM_TT_NORMAL ) "
+                 "|| ( taskID.taskType == ITM_TT_VIRT_CONSUMER )");
   IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID), "Invalid task id");
 
   itm_TaskRecord* pRecord = itm_FindRecord(taskID);

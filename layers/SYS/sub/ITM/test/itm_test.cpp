@@ -86,6 +86,16 @@ TEST_F(Itm, AHigherLevelRunsFirst) {
   EXPECT_THAT(gEvents, testing::ElementsAre("HIGH", "MIDDLE", "LOW"));
 }
 
+TEST_F(Itm, AChangedLevelTakesEffectInTheKernel) {
+  Boot([] {
+    const ITM_TASK_ID low = Create(RecordName, "LOW", 5);
+    Create(RecordName, "HIGH", 9);
+    ITM_SetTaskPriority(low, 12);
+  });
+  mKernel->RunUntilIdle();
+  EXPECT_THAT(gEvents, testing::ElementsAre("LOW", "HIGH"));
+}
+
 void SleepTicks(std::uint32_t, std::uint32_t) {
   for (std::uint16_t ms : {0, 19, 40, 1000}) {
     const UNSIGNED before = KRN_RetrieveClock();

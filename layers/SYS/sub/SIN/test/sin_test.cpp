@@ -135,4 +135,18 @@ TEST_F(SinPoolDeathTest, AStaticTableOfZeroElementsIsRefused) {
               testing::ExitedWithCode(1), "\\*pNrOfElements != 0");
 }
 
+TEST(SinBackground, OnlyTheTwoModesAreAccepted) {
+  EXPECT_EXIT(SIN_SetBackgroundTaskMode(2), testing::ExitedWithCode(1),
+              "\\(taskType == SIN_BURST_BACKGROUND_TASK\\) \\|\\| "
+              "\\(taskType == SIN_NO_BURST_BACKGROUND_TASK\\)");
+}
+
+TEST(SinBackground, OnlyEnableLetsThePhasesRun) {
+  for (CONTROL_TYPE control : {ENABLE, DISABLE, START, RESET}) {
+    SIN_ControlBackground(ENABLE);
+    SIN_ControlBackground(control);
+    EXPECT_EQ(SIN_IsBackgroundEnabled(), control == ENABLE) << control;
+  }
+}
+
 }  // namespace
