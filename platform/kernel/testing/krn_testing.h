@@ -37,7 +37,9 @@ class VirtualKernel {
   void RunFor(std::uint32_t ms);
   // Lets the firmware run until every kernel thread is blocked; time moves
   // on to deadlines only while `maxMs` is not reached. Returns true when the
-  // firmware went idle with no deadline left inside that limit.
+  // firmware went idle with no deadline left (no sleep, time-out or timer
+  // that a tick could end; outside callbacks do not count), time standing at
+  // that moment; false when the limit came first (time is then at the limit).
   bool RunUntilIdle(std::uint32_t maxMs = 60000);
   // Lets the firmware run until `condition` (checked, with the firmware
   // parked, after every scheduling step that moves time or ends a burst of
@@ -50,8 +52,15 @@ class VirtualKernel {
   // program's 200 ms window timer in later tests).
   void AddOutsideCallback(std::uint32_t periodMs, std::function<void()> callback);
 
-  // Virtual milliseconds since the kernel started.
+  // Virtual milliseconds since the kernel started (the start hook's return).
   std::uint64_t NowMs() const;
 };
+
+// Called from a kernel thread (task or HISR) of a virtual-clock kernel: the
+// next tick comes now, as the real tick interrupts a task that keeps the
+// processor busy. Virtual time moves on to that tick, and the tick is
+// processed at once (this call is a scheduling point). For tests of time
+// slices and of work that does not block; firmware never calls it.
+void RaiseTick();
 
 }  // namespace krn_testing

@@ -1,0 +1,101 @@
+// krn_hisr.cpp - high-level interrupt routines.
+//
+// A HISR is a host thread that runs its entry once per activation, to
+// completion, before any task and only while the interrupt level is 0.
+// Activations are counted: two activations before the routine gets to run
+// make two runs.
+#include <unordered_map>
+
+#include "krn_local.h"
+
+namespace {
+
+krn_Core& sCore = krn_GetCore();
+
+std::unordered_map<KRN_HISR*, std::unique_ptr<krn_Hisr>> sHisrs;
+std::vector<krn_Hisr*> sHisrOrder;
+
+void krn_HisrMain(krn_Thread* self) {
+  krn_SetSelf(self);
+  try {
+    krn_Lock lock(sCore.lock);
+    krn_Park(lock, self);
+    for (;;) {
+      KRN_HISR_ENTRY entry = self->hisr->entry;
+      lock.unlock();
+      entry();
+      lock.lock();
+      krn_HisrDone(self->hisr);
+      krn_Switch(lock, self);
+    }
+  } catch (const krn_Unwind&) {
+    // Shut down: the thread ends here.
+  }
+}
+
+}  // namespace
+
+krn_Hisr* krn_FindHisr(KRN_HISR* block) {
+  if (block == nullptr) return nullptr;
+  auto found = sHisrs.find(block);
+  return found == sHisrs.end() ? nullptr : found->second.get();
+}
+
+void krn_HisrDone(krn_Hisr* hisr) {
+  if (hisr->activations > 0 && --hisr->activations == 0) {
+    auto& list = sCore.hisrReady[hisr->priority];
+    std::erase(list, hisr);
+  }
+  sCore.interrupt = nullptr;
+  krn_ReleaseProtects(hisr->thread.get());
+}
+
+void krn_ReleaseAllHisrs(krn_Lock& lock) {
+  for (krn_Hisr* hisr : sHisrOrder) krn_ReleaseThread(lock, hisr->thread);
+}
+
+void krn_ClearHisrs() {
+  sHisrOrder.clear();
+  sHisrs.clear();
+  for (auto& list : sCore.hisrReady) list.clear();
+}
+
+STATUS KRN_CreateHisr(KRN_HISR* pHisr, const char* name, KRN_HISR_ENTRY entry, OPTION priority,
+                      void* pStack, UNSIGNED stackSize) {
+  krn_Call call;
+  if (call.Dead()) return KRN_INVALID_OPERATION;
+  if (pHisr == nullptr || entry == nullptr || pStack == nullptr) return KRN_INVALID_POINTER;
+  if (stackSize == 0) return KRN_INVALID_SIZE;
+  if (priority > 2) return KRN_INVALID_PRIORITY;
+  if (krn_FindHisr(pHisr) != nullptr) return KRN_INVALID_OPERATION;
+
+  krn_CopyName(pHisr->name, name);
+  pHisr->pStackStart = pStack;
+  pHisr->pStackEnd = static_cast<char*>(pStack) + stackSize;
+  pHisr->stackSize = stackSize;
+
+  auto hisr = std::make_unique<krn_Hisr>();
+  hisr->block = pHisr;
+  hisr->entry = entry;
+  hisr->priority = priority;
+  hisr->thread = std::make_unique<krn_Thread>(krn_Kind::HISR);
+  krn_Thread* thread = hisr->thread.get();
+  thread->hisr = hisr.get();
+  if (!thread->host.Start(pHisr->name, [thread] { krn_HisrMain(thread); })) {
+    return KRN_NO_MEMORY;
+  }
+  pHisr->pKernel = hisr.get();
+  sHisrOrder.push_back(hisr.get());
+  sHisrs.emplace(pHisr, std::move(hisr));
+  return KRN_SUCCESS;
+}
+
+STATUS KRN_ActivateHisr(KRN_HISR* pHisr) {
+  krn_Call call;
+  if (call.Dead()) return KRN_INVALID_OPERATION;
+  krn_Hisr* hisr = krn_FindHisr(pHisr);
+  if (hisr == nullptr) return KRN_INVALID_POINTER;
+  if (hisr->activations++ == 0) sCore.hisrReady[hisr->priority].push_back(hisr);
+  call.Done();  // a task that activates a HISR lets it run at once (level 0)
+  return KRN_SUCCESS;
+}
