@@ -150,14 +150,14 @@ void DRV_DconCheckFSetup(DCON_HANDLE hSetup) {
     std::uint32_t topByte = 0;
     if (smallestBit < lsbPos + 3) {
       const std::uint32_t lsbShift = lsbPos - smallestBit + 3;
-      IDB_ASSERT(lsbShift <= kMaxLsbShift);
+      IDB_ASSERT_MSG(lsbShift <= kMaxLsbShift, "lsbShift <= 6");
       // The list fields start 3 bits above lsbPos and the stop word 3 bits
       // below it; both must stay inside the fixed-point value.
       IDB_ASSERT(lsbPos >= lsbShift + 3);
       lsbPos -= lsbShift;
       topByte = (1u << lsbShift) - 1;
     }
-    IDB_ASSERT(lsbPos <= kMaxLsbPos);
+    IDB_ASSERT_MSG(lsbPos <= kMaxLsbPos, "lsbPos <= 0x3F");
     setup.lsbPos = lsbPos;
     setup.stopWord = dcon_Field(stop, lsbPos - 3, kStopFieldWidth) + (topByte << 24);
     setup.stepInt = static_cast<std::uint32_t>(step >> 32) & 0xFFu;
@@ -194,7 +194,7 @@ void DRV_DconCheckFSetup(DCON_HANDLE hSetup) {
 void DRV_DconApplyFSetup(DCON_HANDLE hSetup) {
   const drv_DconFSetup& setup = dcon_F(hSetup);
   IDB_ASSERT_MSG(setup.checked, "sDconFSetup[hSetup].checked");
-  IDB_ASSERT(drv_DconEnabled());
+  IDB_ASSERT_MSG(drv_DconEnabled(), "sDconEnabled");
   DRV_DCON_REGISTERS& regs = DRV_DconRegisters();
   regs.DCON_STOP_WORD = setup.stopWord;
   regs.DCON_FIRST_WORD = setup.firstWord;
@@ -260,10 +260,13 @@ void DRV_DconSetSlowDivRat(DCON_HANDLE hSetup, std::uint32_t slowDivRat) {
 
 void DRV_DconSetSampleTime(DCON_HANDLE hSetup, float seconds) {
   drv_DconFSetup& setup = dcon_FUnchecked(hSetup);
-  // A single-precision argument against double-precision limits: 40 ns as
-  // a float lies just below 40.0E-9 and is refused.
+  // The lower limit compares in double precision, where 40 ns as a float
+  // lies just below 40.0E-9 and is refused; the upper one in single
+  // precision, so that 171.798 s as a float is accepted (as a double it lies
+  // just above 171.798).
   const double time = seconds;
-  IDB_ASSERT((time >= 40.0E-9) && (time <= 171.798));
+  IDB_ASSERT_MSG((time >= 40.0E-9) && (seconds <= static_cast<float>(171.798)),
+                 "(time >= 40.0E-9) && (time <= 171.798)");
   setup.time = static_cast<std::uint32_t>(time / kTimeUnit);
 }
 

@@ -122,7 +122,7 @@ void DRV_DconCheckGSetup(DCON_HANDLE hSetup) {
 void DRV_DconApplyGSetup(DCON_HANDLE hSetup) {
   const drv_DconGSetup& setup = dcon_G(hSetup);
   IDB_ASSERT_MSG(setup.checked, "sDconGSetup[hSetup].checked");
-  IDB_ASSERT(drv_DconEnabled());
+  IDB_ASSERT_MSG(drv_DconEnabled(), "sDconEnabled");
   const drv_DconGSetup* pSetup = &setup;
   IDB_ASSERT(pSetup != NULL);
   DRV_DCON_REGISTERS& regs = DRV_DconRegisters();
@@ -178,7 +178,7 @@ void DRV_DconSetGain(DCON_HANDLE hSetup, float gain) {
     gain /= 2.0f;
     ++shift;
   }
-  IDB_ASSERT(shift <= (std::uint32_t)7);
+  IDB_ASSERT_MSG(shift <= 7, "shift <= (UINT32)7");
   const auto mantissa = static_cast<std::uint32_t>(gain * 4096.0f);
   setup.gain = (setup.gain & ~(kGainMantissaMsk | kGainShiftMsk)) | (mantissa & kGainMantissaMsk) |
                (shift << 12);
