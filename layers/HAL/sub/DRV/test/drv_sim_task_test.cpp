@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "drv_ddc.h"
@@ -59,6 +60,8 @@ constexpr PacingCase kPacingCases[] = {
     {"Time10Of100ms", "10 samples of 100 ms: T 50", true, 10, 0, 0.1000001f, 1, 5},
     {"Time301Of10us", "301 samples of 10 us: T below 1", true, 301, 0, 0.00001f, 301, 1},
 };
+
+void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 
 // One firmware start per case: each case runs in a process of its own.
 class SimTaskPacing : public testing::TestWithParam<PacingCase> {};
@@ -296,6 +299,8 @@ struct ClipCase {
   double baseDbm;
   std::int32_t clipped;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.baseDbm << " dBm"; }
 
 class SimTaskClipping : public testing::TestWithParam<ClipCase> {};
 
