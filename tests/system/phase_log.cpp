@@ -24,22 +24,22 @@ void Record(std::string name) { PhaseLog().push_back({std::move(name), KRN_Retri
 
 // The wrappers carry the routines' mangled names: void X() is _Z<len>Xv,
 // void X(CONTROL_TYPE) is _Z<len>X12CONTROL_TYPE.
-#define WRAP_PHASE(mangled, name)          \
-  extern "C" void __real_##mangled();      \
-  extern "C" void __wrap_##mangled() {     \
-    Record(name);                          \
-    __real_##mangled();                    \
+#define WRAP_PHASE(mangled, name)      \
+  extern "C" void __real_##mangled();  \
+  extern "C" void __wrap_##mangled() { \
+    Record(name);                      \
+    __real_##mangled();                \
   }
-#define WRAP_CALIBRATE(mangled, name)                         \
-  extern "C" void __real_##mangled(CONTROL_TYPE);             \
-  extern "C" void __wrap_##mangled(CONTROL_TYPE control) {    \
+#define WRAP_CALIBRATE(mangled, name)                                \
+  extern "C" void __real_##mangled(CONTROL_TYPE);                    \
+  extern "C" void __wrap_##mangled(CONTROL_TYPE control) {           \
     Record(std::string(name) + "(" + std::to_string(control) + ")"); \
-    __real_##mangled(control);                                \
+    __real_##mangled(control);                                       \
   }
-#define WRAP_LAYER(L)                                   \
-  WRAP_PHASE(_Z8##L##_Initv, #L "_Init")                \
-  WRAP_PHASE(_Z14##L##_Backgroundv, #L "_Background")   \
-  WRAP_PHASE(_Z12##L##_Shutdownv, #L "_Shutdown")       \
+#define WRAP_LAYER(L)                                 \
+  WRAP_PHASE(_Z8##L##_Initv, #L "_Init")              \
+  WRAP_PHASE(_Z14##L##_Backgroundv, #L "_Background") \
+  WRAP_PHASE(_Z12##L##_Shutdownv, #L "_Shutdown")     \
   WRAP_CALIBRATE(_Z13##L##_Calibrate12CONTROL_TYPE, #L "_Calibrate")
 
 WRAP_LAYER(SYS)
@@ -68,7 +68,7 @@ extern "C" void __wrap__Z11SYS_Startupv() {
 // The entry of "BackGrnd": records the task's first run.
 extern "C" void __real__Z23SYS_BackgroundAllLayersjj(std::uint32_t, std::uint32_t);
 extern "C" void __wrap__Z23SYS_BackgroundAllLayersjj(std::uint32_t userValue,
-                                                      std::uint32_t argument) {
+                                                     std::uint32_t argument) {
   Record("BackGrnd");
   __real__Z23SYS_BackgroundAllLayersjj(userValue, argument);
 }

@@ -4,8 +4,8 @@
 // routine that acts on nothing returns its control.
 #pragma once
 
-#include "kvx_types.h"
 #include "cti.h"
+#include "kvx_types.h"
 
 // DRV: board drivers.
 void DRV_Start();

@@ -14,14 +14,8 @@ void IDP_Startup() {
   VIM_Startup();
 }
 
-void IDP_Background() {
-  WIM_Background();
-}
+void IDP_Background() { WIM_Background(); }
 
-void IDP_Calibrate(CONTROL_TYPE control) {
-  WIM_Calibrate(control);
-}
+void IDP_Calibrate(CONTROL_TYPE control) { WIM_Calibrate(control); }
 
-void IDP_Shutdown() {
-  WIM_Shutdown();
-}
+void IDP_Shutdown() { WIM_Shutdown(); }

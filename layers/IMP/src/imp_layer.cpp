@@ -16,9 +16,7 @@ void IMP_Startup() {
   MMM_Startup();
 }
 
-void IMP_Background() {
-  IBB_Background();
-}
+void IMP_Background() { IBB_Background(); }
 
 void IMP_Calibrate(CONTROL_TYPE control) {
   IBB_Calibrate(control);

@@ -5,8 +5,9 @@
 // KRN_POOL_BLOCK_OVERHEAD bytes in front of it; the bookkeeping itself is
 // kept outside the area, so firmware that overruns a block cannot break the
 // pool and a pointer that is not a live block is refused. Freed blocks merge
-// with free neighbours. When memory is freed, waiters are served in the
-// pool's order as long as the first of them fits.
+// with free neighbours. A request that fits is served at once; when memory
+// is freed, waiters are served in the pool's order as long as the first of
+// them fits.
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -146,13 +147,11 @@ STATUS KRN_AllocateMemory(KRN_MEMORY_POOL* pPool, void** ppMemory, UNSIGNED size
   const UNSIGNED bytes = krn_BlockBytes(*pool, size);
   if (size == 0 || bytes == 0) return KRN_INVALID_SIZE;
   if (suspend != KRN_NO_SUSPEND && !call.MayWait()) return KRN_INVALID_SUSPEND;
-  // Waiters come first: a later request never overtakes them.
-  if (pool->waiters.tasks.empty()) {
-    if (void* memory = krn_TryAllocate(*pool, bytes)) {
-      *ppMemory = memory;
-      call.Done();
-      return KRN_SUCCESS;
-    }
+  // A request that fits is served even while larger ones wait.
+  if (void* memory = krn_TryAllocate(*pool, bytes)) {
+    *ppMemory = memory;
+    call.Done();
+    return KRN_SUCCESS;
   }
   if (suspend == KRN_NO_SUSPEND) return KRN_NO_MEMORY;
   krn_Task* task = call.Task();

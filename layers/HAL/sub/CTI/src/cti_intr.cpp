@@ -47,7 +47,8 @@ void cti_CheckClient(CTI_CLIENT client, std::uint8_t interruptSource, CTI_CLIENT
 }
 
 CTI_CLIENT& cti_ClientSlot(std::uint8_t interruptSource, CTI_CLIENT_TYPE type) {
-  return type == CTI_LISR ? sClients[interruptSource].lowLevel : sClients[interruptSource].highLevel;
+  return type == CTI_LISR ? sClients[interruptSource].lowLevel
+                          : sClients[interruptSource].highLevel;
 }
 
 void cti_RunRing(cti_Ring& ring) {
@@ -72,9 +73,8 @@ void cti_CreateHisr(KRN_HISR* pHisr, const char* pName, KRN_HISR_ENTRY entry,
   void* stack = SIN_AllocStaticMemory(stackSize);
   IDB_ASSERT(stack != NULL);
   std::memset(stack, fill, stackSize);
-  const STATUS status =
-      KRN_CreateHisr(pHisr, pName, entry, static_cast<OPTION>(SIN_GetParameter(priorityRow)),
-                     stack, stackSize);
+  const STATUS status = KRN_CreateHisr(
+      pHisr, pName, entry, static_cast<OPTION>(SIN_GetParameter(priorityRow)), stack, stackSize);
   IDB_ASSERT(status == (STATUS)KRN_SUCCESS);
 }
 

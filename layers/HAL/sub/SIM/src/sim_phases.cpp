@@ -1,4 +1,5 @@
-// sim_phases.cpp - phase routines of the SIM sub (simulated LCD, key ring and remote-procedure link).
+// sim_phases.cpp - phase routines of the SIM sub (simulated LCD, key ring,
+// remote-procedure link).
 #include "hal_subs.h"
 
 void SIM_Startup() {}

@@ -8,9 +8,10 @@
 // stack for overflow, and then stops the firmware:
 //
 //  - exit-on-assertion flag set: every message of this failure is also
-//    written to stderr, one per line; when standard input is a terminal the
-//    process waits for a key on it; then it ends with exit code 1. (Without
-//    a terminal there is no console to wait on, so it ends at once.)
+//    written to stderr, one per line; on a console (standard input and
+//    stderr both terminals) the process waits for a key; then it ends with
+//    exit code 1. Without a console (a test, whose stderr is captured, a
+//    pipe, the desktop program) nobody could answer, so it ends at once.
 //  - flag clear: the firmware halts. The asserting task suspends every
 //    other task and then itself, with interrupts locked, so no firmware
 //    thread runs again while host threads (the window, a test) still can.
@@ -21,8 +22,8 @@
 // Before IDB_Init has ever run (a unit test of a library sub that never
 // starts the firmware) the sub behaves as after IDB_Init except that the
 // exit-on-assertion flag is set: a failed assertion writes its line to
-// stderr and ends the process with exit code 1 at once when standard input
-// is not a terminal, so a death test can match the assertion text:
+// stderr and ends the process with exit code 1 (at once: a death test
+// captures stderr), so a death test can match the assertion text:
 //     EXPECT_EXIT(Call(), testing::ExitedWithCode(1), "t.milliseconds < 1000");
 // IDB_Init (run by every firmware start) clears the flag; a test that boots
 // the firmware and expects an assertion calls IDB_SetExitOnAssertion(1)

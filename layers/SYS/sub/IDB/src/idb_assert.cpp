@@ -69,7 +69,10 @@ void idb_CheckStacks() {
     std::fprintf(stderr, "%s\n", sFailureLines[i].data());
   }
   std::fflush(stderr);
-  if (isatty(STDIN_FILENO) != 0) {
+  // Wait for a key only on a console: a terminal to read the key from and
+  // one that shows the message. Without one (a test, a pipe, the desktop
+  // program) nobody could answer, so the process ends at once.
+  if (isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0) {
     std::getchar();
   }
   SIM_Terminate();

@@ -33,7 +33,7 @@ constexpr idb_Filter idb_ClosedFilter() {
 // Closed from the start, so that a firmware part used before IDB_Init
 // traces nothing either.
 constinit std::array<idb_Filter, IDB_NR_OF_OUTPUT_KINDS> sFilters{idb_ClosedFilter(),
-                                                                   idb_ClosedFilter()};
+                                                                  idb_ClosedFilter()};
 
 int idb_LayerOf(IDB_TRACE_CODE code) { return (code >> 12) & 0xF; }
 int idb_SubOf(IDB_TRACE_CODE code) { return (code >> 8) & 0xF; }

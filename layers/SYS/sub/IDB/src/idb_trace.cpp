@@ -69,8 +69,8 @@ void IDB_Trace(IDB_TRACE_CODE code, const char* pFormat, ...) {
     return;
   }
   const int level = idb_LockInterrupts();
-  const int length = std::snprintf(sTraceBuffer.data(), sTraceBuffer.size(), "TRACE:(%s,L %d): ",
-                                   idb_FileName(sTracePath), sTraceLine);
+  const int length = std::snprintf(sTraceBuffer.data(), sTraceBuffer.size(),
+                                   "TRACE:(%s,L %d): ", idb_FileName(sTracePath), sTraceLine);
   if (length >= 0 && static_cast<std::size_t>(length) < sTraceBuffer.size()) {
     va_list args;
     va_start(args, pFormat);

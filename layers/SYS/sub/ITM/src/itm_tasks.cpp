@@ -175,8 +175,9 @@ void ITM_ControlTask(ITM_TASK_ID taskID, CONTROL_TYPE control) {
       KRN_SuspendTask(pTask);
       break;
     default:
-      IDB_FATAL("%s", "(control == SUSPEND ) || (control == STOP ) || (control == RESET ) || "
-                      "(control == RESUME ) || (control == START )");
+      IDB_FATAL("%s",
+                "(control == SUSPEND ) || (control == STOP ) || (control == RESET ) || "
+                "(control == RESUME ) || (control == START )");
   }
 }
 
@@ -185,7 +186,8 @@ void ITM_DestroyTask(ITM_TASK_ID taskID) {
     const ITM_TASK_ID self = ITM_GetCurrentTaskId();
     IDB_ASSERT_MSG(!(self == taskID), "ITM_DestroyTask: cannot commit harikiri...");
   }
-  IDB_ASSERT(( taskID.taskType == ITM_TT_REPETITIVE ) || ( taskID.taskType == ITM_TT_NORMAL ) || ( taskID.taskType == ITM_TT_VIRT_CONSUMER ));
+  IDB_ASSERT((taskID.taskType == ITM_TT_REPETITIVE) || (taskID.taskType == ITM_TT_NORMAL) ||
+             (taskID.taskType == ITM_TT_VIRT_CONSUMER));
   IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID), "Invalid task id");
 
   itm_TaskRecord* pRecord = itm_FindRecord(taskID);

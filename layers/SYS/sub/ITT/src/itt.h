@@ -35,23 +35,23 @@ inline constexpr int ITT_LINE_SIZE = 150;
 
 // Argument types of ITT_GetParameter.
 enum ITT_PARAM_TYPE : std::uint8_t {
-  ITT_PT_UINT8 = 0,         // unsigned 8-bit, decimal 0 to 255
-  ITT_PT_UINT16 = 1,        // unsigned 16-bit
-  ITT_PT_UINT32 = 2,        // unsigned 32-bit
-  ITT_PT_INT8 = 3,          // signed 8-bit, -127 to 127
-  ITT_PT_INT16 = 4,         // signed 16-bit, -32767 to 32767
-  ITT_PT_INT32 = 5,         // signed 32-bit, -2147483647 to 2147483647
-  ITT_PT_FLOAT32 = 6,       // float
-  ITT_PT_FLOAT64 = 7,       // double
-  ITT_PT_CHAR = 8,          // the first character
-  ITT_PT_STRING = 9,        // text into a buffer of the given size
-  ITT_PT_BOOLEAN = 10,      // 8-bit: "TRUE" 1, "FALSE" 0
-  ITT_PT_STATUS = 11,       // 32-bit: "OK" 0, "ERROR" 1
-  ITT_PT_CONTROL_TYPE = 12, // 32-bit CONTROL_TYPE keyword
-  ITT_PT_TEST_MAIN = 13,    // 8-bit phase: "INIT" 0 ... "SHUTDOWN" 4
-  ITT_PT_POINTER = 14,      // 32-bit: only "NULL", giving 0
-  ITT_PT_VARIABLE = 15,     // the address of a test variable's data
-  ITT_PT_ENUMERATION = 16,  // 32-bit keyword of the caller's table
+  ITT_PT_UINT8 = 0,          // unsigned 8-bit, decimal 0 to 255
+  ITT_PT_UINT16 = 1,         // unsigned 16-bit
+  ITT_PT_UINT32 = 2,         // unsigned 32-bit
+  ITT_PT_INT8 = 3,           // signed 8-bit, -127 to 127
+  ITT_PT_INT16 = 4,          // signed 16-bit, -32767 to 32767
+  ITT_PT_INT32 = 5,          // signed 32-bit, -2147483647 to 2147483647
+  ITT_PT_FLOAT32 = 6,        // float
+  ITT_PT_FLOAT64 = 7,        // double
+  ITT_PT_CHAR = 8,           // the first character
+  ITT_PT_STRING = 9,         // text into a buffer of the given size
+  ITT_PT_BOOLEAN = 10,       // 8-bit: "TRUE" 1, "FALSE" 0
+  ITT_PT_STATUS = 11,        // 32-bit: "OK" 0, "ERROR" 1
+  ITT_PT_CONTROL_TYPE = 12,  // 32-bit CONTROL_TYPE keyword
+  ITT_PT_TEST_MAIN = 13,     // 8-bit phase: "INIT" 0 ... "SHUTDOWN" 4
+  ITT_PT_POINTER = 14,       // 32-bit: only "NULL", giving 0
+  ITT_PT_VARIABLE = 15,      // the address of a test variable's data
+  ITT_PT_ENUMERATION = 16,   // 32-bit keyword of the caller's table
 };
 
 // A row of a keyword table; a row with an empty (or null) name ends it.

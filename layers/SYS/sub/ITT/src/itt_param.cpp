@@ -10,10 +10,17 @@ namespace {
 
 constexpr ITT_KEYWORD kBooleanKeywords[] = {{"TRUE", 1}, {"FALSE", 0}, {"", 0}};
 constexpr ITT_KEYWORD kStatusKeywords[] = {{"OK", 0}, {"ERROR", 1}, {"", 0}};
-constexpr ITT_KEYWORD kControlKeywords[] = {
-    {"RESET", RESET},     {"STOP", STOP},     {"START", START}, {"DISABLE", DISABLE},
-    {"ENABLE", ENABLE},   {"SUSPEND", SUSPEND}, {"RESUME", RESUME}, {"INIT", INIT},
-    {"CLOSE", CLOSE},     {"DEFAULT", DEFAULT}, {"", 0}};
+constexpr ITT_KEYWORD kControlKeywords[] = {{"RESET", RESET},
+                                            {"STOP", STOP},
+                                            {"START", START},
+                                            {"DISABLE", DISABLE},
+                                            {"ENABLE", ENABLE},
+                                            {"SUSPEND", SUSPEND},
+                                            {"RESUME", RESUME},
+                                            {"INIT", INIT},
+                                            {"CLOSE", CLOSE},
+                                            {"DEFAULT", DEFAULT},
+                                            {"", 0}};
 constexpr ITT_KEYWORD kPhaseKeywords[] = {{"INIT", ITT_PHASE_INIT},
                                           {"STARTUP", ITT_PHASE_STARTUP},
                                           {"BACKGROUND", ITT_PHASE_BACKGROUND},

@@ -44,10 +44,10 @@ int lib_MonthDays(int year, int month) {
 }
 
 void lib_CheckDate(const char* pSourcePath, int line, const LIB_DATE_TIME& date) {
-  const bool inRange = date.year >= 0 && date.year <= 8099 && date.month >= 0 &&
-                       date.month <= 11 && date.day >= 1 && date.day <= 31 && date.hour >= 0 &&
-                       date.hour <= 23 && date.minute >= 0 && date.minute <= 59 &&
-                       date.second >= 0 && date.second <= 59;
+  const bool inRange = date.year >= 0 && date.year <= 8099 && date.month >= 0 && date.month <= 11 &&
+                       date.day >= 1 && date.day <= 31 && date.hour >= 0 && date.hour <= 23 &&
+                       date.minute >= 0 && date.minute <= 59 && date.second >= 0 &&
+                       date.second <= 59;
   if (inRange) {
     return;
   }

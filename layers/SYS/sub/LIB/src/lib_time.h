@@ -22,11 +22,11 @@ struct LIB_DATE_TIME {
   std::int8_t second;
   std::int8_t minute;
   std::int8_t hour;
-  std::int8_t day;        // day of month, 1 to 31
-  std::int8_t month;      // 0 to 11
-  std::int8_t weekday;    // 0 to 6; LIB_TimeToDate gives 5 for 1995-01-01
-  std::int16_t year;      // years since 1900 (95 = 1995)
-  std::int16_t dayOfYear; // 1 for the first of January
+  std::int8_t day;             // day of month, 1 to 31
+  std::int8_t month;           // 0 to 11
+  std::int8_t weekday;         // 0 to 6; LIB_TimeToDate gives 5 for 1995-01-01
+  std::int16_t year;           // years since 1900 (95 = 1995)
+  std::int16_t dayOfYear;      // 1 for the first of January
   std::int8_t daylightSaving;  // carried, not used
 };
 

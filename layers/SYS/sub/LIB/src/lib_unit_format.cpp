@@ -200,10 +200,13 @@ void LIB_FormatLevelDelta(LIB_LEVEL level1, LIB_LEVEL level2, LIB_LEVEL offset,
     case UNIT_DBM:
     case UNIT_DBMV:
     case UNIT_DBUV:
-    case UNIT_DB:
-      LIB_FormatWithPrefix(-1, LIB_RoundDiv(kTenthDbDivisor, lib_AddLevels(level2, -std::int64_t{level1})),
-                           UNIT_DB, szData, dataSize, szUnit, unitSize);
+    case UNIT_DB: {
+      // The offset cancels out of a difference of dB values.
+      const LIB_LEVEL difference = lib_AddLevels(level2, -std::int64_t{level1});
+      LIB_FormatWithPrefix(-1, LIB_RoundDiv(kTenthDbDivisor, difference), UNIT_DB, szData,
+                           dataSize, szUnit, unitSize);
       break;
+    }
     case UNIT_V:
       lib_FormatLinearDelta(std::pow(10.0, value2 / kVoltageDecadeDelta) -
                                 std::pow(10.0, value1 / kVoltageDecadeDelta),

@@ -1,5 +1,4 @@
 // mnt_krn_error.cpp - the kernel's fatal-error hook.
-#include <array>
 
 #include "idb.h"
 #include "krn.h"

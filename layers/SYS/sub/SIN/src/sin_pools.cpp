@@ -50,11 +50,10 @@ void* SIN_GetParameterArea(std::uint32_t parameterIdent) {
 }
 
 void SIN_CreatePools() {
-  STATUS status = sin_CreatePool(&sStaticPool, "staticMem", SIN_STATIC_MEM_START,
-                                 SIN_STATIC_MEM_SIZE);
+  STATUS status =
+      sin_CreatePool(&sStaticPool, "staticMem", SIN_STATIC_MEM_START, SIN_STATIC_MEM_SIZE);
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "error creating static memory pool : %d", status);
-  status = sin_CreatePool(&sScratchPool, "scratchMem", SIN_SCRATCH_MEM_START,
-                          SIN_SCRATCH_MEM_SIZE);
+  status = sin_CreatePool(&sScratchPool, "scratchMem", SIN_SCRATCH_MEM_START, SIN_SCRATCH_MEM_SIZE);
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "error creating scratch memory pool : %d", status);
   status = sin_CreatePool(&sPngPool, "pngMem", SIN_PNG_MEM_START, SIN_PNG_MEM_SIZE);
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "error creating png memory pool : %d", status);

@@ -114,7 +114,8 @@ TXT_CHAR_BITMAP TXT_GetCharBitmap(std::uint16_t character, const TXT_FONT* pFont
                  "font %u (id %u): character %u at offset %u beyond the font's %u bytes",
                  fontIndex, fontId, static_cast<unsigned>(character), static_cast<unsigned>(offset),
                  static_cast<unsigned>(size));
-  const TXT_CHAR_BITMAP bitmap{pData[offset], pData[offset + 1], pData + offset + kBitmapHeaderSize};
+  const TXT_CHAR_BITMAP bitmap{pData[offset], pData[offset + 1],
+                               pData + offset + kBitmapHeaderSize};
   IDB_ASSERT_MSG(bitmap.width != 0, "charBitmap->width != 0");
   IDB_ASSERT_MSG(bitmap.height != 0, "charBitmap->height != 0");
   const std::uint32_t rowBytes = (bitmap.width + 7u) / 8u;

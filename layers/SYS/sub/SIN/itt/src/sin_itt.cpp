@@ -9,8 +9,8 @@ std::uint8_t sMainOnceFlags = 0;
 
 int sin_MainCommand() {
   static constexpr ITT_PHASE_ROUTINES kRoutines{
-      SIN_Init, SIN_Startup, SIN_Background,
-      [](CONTROL_TYPE control) { SIN_Calibrate(control); }, SIN_Shutdown};
+      SIN_Init, SIN_Startup, SIN_Background, [](CONTROL_TYPE control) { SIN_Calibrate(control); },
+      SIN_Shutdown};
   return ITT_RunMainCommand(kRoutines, &sMainOnceFlags);
 }
 

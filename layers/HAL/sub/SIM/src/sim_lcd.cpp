@@ -1,0 +1,52 @@
+// sim_lcd.cpp - the LCD state and the frame handshake between the firmware
+// and the window thread.
+#include "sim_lcd.h"
+
+#include <atomic>
+
+#include "drv_cham.h"
+#include "idb.h"
+#include "krn.h"
+#include "sim_lcd_local.h"
+
+namespace {
+
+std::atomic<std::uint8_t> sLcdOn{0};
+std::atomic<std::uint8_t> sFrameRequest{0};
+std::atomic<std::uint32_t> sFrameCount{0};
+std::atomic<std::uint8_t*> sTargetImage{nullptr};
+std::atomic<std::uint8_t> sBytesPerPixel{1};
+
+}  // namespace
+
+void SIM_SetLcdState(std::uint8_t state) { sLcdOn = (state == SIM_LCD_STATE_ON) ? 1 : 0; }
+
+const std::uint16_t* SIM_GetLcdClut() { return DRV_ChamGetClut(); }
+
+void SIM_SetLcdColorDepth(std::uint8_t bytesPerPixel) {
+  sBytesPerPixel = bytesPerPixel == 0 ? 1 : bytesPerPixel;
+}
+
+void SIM_RequestLcdFrame() {
+  const std::uint32_t count = sFrameCount.load();
+  sFrameRequest = 1;
+  while (sFrameCount.load() == count) KRN_Sleep(1);
+}
+
+void SIM_RaiseLcdFrameRequest() { sFrameRequest = 1; }
+
+bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage) {
+  IDB_ASSERT(pTargetImage != NULL);
+  if (sLcdOn.load() != 1 || sFrameRequest.load() != 1) return false;
+  // Cleared before composing: a request raised meanwhile gets a frame of its
+  // own at the next tick instead of being lost.
+  sFrameRequest = 0;
+  sim_ComposeFrame(pTargetImage);
+  sTargetImage = pTargetImage;
+  sFrameCount.fetch_add(1);
+  return true;
+}
+
+const std::uint8_t* SIM_GetLcdImage() { return sTargetImage.load(); }
+
+std::uint32_t SIM_GetLcdFrameCount() { return sFrameCount.load(); }

@@ -1,0 +1,57 @@
+// sim_lcd.h - the simulated LCD: the display controller's planes, trace
+// channels, trace groups and colour table composed into one 320 x 240 image
+// of colour-table indices whenever the firmware asks for a frame.
+//
+// The window thread and the firmware share this state without locks: the
+// LCD-on flag, the frame request, the frame count and the image pointer are
+// atomics that one side writes and the other polls. The window thread holds
+// the kernel's processor while it composes (KRN_OutsideSection), so no
+// firmware task draws at the same moment; the composition still never reads
+// or writes outside its buffers, whatever the controller registers hold.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int SIM_LCD_WIDTH = 320;
+inline constexpr int SIM_LCD_HEIGHT = 240;
+inline constexpr int SIM_LCD_IMAGE_SIZE = SIM_LCD_WIDTH * SIM_LCD_HEIGHT;
+// The state that switches the LCD on.
+inline constexpr std::uint8_t SIM_LCD_STATE_ON = 5;
+// Size of the 24-bit BMP capture.
+inline constexpr std::uint32_t SIM_LCD_BITMAP_SIZE = 54 + 3 * SIM_LCD_IMAGE_SIZE;
+
+// LCD on when the state is 5 (hardware-layer start-up), off otherwise.
+void SIM_SetLcdState(std::uint8_t state);
+
+// The controller's 64-entry colour table (red bits 0 to 3, green 4 to 7,
+// blue 8 to 11). Window thread.
+const std::uint16_t* SIM_GetLcdClut();
+
+// Records the window's bytes per pixel (0 means 1); the composition always
+// produces one byte per pixel.
+void SIM_SetLcdColorDepth(std::uint8_t bytesPerPixel);
+
+// Firmware: asks for a frame and sleeps one tick at a time until one has been
+// composed.
+void SIM_RequestLcdFrame();
+
+// Raises the frame request without waiting (the start-up's first frame, the
+// assertion screen).
+void SIM_RaiseLcdFrameRequest();
+
+// Window thread, on its timer: when the LCD is on and a frame is requested,
+// clears the request, composes a frame into `pTargetImage` (76,800 bytes,
+// row after row, top row first), counts it and returns true; otherwise
+// returns false and changes nothing.
+bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage);
+
+// The image last handed to SIM_UpdateLcdFrame, or null before the first
+// frame.
+const std::uint8_t* SIM_GetLcdImage();
+
+// Frames composed so far.
+std::uint32_t SIM_GetLcdFrameCount();
+
+// Writes the last composed frame as a 24-bit BMP (230,454 bytes) to a DOS
+// path under the data root; 0 on success, 1 when the file cannot be created.
+int SIM_WriteLcdBitmap(const char* pPath);
