@@ -34,7 +34,7 @@ void idb_Report(const char* pText) {
   idb_StoreMessage(pText);
   HostOutputText(pText);
   if (sNrOfFailureLines < kMaxLinesPerFailure) {
-    std::strncpy(sFailureLines[sNrOfFailureLines].data(), pText, IDB_MESSAGE_SIZE - 1);
+    std::snprintf(sFailureLines[sNrOfFailureLines].data(), IDB_MESSAGE_SIZE, "%s", pText);
     ++sNrOfFailureLines;
   }
 }
