@@ -172,7 +172,8 @@ std::uint8_t* ios_FileSystemBlock(IOS_HANDLE hDevice, bool walks) {
                  "hDevice-IOS_H_FILE_SYSTEM_BASE < ios_NR_OF_FILE_SYSTEMS");
   std::uint8_t* pFileSystem = ios_pFileSystem[index];
   IDB_ASSERT(pFileSystem != NULL);
-  if (walks) IDB_ASSERT_MSG((pFileSystem[kFsType] & IOS_STATIC) != 0, "pFileSystem->type & IOS_STATIC");
+  if (walks)
+    IDB_ASSERT_MSG((pFileSystem[kFsType] & IOS_STATIC) != 0, "pFileSystem->type & IOS_STATIC");
   return pFileSystem;
 }
 
@@ -279,7 +280,8 @@ IOS_HANDLE IOS_Create(IOS_HANDLE hDevice, const char* pFileName, std::uint32_t s
                       std::uint8_t attributes) {
   std::uint8_t* pFileSystem = ios_FileSystemBlock(hDevice, true);
   IDB_ASSERT(pFileName != NULL);
-  if (!sLoading) IDB_ASSERT_MSG((pFileSystem[kFsType] & IOS_RAM) != 0, "pFileSystem->type & IOS_RAM");
+  if (!sLoading)
+    IDB_ASSERT_MSG((pFileSystem[kFsType] & IOS_RAM) != 0, "pFileSystem->type & IOS_RAM");
   IDB_ASSERT((attributes & RW_MASK) == IOS_READ_WRITE);
 
   ios_FileName name{};
@@ -361,8 +363,8 @@ IOS_HANDLE IOS_Open(IOS_HANDLE hDevice, const char* pFileName, std::uint8_t attr
     return IOS_H_INVALID;
   }
   const bool readWrite = (attributes & RW_MASK) == IOS_READ_WRITE;
-  if (readWrite && ((ios_EntryFlags(pEntry) & IOS_READ_ONLY) != 0 ||
-                    ios_IsReadOnlyFileSystem(pFileSystem))) {
+  if (readWrite &&
+      ((ios_EntryFlags(pEntry) & IOS_READ_ONLY) != 0 || ios_IsReadOnlyFileSystem(pFileSystem))) {
     ios_SetStatus(hDevice, IOS_S_FILE_IS_READ_ONLY);
     return IOS_H_INVALID;
   }

@@ -13,9 +13,9 @@
 // the task that changes a file system that allows changes ("FLASH" does
 // not, so its folder is only read).
 #include <sys/stat.h>
-#include <cstddef>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -40,14 +40,17 @@ std::filesystem::path sDataRoot;
 
 bool ios_SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+           auto lower = [](char c) {
+             return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+           };
            return lower(x) == lower(y);
          });
 }
 
 // The host file of `name` in `folder`: the exact name when it exists, else
 // an entry whose name differs only in case, else the exact name.
-std::filesystem::path ios_FindHostFile(const std::filesystem::path& folder, const std::string& name) {
+std::filesystem::path ios_FindHostFile(const std::filesystem::path& folder,
+                                       const std::string& name) {
   const std::filesystem::path exact = folder / name;
   std::error_code error;
   if (std::filesystem::exists(exact, error)) return exact;
@@ -108,8 +111,8 @@ bool ios_ReadHostFile(const std::filesystem::path& path, std::vector<std::uint8_
   return true;
 }
 
-void ios_LoadHostFile(IOS_HANDLE hDevice, std::uint8_t* pBlock,
-                      const std::filesystem::path& folder, const std::string& name) {
+void ios_LoadHostFile(IOS_HANDLE hDevice, std::uint8_t* pBlock, const std::filesystem::path& folder,
+                      const std::string& name) {
   const std::filesystem::path path = ios_FindHostFile(folder, name);
   std::vector<std::uint8_t> data;
   bool tooLarge = false;

@@ -4,6 +4,8 @@
 // Scans run in "KEY_TASK", in the "KBDSCAN" timer routine and in test
 // commands; the kernel runs one of them at a time and a scan makes no call
 // that waits, so the scan state needs no lock.
+#include "ios_kbd.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "drv_keys.h"
 #include "idb.h"
 #include "ios.h"
-#include "ios_kbd.h"
 #include "ios_local.h"
 #include "krn.h"
 
@@ -25,8 +26,8 @@ constexpr std::uint8_t kKnobMovedBit = 0x80;      // bit 7 of row 0
 constexpr std::uint8_t kKnobStep = 2;
 
 // Key code of every matrix position; columns 6 and 7 hold no key.
-constexpr std::array<std::array<std::uint8_t, IOS_KBD_NR_OF_COLUMNS>, IOS_KBD_NR_OF_ROWS>
-    kMatrix = {{
+constexpr std::array<std::array<std::uint8_t, IOS_KBD_NR_OF_COLUMNS>, IOS_KBD_NR_OF_ROWS> kMatrix =
+    {{
         {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_SETUP, KEY_NOKEY, KEY_NOKEY},
         {KEY_BW, KEY_SWEEP, KEY_TRACE, KEY_MEAS, KEY_MKR, KEY_SAVE, KEY_NOKEY, KEY_NOKEY},
         {KEY_FREQ, KEY_1, KEY_2, KEY_3, KEY_UNIT1, KEY_STATUS, KEY_NOKEY, KEY_NOKEY},

@@ -61,7 +61,7 @@ enum KEY_CODE : std::uint8_t {
 };
 
 // The byte stream of "KBDPIPE".
-inline constexpr std::uint8_t IOS_KBD_KEYS_BEGIN = 128;    // 1 or 2 key codes and KEYS_END follow
+inline constexpr std::uint8_t IOS_KBD_KEYS_BEGIN = 128;     // 1 or 2 key codes and KEYS_END follow
 inline constexpr std::uint8_t IOS_KBD_TOO_MANY_KEYS = 129;  // more than two keys are held
 inline constexpr std::uint8_t IOS_KBD_ALL_RELEASED = 130;
 inline constexpr std::uint8_t IOS_KBD_KEYS_END = 131;

@@ -1,9 +1,10 @@
 // Tests of the file systems over a temporary "FLASH" folder: loading the
 // host mirror, names, the read-only file system, reading, seeking, the
 // status words and the space figures.
+#include "ios_fs.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 #include <utime.h>
 
@@ -21,7 +22,6 @@
 #include "host_text.h"
 #include "idb.h"
 #include "ios.h"
-#include "ios_fs.h"
 #include "ios_fs_local.h"
 #include "krn_testing.h"
 #include "sys_subs.h"
@@ -57,18 +57,27 @@ class FileSystem : public testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    root_ = fs::temp_directory_path() /
-            ("kvx3sim_fs_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
+    sHostText.clear();
+    HostSetTextSink(CollectText);
+    // A death test's child runs the test again from its start: it keeps the
+    // parent's root, which the parent removes.
+    const char* pInherited = std::getenv("KVX3SIM_ROOT");
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && pInherited != nullptr) {
+      root_ = pInherited;
+      owner_ = false;
+      return;
+    }
+    root_ =
+        fs::temp_directory_path() / ("kvx3sim_fs_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "FLASH");
     ::setenv("KVX3SIM_ROOT", root_.c_str(), 1);
-    sHostText.clear();
-    HostSetTextSink(CollectText);
   }
   void TearDown() override {
     kernel_.reset();
     HostSetTextSink(nullptr);
+    if (!owner_) return;
     ::unsetenv("KVX3SIM_ROOT");
     fs::remove_all(root_);
   }
@@ -100,6 +109,7 @@ class FileSystem : public testing::Test {
   }
 
   fs::path root_;
+  bool owner_ = true;
   std::unique_ptr<krn_testing::VirtualKernel> kernel_;
 };
 
@@ -207,8 +217,7 @@ TEST_F(FileSystem, CreatingOnTheReadOnlyFileSystemIsAnAssertion) {
               "hDevice-IOS_H_FILE_SYSTEM_BASE < ios_NR_OF_FILE_SYSTEMS");
   EXPECT_EXIT(IOS_Open(IOS_H_FLASH, nullptr, IOS_READ_ONLY), testing::ExitedWithCode(1),
               "pFileName != NULL");
-  EXPECT_EXIT(IOS_Close(IOS_H_FILE_BASE + 20), testing::ExitedWithCode(1),
-              "hFile-IOS_H_FILE_BASE");
+  EXPECT_EXIT(IOS_Close(IOS_H_FILE_BASE + 20), testing::ExitedWithCode(1), "hFile-IOS_H_FILE_BASE");
   std::uint8_t byte = 0;
   EXPECT_EXIT(IOS_Read(IOS_H_FILE_BASE, &byte, 1, 0), testing::ExitedWithCode(1),
               "ios_fileHandles\\[hFile-IOS_H_FILE_BASE\\].inUse");
@@ -249,9 +258,10 @@ TEST_F(FileSystem, ReadingStopsAtTheEndAndSeekingStaysInsideTheFile) {
     std::uint32_t position;
   };
   constexpr SeekCase kSeeks[] = {
-      {0, IOS_SEEK_END, 0, 60},  {61, IOS_SEEK_END, 1, 60},  {60, IOS_SEEK_END, 0, 0},
-      {61, IOS_SEEK_SET, 1, 0},  {20, IOS_SEEK_SET, 0, 20},  {40, IOS_SEEK_CUR, 0, 60},
-      {1, IOS_SEEK_CUR, 1, 60},  {0xFFFFFFFFu, IOS_SEEK_CUR, 1, 60},
+      {0, IOS_SEEK_END, 0, 60},           {61, IOS_SEEK_END, 1, 60},
+      {60, IOS_SEEK_END, 0, 0},           {61, IOS_SEEK_SET, 1, 0},
+      {20, IOS_SEEK_SET, 0, 20},          {40, IOS_SEEK_CUR, 0, 60},
+      {1, IOS_SEEK_CUR, 1, 60},           {0xFFFFFFFFu, IOS_SEEK_CUR, 1, 60},
       {0xFFFFFFFFu, IOS_SEEK_END, 1, 60},
   };
   for (const SeekCase& seek : kSeeks) {
@@ -306,11 +316,20 @@ TEST_F(FileSystem, EightThreeNames) {
     const char* pExpected;  // null: no 8.3 name
   };
   constexpr NameCase kNames[] = {
-      {"a.uic", "A.UIC"},          {"README", "README"},      {"ABCDEFGHIJ.TXT", "ABCDEFGH.IJT"},
-      {"abc.d.e", "ABC.DE"},       {"ABCDEFGH.TXTX", "ABCDEFGH.TXT"},
-      {"x.", "X"},                 {"..", nullptr},           {".uic", nullptr},
-      {"", nullptr},               {"a/b", nullptr},          {"a\\b", nullptr},
-      {"c:x", nullptr},            {"a b", nullptr},          {"a*", nullptr},
+      {"a.uic", "A.UIC"},
+      {"README", "README"},
+      {"ABCDEFGHIJ.TXT", "ABCDEFGH.IJT"},
+      {"abc.d.e", "ABC.DE"},
+      {"ABCDEFGH.TXTX", "ABCDEFGH.TXT"},
+      {"x.", "X"},
+      {"..", nullptr},
+      {".uic", nullptr},
+      {"", nullptr},
+      {"a/b", nullptr},
+      {"a\\b", nullptr},
+      {"c:x", nullptr},
+      {"a b", nullptr},
+      {"a*", nullptr},
       {"abcdefghijkl/x", "ABCDEFGH.IJK"},  // only 12 characters are read
   };
   for (const NameCase& c : kNames) {

@@ -1,6 +1,8 @@
 // Tests of the keyboard scan: key sequences to the byte stream of
 // "KBDPIPE", the knob, a full pipe, the "KBDSCAN" timer and reading the
 // keyboard handle, on the kernel's virtual clock.
+#include "ios_kbd.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include "drv_keys.h"
 #include "idb.h"
 #include "ios.h"
-#include "ios_kbd.h"
 #include "ios_local.h"
 #include "krn.h"
 #include "krn_testing.h"
@@ -233,8 +234,8 @@ TEST_F(KeyboardScan, KeyQueries) {
     EXPECT_EQ(IOS_GetPressedKey(), KEY_NOKEY);
   });
   for (unsigned code = 0; code < 256; ++code) {
-    const bool isKey = code <= KEY_F5 || code == KEY_SIGN || code == KEY_DOT ||
-                       (code >= KEY_0 && code <= KEY_9);
+    const bool isKey =
+        code <= KEY_F5 || code == KEY_SIGN || code == KEY_DOT || (code >= KEY_0 && code <= KEY_9);
     EXPECT_EQ(IOS_IsKeyCode(static_cast<std::uint8_t>(code)), isKey) << code;
   }
 }

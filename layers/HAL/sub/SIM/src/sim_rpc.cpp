@@ -13,8 +13,8 @@
 #include "idb.h"
 #include "itm.h"
 #include "krn.h"
-#include "sin.h"
 #include "sim_window_local.h"
+#include "sin.h"
 
 namespace {
 
@@ -102,11 +102,11 @@ void SIM_CreateRpcTask() {
   const auto parameter = [](std::uint32_t offset) {
     return SIN_GetParameter(SIN_RPCTASK + offset);
   };
-  sRpcTaskId = ITM_CreateNormalTask(
-      static_cast<std::uint32_t>(parameter(SIN_TASK_STACK)),
-      static_cast<std::uint8_t>(parameter(SIN_TASK_LEVEL)), sim_RpcTask, "RPCTASK", 0, nullptr,
-      nullptr, static_cast<std::uint16_t>(parameter(SIN_TASK_TIME_SLICE)),
-      static_cast<std::uint8_t>(parameter(SIN_TASK_PREEMPTION)));
+  sRpcTaskId = ITM_CreateNormalTask(static_cast<std::uint32_t>(parameter(SIN_TASK_STACK)),
+                                    static_cast<std::uint8_t>(parameter(SIN_TASK_LEVEL)),
+                                    sim_RpcTask, "RPCTASK", 0, nullptr, nullptr,
+                                    static_cast<std::uint16_t>(parameter(SIN_TASK_TIME_SLICE)),
+                                    static_cast<std::uint8_t>(parameter(SIN_TASK_PREEMPTION)));
   IDB_ASSERT_MSG(sRpcTaskId.taskIndex != ITM_TASK_ID_INVALID,
                  "sRpcTaskId.taskIndex!= ITM_TASK_ID_INVALID");
 }

@@ -2,11 +2,12 @@
 //
 // Both belong to the window thread; the closing flag is atomic so that
 // another host thread (a signal handler's thread, say) may close as well.
+#include "sim_window.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "sim_window.h"
 #include "sim_window_local.h"
 
 namespace {

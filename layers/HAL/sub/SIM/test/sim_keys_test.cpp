@@ -116,7 +116,7 @@ TEST_F(KeyRing, KnobStepsReachThePipe) {
   SIM_PutKeyRelease(KEY_RIGHT);
   ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 6; }, 2000));
   EXPECT_THAT(sKeyboardBytes, testing::ElementsAre(IOS_KBD_KNOB_LEFT, 2, IOS_KBD_KEYS_END,
-                                                  IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END));
+                                                   IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END));
 }
 
 }  // namespace

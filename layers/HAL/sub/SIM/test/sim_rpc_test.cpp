@@ -78,7 +78,9 @@ TEST_F(RemoteCall, ASecondCallFromInsideTheFirstsWaitRunsAfterIt) {
 }
 
 TEST_F(RemoteCall, TheOnOffKeyRaisesThePowerKeyInterrupt) {
-  sim_link_test::sExtraStartup = [] { CTI_RegisterClient(OnOffClient, CTI_SRC_ONOFF_KEY, CTI_HISR); };
+  sim_link_test::sExtraStartup = [] {
+    CTI_RegisterClient(OnOffClient, CTI_SRC_ONOFF_KEY, CTI_HISR);
+  };
   Boot();
   kernel_->RunFor(1000);
   UNSIGNED placed = Clock();
