@@ -11,6 +11,7 @@
 // drawn for (the LCD origins, the picture bands and the key areas).
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
@@ -47,5 +48,14 @@ inline QRect DuToPixels(const DuRect& r) {
 }
 
 inline QSize DuToPixels(int cx, int cy) { return QSize(DuToPixelsX(cx), DuToPixelsY(cy)); }
+
+// The templates' font, 8-point "MS Sans Serif"; the host's sans-serif font
+// stands in for it, at a size whose texts fit the templates' controls.
+inline QFont TemplateFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(10);
+  return font;
+}
 
 }  // namespace fe

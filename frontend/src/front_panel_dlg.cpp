@@ -27,14 +27,6 @@ constexpr int kRefreshMs = 200;
 constexpr std::uint8_t kKeyLeft = 16;
 constexpr std::uint8_t kKeyRight = 17;
 
-// The templates' font, 8-point "MS Sans Serif"; the host's sans-serif font
-// stands in for it at the same height.
-QFont TemplateFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 }  // namespace
 

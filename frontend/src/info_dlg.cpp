@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 #include <system_error>
@@ -31,12 +32,6 @@ QPushButton* AddButton(QDialog* pDialog, const char* text, DuRect area, bool isD
   return pButton;
 }
 
-QFont TemplateFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
 
 }  // namespace
 
@@ -100,6 +95,7 @@ void CInfoDlg::LoadLanguage() {
   if (!file.open(QIODevice::ReadOnly)) return;  // the text stays as it was
   const QByteArray text = file.read(kMaxLanguageFileBytes);
   ReadRtf(text, *mpText->document());
+  mpText->moveCursor(QTextCursor::Start);
 }
 
 QStringList CInfoDlg::Languages() const {

@@ -151,6 +151,10 @@ class RtfReader {
       Emit(QChar('\t'));
     } else if (word == "pard") {
       mBlock = QTextBlockFormat();
+    } else if (word == "tx") {
+      QList<QTextOption::Tab> tabs = mBlock.tabPositions();
+      tabs.append(QTextOption::Tab(TwipsToPixels(value), QTextOption::LeftTab));
+      mBlock.setTabPositions(tabs);
     } else if (word == "plain") {
       const int unicodeSkip = s.unicodeSkip;
       const bool skip = s.skip;
@@ -235,9 +239,19 @@ class RtfReader {
     mBlockUsed = true;
   }
 
+  // A hanging indent has a tab stop of its own at the left indent, where
+  // the lines after the first begin.
+  QTextBlockFormat BlockFormat() const {
+    QTextBlockFormat format = mBlock;
+    if (format.textIndent() < 0 && format.tabPositions().isEmpty()) {
+      format.setTabPositions({QTextOption::Tab(format.leftMargin(), QTextOption::LeftTab)});
+    }
+    return format;
+  }
+
   void Flush() {
     if (mRun.isEmpty()) return;
-    mCursor.setBlockFormat(mBlock);
+    mCursor.setBlockFormat(BlockFormat());
     mCursor.insertText(mRun, mRunFormat);
     mRun.clear();
   }
@@ -245,8 +259,8 @@ class RtfReader {
   void Paragraph() {
     if (State().skip) return;
     Flush();
-    mCursor.setBlockFormat(mBlock);
-    mCursor.insertBlock(mBlock, CharFormat());
+    mCursor.setBlockFormat(BlockFormat());
+    mCursor.insertBlock(BlockFormat(), CharFormat());
     mBlockUsed = false;
   }
 

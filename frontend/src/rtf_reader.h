@@ -2,8 +2,8 @@
 //
 // The files are written by us, so only the part of RTF they use is read:
 // groups, the font and colour tables (colours are used, fonts skipped),
-// paragraphs (\par, \pard, \line, \tab, \qc, \ql, \qr, \qj, \li, \fi, \sb,
-// \sa), character formats (\plain, \b, \i, \ul, \ulnone, \fs, \cf), escapes
+// paragraphs (\par, \pard, \line, \tab, \tx, \qc, \ql, \qr, \qj, \li, \fi,
+// \sb, \sa; a hanging indent has its tab stop at the left indent), character formats (\plain, \b, \i, \ul, \ulnone, \fs, \cf), escapes
 // (\\, \{, \}, \'hh in code page 1252, \uN with \ucN, \~, \bullet, \emdash,
 // \endash, quotes) and ignorable destinations ({\* ...}, \info,
 // \stylesheet, \pict, headers and footers), which are skipped. Other control
