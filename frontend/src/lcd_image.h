@@ -36,22 +36,25 @@ class LcdImage {
  public:
   LcdImage();
 
-  // The frame buffer: 320 bytes per line, top line first.
-  std::uint8_t* FrameBuffer() { return mFrame.data(); }
-  const std::uint8_t* FrameBuffer() const { return mFrame.data(); }
+  // The frame buffer: 320 bytes per line, top line first (the 8-bit
+  // image's own pixels).
+  std::uint8_t* FrameBuffer() { return mIndexed.bits(); }
+  const std::uint8_t* FrameBuffer() const { return mIndexed.constBits(); }
 
-  // Rewrites the header's 64 colour entries from the controller's table.
+  // Rewrites the header's 64 colour entries, and with them the 8-bit
+  // image's colours, from the controller's table.
   void SetColours(const LcdClut& clut);
   const std::array<RgbQuad, kLcdColours>& Colours() const { return mColours; }
+  const QImage& Indexed() const { return mIndexed; }
 
-  // Converts the frame buffer with the header's colours (not a palette)
-  // into the bitmap the window copies. False when the conversion failed;
-  // the bitmap then keeps the last good frame.
+  // Converts the frame with its colours (not a palette) into the bitmap the
+  // window copies. False when the conversion failed; the bitmap then keeps
+  // the last good frame.
   bool Convert();
   const QImage& Bitmap() const { return mBitmap; }
 
  private:
-  std::array<std::uint8_t, kLcdFrameBytes> mFrame{};
+  QImage mIndexed;
   std::array<RgbQuad, kLcdColours> mColours{};
   QImage mBitmap;
 };

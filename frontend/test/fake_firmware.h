@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@ class FakeFirmware : public fe::FirmwarePort {
   // The signals handed over by SetUserSignal.
   std::vector<DRV_SIM_SIGNAL> userSignals;
   std::vector<std::int32_t> signalTypes;
+  // Runs when a key is put into the ring (to see what the window shows then).
+  std::function<void()> onPutKey;
 
   void Start(const std::string& modulePath) override { calls.push_back("start " + modulePath); }
   void PutKey(std::uint8_t keyCode) override {
+    if (onPutKey) onPutKey();
     calls.push_back("press " + std::to_string(keyCode));
     calls.push_back("release " + std::to_string(keyCode));
   }

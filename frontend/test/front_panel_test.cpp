@@ -16,6 +16,7 @@
 #include "panel_button.h"
 #include "panel_tables.h"
 #include "signal_generator_dlg.h"
+#include "simulator_app.h"
 #include "sim_lcd.h"
 #include "test_root.h"
 
@@ -71,6 +72,7 @@ class FrontPanelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void applicationOpensTheWindowOfTheVariant();
   void initialisationStartsTheFirmwareAndTheTimer();
   void clickPutsPressAndReleaseThenRunsTheHint();
   void doubleClickGivesTheSecondClicksKeysAndNoHint();
@@ -99,6 +101,18 @@ class FrontPanelTest : public QObject {
   fe_test::TestRoot mRoot{"front_panel"};
 };
 
+void FrontPanelTest::applicationOpensTheWindowOfTheVariant() {
+  FakeFirmware firmware;
+  fe::CSimulatorApp application(firmware, "/opt/kvx/kvx3sim");
+  auto large = application.CreateWindow(PanelVariant::Large);
+  QVERIFY(dynamic_cast<fe::CFrontPanelLargeDlg*>(large.get()) != nullptr);
+  QCOMPARE(large->size(), QSize(810, 739));
+  auto small = application.CreateWindow(PanelVariant::Small);
+  QVERIFY(dynamic_cast<fe::CFrontPanelSmallDlg*>(small.get()) != nullptr);
+  QCOMPARE(small->size(), QSize(792, 593));
+  QCOMPARE(firmware.Take(), (Calls{"start /opt/kvx/kvx3sim", "start /opt/kvx/kvx3sim"}));
+}
+
 void FrontPanelTest::initialisationStartsTheFirmwareAndTheTimer() {
   for (PanelVariant variant : {PanelVariant::Large, PanelVariant::Small}) {
     FakeFirmware firmware;
@@ -126,7 +140,10 @@ void FrontPanelTest::clickPutsPressAndReleaseThenRunsTheHint() {
   firmware.Take();
   // MRK: the key events are in the ring before the window's handler shows
   // its hint.
+  bool hintShownAtPut = true;
+  firmware.onPutKey = [&] { hintShownAtPut = window->IsHintVisible(); };
   Click(*window, fe::kIdKeyMrk);
+  QVERIFY(!hintShownAtPut);
   QCOMPARE(firmware.Take(), (Calls{"press 8", "release 8"}));
   QCOMPARE(window->HintText(), QString("AM/FM demodulation is not simulated"));
   QVERIFY(window->IsHintVisible());
@@ -376,6 +393,12 @@ void FrontPanelTest::lcdImageIsColouredEveryTick() {
   firmware.frameReady = true;
   window->Tick();
   QCOMPARE(window->FramesShown(), 1u);
+  const QImage& indexed = window->Lcd().Indexed();
+  QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+  QCOMPARE(indexed.colorCount(), 64);
+  QCOMPARE(indexed.pixelIndex(17, 23), 41);
+  QCOMPARE(indexed.color(41), qRgb(85, 170, 0));
+  QCOMPARE(static_cast<int>(window->Lcd().Colours()[41].reserved), 0xF0);
   QCOMPARE(window->Lcd().Bitmap().pixel(0, 0), qRgb(85, 170, 0));
   QCOMPARE(window->Lcd().Bitmap().pixel(319, 239), qRgb(85, 170, 0));
   // No new frame, but the colour table changed: the image follows it.
