@@ -51,6 +51,9 @@ void CKeyButton::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     return;
   }
   pEvent->accept();
+  // Where the window system also delivers the second press, that press made
+  // the button down: its release must not count as a click.
+  setDown(false);
   if (mpPort != nullptr && mFeeding) mpPort->PutKey(mKeyCode);
 }
 

@@ -46,14 +46,12 @@ void Click(fe::CFrontPanelDlg& window, int controlId) {
   QTest::mouseClick(pKey, Qt::LeftButton, Qt::NoModifier, pKey->rect().center());
 }
 
-// A quick pair of clicks as the window system reports it: press, release,
-// double click, release.
+// A quick pair of clicks through the window system, which makes the second
+// one press, double click and release.
 void DoubleClick(QWidget* pWidget) {
-  const QPoint at = pWidget->rect().center();
-  QTest::mousePress(pWidget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseRelease(pWidget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(pWidget, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseRelease(pWidget, Qt::LeftButton, Qt::NoModifier, at);
+  QWidget* pWindow = pWidget->window();
+  const QPoint at = pWidget->mapTo(pWindow, pWidget->rect().center());
+  QTest::mouseDClick(pWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // A wheel turn over `pWidget`, coming from the window system (so that it
