@@ -61,8 +61,10 @@ function(kvx_add_layer_tests layer)
   kvx_discover_tests(${target})
 endfunction()
 
+# Death tests re-run the test program from the start ("threadsafe" style):
+# a forked child of a running kernel would inherit none of its threads.
 function(kvx_discover_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "KVX3SIM_TEST=1")
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "KVX3SIM_TEST=1;GTEST_DEATH_TEST_STYLE=threadsafe")
 endfunction()

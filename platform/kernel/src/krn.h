@@ -12,7 +12,21 @@
 // Control blocks belong to the caller (usually static memory of a sub) and
 // must stay in place while the object exists. The kernel keeps its own
 // bookkeeping behind the block's `pKernel` field; the other fields are
-// public read-only views the firmware may inspect.
+// public read-only views the firmware may inspect. Creating an object on a
+// block that holds a live object of the same kind: KRN_INVALID_OPERATION.
+//
+// Contexts: a task; a HISR; the timer context (the tick and the routines of
+// application timers); the initialisation (the start hook); an outside
+// thread. Only a task after the initialisation may wait: a call with a
+// suspension other than KRN_NO_SUSPEND from any other context returns
+// KRN_INVALID_SUSPEND at once and does nothing, even when it could have been
+// served. A non-kernel thread that calls a KRN_ function without holding the
+// processor takes it for the call's duration (see KRN_EnterFromOutside).
+//
+// Time slices apply to pre-emptive tasks only: when a task's slice is used
+// up and another task of its priority is ready, it goes behind it; a task
+// running with pre-emption disabled keeps the processor until it blocks,
+// sleeps, yields or enables pre-emption (HISRs still run before it).
 //
 // Two clocks, chosen before the kernel starts (KRN_SelectClock): real time,
 // where a host timer thread raises the 20 ms tick, and virtual time, where
@@ -99,8 +113,8 @@ struct KRN_TASK {
   void* pStackStart;            // the firmware stack block given at creation
   void* pStackEnd;              // one past its last byte
   UNSIGNED stackSize;
-  UNSIGNED appField1;  // free for the task's owner (the task manager keeps its id here)
-  UNSIGNED appField2;
+  UNSIGNED appField1;  // free for the task's owner (the task manager keeps its id here);
+  UNSIGNED appField2;  // the kernel never writes either, so they may be set before creation
   void* pKernel;
 };
 
@@ -141,9 +155,10 @@ struct KRN_TIMER {
   void* pKernel;
 };
 
-// Exclusion record between tasks (KRN_Protect / KRN_Unprotect).
+// Exclusion record between tasks (KRN_Protect / KRN_Unprotect). Needs no
+// creation: a zeroed record is free.
 struct KRN_PROTECT {
-  void* pOwner;   // the thread that holds it, or null
+  void* pOwner;   // the holder's KRN_TASK (a kernel-internal record for other contexts), or null
   void* pKernel;
 };
 
@@ -169,18 +184,33 @@ inline constexpr int KRN_ERROR_INTERRUPT = 4;     // unhandled interrupt
 STATUS KRN_CreateTask(KRN_TASK* pTask, const char* name, KRN_TASK_ENTRY entry, UNSIGNED argc,
                       void* argv, void* pStack, UNSIGNED stackSize, OPTION priority,
                       UNSIGNED timeSlice, OPTION preempt, OPTION autoStart);
+// A task whose entry returns is finished: it never runs again until reset.
 // Puts a finished or terminated task back to the start of its entry with new
-// arguments; it stays suspended until KRN_ResumeTask.
+// arguments (priority and pre-emption stay as they are); it stays suspended
+// until KRN_ResumeTask. An active task: KRN_INVALID_OPERATION.
 STATUS KRN_ResetTask(KRN_TASK* pTask, UNSIGNED argc, void* argv);
+// Ends a suspension (also the one of KRN_NO_START and of a reset); a task
+// that is not suspended: KRN_INVALID_OPERATION.
 STATUS KRN_ResumeTask(KRN_TASK* pTask);
+// Suspends a task until KRN_ResumeTask; a wait it is in goes on meanwhile
+// and may end, but the task runs only once resumed.
 STATUS KRN_SuspendTask(KRN_TASK* pTask);
-// Stops a task for good (until reset). A task may terminate itself.
+// Stops a task for good (until reset), taking it out of any wait and giving
+// back the protection records it holds. A task may terminate itself (the
+// call does not return). A finished or terminated task: KRN_SUCCESS.
+// A host thread cannot be stopped in the middle of arbitrary code, so the
+// task's thread stays parked in the kernel call it was in; reset, delete and
+// KRN_Shutdown unwind it (destructors of its frames run then, and kernel
+// calls they make do nothing).
 STATUS KRN_TerminateTask(KRN_TASK* pTask);
-// Removes a finished or terminated task from the kernel.
+// Removes a finished or terminated task from the kernel and ends its host
+// thread; an active task: KRN_INVALID_OPERATION.
 STATUS KRN_DeleteTask(KRN_TASK* pTask);
-// Returns the old priority.
+// Returns the old priority (0 for an unknown task). A ready task goes to the
+// back of its new priority.
 OPTION KRN_ChangePriority(KRN_TASK* pTask, OPTION newPriority);
-// Changes the running task's pre-emption; returns the old setting.
+// Changes the running task's pre-emption; returns the old setting (0 outside
+// a task or for an unknown option).
 OPTION KRN_ChangePreemption(OPTION preempt);
 // Sleeps `ticks` ticks; 0 only gives the processor to ready tasks of the
 // same priority.
@@ -208,9 +238,12 @@ STATUS KRN_CreateEventGroup(KRN_EVENT_GROUP* pGroup, const char* name);
 STATUS KRN_DeleteEventGroup(KRN_EVENT_GROUP* pGroup);
 // KRN_OR sets the bits of `flags`; KRN_AND keeps only the bits of `flags`.
 STATUS KRN_SetEvents(KRN_EVENT_GROUP* pGroup, KRN_EVENT_FLAGS flags, OPTION operation);
-// KRN_OR: any requested bit, KRN_AND: all of them; the _CONSUME forms clear
-// the requested bits they return. Without the bits and with KRN_NO_SUSPEND:
-// KRN_NOT_PRESENT; at the end of the wait: KRN_TIMEOUT.
+// KRN_OR: any requested bit, KRN_AND: all of them. `*pRetrieved` gets the
+// requested bits that are set; the _CONSUME forms clear exactly those.
+// Waiters are served in arrival order, and each consumption is seen by the
+// next waiter, so one set bit wakes exactly one consuming waiter. Without
+// the bits and with KRN_NO_SUSPEND: KRN_NOT_PRESENT; at the end of the
+// wait: KRN_TIMEOUT.
 STATUS KRN_GetEvents(KRN_EVENT_GROUP* pGroup, KRN_EVENT_FLAGS requested, OPTION operation,
                      KRN_EVENT_FLAGS* pRetrieved, UNSIGNED suspend);
 STATUS KRN_EventGroupInformation(KRN_EVENT_GROUP* pGroup, char* pName, KRN_EVENT_FLAGS* pFlags,
@@ -231,11 +264,15 @@ STATUS KRN_ReleaseSemaphore(KRN_SEMAPHORE* pSemaphore);
 // A pipe over the caller's buffer of `pipeSize` bytes. Fixed-size pipes hold
 // exactly pipeSize / messageSize messages of messageSize bytes; variable-size
 // pipes hold messages of 1 to messageSize bytes whose lengths add up to at
-// most pipeSize.
+// most pipeSize. Senders and receivers wait in `suspendType` order; a later
+// sender never overtakes a waiting one.
 STATUS KRN_CreatePipe(KRN_PIPE* pPipe, const char* name, void* pStart, UNSIGNED pipeSize,
                       OPTION messageType, UNSIGNED messageSize, OPTION suspendType);
-// Full and KRN_NO_SUSPEND: KRN_PIPE_FULL; at the end of the wait: KRN_TIMEOUT.
+// `size` must be messageSize (fixed) or 1 to messageSize (variable), else
+// KRN_INVALID_SIZE. Full and KRN_NO_SUSPEND: KRN_PIPE_FULL; at the end of
+// the wait: KRN_TIMEOUT.
 STATUS KRN_SendToPipe(KRN_PIPE* pPipe, const void* pMessage, UNSIGNED size, UNSIGNED suspend);
+// `size` (the buffer) must be at least messageSize, else KRN_INVALID_SIZE.
 // Empty and KRN_NO_SUSPEND: KRN_PIPE_EMPTY; at the end of the wait: KRN_TIMEOUT.
 STATUS KRN_ReceiveFromPipe(KRN_PIPE* pPipe, void* pMessage, UNSIGNED size, UNSIGNED* pActualSize,
                            UNSIGNED suspend);
@@ -249,24 +286,38 @@ STATUS KRN_PipeInformation(KRN_PIPE* pPipe, char* pName, void** pStart, UNSIGNED
 
 // A pool over the caller's area; blocks handed out lie inside it. Each block
 // costs a small fixed overhead (KRN_POOL_BLOCK_OVERHEAD) besides its size
-// rounded up to KRN_POOL_ALIGNMENT.
+// rounded up to KRN_POOL_ALIGNMENT (first fit from the low end; freed
+// blocks merge with free neighbours). So a pool of N bytes (N a multiple of
+// KRN_POOL_ALIGNMENT, at an aligned address) holds k blocks of size s exactly
+// when k * (s rounded up + KRN_POOL_BLOCK_OVERHEAD) <= N.
+// Areas of two pools do not overlap, except that an area may lie inside one
+// live block of another pool (a pool carved from a larger one).
 inline constexpr UNSIGNED KRN_POOL_BLOCK_OVERHEAD = 16;
 inline constexpr UNSIGNED KRN_POOL_ALIGNMENT = 8;
 STATUS KRN_CreateMemoryPool(KRN_MEMORY_POOL* pPool, const char* name, void* pStart,
                             UNSIGNED poolSize, UNSIGNED minAllocation, OPTION suspendType);
-// No room and KRN_NO_SUSPEND: KRN_NO_MEMORY; at the end of the wait: KRN_TIMEOUT.
+// A request that fits is served at once; waiters are served in the pool's
+// order when memory is freed, as long as the first of them fits. Size 0 or
+// more than the pool can ever hold: KRN_INVALID_SIZE. No room and
+// KRN_NO_SUSPEND: KRN_NO_MEMORY; at the end of the wait: KRN_TIMEOUT.
 STATUS KRN_AllocateMemory(KRN_MEMORY_POOL* pPool, void** ppMemory, UNSIGNED size, UNSIGNED suspend);
+// A pointer that is not a live block: KRN_INVALID_POINTER.
 STATUS KRN_DeallocateMemory(void* pMemory);
 
 // ---------------------------------------------------------------------------
 // Application timers. Routines run outside any task (KRN_CurrentTask is
 // null) and must not wait.
 
+// First expiry `initialTicks` (at least 1) ticks after it is enabled, then
+// every `rescheduleTicks` (0: once). Timers due at one tick run in the order
+// they were armed; a routine may disable its own timer.
 STATUS KRN_CreateTimer(KRN_TIMER* pTimer, const char* name, KRN_TIMER_ROUTINE routine, UNSIGNED id,
                        UNSIGNED initialTicks, UNSIGNED rescheduleTicks, OPTION enable);
-// Re-arms a disabled timer.
+// Re-arms a disabled timer; an enabled one: KRN_NOT_DISABLED.
 STATUS KRN_ResetTimer(KRN_TIMER* pTimer, KRN_TIMER_ROUTINE routine, UNSIGNED initialTicks,
                       UNSIGNED rescheduleTicks, OPTION enable);
+// Enabling a disabled (or expired one-shot) timer starts it afresh with its
+// initial ticks; enabling an enabled one changes nothing.
 STATUS KRN_ControlTimer(KRN_TIMER* pTimer, OPTION enable);
 // Deletes a disabled timer; an enabled one: KRN_NOT_DISABLED.
 STATUS KRN_DeleteTimer(KRN_TIMER* pTimer);
@@ -278,14 +329,20 @@ UNSIGNED KRN_RetrieveClock();           // ticks since the kernel started
 UNSIGNED KRN_RetrieveTimeOfDayTicks();  // a second tick counter that can be set
 void KRN_SetTimeOfDayTicks(UNSIGNED ticks);
 
-// Sets the interrupt level and returns the old one. KRN_DISABLE_INTERRUPTS
-// holds off HISRs and the tick; a tick that comes while the level is above
-// KRN_TICK_LEVEL - 1 is lost.
+// Sets the interrupt level and returns the old one. The level is global, not
+// per task. Any level above 0 holds off HISRs and the tick (activations and
+// ticks wait and run when it drops to 0); a tick that comes while the level
+// is above KRN_TICK_LEVEL - 1 is lost: the clock does not count it and
+// timers do not see it. So a task that halts at KRN_DISABLE_INTERRUPTS
+// freezes time and HISRs.
 int KRN_ControlInterrupts(int newLevel);
 
-// Takes the protection record, waiting while another task holds it.
+// Takes the protection record, waiting while another task holds it. The
+// holder may take it again (each take needs its KRN_Unprotect). HISR, timer,
+// initialisation and outside contexts never wait: they take a free record
+// and pass a held one at once (its holder cannot run meanwhile).
 void KRN_Protect(KRN_PROTECT* pProtect);
-// Gives back the protection record the calling thread holds.
+// Gives back the protection record the calling thread took last.
 void KRN_Unprotect();
 
 // ---------------------------------------------------------------------------
@@ -309,8 +366,11 @@ void SYS_ApplicationInitialize(void* pFirstAvailableMemory);
 void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook = SYS_ApplicationInitialize);
 void KRN_GetArguments(int* pArgc, char*** pArgv);
 
-// Stops every kernel thread and joins it; the kernel can then be started
-// again. Called by an outside thread (the program's end, a test's end).
+// Takes the processor (waiting for the running thread's next kernel call),
+// stops every kernel thread and joins it, and clears all kernel state (the
+// clock choice goes back to REAL_TIME); the kernel can then be started
+// again. Called by an outside thread (the program's end, a test's end); from
+// a kernel thread it does nothing.
 void KRN_Shutdown();
 
 // Installs the handler of fatal kernel errors; it must not return.
@@ -323,7 +383,10 @@ void KRN_DebugMonitor();
 // Outside threads (the window thread of the desktop program, a test).
 // While an outside thread holds the processor no kernel thread runs, so it
 // may read and write the memory it shares with the firmware. It must not wait
-// while holding it. These calls are for host code, never for firmware.
+// while holding it. It gets the processor at the running thread's next kernel
+// call (at once when every kernel thread is blocked), ahead of everything and
+// whatever the interrupt level. Calls nest within one thread; from a kernel
+// thread they do nothing. These calls are for host code, never for firmware.
 
 void KRN_EnterFromOutside();
 void KRN_LeaveFromOutside();

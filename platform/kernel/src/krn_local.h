@@ -39,12 +39,22 @@
 // more than the firmware's stack blocks.
 inline constexpr std::size_t KRN_HOST_STACK_BYTES = std::size_t{4} << 20;
 
-// One thread's wake-up: a counter the thread sleeps on.
+// One thread's wake-up: a counter the thread sleeps on. A hand-over is
+// usually answered within microseconds (the other thread runs a little
+// firmware and hands back), so the waiter first watches the counter for a
+// short while (KRN_PARK_SPIN_NS) before it sleeps in the host kernel; that
+// saves the host's wake-up latency, which is far longer. Only a task that
+// handed the processor to another thread watches; when the processor goes
+// idle, or a HISR or the timer context has finished, nothing comes back
+// soon, and an idle kernel must not burn the host's time.
+inline constexpr std::int64_t KRN_PARK_SPIN_NS = 20000;
+
 class krn_Parker {
  public:
   std::uint32_t Ticket() const { return seq_.load(std::memory_order_acquire); }
-  // Sleeps until Wake() has been called after Ticket() returned `ticket`.
-  void Wait(std::uint32_t ticket) { seq_.wait(ticket, std::memory_order_acquire); }
+  // Sleeps until Wake() has been called after Ticket() returned `ticket`,
+  // first watching for it for KRN_PARK_SPIN_NS when `spin` is set.
+  void Wait(std::uint32_t ticket, bool spin);
   void Wake() {
     seq_.fetch_add(1, std::memory_order_release);
     seq_.notify_one();

@@ -81,6 +81,16 @@ void krn_Free(krn_Pool& pool, std::map<UNSIGNED, UNSIGNED>::iterator block) {
   pool.free.emplace(offset, size);
 }
 
+// Whether [start, end) lies inside the payload of one live block of `pool`.
+bool krn_InsideLiveBlock(const krn_Pool& pool, std::uintptr_t start, std::uintptr_t end) {
+  if (start < pool.base || end > pool.base + pool.usable) return false;
+  auto block = pool.used.upper_bound(static_cast<UNSIGNED>(start - pool.base));
+  if (block == pool.used.begin()) return false;
+  --block;
+  const std::uintptr_t payload = pool.base + block->first + KRN_POOL_BLOCK_OVERHEAD;
+  return start >= payload && end <= pool.base + block->first + block->second;
+}
+
 // Serves waiters in order while the first of them fits.
 void krn_ServeWaiters(void* owner) {
   auto& pool = *static_cast<krn_Pool*>(owner);
@@ -111,12 +121,11 @@ STATUS KRN_CreateMemoryPool(KRN_MEMORY_POOL* pPool, const char* name, void* pSta
   const std::uintptr_t base = (start + KRN_POOL_ALIGNMENT - 1) / KRN_POOL_ALIGNMENT * KRN_POOL_ALIGNMENT;
   const std::uintptr_t end = (start + poolSize) / KRN_POOL_ALIGNMENT * KRN_POOL_ALIGNMENT;
   if (end <= base || end - base < KRN_POOL_BLOCK_OVERHEAD + KRN_POOL_ALIGNMENT) return KRN_INVALID_SIZE;
-  // Areas of two pools must not overlap.
-  auto after = sPoolsByAddress.lower_bound(base);
-  if (after != sPoolsByAddress.end() && after->first < end) return KRN_INVALID_OPERATION;
-  if (after != sPoolsByAddress.begin()) {
-    const krn_Pool* before = std::prev(after)->second;
-    if (before->base + before->usable > base) return KRN_INVALID_OPERATION;
+  // Areas of two pools must not overlap, except that an area may lie inside
+  // one live block of another pool (a pool carved from a larger one).
+  for (const auto& [poolBase, other] : sPoolsByAddress) {
+    const bool overlaps = poolBase < end && base < poolBase + other->usable;
+    if (overlaps && !krn_InsideLiveBlock(*other, base, end)) return KRN_INVALID_OPERATION;
   }
 
   krn_CopyName(pPool->name, name);
@@ -167,16 +176,18 @@ STATUS KRN_DeallocateMemory(void* pMemory) {
   krn_Call call;
   if (call.Dead()) return KRN_INVALID_OPERATION;
   const auto address = reinterpret_cast<std::uintptr_t>(pMemory);
-  auto owner = sPoolsByAddress.upper_bound(address);
-  if (pMemory == nullptr || owner == sPoolsByAddress.begin()) return KRN_INVALID_POINTER;
-  krn_Pool& pool = *std::prev(owner)->second;
-  if (address < pool.base + KRN_POOL_BLOCK_OVERHEAD || address >= pool.base + pool.usable) {
-    return KRN_INVALID_POINTER;
+  if (pMemory == nullptr) return KRN_INVALID_POINTER;
+  // The innermost pool whose live block starts here: a pool carved from a
+  // block of another has the higher base, so it is looked at first.
+  for (auto owner = sPoolsByAddress.upper_bound(address); owner != sPoolsByAddress.begin();) {
+    krn_Pool& pool = *(--owner)->second;
+    if (address < pool.base + KRN_POOL_BLOCK_OVERHEAD || address >= pool.base + pool.usable) continue;
+    auto block = pool.used.find(static_cast<UNSIGNED>(address - pool.base - KRN_POOL_BLOCK_OVERHEAD));
+    if (block == pool.used.end()) continue;
+    krn_Free(pool, block);
+    krn_ServeWaiters(&pool);
+    call.Done();
+    return KRN_SUCCESS;
   }
-  auto block = pool.used.find(static_cast<UNSIGNED>(address - pool.base - KRN_POOL_BLOCK_OVERHEAD));
-  if (block == pool.used.end()) return KRN_INVALID_POINTER;
-  krn_Free(pool, block);
-  krn_ServeWaiters(&pool);
-  call.Done();
-  return KRN_SUCCESS;
+  return KRN_INVALID_POINTER;
 }

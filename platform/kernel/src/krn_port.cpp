@@ -4,6 +4,7 @@
 // with a host stack of KRN_HOST_STACK_BYTES; the firmware's stack block is
 // only recorded in the task's control block. The port knows nothing of
 // scheduling: the core parks and wakes threads through krn_Parker.
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -36,4 +37,20 @@ void krn_HostThread::Join() {
   pthread_join(handle_, nullptr);
   started_ = false;
   body_ = nullptr;
+}
+
+void krn_Parker::Wait(std::uint32_t ticket, bool spin) {
+  using Clock = std::chrono::steady_clock;
+  if (spin) {
+    const auto until = Clock::now() + std::chrono::nanoseconds(KRN_PARK_SPIN_NS);
+    do {
+      for (int i = 0; i < 64; ++i) {
+        if (seq_.load(std::memory_order_acquire) != ticket) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+      }
+    } while (Clock::now() < until);
+  }
+  seq_.wait(ticket, std::memory_order_acquire);
 }

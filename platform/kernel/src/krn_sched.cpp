@@ -108,6 +108,7 @@ void krn_Grant(krn_Thread* next) {
 }
 
 void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
+  const bool spin = (wake != nullptr && self->kind == krn_Kind::TASK);
   while (sCore.running != self) {
     if (self->unwind) {
       self->exiting = true;
@@ -119,7 +120,7 @@ void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
       wake->parker.Wake();
       wake = nullptr;
     }
-    self->parker.Wait(ticket);
+    self->parker.Wait(ticket, spin);
     lock.lock();
   }
 }
@@ -159,7 +160,7 @@ void krn_EnterLocked(krn_Lock& lock, krn_Thread* self) {
     if (!c.started) return;  // the kernel was shut down meanwhile
     const std::uint32_t ticket = self->parker.Ticket();
     lock.unlock();
-    self->parker.Wait(ticket);
+    self->parker.Wait(ticket, false);
     lock.lock();
   }
 }

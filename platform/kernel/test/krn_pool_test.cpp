@@ -114,6 +114,43 @@ TEST_F(KernelPools, RefusesWhatCanNeverBeRight) {
             KRN_INVALID_OPERATION);
 }
 
+// A pool may be carved from a live block of another ("Stack" is a block of
+// "staticMem"); blocks of both pools are freed to the right one, and any
+// other overlap is still refused.
+TEST_F(KernelPools, APoolMayLieInsideALiveBlockOfAnother) {
+  krn_testing::VirtualKernel kernel(nullptr);
+  ASSERT_EQ(KRN_CreateMemoryPool(&sPool, "outer", sArea, 8192, 1, KRN_FIFO), KRN_SUCCESS);
+  void* first = nullptr;
+  void* carved = nullptr;
+  void* last = nullptr;
+  ASSERT_EQ(KRN_AllocateMemory(&sPool, &first, 64, KRN_NO_SUSPEND), KRN_SUCCESS);
+  ASSERT_EQ(KRN_AllocateMemory(&sPool, &carved, 2048, KRN_NO_SUSPEND), KRN_SUCCESS);
+  ASSERT_EQ(KRN_AllocateMemory(&sPool, &last, 64, KRN_NO_SUSPEND), KRN_SUCCESS);
+
+  KRN_MEMORY_POOL inner{};
+  ASSERT_EQ(KRN_CreateMemoryPool(&inner, "inner", carved, 2048, 1, KRN_FIFO), KRN_SUCCESS);
+  KRN_MEMORY_POOL sibling{};
+  EXPECT_EQ(KRN_CreateMemoryPool(&sibling, "sibling", static_cast<char*>(carved) + 1024, 512, 1,
+                                 KRN_FIFO),
+            KRN_INVALID_OPERATION);  // overlaps "inner"
+  KRN_MEMORY_POOL across{};
+  EXPECT_EQ(KRN_CreateMemoryPool(&across, "across", static_cast<char*>(carved) + 1024, 2048, 1,
+                                 KRN_FIFO),
+            KRN_INVALID_OPERATION);  // reaches past the block
+
+  void* innerBlock = nullptr;
+  ASSERT_EQ(KRN_AllocateMemory(&inner, &innerBlock, 100, KRN_NO_SUSPEND), KRN_SUCCESS);
+  EXPECT_GE(innerBlock, carved);
+  const UNSIGNED innerAvailable = inner.available;
+  const UNSIGNED outerAvailable = sPool.available;
+  EXPECT_EQ(KRN_DeallocateMemory(innerBlock), KRN_SUCCESS);
+  EXPECT_EQ(inner.available, innerAvailable + BlockBytes(100));
+  EXPECT_EQ(sPool.available, outerAvailable);
+  EXPECT_EQ(KRN_DeallocateMemory(last), KRN_SUCCESS);  // past the inner area: the outer pool
+  EXPECT_EQ(sPool.available, outerAvailable + BlockBytes(64));
+  EXPECT_EQ(KRN_DeallocateMemory(innerBlock), KRN_INVALID_POINTER);
+}
+
 // --- Waiting for memory.
 
 KRN_TASK sTasks[3];

@@ -15,7 +15,7 @@ struct Step {
   Op op;
   UNSIGNED arg = 0;
 };
-struct TaskSpec {
+struct TaskScript {
   const char* name;
   OPTION priority;
   UNSIGNED slice;
@@ -24,7 +24,7 @@ struct TaskSpec {
 };
 struct SchedulingCase {
   const char* name;
-  std::vector<TaskSpec> tasks;
+  std::vector<TaskScript> tasks;
   const char* expected;
 };
 
@@ -43,11 +43,11 @@ void ScriptHisr() {
 }
 
 void ScriptTask(UNSIGNED index, void*) {
-  const TaskSpec& spec = sCase->tasks[index];
-  for (const Step& step : spec.steps) {
+  const TaskScript& script = sCase->tasks[index];
+  for (const Step& step : script.steps) {
     KRN_EVENT_FLAGS got = 0;
     switch (step.op) {
-      case Op::LOG: Note(std::string(spec.name) + std::to_string(step.arg)); break;
+      case Op::LOG: Note(std::string(script.name) + std::to_string(step.arg)); break;
       case Op::SET: KRN_SetEvents(&sGroup, step.arg, KRN_OR); break;
       case Op::WAIT: KRN_GetEvents(&sGroup, step.arg, KRN_OR_CONSUME, &got, KRN_SUSPEND); break;
       case Op::SLEEP: KRN_Sleep(step.arg); break;
@@ -65,9 +65,9 @@ void ScriptHook(void*) {
   KRN_CreateEventGroup(&sGroup, "script");
   KRN_CreateHisr(&sHisr, "H", ScriptHisr, 2, hisrStack, sizeof hisrStack);
   for (std::size_t i = 0; i < sCase->tasks.size(); ++i) {
-    const TaskSpec& spec = sCase->tasks[i];
-    CreateTask(&sTasks[i], spec.name, ScriptTask, spec.priority, static_cast<UNSIGNED>(i), nullptr,
-               spec.slice, spec.preempt);
+    const TaskScript& script = sCase->tasks[i];
+    CreateTask(&sTasks[i], script.name, ScriptTask, script.priority, static_cast<UNSIGNED>(i), nullptr,
+               script.slice, script.preempt);
   }
 }
 

@@ -1,0 +1,12 @@
+// apl.h - the phase routines of the application layer APL.
+#pragma once
+
+#include "kvx_types.h"
+
+void APL_Init();
+void APL_Startup();
+void APL_Background();
+// INIT when the calibration data object has been created, CLOSE when it is
+// deleted.
+void APL_Calibrate(CONTROL_TYPE control);
+void APL_Shutdown();

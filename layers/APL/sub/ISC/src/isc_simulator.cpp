@@ -1,0 +1,12 @@
+// isc_simulator.cpp - the simulator-mode flag.
+#include "isc.h"
+
+namespace {
+// Set from the front end's thread before the kernel starts; read by
+// firmware threads afterwards.
+std::uint8_t sSimulatorMode = 0;
+}  // namespace
+
+void ISC_SetSimulatorMode() { sSimulatorMode = 1; }
+
+std::uint8_t ISC_IsSimulatorMode() { return sSimulatorMode; }

@@ -1,0 +1,12 @@
+// hal.h - the phase routines of the hardware-abstraction layer HAL.
+#pragma once
+
+#include "kvx_types.h"
+
+void HAL_Init();
+void HAL_Startup();
+void HAL_Background();
+// INIT when the calibration data object has been created, CLOSE when it is
+// deleted.
+void HAL_Calibrate(CONTROL_TYPE control);
+void HAL_Shutdown();

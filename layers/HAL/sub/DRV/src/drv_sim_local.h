@@ -1,0 +1,127 @@
+// drv_sim_local.h - shared inside the simulated hardware (DRV_SIM) only.
+#pragma once
+
+#include <cstdint>
+
+#include "drv_sim.h"
+#include "krn.h"
+
+// ---------------------------------------------------------------------------
+// Events of "SimEvents"
+
+// Commands, set by the callers.
+inline constexpr KRN_EVENT_FLAGS EV_START_SWP = 1;
+inline constexpr KRN_EVENT_FLAGS EV_STOP_SWP = 2;
+inline constexpr KRN_EVENT_FLAGS EV_HOLD_SWP = 4;
+inline constexpr KRN_EVENT_FLAGS EV_RESUME_SWP = 8;
+inline constexpr KRN_EVENT_FLAGS EV_START_COUNT = 16;
+inline constexpr KRN_EVENT_FLAGS EV_SW_TRIGGER = 32;
+inline constexpr KRN_EVENT_FLAGS EV_START_POW = 64;
+inline constexpr KRN_EVENT_FLAGS EV_STOP_POW = 128;
+inline constexpr KRN_EVENT_FLAGS ALL_EXT_EVENTS = 0xFF;
+// Answers, set by the task.
+inline constexpr KRN_EVENT_FLAGS EV_IDLE = 256;  // in the idle state, about to wait
+inline constexpr KRN_EVENT_FLAGS EV_HELD = 512;  // entered a hold state
+inline constexpr KRN_EVENT_FLAGS EV_ACK = 1024;  // after every wait or poll for commands
+
+// States of "SIMTASK".
+enum drv_SimState : std::uint32_t {
+  SIM_STATE_IDLE = 0,
+  SIM_STATE_WAIT_TRIGGER = 1,
+  SIM_STATE_HOLD_TRIGGER = 2,
+  SIM_STATE_SWEEP = 3,
+  SIM_STATE_HOLD_SWEEP = 4,
+  SIM_STATE_POW_CONNECT = 5,
+  SIM_STATE_POW_ACTIVE = 6,
+};
+
+// Points of a sweep, sub-samples per point.
+inline constexpr std::uint32_t DRV_SIM_NR_OF_POINTS = 301;
+inline constexpr std::uint32_t DRV_SIM_SUBSAMPLES = 100;
+// Detector values are clipped to 23 bits.
+inline constexpr std::int32_t DRV_SIM_MAX_DETECTOR_VALUE = 8388607;
+// The board's input status bit of the connected power sensor.
+inline constexpr std::uint16_t DRV_SIM_POW_CONNECTED_MSK = 1u << 10;
+
+// The sweep's settings as the sweep engine handed them over.
+struct drv_SimSettings {
+  std::int32_t detector;
+  double startFrequency;  // Hz
+  double stopFrequency;   // Hz
+  float sweepTime;        // s
+  double rbw;             // Hz
+  std::int32_t triggerMode;
+  float triggerDelay;  // s
+  std::int32_t triggerLow;
+  std::int32_t triggerHigh;
+};
+
+// Sweep progress.
+struct drv_SimProgress {
+  std::uint32_t samplesToCome;
+  std::uint32_t sweepMode;  // SWP_MODE_FREQ, SWP_MODE_TIME, 2 none
+  std::uint32_t pointsPerStep;
+  std::uint32_t ticksPerStep;
+  std::uint32_t pointIndex;  // 0..300
+  double timeOffset;         // s, time of the sweep's first point
+  std::uint8_t triggered;
+  std::uint32_t countValue;  // 4 bits
+};
+
+// The detector values of one point.
+struct drv_SimPointValues {
+  std::int32_t minimum;
+  std::int32_t count;
+  std::int32_t sample;
+  std::int32_t maximum;
+  std::int32_t rms;
+};
+
+// Scenarios (drv_sim_signal.cpp, drv_sim_tables.cpp).
+const DRV_SIM_SIGNAL& drv_SimPresetSignal(std::int32_t simType);
+const char* drv_SimInfoText(std::int32_t simType);
+void drv_SimConvertSignal(std::int32_t simType, DRV_SIM_SCENARIO* pScenario,
+                          const DRV_SIM_SIGNAL* pSignal);
+void drv_SimConvertScenario(const DRV_SIM_SCENARIO* pScenario, DRV_SIM_SIGNAL* pSignal);
+// Selects scenario 0 and makes it the active one.
+void drv_SimResetScenarios();
+// Copies the preset or the custom scenario into the active one and aligns
+// the sweep.
+void drv_SimLoadScenario();
+const DRV_SIM_SCENARIO& drv_SimActiveScenario();
+
+// Sweep (drv_sim_sweep.cpp).
+void drv_SimResetSweep();
+const drv_SimSettings& drv_SimGetSettings();
+const drv_SimProgress& drv_SimGetProgress();
+void drv_SimAlignSweep();
+void drv_SimPrepareSweep();
+// One pacing step of a running sweep; true when the trace is complete.
+bool drv_SimSweepStep();
+void drv_SimCount();
+
+// Point computation (drv_sim_point.cpp).
+void drv_SimComputePoint(std::uint32_t k);
+drv_SimPointValues drv_SimGetPointValues(std::uint32_t k);
+void drv_SimClearPoints();
+double drv_SimPointTime(std::uint32_t k);
+double drv_SimPulseEnvelope(double t);
+std::int32_t drv_SimRandomLevel(std::int32_t amplitude);
+
+// Task (drv_sim_task.cpp).
+KRN_EVENT_GROUP* drv_SimEvents();
+// Waits up to `ticks` ticks; a pending stop or hold ends the wait early
+// and stays pending for the state machine.
+void drv_SimWait(UNSIGNED ticks);
+// Raises the sweep-data interrupt (source 31 on "HISR P2") and pulses the
+// board's data-interrupt strobe.
+void drv_SimRaiseDataInterrupt();
+
+// Simulated power sensor (drv_sim_psensor.cpp).
+void drv_SimPowerSensorReset();
+void drv_SimPowerSensorClear();
+void drv_SimReadCommand(bool* pCmdRcvd, UNSIGNED waitTicks);
+// The command line assembled by the last drv_SimReadCommand that completed one.
+const char* drv_SimCommandLine();
+void drv_SimDispatchCommand(const char* cmdStr);
+void drv_SimSendIdleFrame();

@@ -1,0 +1,20 @@
+// drv_sim_random.cpp - the 15-bit random generator of the simulation.
+//
+// A linear congruential generator whose state advances by the classic
+// constants and whose output is bits 16..30 of the state: uniform over
+// 0..32767 and the same sequence for the same seed on every host.
+#include "drv_sim.h"
+
+namespace {
+
+constexpr std::uint32_t kDefaultSeed = 1;
+std::uint32_t sRandomState = kDefaultSeed;
+
+}  // namespace
+
+void DRV_SimSeedRandom(std::uint32_t seed) { sRandomState = seed; }
+
+std::uint32_t DRV_SimRandom() {
+  sRandomState = sRandomState * 1103515245u + 12345u;
+  return (sRandomState >> 16) & 0x7FFFu;
+}

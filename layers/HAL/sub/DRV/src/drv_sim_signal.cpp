@@ -1,0 +1,109 @@
+// drv_sim_signal.cpp - scenario selection and the conversions between the
+// front end's signal record and the hardware's scenario.
+//
+// Three scenarios are kept: the preset (the instrument control's choice),
+// the custom one (the signal-generator dialog's) and the active one, a copy
+// of either taken once per sweep, so that a change takes effect with the next
+// sweep and DRV_SimGetSignal reports what the running sweep measures.
+#include <cmath>
+
+#include "drv_sim_local.h"
+#include "idb.h"
+
+namespace {
+
+// Raw level units per dB, and the offset of the raw level scale in dB.
+constexpr double kFactorDb = 58054.9012;
+constexpr double kLevelOffsetDb = 137.0;
+constexpr double kShapePositions = 301.0;
+
+DRV_SIM_SCENARIO sSimPreset{};
+DRV_SIM_SCENARIO sSimCustom{};
+DRV_SIM_SCENARIO sSimActive{};
+std::uint32_t sSimAutomatic = 1;
+
+std::int32_t drv_SimTrunc(double value) { return static_cast<std::int32_t>(std::trunc(value)); }
+
+}  // namespace
+
+void drv_SimConvertSignal(std::int32_t simType, DRV_SIM_SCENARIO* pScenario,
+                          const DRV_SIM_SIGNAL* pSignal) {
+  IDB_ASSERT(pScenario != nullptr);
+  IDB_ASSERT(pSignal != nullptr);
+  pScenario->simType = simType;
+  for (int i = 0; i < 2; ++i) {
+    const DRV_SIM_SIGNAL_CARRIER& in = pSignal->signal[i];
+    DRV_SIM_SCENARIO_CARRIER& out = pScenario->signal[i];
+    out.frequency = in.frequencyMHz * 1000000.0;
+    out.amplitude = in.amplitudeDb * kFactorDb / kShapePositions;
+    out.nrOfChannels = static_cast<double>(drv_SimTrunc(in.nrOfChannels));
+    out.bandwidth = in.channelBwKHz * 1000.0;
+  }
+  pScenario->shapeGain = 1.0;
+  pScenario->positionSlope = 0.0;
+  pScenario->signalBase = drv_SimTrunc((pSignal->signalBaseDbm + kLevelOffsetDb) * kFactorDb);
+  pScenario->noiseAmplitude = drv_SimTrunc(pSignal->noiseAmplitudeDb * kFactorDb);
+  pScenario->noiseBase =
+      static_cast<double>(drv_SimTrunc((pSignal->noiseBaseDbm + kLevelOffsetDb) * kFactorDb));
+  pScenario->period = pSignal->periodMs / 1000.0;
+  pScenario->dutyCycle = pSignal->dutyCyclePercent / 100.0;
+  pScenario->slope = pSignal->slopePercent / 100.0;
+  pScenario->signalNoise = drv_SimTrunc(pSignal->signalNoiseDb * kFactorDb);
+  pScenario->mode = pSignal->mode;
+}
+
+void drv_SimConvertScenario(const DRV_SIM_SCENARIO* pScenario, DRV_SIM_SIGNAL* pSignal) {
+  for (int i = 0; i < 2; ++i) {
+    const DRV_SIM_SCENARIO_CARRIER& in = pScenario->signal[i];
+    DRV_SIM_SIGNAL_CARRIER& out = pSignal->signal[i];
+    out.frequencyMHz = in.frequency / 1000000.0;
+    out.nrOfChannels = in.nrOfChannels;
+    out.amplitudeDb = in.amplitude * kShapePositions / kFactorDb;
+    out.channelBwKHz = in.bandwidth / 1000.0;
+  }
+  pSignal->signalBaseDbm = pScenario->signalBase / kFactorDb - kLevelOffsetDb;
+  pSignal->noiseAmplitudeDb = pScenario->noiseAmplitude / kFactorDb;
+  pSignal->noiseBaseDbm = pScenario->noiseBase / kFactorDb - kLevelOffsetDb;
+  pSignal->periodMs = pScenario->period * 1000.0;
+  pSignal->dutyCyclePercent = pScenario->dutyCycle * 100.0;
+  pSignal->slopePercent = pScenario->slope * 100.0;
+  pSignal->signalNoiseDb = pScenario->signalNoise / kFactorDb;
+  pSignal->mode = pScenario->mode;
+}
+
+void DRV_SimSelectType(std::int32_t simType) {
+  IDB_ASSERT((simType >= 0) && (simType < DRV_SIM_NR_OF_TYPES));
+  drv_SimConvertSignal(simType, &sSimPreset, &drv_SimPresetSignal(simType));
+}
+
+void DRV_SimSetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL* pSignal,
+                          std::uint32_t automatic) {
+  sSimAutomatic = automatic;
+  if ((automatic & 0xFFu) == 0) {
+    drv_SimConvertSignal(simType, &sSimCustom, pSignal);
+  }
+}
+
+void DRV_SimGetSignal(std::int32_t* pSimType, DRV_SIM_SIGNAL* pSignal) {
+  IDB_ASSERT_MSG(pSimType != nullptr, "simType != NULL");
+  IDB_ASSERT_MSG(pSignal != nullptr, "p != NULL");
+  *pSimType = sSimActive.simType;
+  drv_SimConvertScenario(&sSimActive, pSignal);
+}
+
+const char* DRV_SimGetInfoText(std::int32_t simType) {
+  IDB_ASSERT((simType >= 0) && (simType < DRV_SIM_NR_OF_TYPES));
+  return drv_SimInfoText(simType);
+}
+
+void drv_SimResetScenarios() {
+  DRV_SimSelectType(DRV_SIM_THREE_CARRIERS);
+  sSimActive = sSimPreset;
+}
+
+void drv_SimLoadScenario() {
+  sSimActive = (sSimAutomatic != 0) ? sSimPreset : sSimCustom;
+  drv_SimAlignSweep();
+}
+
+const DRV_SIM_SCENARIO& drv_SimActiveScenario() { return sSimActive; }
