@@ -21,6 +21,7 @@
 #include "dis_local.h"
 #include "drv_cham.h"
 #include "gdr.h"
+#include "idp_subs.h"
 #include "krn.h"
 #include "krn_testing.h"
 #include "sim_lcd.h"
@@ -202,21 +203,21 @@ inline unsigned IndexAt(DIS_LAYER_HANDLE hLayer, int x, int y) {
 }
 
 // A rectangle of screen pixels, inclusive; empty when x1 > x2.
-struct Box2 {
+struct ScreenBox {
   int x1;
   int y1;
   int x2;
   int y2;
-  bool operator==(const Box2&) const = default;
+  bool operator==(const ScreenBox&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Box2& box) {
+inline std::ostream& operator<<(std::ostream& out, const ScreenBox& box) {
   return out << "(" << box.x1 << "," << box.y1 << ")-(" << box.x2 << "," << box.y2 << ")";
 }
 
 // The bounding box of the pixels of the layer that are not index 0.
-inline Box2 DrawnBox(DIS_LAYER_HANDLE hLayer) {
-  Box2 box{DIS_DISPLAY_X_SIZE, DIS_DISPLAY_Y_SIZE, -1, -1};
+inline ScreenBox DrawnBox(DIS_LAYER_HANDLE hLayer) {
+  ScreenBox box{DIS_DISPLAY_X_SIZE, DIS_DISPLAY_Y_SIZE, -1, -1};
   for (int y = 0; y < DIS_DISPLAY_Y_SIZE; ++y) {
     for (int x = 0; x < DIS_DISPLAY_X_SIZE; ++x) {
       if (IndexAt(hLayer, x, y) == 0) continue;
@@ -255,14 +256,14 @@ inline void TaskEntry(UNSIGNED, void*) {
 }
 
 inline void StartHook(void*) {
-  wim_CreateSemaphore();  // the window manager's STARTUP work
+  WIM_Startup();  // creates "WIM_Sema"
   KRN_CreateTask(&sTask, "IDPTEST", TaskEntry, 0, nullptr, sStack.data(),
                  static_cast<UNSIGNED>(sStack.size()), 10, 0, KRN_ENABLE_PREEMPT, KRN_START);
 }
 }  // namespace detail
 
 // The display controller and driver initialised, the LCD on, the graphic
-// resources and the window manager after their INIT phase, and a data root
+// resources and the window manager after phase INIT, and a data root
 // of its own.
 class IdpTest : public testing::Test {
  protected:
@@ -275,8 +276,8 @@ class IdpTest : public testing::Test {
     DRV_ChamInit();
     dis_InitDriver();
     SIM_SetLcdState(SIM_LCD_STATE_ON);
-    gdr_InitResources();
-    wim_InitTables();
+    GDR_Init();
+    WIM_Init();
   }
 
   void TearDown() override {

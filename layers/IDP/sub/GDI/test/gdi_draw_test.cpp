@@ -7,9 +7,9 @@
 
 namespace {
 
-using idp_test::Box2;
 using idp_test::DrawnBox;
 using idp_test::IndexAt;
+using idp_test::ScreenBox;
 
 // The window of these tests: origin (10, 10), 100 x 100.
 constexpr int kOrigin = 10;
@@ -23,11 +23,11 @@ class GdiDrawTest : public gdi_test::GdiTest {
 
   // Every pixel of the window is drawn exactly when it lies in one of the
   // boxes (window coordinates).
-  static void ExpectDrawn(const std::vector<Box2>& boxes) {
+  static void ExpectDrawn(const std::vector<ScreenBox>& boxes) {
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
         bool inside = false;
-        for (const Box2& b : boxes) inside |= x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2;
+        for (const ScreenBox& b : boxes) inside |= x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2;
         ASSERT_EQ(IndexAt(0, kOrigin + x, kOrigin + y) != 0, inside) << "at " << x << "," << y;
       }
     }
@@ -41,7 +41,7 @@ struct PenLine {
   std::uint8_t dashSize;
   std::uint8_t dashInterval;
   std::int16_t x1, y1, x2, y2;
-  std::vector<Box2> drawn;  // window coordinates
+  std::vector<ScreenBox> drawn;  // window coordinates
 };
 
 void PrintTo(const PenLine& line, std::ostream* out) { *out << line.name; }
@@ -150,7 +150,7 @@ TEST_P(GdiFrameTest, LiesInsideTheRectangle) {
     GDR_SetPenThickness(pen.thickness);
     GDI_DrawRectangle(0, 0, 19, 14);
   });
-  EXPECT_EQ(DrawnBox(0), (Box2{kOrigin, kOrigin, kOrigin + 19, kOrigin + 14}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{kOrigin, kOrigin, kOrigin + 19, kOrigin + 14}));
   const int t = pen.thickness;
   for (int y = t; y <= 14 - t; ++y) {
     for (int x = t; x <= 19 - t; ++x) {

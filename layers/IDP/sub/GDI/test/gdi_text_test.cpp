@@ -8,11 +8,11 @@
 
 namespace {
 
-using idp_test::Box2;
 using idp_test::DrawnBox;
 using idp_test::IndexAt;
 using idp_test::Kojac;
 using idp_test::Row;
+using idp_test::ScreenBox;
 
 // The window of the area tests: origin (20, 30), 100 x 60.
 constexpr std::int16_t kX = 20;
@@ -30,7 +30,7 @@ struct Justified {
   GDR_HJUSTIFICATION horizontal;
   GDR_VJUSTIFICATION vertical;
   const char* text;
-  Box2 drawn;  // screen pixels
+  ScreenBox drawn;  // screen pixels
 };
 
 void PrintTo(const Justified& row, std::ostream* out) { *out << row.name; }
@@ -83,7 +83,7 @@ TEST_F(GdiTextTest, BottomJustifiedLinesEndOnTheAreasBottomRow) {
     GDR_SetJustification(GDR_VJUSTIFICATION_BOTTOM, GDR_HJUSTIFICATION_LEFT);
     GDI_DrawTextInArea(10, 5, 19, 34, "ab\ncd");
   });
-  EXPECT_EQ(DrawnBox(0), (Box2{30, 35, 39, 50}));  // "ab" at 43, "cd" at 35
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{30, 35, 39, 50}));  // "ab" at 43, "cd" at 35
 }
 
 TEST_F(GdiTextTest, BottomJustifiedLinesThatDoNotFitAboveTheAreaAreLeftOut) {
@@ -91,7 +91,7 @@ TEST_F(GdiTextTest, BottomJustifiedLinesThatDoNotFitAboveTheAreaAreLeftOut) {
     GDR_SetJustification(GDR_VJUSTIFICATION_BOTTOM, GDR_HJUSTIFICATION_LEFT);
     GDI_DrawTextInArea(10, 5, 19, 16, "ab\ncd");  // room for one line
   });
-  EXPECT_EQ(DrawnBox(0), (Box2{30, 35, 39, 42}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{30, 35, 39, 42}));
 }
 
 TEST_F(GdiTextTest, TopJustifiedLinesBelowTheAreaStopTheFirmware) {
@@ -124,12 +124,12 @@ TEST_F(GdiTextTest, AWrappedLineContinuesOneLineLower) {
   });
   EXPECT_EQ(Row(0, 57, 30, 44), "#############..");
   EXPECT_EQ(Row(0, 49, 30, 44), "##########.....");
-  EXPECT_EQ(DrawnBox(0), (Box2{30, 49, 42, 64}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{30, 49, 42, 64}));
 }
 
 TEST_F(GdiTextTest, LineBreaksLowerTheTextByOneLineHeightEach) {
   Paint(0, 0, 100, 60, [] { GDI_DrawText(0, 40, "ab\n\nc"); });  // baseline 2
-  EXPECT_EQ(DrawnBox(0), (Box2{0, 22, 9, 45}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{0, 22, 9, 45}));
   EXPECT_EQ(Row(0, 38, 0, 10), "##########.");
   for (int y = 30; y < 38; ++y) EXPECT_EQ(Row(0, y, 0, 10), "...........") << y;
   EXPECT_EQ(Row(0, 22, 0, 10), "#####......");
@@ -147,7 +147,7 @@ TEST_F(GdiTextTest, TwoByteCharactersAdvanceTwoPixelsMoreAfterCodes258To352) {
     GDI_DrawText(0, 20, text.c_str());  // baseline 2: bottom row 18
   });
   EXPECT_EQ(Row(0, 18, 0, 33), "######..############..##########..");
-  EXPECT_EQ(DrawnBox(0), (Box2{0, 18, 31, 27}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{0, 18, 31, 27}));
 }
 
 TEST_F(GdiTextTest, TwoByteLinesBreakAtCarriageReturnLineFeedTwelvePixelsApart) {
@@ -158,7 +158,7 @@ TEST_F(GdiTextTest, TwoByteLinesBreakAtCarriageReturnLineFeedTwelvePixelsApart) 
   });
   EXPECT_EQ(Row(0, 38, 0, 12), "######.......");
   EXPECT_EQ(Row(0, 26, 0, 12), "############.");  // line height 10 + 2
-  EXPECT_EQ(DrawnBox(0), (Box2{0, 26, 11, 47}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{0, 26, 11, 47}));
 }
 
 TEST_F(GdiTextTest, GreyedTextIsDrawnThroughACheckerMask) {
@@ -184,7 +184,7 @@ TEST_F(GdiTextTest, TextThatCannotFitEvenOneCharacterEndsWithoutDrawing) {
 
 TEST_F(GdiTextTest, AnAreaReachingTheWindowsEdgeStopsTheFirmware) {
   Paint(0, 0, 100, 60, [] { GDI_DrawTextInArea(90, 0, 99, 59, "a"); });  // the last column
-  EXPECT_EQ(DrawnBox(0), (Box2{90, 0, 94, 7}));
+  EXPECT_EQ(DrawnBox(0), (ScreenBox{90, 0, 94, 7}));
   EXPECT_ASSERTION(Paint(0, 0, 100, 60, [] { GDI_DrawTextInArea(90, 0, 100, 20, "a"); }),
                    "x2 < WIM_GetActiveWindowWidth()");
   EXPECT_ASSERTION(Paint(0, 0, 100, 60, [] { GDI_DrawTextInArea(0, 0, 20, 60, "a"); }),

@@ -103,11 +103,3 @@ GDR_PEN_PATTERN gdr_PenPattern();
 std::uint8_t gdr_PenThickness();
 std::uint8_t gdr_GreyText();
 std::uint8_t gdr_AreaClear();
-
-// ---------------------------------------------------------------------------
-// Work of the sub's phase routine (GDR_Init calls it).
-
-// Phase INIT: no directory, no default font, no named font, the attributes
-// at their start values: bottom and left justification, a solid pen 1 pixel
-// thick, dashes of 8 pixels 4 apart, greyed text and area clear off.
-void gdr_InitResources();

@@ -31,11 +31,6 @@ T gdr_Replace(T& setting, T value) {
 
 void gdr_InitAttributes() { sAttributes = gdr_Attributes{}; }
 
-void gdr_InitResources() {
-  gdr_InitFonts();
-  gdr_InitAttributes();
-}
-
 std::uint8_t GDR_SetTextColor(std::uint8_t color) { return WIM_SetActiveWindowTextColor(color); }
 std::uint8_t GDR_SetBackgroundColor(std::uint8_t color) {
   return WIM_SetActiveWindowBackgroundColor(color);

@@ -83,7 +83,7 @@ TEST_F(GdrTest, InitForgetsTheFontsAndResetsTheAttributes) {
   GDR_SetGreyText(1);
   GDR_SetAreaClear(1);
   GDR_SetJustification(GDR_VJUSTIFICATION_TOP, GDR_HJUSTIFICATION_RIGHT);
-  gdr_InitResources();
+  GDR_Init();
 
   EXPECT_EQ(gdr_DefaultFont(), nullptr);
   EXPECT_EQ(GDR_GetFontByName(idp_test::kLatinName), nullptr);

@@ -165,12 +165,3 @@ void WIM_ClearPrintArea(std::int16_t x_pos, std::int16_t y_pos, std::int16_t wid
                         std::int16_t height);
 // Clears both planes and forgets the image.
 void WIM_InitPrintPlanes();
-
-// ---------------------------------------------------------------------------
-// Work of the sub's phase routines (WIM_Init and WIM_Startup call these).
-
-// Phase INIT: no layer assigned, every slot free, every list empty, no
-// active window, print planes cleared, updates enabled.
-void wim_InitTables();
-// Phase STARTUP: creates "WIM_Sema".
-void wim_CreateSemaphore();

@@ -50,3 +50,5 @@ void wim_ResetWindowTables();
 void wim_Unlink(std::uint16_t hWindow);
 // Makes the window active and loads the drawing origin from its Rect.
 void wim_ActivateForDrawing(std::uint16_t hWindow);
+// Creates "WIM_Sema".
+void wim_CreateSemaphore();

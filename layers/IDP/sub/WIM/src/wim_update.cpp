@@ -1,5 +1,5 @@
-// wim_update.cpp - the update pass, redraw-all, the update switch, the layer
-// operations and the phase work.
+// wim_update.cpp - the update pass, redraw-all, the update switch and the
+// layer operations.
 //
 // The layer pass walks a layer's list from its first window to the tail
 // seven times; each walk reads the flags as the walks before it left them:
@@ -157,11 +157,4 @@ void WIM_AssignLayer(std::uint8_t disLayer, std::uint8_t layerNr) {
 void WIM_ResetLayers() {
   DIS_DeleteAllLayers();
   wim_ResetWindowTables();
-}
-
-void wim_InitTables() {
-  wim_ResetWindowTables();
-  wim_hActiveWindow = WIM_NO_WINDOW;
-  WIM_InitPrintPlanes();
-  wim_UpdateEnabled = 1;
 }

@@ -155,14 +155,14 @@ TEST_F(WimUpdateTest, MovingClearsTheOldAreaPaintsTheNewOneAndCommitsIt) {
     EXPECT_EQ((std::vector<int>{x1, y1, x2, y2}), (std::vector<int>{50, 20, 59, 27}));
 
     EXPECT_EQ(Update(), Events{"P0"});
-    EXPECT_EQ(idp_test::DrawnBox(0), (idp_test::Box2{50, 20, 59, 27}));
+    EXPECT_EQ(idp_test::DrawnBox(0), (idp_test::ScreenBox{50, 20, 59, 27}));
     WIM_GetWindowOrigin(hWindow, &x, &y);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 20);
 
     WIM_ResizeWindow(hWindow, 3, 4);
     EXPECT_EQ(Update(), Events{"P0"});
-    EXPECT_EQ(idp_test::DrawnBox(0), (idp_test::Box2{50, 20, 52, 23}));
+    EXPECT_EQ(idp_test::DrawnBox(0), (idp_test::ScreenBox{50, 20, 52, 23}));
   });
 }
 

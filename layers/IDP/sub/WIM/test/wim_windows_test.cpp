@@ -26,7 +26,7 @@ class WimWindowsTest : public idp_test::IdpTest {
 };
 
 TEST_F(WimWindowsTest, AfterInitEveryLayerIsUnassignedAndEveryListEmpty) {
-  wim_InitTables();
+  WIM_Init();
   for (std::uint8_t i = 0; i < WIM_NR_OF_LAYERS; ++i) {
     EXPECT_EQ(wim_LayerTable[i].Head, 0xFFFF);
     EXPECT_FALSE(wim_LayerTable[i].Assigned);
