@@ -170,7 +170,7 @@ void GDI_DrawTextInArea(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::
       yCoord = gdi_GetWindowDisplayY() + y2 - fontHeight + 1;
       break;
     case GDR_VJUSTIFICATION_BOTTOM:
-      // The last line ends on the bottom row; the lines run downwards to it.
+      // The last line sits on the bottom row; the lines above it run down to it.
       yCoord = areaY + (gdi_CountLineRows(font, s, areaWidth) - 1) * font.lineHeight;
       break;
     case GDR_VJUSTIFICATION_CENTERED:

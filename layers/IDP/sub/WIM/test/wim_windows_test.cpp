@@ -108,6 +108,10 @@ TEST_F(WimWindowsTest, ActiveWindowSettersReturnThePreviousValue) {
   });
 }
 
+TEST_F(WimWindowsTest, WithoutTheSemaphoreAWindowOperationStopsTheFirmware) {
+  EXPECT_ASSERTION(Window(), "status == (STATUS)NU_SUCCESS");  // no kernel, no "WIM_Sema"
+}
+
 // Misuse of the window operations, each with its assertion text.
 struct Misuse {
   const char* name;
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{"NoActiveWindow", [] { WIM_GetActiveWindowPenColor(); },
                "wim_hActiveWindow < WIM_NR_OF_WINDOWS"},
         Misuse{"ReleaseWithoutObtain", [] { WIM_ReleaseSemaphore(); },
-               "wimSemaphore.sm_semaphore_count == 0"}),
+               "wimSemaphore.sm_semaphore_count == 0"},
+        Misuse{"SecondStartup", [] { WIM_Startup(); }, "status == (STATUS)KRN_SUCCESS"}),
     [](const testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });
 
 }  // namespace
