@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -268,9 +269,12 @@ inline void StartHook(void*) {
 class IdpTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("idp_test_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Named by the test alone, not by the process: a death test's child runs
+    // SetUp again but never TearDown, and must leave nothing behind.
+    const testing::TestInfo* pInfo = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("idp_test_") + pInfo->test_suite_name() + "." + pInfo->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(root_);
     ::setenv("KVX3SIM_ROOT", root_.c_str(), 1);
     DRV_ChamInit();
