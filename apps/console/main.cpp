@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <pthread.h>
 
+#include "drv_main.h"
 #include "krn.h"
 
 namespace {
@@ -30,6 +31,8 @@ int main(int /*argc*/, char** argv) {
 
   // The firmware sees one argument, the program's path.
   char* firmwareArgs[] = {argv[0], nullptr};
+  // The board drivers start before the kernel, as the front end starts them.
+  DRV_Init();
   KRN_SelectClock(KRN_CLOCK::REAL_TIME);
   KRN_StartKernel(1, firmwareArgs);
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <string>
 
+#include "data_root.h"
 #include "dis.h"
 #include "drv_cham.h"
+#include "drv_main.h"
 #include "idb.h"
 #include "itm.h"
 #include "itt.h"
@@ -38,7 +40,8 @@ std::size_t BackgroundCycles() {
 
 TEST(FailedAssertion, ShowsTheMessageOnTheLcdAndHaltsTheFirmware) {
   // The front end's driver start-up, before the kernel.
-  DRV_ChamInit();
+  TemporaryDataRoot root;
+  DRV_Init();
   SIM_SetLcdState(SIM_LCD_STATE_ON);
   ITT_Init();
   {

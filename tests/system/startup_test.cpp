@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data_root.h"
 #include "drv_cham.h"
+#include "drv_main.h"
 #include "idb.h"
 #include "itt.h"
 #include "krn_testing.h"
@@ -35,10 +37,9 @@ std::vector<UNSIGNED> TicksOf(const std::string& name) {
   return ticks;
 }
 
-// Boots the normal start the way the front end does: the display
-// controller's start-up and application mode, then the kernel with the
-// firmware's start hook. An assertion ends the test process instead of
-// halting the firmware.
+// Boots the normal start the way the front end does: the drivers' start-up
+// and application mode, then the kernel with the firmware's start hook. An
+// assertion ends the test process instead of halting the firmware.
 class NormalStart : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
@@ -46,7 +47,7 @@ class NormalStart : public testing::Test {
     IDB_SetExitOnAssertion(1);
   }
   void SetUp() override {
-    DRV_ChamInit();
+    DRV_Init();
     ITT_Init();
   }
   void TearDown() override {
@@ -59,6 +60,7 @@ class NormalStart : public testing::Test {
     }
     return *mKernel;
   }
+  TemporaryDataRoot mRoot;
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 

@@ -1,7 +1,17 @@
 // sim_phases.cpp - phase routines of the SIM sub (simulated LCD, key ring,
 // remote-procedure link).
 #include "hal_subs.h"
+#include "sim_keys.h"
+#include "sim_lcd.h"
+#include "sim_rpc.h"
 
-void SIM_Startup() {}
+void SIM_Startup() {
+  SIM_SetLcdState(SIM_LCD_STATE_ON);
+  // The first frame after the start is composed at the window's first tick.
+  SIM_RaiseLcdFrameRequest();
+  SIM_CreateKeyTask();
+  SIM_CreateRpcTask();
+}
 
+// Nothing of the simulated hardware needs tidying when the firmware ends.
 void SIM_Terminate() {}

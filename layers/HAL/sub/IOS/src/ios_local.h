@@ -1,0 +1,27 @@
+// ios_local.h - what the files of the IOS sub share.
+#pragma once
+
+#include <cstdint>
+
+#include "ios.h"
+#include "krn.h"
+
+// Last status words (ios_device.cpp). Handles without a word are ignored.
+void ios_SetStatus(IOS_HANDLE handle, IOS_STATUS status);
+void ios_ClearAllStatus();
+
+// Keyboard scan (ios_kbd.cpp).
+void ios_KbdInit();
+void ios_KbdStartup();
+std::uint16_t ios_KbdRead(void* pData, std::uint32_t timeoutMs);
+// "KBDPIPE" itself, for the test commands and the tests that read it
+// without waiting.
+KRN_PIPE* ios_KbdPipe();
+
+// File systems (ios_fs*.cpp).
+void ios_FsInit();
+// Sets up "FLASH" and loads its host mirror.
+void ios_FsStartup();
+bool ios_IsFileHandle(IOS_HANDLE handle);
+std::uint16_t ios_FileRead(IOS_HANDLE hFile, void* pData, std::uint16_t nrBytes);
+std::uint16_t ios_FileWrite(IOS_HANDLE hFile, const void* pData, std::uint16_t nrBytes);

@@ -1,0 +1,109 @@
+// sim_keys.cpp - the key ring and "KEY_TASK".
+//
+// The window thread writes the ring while it holds the kernel's processor
+// (KRN_OutsideSection) and "KEY_TASK" reads it while it runs, so the two
+// never touch it at the same moment; the indices are atomics all the same,
+// one writer each (write index: window thread; read index: "KEY_TASK"), and
+// an entry is complete before the write index moves past it.
+#include "sim_keys.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+
+#include "idb.h"
+#include "ios_kbd.h"
+#include "krn.h"
+#include "sim_window_local.h"
+
+namespace {
+
+constexpr UNSIGNED kKeyTaskStackSize = 61440;
+constexpr std::size_t kStackFillSize = 4096;
+constexpr std::uint8_t kStackFill = 0x53;  // 'S', what the stack check looks for
+constexpr OPTION kKeyTaskPriority = 2;
+
+struct sim_KeyEntry {
+  std::uint8_t keyCode;
+  std::uint8_t state;
+};
+
+std::array<sim_KeyEntry, SIM_KEY_RING_SIZE> sKeyRing{};
+std::atomic<std::uint8_t> sWriteIndex{0};
+std::atomic<std::uint8_t> sReadIndex{0};
+// A put waiting for room; a put from a window event handled during that
+// wait would overtake it, so it is dropped instead.
+bool sPutWaiting = false;
+
+KRN_TASK sKeyTask{};
+std::array<std::uint8_t, kKeyTaskStackSize> sKeyTaskStack{};
+
+std::uint8_t sim_NextIndex(std::uint8_t index) {
+  return static_cast<std::uint8_t>((index + 1) % SIM_KEY_RING_SIZE);
+}
+
+bool sim_IsRingFull() { return sim_NextIndex(sWriteIndex.load()) == sReadIndex.load(); }
+
+bool sim_PutKey(std::uint8_t keyCode, std::uint8_t state) {
+  for (std::uint32_t waited = 0;; waited += SIM_KEY_RING_WAIT_STEP_MS) {
+    {
+      KRN_OutsideSection hold;
+      if (!sim_IsRingFull()) {
+        const std::uint8_t index = sWriteIndex.load();
+        sKeyRing[index] = {keyCode, state};
+        sWriteIndex = sim_NextIndex(index);
+        return true;
+      }
+      if (waited >= SIM_KEY_RING_MAX_WAIT_MS || sim_IsWindowClosing() || sPutWaiting) {
+        IDB_TRACE_LINE(sim_TRACE_CODE, "Key ring full: key %u state %u dropped",
+                       static_cast<unsigned>(keyCode), static_cast<unsigned>(state));
+        return false;
+      }
+    }
+    sPutWaiting = true;
+    sim_WindowWait(SIM_KEY_RING_WAIT_STEP_MS);
+    sPutWaiting = false;
+  }
+}
+
+// Takes the next entry, polling the ring once per tick.
+sim_KeyEntry sim_GetKey() {
+  do {
+    KRN_Sleep(1);
+  } while (sReadIndex.load() == sWriteIndex.load());
+  const std::uint8_t index = sReadIndex.load();
+  const sim_KeyEntry entry = sKeyRing[index];
+  sReadIndex = sim_NextIndex(index);
+  return entry;
+}
+
+void sim_KeyTask(UNSIGNED, void*) {
+  for (;;) {
+    const sim_KeyEntry entry = sim_GetKey();
+    if (entry.state == SIM_KEY_PRESSED) {
+      IOS_SetKeyState(entry.keyCode, 1);
+    } else if (entry.state == SIM_KEY_RELEASED) {
+      IOS_SetKeyState(entry.keyCode, 0);
+    } else {
+      IDB_FATAL("wrong keyPress");
+    }
+    IOS_ScanKeyboard();
+  }
+}
+
+}  // namespace
+
+bool SIM_PutKeyPress(std::uint8_t keyCode) { return sim_PutKey(keyCode, SIM_KEY_PRESSED); }
+
+bool SIM_PutKeyRelease(std::uint8_t keyCode) { return sim_PutKey(keyCode, SIM_KEY_RELEASED); }
+
+void SIM_CreateKeyTask() {
+  sReadIndex = 0;
+  sWriteIndex = 0;
+  std::memset(sKeyTaskStack.data(), kStackFill, kStackFillSize);
+  sKeyTask = KRN_TASK{};
+  const STATUS status =
+      KRN_CreateTask(&sKeyTask, "KEY_TASK", sim_KeyTask, 0, nullptr, sKeyTaskStack.data(),
+                     kKeyTaskStackSize, kKeyTaskPriority, 0, KRN_ENABLE_PREEMPT, KRN_START);
+  IDB_ASSERT_MSG(status == OK, "status==OK");
+}

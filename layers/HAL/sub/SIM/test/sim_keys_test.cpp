@@ -1,0 +1,122 @@
+// Tests of the key ring and "KEY_TASK" on the virtual clock, with the test
+// thread as the window thread.
+#include "sim_keys.h"
+
+#include <gmock/gmock.h>
+
+#include "ios_kbd.h"
+#include "sim_link_test_support.h"
+
+namespace {
+
+using sim_link_test::FindTask;
+using sim_link_test::sKeyboardBytes;
+using testing::ElementsAreArray;
+
+constexpr std::array<std::uint8_t, 6> kKeys = {KEY_AMPT, KEY_1, KEY_F3, KEY_ENTER, KEY_0, KEY_UP};
+
+// The bytes a press and release of each key in turn give.
+std::vector<std::uint8_t> ExpectedBytes(int pairs) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < pairs; ++i) {
+    const std::uint8_t key = kKeys[i % kKeys.size()];
+    bytes.insert(bytes.end(), {IOS_KBD_KEYS_BEGIN, key, IOS_KBD_KEYS_END, IOS_KBD_ALL_RELEASED});
+  }
+  return bytes;
+}
+
+class KeyRing : public sim_link_test::LinkTest {
+ protected:
+  // Puts `pairs` press/release pairs; counts the events placed.
+  int PutPairs(int pairs) {
+    int placed = 0;
+    for (int i = 0; i < pairs; ++i) {
+      const std::uint8_t key = kKeys[i % kKeys.size()];
+      placed += SIM_PutKeyPress(key) ? 1 : 0;
+      placed += SIM_PutKeyRelease(key) ? 1 : 0;
+    }
+    return placed;
+  }
+};
+
+TEST_F(KeyRing, HoldsNinetyNineEntriesAndTheHundredthWaitsUntilOneIsTaken) {
+  Boot();
+  kernel_->RunFor(1000);  // the ticks run; "KEY_TASK" polls the empty ring
+  for (int i = 0; i < 99; ++i) {
+    ASSERT_TRUE(i % 2 == 0 ? SIM_PutKeyPress(kKeys[(i / 2) % kKeys.size()])
+                           : SIM_PutKeyRelease(kKeys[(i / 2) % kKeys.size()]));
+  }
+  EXPECT_EQ(pumpCalls_, 0);  // the firmware has not run: nothing was taken
+  EXPECT_TRUE(SIM_PutKeyRelease(kKeys[49 % kKeys.size()]));
+  EXPECT_EQ(pumpCalls_, 1);  // one wait step, while "KEY_TASK" took entries
+
+  ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 200; }, 10000));
+  EXPECT_THAT(sKeyboardBytes, ElementsAreArray(ExpectedBytes(50)));
+}
+
+TEST_F(KeyRing, EventsKeepTheirOrderWhileTheRingWrapsAndRefills) {
+  Boot();
+  kernel_->RunFor(1000);
+  EXPECT_EQ(PutPairs(175), 350);  // three and a half rounds of the ring
+  EXPECT_GT(pumpCalls_, 0);
+  ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 700; }, 60000));
+  EXPECT_THAT(sKeyboardBytes, ElementsAreArray(ExpectedBytes(175)));
+}
+
+TEST_F(KeyRing, WithTheFirmwareHaltedAnEventIsDroppedAfterTheWaitAndTheWindowKeepsRunning) {
+  Boot();
+  kernel_->RunFor(1000);
+  ASSERT_EQ(KRN_SuspendTask(FindTask("KEY_TASK")), KRN_SUCCESS);
+  EXPECT_EQ(PutPairs(50), 99);
+  EXPECT_EQ(pumpCalls_, static_cast<int>(SIM_KEY_RING_MAX_WAIT_MS / SIM_KEY_RING_WAIT_STEP_MS));
+  EXPECT_EQ(pumpedMs_, SIM_KEY_RING_MAX_WAIT_MS);
+  EXPECT_EQ(TextLinesContaining("Key ring full"), 1);
+
+  // A put from a window event handled inside that wait is dropped at once.
+  int nested = -1;
+  onPump_ = [&] {
+    if (nested == -1) nested = SIM_PutKeyPress(KEY_SPAN) ? 1 : 0;
+  };
+  EXPECT_FALSE(SIM_PutKeyPress(KEY_BW));
+  EXPECT_EQ(nested, 0);
+  onPump_ = nullptr;
+
+  // Once the window closes nothing waits any more.
+  SIM_CloseWindowWaits();
+  pumpCalls_ = 0;
+  EXPECT_FALSE(SIM_PutKeyPress(KEY_BW));
+  EXPECT_EQ(pumpCalls_, 0);
+  EXPECT_EQ(TextLinesContaining("Key ring full"), 4);
+
+  // The events in the ring were kept and arrive when the task runs again.
+  ASSERT_EQ(KRN_ResumeTask(FindTask("KEY_TASK")), KRN_SUCCESS);
+  ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 198; }, 10000));
+  std::vector<std::uint8_t> expected = ExpectedBytes(50);
+  expected.pop_back();  // the last release was dropped
+  EXPECT_THAT(sKeyboardBytes, ElementsAreArray(expected));
+}
+
+TEST_F(KeyRing, KeyTaskIsMadeOnTheKernelWithItsFilledStack) {
+  Boot();
+  KRN_TASK* pTask = FindTask("KEY_TASK");
+  ASSERT_NE(pTask, nullptr);
+  EXPECT_EQ(pTask->stackSize, 61440u);
+  const auto* pStack = static_cast<const std::uint8_t*>(pTask->pStackStart);
+  EXPECT_TRUE(std::all_of(pStack, pStack + 4096, [](std::uint8_t b) { return b == 0x53; }));
+  // Kernel priority 2: more urgent than every task made from the parameters.
+  EXPECT_EQ(KRN_ChangePriority(pTask, 2), 2u);
+}
+
+TEST_F(KeyRing, KnobStepsReachThePipe) {
+  Boot();
+  kernel_->RunFor(1000);
+  SIM_PutKeyPress(KEY_LEFT);
+  SIM_PutKeyRelease(KEY_LEFT);
+  SIM_PutKeyPress(KEY_RIGHT);
+  SIM_PutKeyRelease(KEY_RIGHT);
+  ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 6; }, 2000));
+  EXPECT_THAT(sKeyboardBytes, testing::ElementsAre(IOS_KBD_KNOB_LEFT, 2, IOS_KBD_KEYS_END,
+                                                   IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END));
+}
+
+}  // namespace
