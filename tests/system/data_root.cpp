@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,6 +31,6 @@ class TemporaryDataRoot : public testing::Environment {
 };
 
 const testing::Environment* const kDataRoot =
-    testing::AddGlobalTestEnvironment(new TemporaryDataRoot);
+    testing::AddGlobalTestEnvironment(std::make_unique<TemporaryDataRoot>().release());
 
 }  // namespace
