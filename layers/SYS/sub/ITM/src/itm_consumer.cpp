@@ -421,6 +421,11 @@ void itm_DestroyConsumerTask(ITM_TASK_ID taskID) {
   itm_FreeConsumer(pCurrentConsumer);
 }
 
+KRN_PIPE* itm_GroupFifo(std::uint8_t groupIndex) {
+  IDB_ASSERT(groupIndex < sNrOfGroups);
+  return &sGroups[groupIndex].fifo;
+}
+
 void itm_SetConsumerPriority(ITM_TASK_ID taskID, std::uint8_t priorityLevel) {
   itm_Protected guard;
   itm_FindConsumer(taskID)->priorityLevel = priorityLevel;

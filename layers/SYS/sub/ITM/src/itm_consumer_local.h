@@ -14,3 +14,6 @@ void itm_BuildConsumerTables();
 void itm_ControlConsumerTask(ITM_TASK_ID taskID, CONTROL_TYPE control);
 void itm_DestroyConsumerTask(ITM_TASK_ID taskID);
 void itm_SetConsumerPriority(ITM_TASK_ID taskID, std::uint8_t priorityLevel);
+
+// The FIFO of a consumer task group.
+KRN_PIPE* itm_GroupFifo(std::uint8_t groupIndex);
