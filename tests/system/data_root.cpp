@@ -13,6 +13,10 @@ namespace {
 class TemporaryDataRoot : public testing::Environment {
  public:
   void SetUp() override {
+    // A death test's child inherits its parent's root and leaves it to it.
+    if (const char* pRoot = std::getenv("KVX3SIM_ROOT"); pRoot != nullptr && *pRoot != '\0') {
+      return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "kvx3sim-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       FAIL() << "no temporary data root";
@@ -21,6 +25,9 @@ class TemporaryDataRoot : public testing::Environment {
     ::setenv("KVX3SIM_ROOT", mRoot.c_str(), 1);
   }
   void TearDown() override {
+    if (mRoot.empty()) {
+      return;
+    }
     ::unsetenv("KVX3SIM_ROOT");
     std::error_code error;
     std::filesystem::remove_all(mRoot, error);
