@@ -16,9 +16,8 @@ void ICS_Init() { ics_pCalData = nullptr; }
 
 CONTROL_TYPE ICS_Calibrate(CONTROL_TYPE control) {
   if (control == INIT) {
-    ics_pCalData = reinterpret_cast<ICS_CONFIGURATION*>(
-        DOB_AllocateCalSection(ICS_CAL_SECTION_ID, ICS_CAL_SECTION_VERSION,
-                               sizeof(ICS_CONFIGURATION)));
+    ics_pCalData = reinterpret_cast<ICS_CONFIGURATION*>(DOB_AllocateCalSection(
+        ICS_CAL_SECTION_ID, ICS_CAL_SECTION_VERSION, sizeof(ICS_CONFIGURATION)));
     IDB_ASSERT_MSG(ics_pCalData != NULL, "pCalData != NULL");
     std::uint16_t version = 0;
     const std::uint8_t* pStored =

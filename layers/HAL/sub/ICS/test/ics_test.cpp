@@ -77,12 +77,8 @@ void Hook(void*) {
 
 class Ics : public testing::Test {
  protected:
-  void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override {
-    mKernel.reset();
-  }
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  void TearDown() override { mKernel.reset(); }
   void Start(std::function<void()> body) {
     mKernel.reset();
     gBody = std::move(body);

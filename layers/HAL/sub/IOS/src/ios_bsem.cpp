@@ -1,6 +1,7 @@
 // ios_bsem.cpp - binary semaphores on one event group.
-#include "idb.h"
 #include "ios_bsem.h"
+
+#include "idb.h"
 #include "ios_settings.h"
 
 namespace {
@@ -13,8 +14,11 @@ KRN_EVENT_FLAGS ios_FlagOf(std::uint8_t hBSemaphore) {
 }
 
 void ios_AssertBSemaphore(std::uint8_t hBSemaphore) {
-  IDB_ASSERT((hBSemaphore != IOS_BSEM_INVALID_HANDLE) && (hBSemaphore <= 32));
-  IDB_ASSERT(((1UL << (hBSemaphore - 1)) & binarySemaphoreAdmin) == (1UL << (hBSemaphore - 1)));
+  IDB_ASSERT_MSG(hBSemaphore != IOS_BSEM_INVALID_HANDLE && hBSemaphore <= 32, "%s",
+                 "(hBSemaphore != INVALID_HANDLE) && (hBSemaphore <= 32)");
+  IDB_ASSERT_MSG(
+      (ios_FlagOf(hBSemaphore) & binarySemaphoreAdmin) == ios_FlagOf(hBSemaphore), "%s",
+      "((1UL << (hBSemaphore - 1)) & binarySemaphoreAdmin) == (1UL << (hBSemaphore - 1))");
 }
 
 }  // namespace
@@ -48,8 +52,8 @@ STATUS IOS_ControlBSemaphore(std::uint8_t hBSemaphore, std::uint8_t control, UNS
       return KRN_GetEvents(&sBSemaphoreGroup, ios_FlagOf(hBSemaphore), KRN_AND, &retrieved,
                            suspend);
     case IOS_WAIT_AND_TAKE:
-      return KRN_GetEvents(&sBSemaphoreGroup, ios_FlagOf(hBSemaphore), KRN_AND_CONSUME,
-                           &retrieved, suspend);
+      return KRN_GetEvents(&sBSemaphoreGroup, ios_FlagOf(hBSemaphore), KRN_AND_CONSUME, &retrieved,
+                           suspend);
     case IOS_SIGNAL:
       return KRN_SetEvents(&sBSemaphoreGroup, ios_FlagOf(hBSemaphore), KRN_OR);
     default:

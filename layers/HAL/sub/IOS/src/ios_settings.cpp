@@ -1,10 +1,11 @@
 // ios_settings.cpp - the settings record (baud rate) in the calibration
 // data object.
+#include "ios_settings.h"
+
 #include <cstring>
 
 #include "dob.h"
 #include "idb.h"
-#include "ios_settings.h"
 
 namespace {
 

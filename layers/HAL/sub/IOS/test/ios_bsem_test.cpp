@@ -84,9 +84,7 @@ class Ios : public testing::Test {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     gLog.clear();
   }
-  void TearDown() override {
-    mKernel.reset();
-  }
+  void TearDown() override { mKernel.reset(); }
   void Start(std::function<void()> body) {
     mKernel.reset();
     gBody = std::move(body);
@@ -110,7 +108,7 @@ TEST_F(Ios, ThirtyTwoSemaphoresAndTheLowestFreeHandleFirst) {
     EXPECT_EQ(IOS_DestroyBSemaphore(5), 0xFFFFFFEFu);
     EXPECT_EQ(IOS_CreateBSemaphore(), 5);
     EXPECT_EXIT(IOS_DestroyBSemaphore(33), testing::ExitedWithCode(1),
-                "\\(hBSemaphore != IOS_BSEM_INVALID_HANDLE\\) && \\(hBSemaphore <= 32\\)");
+                "\\(hBSemaphore != INVALID_HANDLE\\) && \\(hBSemaphore <= 32\\)");
     IOS_DestroyBSemaphore(7);
     EXPECT_EXIT(IOS_ControlBSemaphore(7, IOS_SIGNAL, KRN_NO_SUSPEND), testing::ExitedWithCode(1),
                 "binarySemaphoreAdmin");

@@ -119,7 +119,11 @@ void DOB_OpenCalDataObject() {
   SYS_CalibrateAllLayers(INIT);
   sOpening = false;
 
-  IDB_ASSERT((CAL_OBJECT_HEADER_SIZE + CalculateCalSectionsSize( DOB_hRamCalDataObject)) < CALIBRATION_OBJECT_SIZE);
+  IDB_ASSERT_MSG(CAL_OBJECT_HEADER_SIZE + CalculateCalSectionsSize(DOB_hRamCalDataObject) <
+                     CALIBRATION_OBJECT_SIZE,
+                 "%s",
+                 "(CAL_OBJECT_HEADER_SIZE + CalculateCalSectionsSize( DOB_hRamCalDataObject)) < "
+                 "CALIBRATION_OBJECT_SIZE");
   if (sSaveRequested) {
     sSaveRequested = false;
     if (DOB_WriteCalDataObject(sRamCalDataObject) != 0) {

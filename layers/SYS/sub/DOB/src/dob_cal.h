@@ -29,7 +29,7 @@ static_assert(offsetof(DOB_CALIBRATION_DATA_OBJECT, sections) == CAL_OBJECT_HEAD
 
 // Head of a section; the owner's data follow it.
 struct DOB_CAL_SECTION_HEADER {
-  std::uint32_t length;  // 8 + the data size rounded up to a multiple of 4
+  std::uint32_t length;     // 8 + the data size rounded up to a multiple of 4
   std::uint16_t sectionId;  // by convention the owning sub's trace code
   std::uint16_t version;    // of the section's data layout
 };

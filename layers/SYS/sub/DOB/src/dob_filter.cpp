@@ -49,8 +49,8 @@ double dob_FilterStep(DOB_FILTER* pFilter, double value) {
       slot = static_cast<std::uint16_t>((slot + 1) % depth);
       if (profileIndex < sMaxProfileIndex && i == checkpoint) {
         IDB_ASSERT(profileIndex < sMaxProfileIndex);
-        const double relative = kProfile[profileIndex] * pFilter->relativeFactor *
-                                pFilter->lastOutput / 10000.0;
+        const double relative =
+            kProfile[profileIndex] * pFilter->relativeFactor * pFilter->lastOutput / 10000.0;
         const double absolute = kProfile[profileIndex] * pFilter->absoluteThreshold / 100.0;
         const double threshold = relative > absolute ? relative : absolute;
         if (std::fabs(value - sum / i) > threshold) {

@@ -20,7 +20,8 @@ std::int16_t dob_CheckedPosition(std::int16_t data) {
 
 void dob_InitMarker(DOB_HANDLE hObject) {
   IDB_ASSERT(hObject != NULL);
-  IDB_ASSERT(((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_MARKER);
+  IDB_ASSERT_MSG(hObject->objectType == DOB_MARKER, "%s",
+                 "((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_MARKER");
   auto* pMarker = reinterpret_cast<DOB_MARKER_DATA_OBJECT*>(hObject);
   pMarker->marker2Absolute = 0;
   pMarker->marker1Active = 0;

@@ -57,7 +57,8 @@ void dob_InitPowerFilter() {
 
 void dob_InitPowerSensor(DOB_HANDLE hObject) {
   IDB_ASSERT(hObject != NULL);
-  IDB_ASSERT(((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_POWER_SENSOR);
+  IDB_ASSERT_MSG(hObject->objectType == DOB_POWER_SENSOR, "%s",
+                 "((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_POWER_SENSOR");
   auto* pSensor = reinterpret_cast<DOB_POWER_SENSOR_DATA_OBJECT*>(hObject);
   pSensor->unit = 0;
   pSensor->unitOffset = 0;
@@ -70,7 +71,8 @@ void dob_InitPowerSensor(DOB_HANDLE hObject) {
 
 void dob_InitPower(DOB_HANDLE hObject) {
   IDB_ASSERT(hObject != NULL);
-  IDB_ASSERT(((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_POWER);
+  IDB_ASSERT_MSG(hObject->objectType == DOB_POWER, "%s",
+                 "((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_POWER");
   auto* pPower = reinterpret_cast<DOB_POWER_DATA_OBJECT*>(hObject);
   pPower->active = 0;
   pPower->unit = 0;

@@ -47,8 +47,8 @@ static_assert(offsetof(DOB_POWER_DATA_OBJECT, level) == 36);
 inline constexpr std::uint16_t DOB_FILTER_MAX_DEPTH = 512;
 
 struct DOB_FILTER {
-  float relativeFactor;      // relative threshold in percent
-  double absoluteThreshold;  // watts
+  float relativeFactor;                             // relative threshold in percent
+  double absoluteThreshold;                         // watts
   std::array<double, DOB_FILTER_MAX_DEPTH> values;  // newest one slot below the previous
   double lastOutput;
   std::uint16_t depth;     // ring length in use: 512, 32 or 1

@@ -15,7 +15,8 @@ DOB_TRACE_DATA_OBJECT* dob_Trace(DOB_HANDLE hObject) {
 
 void dob_InitTrace(DOB_HANDLE hObject) {
   IDB_ASSERT(hObject != NULL);
-  IDB_ASSERT(((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_TRACE);
+  IDB_ASSERT_MSG(hObject->objectType == DOB_TRACE, "%s",
+                 "((DOB_DATA_OBJECT_ADMIN *) hObject)->objectType == DOB_TRACE");
   auto* pTrace = reinterpret_cast<DOB_TRACE_DATA_OBJECT*>(hObject);
   pTrace->offset = 0;
   pTrace->pixelFactor = 0;

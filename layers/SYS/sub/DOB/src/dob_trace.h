@@ -18,18 +18,18 @@ inline constexpr std::int32_t DOB_TRC_DEFAULT_DETECTOR = 4;
 
 struct DOB_TRACE_DATA_OBJECT {
   DOB_DATA_OBJECT_ADMIN objectAdmin;
-  LIB_LEVEL offset;            // level-axis offset of the level-to-row conversion
-  std::int32_t pixelFactor;    // level-axis scale factor
-  std::int32_t unit;           // LIB_LEVEL_UNIT of the viewers
-  LIB_LEVEL unitOffset;        // added to a level before it is shown
+  LIB_LEVEL offset;              // level-axis offset of the level-to-row conversion
+  std::int32_t pixelFactor;      // level-axis scale factor
+  std::int32_t unit;             // LIB_LEVEL_UNIT of the viewers
+  LIB_LEVEL unitOffset;          // added to a level before it is shown
   std::uint16_t videoTrigLevel;  // percent of the diagram height
   std::uint8_t videoTrigActive;
   std::uint8_t reserved1;
   LIB_LEVEL lineLevel;  // horizontal display line
   std::uint8_t lineActive;
   std::uint8_t reserved2[3];
-  std::int32_t detector;  // SAC_DETECTOR of the sweep
-  std::int32_t linLog;    // level-axis scale mode
+  std::int32_t detector;        // SAC_DETECTOR of the sweep
+  std::int32_t linLog;          // level-axis scale mode
   std::uint16_t sweepPosition;  // index after the last point written in the running sweep
   std::uint8_t reserved3[2];
   std::array<LIB_LEVEL, DOB_NR_OF_TRACE_POINTS> minValues;  // INT32_MAX: no value

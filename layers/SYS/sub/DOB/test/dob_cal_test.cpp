@@ -96,12 +96,12 @@ TEST_F(DobCal, ASectionThatWouldNotFitIsRefusedBeforeAnythingIsWritten) {
     ASSERT_NE(DOB_AllocateCalSection(0x2000, 1, 1000), nullptr);  // ends at 24 + 1108
     ASSERT_NE(DOB_AllocateCalSection(0x2001, 1, 1000), nullptr);  // ends at 24 + 2116
     std::memset(pCal->sections + 2116, 0x77, sizeof(pCal->sections) - 2116);
-    EXPECT_EQ(DOB_AllocateCalSection(0x2002, 1, 320), nullptr);   // would end at 2468
+    EXPECT_EQ(DOB_AllocateCalSection(0x2002, 1, 320), nullptr);  // would end at 2468
     EXPECT_EQ(pCal->nrOfSections, 4u);
     for (std::size_t i = 2116; i < sizeof(pCal->sections); ++i) {
       ASSERT_EQ(pCal->sections[i], 0x77) << i;
     }
-    EXPECT_NE(DOB_AllocateCalSection(0x2003, 1, 316), nullptr);   // ends at 2467
+    EXPECT_NE(DOB_AllocateCalSection(0x2003, 1, 316), nullptr);  // ends at 2467
   });
 }
 

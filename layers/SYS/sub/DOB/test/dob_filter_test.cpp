@@ -41,11 +41,13 @@ LIB_LEVEL QueryLevel(DOB_HANDLE h) {
 const Sequence kSequences[] = {
     // Depth 32: the jump to 2 mW cuts the history at the checkpoint i = 2,
     // then the three values 2, 2 and 1 mW are averaged.
-    {"PowerDepth32", DOB_POWER,
+    {"PowerDepth32",
+     DOB_POWER,
      {1e-3, 1e-3, 1e-3, 1e-3, 1e-3, 2e-3, 2e-3},
      {1e-3, 1e-3, 1e-3, 1e-3, 1e-3, 1.5e-3, 5e-3 / 3}},
     // Depth 512: the checkpoints are i = 1, 4, 16, ...: the cut comes at 4.
-    {"PowerSensorDepth512", DOB_POWER_SENSOR,
+    {"PowerSensorDepth512",
+     DOB_POWER_SENSOR,
      {1e-3, 1e-3, 1e-3, 1e-3, 1e-3, 2e-3, 2e-3},
      {1e-3, 1e-3, 1e-3, 1e-3, 1e-3, 1.25e-3, 1.5e-3}},
     // A steady level stays; the first level after a reset passes.
@@ -82,8 +84,8 @@ TEST_F(DobFiltering, TheSweepTimeSelectsThePowerDepth) {
       LIB_LEVEL secondReading;  // after 1 mW, 2 mW
     };
     // 512 cuts at i = 4 and sees both; 32 cuts at i = 2; 1 passes the input.
-    for (const Case& c : {Case{0.05f, LevelOf(1.5e-3)}, Case{0.1f, LevelOf(1.5e-3)},
-                          Case{2.0f, LevelOf(2e-3)}}) {
+    for (const Case& c :
+         {Case{0.05f, LevelOf(1.5e-3)}, Case{0.1f, LevelOf(1.5e-3)}, Case{2.0f, LevelOf(2e-3)}}) {
       DOB_PwrSelectAverageDepth(h, c.sweepTime);
       DOB_PwrSetLevel(h, LevelOf(1e-3));
       DOB_PwrSetLevel(h, LevelOf(2e-3));

@@ -86,8 +86,7 @@ const InitialCase kInitialCases[] = {
      }},
 };
 
-class DobInitialValues : public dob_test::Boot,
-                         public testing::WithParamInterface<InitialCase> {};
+class DobInitialValues : public dob_test::Boot, public testing::WithParamInterface<InitialCase> {};
 
 TEST_P(DobInitialValues, HoldAlsoInARecordThatHeldAnotherObject) {
   Start([] {
@@ -187,8 +186,7 @@ const AccessCase kAccessCases[] = {
      "IDH_IsDataObjectLocked\\( hObject\\)"},
     {"NullHandle", [](DOB_HANDLE, DOB_HANDLE, DOB_HANDLE) { DOB_MrkQueryUnit(nullptr); },
      "hObject != NULL"},
-    {"TimeStampUnlocked",
-     [](DOB_HANDLE t, DOB_HANDLE, DOB_HANDLE) { DOB_QueryTimeStamp(t); },
+    {"TimeStampUnlocked", [](DOB_HANDLE t, DOB_HANDLE, DOB_HANDLE) { DOB_QueryTimeStamp(t); },
      "IDH_IsDataObjectLocked\\(hObject\\)"},
 };
 

@@ -86,7 +86,8 @@ TEST_F(DobPool, SaveRecallAndCopyMoveTheTypesSizeAndKeepTheDestinationsPersisten
     EXPECT_EQ(pSaved->objectAdmin.statusFlag, 9);
     EXPECT_EQ(pSaved->unit, 4);
     EXPECT_EQ(pSaved->linLog, 3);
-    EXPECT_TRUE(std::all_of(buffer.begin() + 108, buffer.end(), [](std::uint8_t b) { return b == 0xEE; }));
+    EXPECT_TRUE(
+        std::all_of(buffer.begin() + 108, buffer.end(), [](std::uint8_t b) { return b == 0xEE; }));
 
     // A saved trace recalled into a persistent trace: header, time and
     // points come back, the persistent flag stays.

@@ -18,8 +18,9 @@ void idh_UnlockAdmin() { KRN_Unprotect(); }
 
 void idh_TraceObject(const char* pFormat, DOB_HANDLE hObject) {
   // The handle is shown as the 32-bit number it was on the instrument.
-  IDB_TRACE_LINE(idh_TRACE_CODE, pFormat,
-                 static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hObject))));
+  IDB_TRACE_LINE(
+      idh_TRACE_CODE, pFormat,
+      static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hObject))));
 }
 
 std::uint8_t idh_FindSlot(DOB_HANDLE hObject) {
@@ -44,7 +45,8 @@ STATUS idh_CheckDataObject(DOB_HANDLE dataObjectHandle) {
 }
 
 std::uint8_t idh_CheckedSlot(DOB_HANDLE dataObjectHandle) {
-  IDB_ASSERT(idh_CheckDataObject( dataObjectHandle) == OK);
+  IDB_ASSERT_MSG(idh_CheckDataObject(dataObjectHandle) == OK, "%s",
+                 "idh_CheckDataObject( dataObjectHandle) == OK");
   return idh_FindSlot(dataObjectHandle);
 }
 
@@ -61,7 +63,8 @@ STATUS CheckConsumerLink(IDH_LINK_HANDLE consumerLinkHandle) {
 }
 
 void idh_AssertLink(IDH_LINK_HANDLE consumerLinkHandle) {
-  IDB_ASSERT(CheckConsumerLink( consumerLinkHandle) == OK);
+  IDB_ASSERT_MSG(CheckConsumerLink(consumerLinkHandle) == OK, "%s",
+                 "CheckConsumerLink( consumerLinkHandle) == OK");
 }
 
 std::uint8_t idh_TakeNextBit(IDH_MASK_ELEMENT* pMask, std::uint8_t* pNext) {

@@ -211,8 +211,11 @@ void IDH_TakeDispatchedObjects(IDH_LINK_HANDLE consumerLinkHandle, IDH_OBJECT_MA
   IDB_ASSERT(pObjectMask != 0);
   idh_AssertLink(consumerLinkHandle);
   idh_AdminGuard guard;
-  IDB_ASSERT((ConsumerLinkAdmin[consumerLinkHandle].processedObjectMask.mask[0] & ConsumerLinkAdmin[consumerLinkHandle].dispatchedObjectMask.mask[0]) == 0);
   idh_ConsumerLinkAdmin& entry = ConsumerLinkAdmin[consumerLinkHandle];
+  IDB_ASSERT_MSG((entry.processedObjectMask.mask[0] & entry.dispatchedObjectMask.mask[0]) == 0,
+                 "%s",
+                 "(ConsumerLinkAdmin[consumerLinkHandle].processedObjectMask.mask[0] & "
+                 "ConsumerLinkAdmin[consumerLinkHandle].dispatchedObjectMask.mask[0]) == 0");
   *pObjectMask = idh_ObjectMask(entry.dispatchedObjectMask.mask[0]);
   entry.processedObjectMask.mask[0] |= entry.dispatchedObjectMask.mask[0];
   entry.dispatchedObjectMask.mask[0] = 0;
@@ -278,9 +281,9 @@ STATUS IDH_WaitForObjectsTimed(IDH_LINK_HANDLE consumerLinkHandle, IDH_OBJECT_MA
   IDB_ASSERT(pObjectMask != NULL);
   IDB_ASSERT(pTimerStatus != NULL);
   idh_AssertLink(consumerLinkHandle);
-  const STATUS status = WaitEventTimer(&idh_ProdToCons,
-                                       idh_FlagOf(consumerLinkHandle, maxNrOfConsumerLinks), 0,
-                                       timeoutMs, pTimerStatus);
+  const STATUS status =
+      WaitEventTimer(&idh_ProdToCons, idh_FlagOf(consumerLinkHandle, maxNrOfConsumerLinks), 0,
+                     timeoutMs, pTimerStatus);
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "failed consumer wait");
   if (*pTimerStatus != 0) {
     IDH_TakeDispatchedObjects(consumerLinkHandle, pObjectMask);

@@ -36,11 +36,11 @@ struct idh_ConsumerLinkAdmin {
   std::uint8_t enabled;
   std::uint8_t disablePending;
   IDH_LOGICAL_OPERATION logicalOperation;
-  IDH_LINK_MODE linkMode;       // in force; copied from setupLinkMode at each summary
+  IDH_LINK_MODE linkMode;  // in force; copied from setupLinkMode at each summary
   IDH_LINK_MODE setupLinkMode;
-  IDH_OBJECT_MASK objectMask;            // connected objects
-  IDH_OBJECT_MASK dispatchedObjectMask;  // dispatched, not yet taken
-  IDH_OBJECT_MASK processedObjectMask;   // taken, not yet acknowledged
+  IDH_OBJECT_MASK objectMask;              // connected objects
+  IDH_OBJECT_MASK dispatchedObjectMask;    // dispatched, not yet taken
+  IDH_OBJECT_MASK processedObjectMask;     // taken, not yet acknowledged
   IDH_CONSUMER_FUNCTION consumerFunction;  // null: free entry
   std::uint32_t userParameter;
 };
@@ -62,11 +62,11 @@ extern std::array<idh_ConsumerLinkAdmin, maxNrOfConsumerLinks> ConsumerLinkAdmin
 extern std::array<idh_ObjectLockState, maxNrOfDataObjects> ObjectLockState;
 
 // Kernel objects.
-extern KRN_EVENT_GROUP idh_ObjectExclusiveLock;  // "ObjExcl"
-extern KRN_EVENT_GROUP idh_ObjectShareLock;      // "ObjShare"
-extern KRN_EVENT_GROUP idh_ConsToProdInterleaving;  // "ConPrInt"
-extern KRN_EVENT_GROUP idh_ConsToProdBlocked;       // "ConPrBlc"
-extern KRN_EVENT_GROUP idh_ProdToCons;              // "ProdCons"
+extern KRN_EVENT_GROUP idh_ObjectExclusiveLock;                               // "ObjExcl"
+extern KRN_EVENT_GROUP idh_ObjectShareLock;                                   // "ObjShare"
+extern KRN_EVENT_GROUP idh_ConsToProdInterleaving;                            // "ConPrInt"
+extern KRN_EVENT_GROUP idh_ConsToProdBlocked;                                 // "ConPrBlc"
+extern KRN_EVENT_GROUP idh_ProdToCons;                                        // "ProdCons"
 extern std::array<KRN_SEMAPHORE, maxNrOfDataObjects> idh_ProducerSemaphores;  // "PL_SEM"
 
 void idh_LockAdmin();

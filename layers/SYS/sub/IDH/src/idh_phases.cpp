@@ -13,13 +13,17 @@ void idh_CreateEventGroup(KRN_EVENT_GROUP* pGroup, const char* pName, const char
 }  // namespace
 
 void IDH_Init() {
-  IDB_ASSERT(maxNrOfDataObjects <= (IDH_OBJECT_MASK_LENGTH * sizeof( IDH_MASK_ELEMENT) * 8));
-  IDB_ASSERT(maxNrOfConsumerLinks <= (IDH_LINK_MASK_LENGTH * sizeof (IDH_MASK_ELEMENT) * 8));
-  idh_CreateEventGroup(&idh_ObjectExclusiveLock, "ObjExcl", "objectExclusiveLock creation result : %d");
+  IDB_ASSERT_MSG(maxNrOfDataObjects <= IDH_OBJECT_MASK_LENGTH * sizeof(IDH_MASK_ELEMENT) * 8, "%s",
+                 "maxNrOfDataObjects <= (IDH_OBJECT_MASK_LENGTH * sizeof( IDH_MASK_ELEMENT) * 8)");
+  IDB_ASSERT_MSG(maxNrOfConsumerLinks <= IDH_LINK_MASK_LENGTH * sizeof(IDH_MASK_ELEMENT) * 8, "%s",
+                 "maxNrOfConsumerLinks <= (IDH_LINK_MASK_LENGTH * sizeof (IDH_MASK_ELEMENT) * 8)");
+  idh_CreateEventGroup(&idh_ObjectExclusiveLock, "ObjExcl",
+                       "objectExclusiveLock creation result : %d");
   idh_CreateEventGroup(&idh_ObjectShareLock, "ObjShare", "objectShareLock creation result : %d");
   idh_CreateEventGroup(&idh_ConsToProdInterleaving, "ConPrInt",
                        "consToProdInterleaving creation result : %d");
-  idh_CreateEventGroup(&idh_ConsToProdBlocked, "ConPrBlc", "consToProdBlocked creation result : %d");
+  idh_CreateEventGroup(&idh_ConsToProdBlocked, "ConPrBlc",
+                       "consToProdBlocked creation result : %d");
   idh_CreateEventGroup(&idh_ProdToCons, "ProdCons", "prodToCons creation result : %d");
   // Every start begins with empty tables; objects that survive a restart
   // are registered again by their owners.

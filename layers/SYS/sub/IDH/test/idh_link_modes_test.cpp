@@ -105,25 +105,23 @@ struct ModeCase {
 };
 
 // Shared outcomes: modes with the same waits behave alike.
-const std::vector<std::string> kNoWaitOr = {"consume A@0", "A dispatched@0", "A free@0",
+const std::vector<std::string> kNoWaitOr = {"consume A@0",   "A dispatched@0",   "A free@0",
                                             "consume B@100", "B dispatched@100", "B free@100"};
 // AND, interleaved: A's producer waits in its next wait until B's dispatch
 // fires the link, whose acknowledgement releases both.
 const std::vector<std::string> kInvokedAnd = {"A dispatched@0", "consume AB@100", "A free@100",
                                               "B dispatched@100", "B free@100"};
 // OR, interleaved: each producer waits in its next wait for the consumer.
-const std::vector<std::string> kInterleavedOr = {"consume A@0",   "A dispatched@0",
+const std::vector<std::string> kInterleavedOr = {"consume A@0",      "A dispatched@0",
                                                  "B dispatched@100", "consume B@200",
-                                                 "A free@200",    "B free@400"};
+                                                 "A free@200",       "B free@400"};
 const std::vector<std::string> kInterleavedAnd = {"A dispatched@0", "consume AB@100",
-                                                  "B dispatched@100", "A free@300",
-                                                  "B free@300"};
+                                                  "B dispatched@100", "A free@300", "B free@300"};
 // Blocking: the dispatch itself waits for the acknowledgement.
-const std::vector<std::string> kBlockingOr = {"consume A@0",      "consume B@200",
-                                              "A dispatched@200", "A free@200",
-                                              "B dispatched@400", "B free@400"};
-const std::vector<std::string> kBlockingAnd = {"consume AB@100", "A dispatched@300",
-                                               "A free@300", "B dispatched@300", "B free@300"};
+const std::vector<std::string> kBlockingOr = {"consume A@0", "consume B@200",    "A dispatched@200",
+                                              "A free@200",  "B dispatched@400", "B free@400"};
+const std::vector<std::string> kBlockingAnd = {"consume AB@100", "A dispatched@300", "A free@300",
+                                               "B dispatched@300", "B free@300"};
 // Asynchronous: nobody is reached, nobody waits.
 const std::vector<std::string> kAsync = {"A dispatched@0", "A free@0", "B dispatched@100",
                                          "B free@100"};

@@ -54,8 +54,8 @@ TEST_F(Idh, ADisableWhileObjectsAreTakenIsPendingUntilTheAcknowledgement) {
   EXPECT_EQ(IDH_ControlConsumerLink(gLink, DISABLE), 1);
   EXPECT_EQ(ConsumerLinkAdmin[gLink].enabled, 1);
   mKernel->RunUntilIdle();
-  EXPECT_THAT(idh_test::gLog, ElementsAre("taken@0", "dispatched@0", "acknowledged@200",
-                                          "producer free@200"));
+  EXPECT_THAT(idh_test::gLog,
+              ElementsAre("taken@0", "dispatched@0", "acknowledged@200", "producer free@200"));
   EXPECT_EQ(IDH_ControlConsumerLink(gLink, DISABLE), 0);
   EXPECT_EQ(ConsumerLinkAdmin[gLink].enabled, 0);
 }
@@ -71,8 +71,7 @@ TEST_F(Idh, DisablingALinkWithUntakenObjectsReleasesTheWaitingProducer) {
   ASSERT_THAT(idh_test::gLog, ElementsAre("dispatched@0"));
   EXPECT_EQ(IDH_ControlConsumerLink(gLink, DISABLE), 0);
   mKernel->RunUntilIdle();
-  EXPECT_THAT(idh_test::gLog,
-              ElementsAre("dispatched@0", testing::StartsWith("producer free@")));
+  EXPECT_THAT(idh_test::gLog, ElementsAre("dispatched@0", testing::StartsWith("producer free@")));
 }
 
 void HoldProducerLock(std::uint32_t, std::uint32_t) {
@@ -115,8 +114,8 @@ struct TimedCase {
 };
 
 void WaitTimed(std::uint32_t, std::uint32_t) {
-  for (const TimedCase& c : {TimedCase{0, 0}, TimedCase{1, 1}, TimedCase{39, 1},
-                             TimedCase{40, 2}, TimedCase{1000, 50}}) {
+  for (const TimedCase& c : {TimedCase{0, 0}, TimedCase{1, 1}, TimedCase{39, 1}, TimedCase{40, 2},
+                             TimedCase{1000, 50}}) {
     IDH_OBJECT_MASK objects{};
     std::uint8_t timerStatus = 7;
     const UNSIGNED before = KRN_RetrieveClock();
@@ -145,12 +144,11 @@ TEST_F(Idh, TimedWaitsForObjectsRoundToTicks) {
     idh_test::Task(DispatchLate, "LATE", 5);
   });
   mKernel->RunUntilIdle(120000);
-  EXPECT_THAT(idh_test::gLog,
-              ElementsAre("0ms: 0 ticks, status 0, timer 0@0", "1ms: 1 ticks, status 0, timer 0@20",
-                          "39ms: 1 ticks, status 0, timer 0@40",
-                          "40ms: 2 ticks, status 0, timer 0@80",
-                          "1000ms: 50 ticks, status 0, timer 0@1080",
-                          "objects 1, timer 1@60000"));
+  EXPECT_THAT(
+      idh_test::gLog,
+      ElementsAre("0ms: 0 ticks, status 0, timer 0@0", "1ms: 1 ticks, status 0, timer 0@20",
+                  "39ms: 1 ticks, status 0, timer 0@40", "40ms: 2 ticks, status 0, timer 0@80",
+                  "1000ms: 50 ticks, status 0, timer 0@1080", "objects 1, timer 1@60000"));
 }
 
 void Record(IDH_OBJECT_MASK objects, IDH_NOTIFICATION notification, std::uint32_t userParameter) {
@@ -218,13 +216,12 @@ void PrintTo(const Misuse& m, std::ostream* os) { *os << m.name; }
 class IdhMisuse : public idh_test::Boot, public testing::WithParamInterface<Misuse> {};
 
 TEST_P(IdhMisuse, IsFatal) {
-  EXPECT_EXIT(
-      Start([] {
-        gA = DOB_CreateDataObject(DOB_MARKER, 0);
-        gLink = IDH_CreateAndConnectConsumerLink(gA, IDH_LM_SEQ, IDH_LO_OR, Ignore, 0);
-        GetParam().action();
-      }),
-      testing::ExitedWithCode(1), GetParam().message);
+  EXPECT_EXIT(Start([] {
+                gA = DOB_CreateDataObject(DOB_MARKER, 0);
+                gLink = IDH_CreateAndConnectConsumerLink(gA, IDH_LM_SEQ, IDH_LO_OR, Ignore, 0);
+                GetParam().action();
+              }),
+              testing::ExitedWithCode(1), GetParam().message);
 }
 
 const Misuse kMisuses[] = {
@@ -238,8 +235,7 @@ const Misuse kMisuses[] = {
      "object is not producer locked"},
     {"ConsumerUnlockWithoutLock", [] { IDH_ConsumerUnlockDataObject(gA); },
      "data object is not consumer locked"},
-    {"NullConsumerFunction",
-     [] { IDH_CreateConsumerLink(IDH_LM_SEQ, IDH_LO_OR, nullptr, 0); },
+    {"NullConsumerFunction", [] { IDH_CreateConsumerLink(IDH_LM_SEQ, IDH_LO_OR, nullptr, 0); },
      "create a NULL consumer function \\?\\?\\? HAHA"},
     {"ThirtyThreeLinks",
      [] {

@@ -120,11 +120,10 @@ std::uint8_t ITM_CreateConsumerTaskGroup(std::uint8_t fifoMessageCount, std::uin
 // called with (objects, notification, userData). Level, time slice and
 // pre-emption are stored only: the consumer runs at its group's settings.
 ITM_TASK_ID ITM_CreateConsumerTask(std::uint8_t priorityLevel,
-                                   IDH_CONSUMER_FUNCTION pConsumerFunction,
-                                   std::uint32_t userData, std::uint16_t timeSliceMs,
-                                   std::uint8_t preemption, std::uint8_t syncMode,
-                                   std::uint8_t syncOption, std::uint8_t groupIndex,
-                                   IDH_LOGICAL_OPERATION linkOperation);
+                                   IDH_CONSUMER_FUNCTION pConsumerFunction, std::uint32_t userData,
+                                   std::uint16_t timeSliceMs, std::uint8_t preemption,
+                                   std::uint8_t syncMode, std::uint8_t syncOption,
+                                   std::uint8_t groupIndex, IDH_LOGICAL_OPERATION linkOperation);
 // Connects a data object to the consumer's link.
 void ITM_ConnectConsumerTask(ITM_TASK_ID taskID, DOB_HANDLE hObject);
 // Stops the consumer, then disconnects the object from its link.

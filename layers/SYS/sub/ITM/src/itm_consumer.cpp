@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr std::uint16_t kBusy = 0x0001;       // the consumer function is being called
+constexpr std::uint16_t kBusy = 0x0001;  // the consumer function is being called
 constexpr std::uint16_t kStopped = 0x0002;
-constexpr std::uint16_t kDestroy = 0x0004;    // destruction requested
+constexpr std::uint16_t kDestroy = 0x0004;  // destruction requested
 constexpr UNSIGNED kMessageSize = 16;
 constexpr std::uint32_t kStopWaitMs = 10000;
 
@@ -111,7 +111,8 @@ void itm_SendToFifo(ITM_TASK_ID taskID, itm_ConsumerRecord* pConsumer, std::int3
   message[0] = taskID.taskType;
   message[1] = taskID.taskIndex;
   for (int i = 0; i < 4; ++i) {
-    message[12 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(notification) >> (8 * i));
+    message[12 + i] =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(notification) >> (8 * i));
   }
   const STATUS status = KRN_SendToPipe(&sGroups[pConsumer->groupIndex].fifo, message.data(),
                                        kMessageSize, KRN_NO_SUSPEND);
@@ -262,8 +263,8 @@ void itm_GroupLoop(std::uint32_t groupIndex, std::uint32_t) {
 }  // namespace
 
 void itm_BuildConsumerTables() {
-  sConsumers = static_cast<itm_ConsumerRecord*>(SIN_AllocStaticTable(
-      SIN_NR_OF_CONSUMER_TASKS, sizeof(itm_ConsumerRecord), &sNrOfConsumers));
+  sConsumers = static_cast<itm_ConsumerRecord*>(
+      SIN_AllocStaticTable(SIN_NR_OF_CONSUMER_TASKS, sizeof(itm_ConsumerRecord), &sNrOfConsumers));
   sGroups = static_cast<itm_GroupRecord*>(
       SIN_AllocStaticTable(SIN_NR_OF_TASK_GROUPS, sizeof(itm_GroupRecord), &sNrOfGroups));
   sFifoName = {'C', 'o', 'n', 'F', 'i', 'f', 'o', '0', '\0'};
@@ -288,9 +289,9 @@ std::uint8_t ITM_CreateConsumerTaskGroup(std::uint8_t fifoMessageCount, std::uin
   const UNSIGNED nrOfMessages = std::max<UNSIGNED>(fifoMessageCount, sNrOfConsumers);
   void* pBuffer = SIN_AllocStaticMemory(nrOfMessages * kMessageSize);
   IDB_ASSERT_MSG(pBuffer != nullptr, "Allocating static memory for FIFO failed");
-  const STATUS status = KRN_CreatePipe(&group.fifo, sFifoName.data(), pBuffer,
-                                       nrOfMessages * kMessageSize, KRN_FIXED_SIZE, kMessageSize,
-                                       KRN_PRIORITY);
+  const STATUS status =
+      KRN_CreatePipe(&group.fifo, sFifoName.data(), pBuffer, nrOfMessages * kMessageSize,
+                     KRN_FIXED_SIZE, kMessageSize, KRN_PRIORITY);
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "Fifo creation result : %d", static_cast<int>(status));
   ++sFifoName[7];
   KRN_SetEvents(itm_StopRunEvents(), ~itm_GroupBit(static_cast<std::uint8_t>(g)), KRN_AND);
@@ -303,11 +304,10 @@ std::uint8_t ITM_CreateConsumerTaskGroup(std::uint8_t fifoMessageCount, std::uin
 }
 
 ITM_TASK_ID ITM_CreateConsumerTask(std::uint8_t priorityLevel,
-                                   IDH_CONSUMER_FUNCTION pConsumerFunction,
-                                   std::uint32_t userData, std::uint16_t timeSliceMs,
-                                   std::uint8_t preemption, std::uint8_t syncMode,
-                                   std::uint8_t syncOption, std::uint8_t groupIndex,
-                                   IDH_LOGICAL_OPERATION linkOperation) {
+                                   IDH_CONSUMER_FUNCTION pConsumerFunction, std::uint32_t userData,
+                                   std::uint16_t timeSliceMs, std::uint8_t preemption,
+                                   std::uint8_t syncMode, std::uint8_t syncOption,
+                                   std::uint8_t groupIndex, IDH_LOGICAL_OPERATION linkOperation) {
   std::uint32_t i = 0;
   {
     itm_Protected guard;
@@ -319,8 +319,10 @@ ITM_TASK_ID ITM_CreateConsumerTask(std::uint8_t priorityLevel,
     sConsumers[i] = itm_ConsumerRecord{};
     sConsumers[i].pTaskEntry = pConsumerFunction;
   }
-  IDB_ASSERT(( syncMode == ITM_SM_SEQUENTIAL ) || ( syncMode == ITM_SM_CONCURRENT ));
-  IDB_ASSERT(( syncOption == ITM_SO_PROD_BLOCKED ) || ( syncOption == ITM_SO_INTERLEAVED ));
+  IDB_ASSERT_MSG(syncMode == ITM_SM_SEQUENTIAL || syncMode == ITM_SM_CONCURRENT, "%s",
+                 "( syncMode == ITM_SM_SEQUENTIAL ) || ( syncMode == ITM_SM_CONCURRENT )");
+  IDB_ASSERT_MSG(syncOption == ITM_SO_PROD_BLOCKED || syncOption == ITM_SO_INTERLEAVED, "%s",
+                 "( syncOption == ITM_SO_PROD_BLOCKED ) || ( syncOption == ITM_SO_INTERLEAVED )");
   // A concurrent consumer's messages go to its group's FIFO.
   IDB_ASSERT(syncMode == ITM_SM_SEQUENTIAL ||
              (groupIndex < sNrOfGroups && sGroups[groupIndex].inUse != 0));
@@ -329,7 +331,8 @@ ITM_TASK_ID ITM_CreateConsumerTask(std::uint8_t priorityLevel,
   IDH_LINK_MODE linkMode = IDH_LM_SEQ_TASK;
   IDH_CONSUMER_FUNCTION pShell = itm_SequentialShell;
   if (syncMode == ITM_SM_CONCURRENT) {
-    linkMode = syncOption == ITM_SO_INTERLEAVED ? IDH_LM_SEQ_WAIT_INTERLEAVE : IDH_LM_SEQ_WAIT_BLOCK;
+    linkMode =
+        syncOption == ITM_SO_INTERLEAVED ? IDH_LM_SEQ_WAIT_INTERLEAVE : IDH_LM_SEQ_WAIT_BLOCK;
     pShell = itm_ConcurrentShell;
   }
   const IDH_LINK_HANDLE link =

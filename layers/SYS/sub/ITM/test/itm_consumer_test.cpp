@@ -149,7 +149,8 @@ TEST_F(ItmConsumer, AStoppedConsumerIgnoresNotificationsAndStartingItAgainCallsN
   EXPECT_THAT(gLog, ElementsAre("produced@0"));
   Go();
   mKernel->RunUntilIdle();
-  EXPECT_THAT(gLog, ElementsAre("produced@0", "produced@0", "consume 1 note 1024 data 0 in VIM_CTG@0"));
+  EXPECT_THAT(gLog,
+              ElementsAre("produced@0", "produced@0", "consume 1 note 1024 data 0 in VIM_CTG@0"));
   EXPECT_EXIT(ITM_ControlTask(gConsumer, START), testing::ExitedWithCode(1),
               "Task already started");
 }
@@ -193,17 +194,17 @@ TEST_F(ItmConsumer, DestroyingABusyConsumerFreesItsSlotWhenTheCallHasEnded) {
   ITM_DestroyTask(second);  // idle: freed at once
   EXPECT_EQ(Concurrent().taskIndex, 1);
   mKernel->RunUntilIdle();
-  EXPECT_THAT(gLog, ElementsAre("produced@0", "consume 1 note 1024 data 0 in VIM_CTG@0",
-                                "work done@200"));
+  EXPECT_THAT(
+      gLog, ElementsAre("produced@0", "consume 1 note 1024 data 0 in VIM_CTG@0", "work done@200"));
   EXPECT_EQ(ConsumerLinkAdmin[0].consumerFunction, nullptr);
   EXPECT_EQ(Concurrent().taskIndex, 0);
 }
 
 TEST_F(ItmConsumer, ASequentialConsumerRunsInTheProducingTask) {
   Start([] {
-    gConsumer = ITM_CreateAndConnectConsumerTask(6, Consume, 5, 0, KRN_DISABLE_PREEMPT,
-                                                 ITM_SM_SEQUENTIAL, ITM_SO_INTERLEAVED, gGroup,
-                                                 IDH_LO_OR, gObjects[0]);
+    gConsumer =
+        ITM_CreateAndConnectConsumerTask(6, Consume, 5, 0, KRN_DISABLE_PREEMPT, ITM_SM_SEQUENTIAL,
+                                         ITM_SO_INTERLEAVED, gGroup, IDH_LO_OR, gObjects[0]);
     Task(Producer, "PRODUCER", 9);
   });
   Go();
@@ -230,9 +231,8 @@ TEST_F(ItmConsumer, TheSyncModeAndOptionChooseTheLinkMode) {
     for (const Case& c : {Case{ITM_SM_SEQUENTIAL, ITM_SO_PROD_BLOCKED, IDH_LM_SEQ_TASK},
                           Case{ITM_SM_CONCURRENT, ITM_SO_INTERLEAVED, IDH_LM_SEQ_WAIT_INTERLEAVE},
                           Case{ITM_SM_CONCURRENT, ITM_SO_PROD_BLOCKED, IDH_LM_SEQ_WAIT_BLOCK}}) {
-      const ITM_TASK_ID id =
-          ITM_CreateConsumerTask(6, Consume, 0, 0, KRN_DISABLE_PREEMPT, c.syncMode, c.syncOption,
-                                 gGroup, IDH_LO_AND);
+      const ITM_TASK_ID id = ITM_CreateConsumerTask(6, Consume, 0, 0, KRN_DISABLE_PREEMPT,
+                                                    c.syncMode, c.syncOption, gGroup, IDH_LO_AND);
       const idh_ConsumerLinkAdmin& link = ConsumerLinkAdmin[id.taskIndex];
       EXPECT_EQ(link.setupLinkMode, c.linkMode);
       EXPECT_EQ(link.logicalOperation, IDH_LO_AND);
@@ -247,7 +247,9 @@ TEST_F(ItmConsumer, TheSyncModeAndOptionChooseTheLinkMode) {
 
 TEST_F(ItmConsumer, GroupFifosCountUpInNameAndHoldAMessageForEveryConsumer) {
   std::uint8_t second = 0;
-  Start([&second] { second = ITM_CreateConsumerTaskGroup(1, 512, 6, 0, KRN_DISABLE_PREEMPT, "SIC_CTG"); });
+  Start([&second] {
+    second = ITM_CreateConsumerTaskGroup(1, 512, 6, 0, KRN_DISABLE_PREEMPT, "SIC_CTG");
+  });
   EXPECT_EQ(second, 1);
   for (std::uint8_t g : {std::uint8_t{0}, second}) {
     char name[KRN_MAX_NAME + 1] = {};

@@ -7,6 +7,8 @@
 //   0      copy A image (16376)    16376 copy A counter   16380 copy A CRC
 //   16382  two bytes without meaning (written as found, ignored when read)
 //   16384  copy B image (16376)    32760 copy B counter   32764 copy B CRC
+#include "sin_calflash.h"
+
 #include <array>
 #include <cstddef>
 #include <fstream>
@@ -15,7 +17,6 @@
 #include "host_paths.h"
 #include "idb.h"
 #include "lib_crc.h"
-#include "sin_calflash.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ struct sin_CalFlashCopy {
 static_assert(offsetof(sin_CalFlashCopy, counter) == 16376);
 static_assert(offsetof(sin_CalFlashCopy, crc) == 16380);
 static_assert(sizeof(sin_CalFlashCopy) == 16384);
-static_assert(sizeof(sin_CalFlashCopy) + offsetof(sin_CalFlashCopy, gap) == SIN_CAL_FLASH_FILE_SIZE);
+static_assert(sizeof(sin_CalFlashCopy) + offsetof(sin_CalFlashCopy, gap) ==
+              SIN_CAL_FLASH_FILE_SIZE);
 
 std::array<sin_CalFlashCopy, 2> sCopies{};
 

@@ -84,7 +84,8 @@ void WriteFlashFile(const std::filesystem::path& path, CopySpec a, CopySpec b) {
   }
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // 'A' or 'B' by the image's fill, '-' for none.
