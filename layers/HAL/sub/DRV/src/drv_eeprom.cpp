@@ -159,7 +159,8 @@ bool DRV_EepromWriteCalibration(const LIB_DATE_TIME* pDateTime, std::uint8_t cal
   // The tables' values; their reserved bytes stay as they are.
   DRV_EEPROM_CORR_DATA& corr = record.corrData;
   for (std::size_t k = 0; k < std::size(corr.freqResp); ++k) {
-    std::memcpy(corr.freqResp[k].point, pCorrData->freqResp[k].point, sizeof(corr.freqResp[k].point));
+    std::memcpy(corr.freqResp[k].point, pCorrData->freqResp[k].point,
+                sizeof(corr.freqResp[k].point));
     corr.freqResp[k].offset = pCorrData->freqResp[k].offset;
   }
   corr.ifGainCorrA = pCorrData->ifGainCorrA;

@@ -37,7 +37,7 @@ struct DRV_EEPROM_CORR_DATA {
   DRV_EEPROM_FREQ_RESP_TABLE freqResp[4];  // attenuation steps 0..3
   std::int8_t ifGainCorrA;                 // IF-gain step corrections
   std::int8_t ifGainCorrB;
-  DRV_EEPROM_TEMP_ENTRY temperature[15];   // ascending by temperature
+  DRV_EEPROM_TEMP_ENTRY temperature[15];  // ascending by temperature
 };
 
 inline constexpr std::size_t DRV_EEPROM_FREQ_RESP_SIZE = 124;

@@ -98,8 +98,8 @@ constexpr SyncFSetup kDefaultFSetup = {
     0,           // zero span, shift 0
     0xFFFBCE42,  // tracking fraction
     0xC98,       // tracking integer: IF offset 0
-    0,
-    0,
+    0,           // filled
+    0,           // checked
 };
 
 std::uint8_t sSyncEnabled = 0;

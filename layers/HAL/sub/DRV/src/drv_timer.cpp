@@ -73,9 +73,15 @@ void DRV_TimerSetControlBit1(std::uint32_t timerNr, std::uint8_t on) {
 void DRV_TimerSetControlBit2(std::uint32_t timerNr, std::uint8_t on) {
   timer_SetControlBit(timerNr, 2, on);
 }
-std::uint8_t DRV_TimerGetControlBit0(std::uint32_t timerNr) { return timer_GetControlBit(timerNr, 0); }
-std::uint8_t DRV_TimerGetControlBit1(std::uint32_t timerNr) { return timer_GetControlBit(timerNr, 1); }
-std::uint8_t DRV_TimerGetControlBit2(std::uint32_t timerNr) { return timer_GetControlBit(timerNr, 2); }
+std::uint8_t DRV_TimerGetControlBit0(std::uint32_t timerNr) {
+  return timer_GetControlBit(timerNr, 0);
+}
+std::uint8_t DRV_TimerGetControlBit1(std::uint32_t timerNr) {
+  return timer_GetControlBit(timerNr, 1);
+}
+std::uint8_t DRV_TimerGetControlBit2(std::uint32_t timerNr) {
+  return timer_GetControlBit(timerNr, 2);
+}
 
 void DRV_TimerSetReload(std::uint32_t timerNr, std::uint32_t value) {
   timer_Check(timerNr);
@@ -139,11 +145,9 @@ void DRV_TimerAcknowledge(std::uint32_t timerNr) {
 void DRV_TimerSetSource(std::uint32_t source) {
   IDB_ASSERT(source <= DRV_SRC_TIMER3);
   const std::uint32_t level = DRV_LockInterrupts();
-  sTimerRegs.TIMER_CONTROL = static_cast<std::uint16_t>((sTimerRegs.TIMER_CONTROL & ~kSourceMsk) |
-                                                        (source << kSourcePos));
+  sTimerRegs.TIMER_CONTROL =
+      static_cast<std::uint16_t>((sTimerRegs.TIMER_CONTROL & ~kSourceMsk) | (source << kSourcePos));
   DRV_UnlockInterrupts(level);
 }
 
-std::uint32_t DRV_TimerGetSource() {
-  return (sTimerRegs.TIMER_CONTROL & kSourceMsk) >> kSourcePos;
-}
+std::uint32_t DRV_TimerGetSource() { return (sTimerRegs.TIMER_CONTROL & kSourceMsk) >> kSourcePos; }

@@ -29,7 +29,7 @@ inline constexpr std::uint32_t DRV_INTR_EXTINT = 31;  // the sweep-data source
 
 struct DRV_INTR_REGISTERS {
   std::uint32_t EXCEPTION_VECTOR[DRV_NR_OF_EXCEPTION_VECTORS];  // vectors 1 to 7
-  std::uint32_t INTR_ENABLE;  // copy of the enable mask
+  std::uint32_t INTR_ENABLE;                                    // copy of the enable mask
 };
 
 DRV_INTR_REGISTERS& DRV_IntrRegisters();

@@ -91,9 +91,10 @@ TEST(EepromImage, AFreshStartHoldsTheDefaults) {
 }
 
 TEST(EepromRecord, TheDefaultStoreRecordIsVersionThreeAndFiveHundredSeventySixBytes) {
-  const auto bytes = drv_EepromEncodeStoreRecord(DRV_EEPROM_CAL_VERSION, drv_EepromDefaultCalRecord());
+  const auto bytes =
+      drv_EepromEncodeStoreRecord(DRV_EEPROM_CAL_VERSION, drv_EepromDefaultCalRecord());
   std::array<std::uint8_t, 580> expected{};
-  expected[0] = 3;  // version, little-endian
+  expected[0] = 3;         // version, little-endian
   expected[4 + 0] = 0x01;  // date 0x07CB0101: day 1, month 1, year 1995
   expected[4 + 1] = 0x01;
   expected[4 + 2] = 0xCB;

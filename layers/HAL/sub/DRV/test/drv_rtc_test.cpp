@@ -16,9 +16,9 @@ TEST(Rtc, SetThenReadGivesTheTimeTwoCounterStepsLater) {
     std::uint16_t readMilliseconds;
   };
   constexpr Case kCases[] = {
-      {10, 500, 10, 501},  // 10752 + 2 = 10754: 514 / 1024 s
-      {0, 0, 0, 1},        // 2 / 1024 s
-      {65, 999, 66, 0},    // 66560 + 1022 + 2 carries into the next second
+      {10, 500, 10, 501},        // 10752 + 2 = 10754: 514 / 1024 s
+      {0, 0, 0, 1},              // 2 / 1024 s
+      {65, 999, 66, 0},          // 66560 + 1022 + 2 carries into the next second
       {4194304, 0, 4194304, 1},  // 2^22 s: second bit 22 is the high word's bit 0
       {0xFFFFFFFF, 0, 0xFFFFFFFF, 1},
   };

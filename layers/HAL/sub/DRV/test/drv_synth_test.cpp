@@ -50,7 +50,9 @@ std::vector<BusWrite> TakeWrites() {
   return writes;
 }
 
-std::uint32_t Chip(std::uint32_t device, std::uint32_t address) { return sChips[{device, address}]; }
+std::uint32_t Chip(std::uint32_t device, std::uint32_t address) {
+  return sChips[{device, address}];
+}
 
 // The settling timer's load register: what the last start left in it.
 std::uint32_t& SettlingLoad() { return DRV_DconRegisters().DCON_TIMER[0].DCON_TIMER_LOAD; }
@@ -111,9 +113,9 @@ TEST(SyncEnable, ResetsTheChipsAndWritesEveryRegisterOfTheDefaults) {
     atReenable = TakeWrites();
   });
   const std::vector<BusWrite> expected = {
-      {0, 7, 0},      {0, 15, 0},      {0, 6, 0x700}, {0, 3, 0x8600},  // G default on 0x8000
-      {0, 3, 0x86EE},                                                  // flags
-      {0, 1, 0},      {0, 5, 0x11F7},  {0, 4, 0},     {0, 13, 0},
+      {0, 7, 0},      {0, 15, 0},     {0, 6, 0x700}, {0, 3, 0x8600},  // G default on 0x8000
+      {0, 3, 0x86EE},                                                 // flags
+      {0, 1, 0},      {0, 5, 0x11F7}, {0, 4, 0},     {0, 13, 0},
   };
   EXPECT_EQ(atEnable, expected);
   EXPECT_EQ(settling, 875000u);  // 35 ms in 40 ns steps
@@ -178,8 +180,8 @@ TEST(SyncApply, AnIfGainChangeWritesRegisterThreeOnceAndNothingOnTheTrackingGene
     DRV_SyncApplyGSetup(h);
     attenuation0 = TakeWrites();
   });
-  EXPECT_EQ(gain2, (std::vector<BusWrite>{{0, 3, 0x8EEE}}));          // IF gain 2: bit 11
-  EXPECT_EQ(gain1, (std::vector<BusWrite>{{0, 3, 0x96EE}}));          // IF gain 1: bit 12
+  EXPECT_EQ(gain2, (std::vector<BusWrite>{{0, 3, 0x8EEE}}));         // IF gain 2: bit 11
+  EXPECT_EQ(gain1, (std::vector<BusWrite>{{0, 3, 0x96EE}}));         // IF gain 1: bit 12
   EXPECT_EQ(attenuation0, (std::vector<BusWrite>{{0, 3, 0x98EE}}));  // bits 11, 12; no attenuation
 }
 
@@ -205,11 +207,8 @@ TEST(SyncApply, SwitchingTheTrackingGeneratorOnResetsItAndLaterWritesOnlyNewTrac
     DRV_SyncApplyFSetup(CheckedF(kDefaultStart, SWP_MODE_TIME, 0.0, 13.0));
     trackingWhileOff = TakeWrites();
   });
-  EXPECT_EQ(tgOn, (std::vector<BusWrite>{{0, 3, 0x87EE},
-                                         {1, 7, 0},
-                                         {1, 15, 0},
-                                         {1, 5, 0xC98},
-                                         {1, 4, 0xFFFBCE42}}));
+  EXPECT_EQ(tgOn, (std::vector<BusWrite>{
+                      {0, 3, 0x87EE}, {1, 7, 0}, {1, 15, 0}, {1, 5, 0xC98}, {1, 4, 0xFFFBCE42}}));
   EXPECT_TRUE(defaultTracking.empty());
   EXPECT_EQ(newTracking, (std::vector<BusWrite>{{1, 5, 3200}, {1, 4, 0}}));  // 12.5 x 256
   EXPECT_EQ(tgOff, (std::vector<BusWrite>{{0, 3, 0x86EE}}));
@@ -235,8 +234,8 @@ TEST(SyncApply, AFrequencySweepStopsTheRampRetunesAndStartsItAgainEveryTime) {
   });
   constexpr std::uint32_t kStepWord = 1099511627;  // 0.001 x 2^40, shift 0
   constexpr std::uint32_t kRampOn = 1u << 20;
-  EXPECT_EQ(first, (std::vector<BusWrite>{
-                       {0, 1, kStepWord}, {0, 5, 4352}, {0, 4, 0}, {0, 13, kRampOn}}));
+  EXPECT_EQ(first,
+            (std::vector<BusWrite>{{0, 1, kStepWord}, {0, 5, 4352}, {0, 4, 0}, {0, 13, kRampOn}}));
   EXPECT_EQ(again, (std::vector<BusWrite>{{0, 13, 0}, {0, 5, 4352}, {0, 4, 0}, {0, 13, kRampOn}}));
   EXPECT_EQ(settlingAgain, 875000u);
   // Leaving the sweep: the ramp stops, the piece re-tunes, and the mode
@@ -254,9 +253,9 @@ TEST(SyncWords, TheStepIsHalvedBelowTwoToTheMinusEightAndTheHalvingsBecomeTheShi
     std::uint32_t stepWord;
   };
   constexpr Case kCases[] = {
-      {0.001, 0, 1099511627u},  // 0.001 x 2^40
-      {0.01, 2, 2748779069u},   // 0.0025 x 2^40
-      {0.2, 6, 3435973836u},    // 0.003125 x 2^40
+      {0.001, 0, 1099511627u},       // 0.001 x 2^40
+      {0.01, 2, 2748779069u},        // 0.0025 x 2^40
+      {0.2, 6, 3435973836u},         // 0.003125 x 2^40
       {0.00390625, 1, 2147483648u},  // 2^-8 is halved once: 2^31 fits the word
       {0.0, 0, 0u},
       {127.99, 15, 4294631751u},  // 127.99 / 2^15 x 2^40
@@ -288,8 +287,8 @@ TEST(SyncWords, ReferenceDividerVcoAndPrescalerAreCodedIntoTheLowByteOfRegisterT
     std::uint32_t readBack;  // DRV_SyncGetRefDivider
   };
   constexpr Case kCases[] = {
-      {2, 0, 32, 0x4E, 2},   {7, 0, 32, 0xEE, 7},    {8, 1, 64, 0x15, 8},
-      {15, 2, 32, 0xFB, 15}, {32, 1, 64, 0x05, 0},  {33, 2, 64, 0x13, 8},
+      {2, 0, 32, 0x4E, 2},   {7, 0, 32, 0xEE, 7},  {8, 1, 64, 0x15, 8},
+      {15, 2, 32, 0xFB, 15}, {32, 1, 64, 0x05, 0}, {33, 2, 64, 0x13, 8},
   };
   std::vector<std::uint32_t> flags;
   std::vector<std::uint32_t> readBacks;
@@ -330,16 +329,21 @@ TEST(SyncWords, ReferenceDividerVcoAndPrescalerAreCodedIntoTheLowByteOfRegisterT
 
 TEST(SyncSetups, MisuseStopsTheFirmwareWithTheConditionsText) {
   const SYNC_HANDLE hF = DRV_SyncAllocFSetup();
-  EXPECT_EXIT(DRV_SyncSetStart(hF, 256.0), testing::ExitedWithCode(1), "nStart < \\(FLOAT64\\)256.0");
-  EXPECT_EXIT(DRV_SyncSetTgValue(hF, 300.0), testing::ExitedWithCode(1), "nTg < \\(FLOAT64\\)256.0");
-  EXPECT_EXIT(DRV_SyncApplyFSetup(hF), testing::ExitedWithCode(1), "sSyncFSetup\\[hSetup\\].checked");
+  EXPECT_EXIT(DRV_SyncSetStart(hF, 256.0), testing::ExitedWithCode(1),
+              "nStart < \\(FLOAT64\\)256.0");
+  EXPECT_EXIT(DRV_SyncSetTgValue(hF, 300.0), testing::ExitedWithCode(1),
+              "nTg < \\(FLOAT64\\)256.0");
+  EXPECT_EXIT(DRV_SyncApplyFSetup(hF), testing::ExitedWithCode(1),
+              "sSyncFSetup\\[hSetup\\].checked");
   EXPECT_EXIT(DRV_SyncSetSweepMode(hF, 2), testing::ExitedWithCode(1), "mode == SWP_MODE_TIME");
   EXPECT_EXIT(DRV_SyncSetStart(NR_SYNCON_FSETUPS, 1.0), testing::ExitedWithCode(1),
               "hSetup < NR_SYNCON_FSETUPS");
   DRV_SyncCheckFSetup(hF);
   // A checked F-setup takes no new values.
-  EXPECT_EXIT(DRV_SyncSetStart(hF, 1.0), testing::ExitedWithCode(1), "!sSyncFSetup\\[hSetup\\].checked");
-  EXPECT_EXIT(DRV_SyncSetStep(hF, 0.1), testing::ExitedWithCode(1), "!sSyncFSetup\\[hSetup\\].checked");
+  EXPECT_EXIT(DRV_SyncSetStart(hF, 1.0), testing::ExitedWithCode(1),
+              "!sSyncFSetup\\[hSetup\\].checked");
+  EXPECT_EXIT(DRV_SyncSetStep(hF, 0.1), testing::ExitedWithCode(1),
+              "!sSyncFSetup\\[hSetup\\].checked");
   DRV_SyncFreeFSetup(hF);
   EXPECT_EXIT(DRV_SyncFreeFSetup(hF), testing::ExitedWithCode(1), "sSyncFSetup\\[hSetup\\].filled");
 
@@ -348,11 +352,13 @@ TEST(SyncSetups, MisuseStopsTheFirmwareWithTheConditionsText) {
   EXPECT_EXIT(DRV_SyncGetActiveFSetup(), testing::ExitedWithCode(1),
               "sSyncFSetup\\[sSyncActiveFSetup\\].filled");
   const SYNC_HANDLE hG = DRV_SyncAllocGSetup();
-  EXPECT_EXIT(DRV_SyncSetRfAttenuation(hG, RFATT_MAX), testing::ExitedWithCode(1), "value < RFATT_MAX");
+  EXPECT_EXIT(DRV_SyncSetRfAttenuation(hG, RFATT_MAX), testing::ExitedWithCode(1),
+              "value < RFATT_MAX");
   EXPECT_EXIT(DRV_SyncSetIfGain(hG, IFGAIN_MAX), testing::ExitedWithCode(1), "value < IFGAIN_MAX");
   EXPECT_EXIT(DRV_SyncSetTrackingGenerator(2, 1), testing::ExitedWithCode(1),
               "hSetup < NR_SYNCON_GSETUPS");
-  EXPECT_EXIT(DRV_SyncApplyGSetup(hG), testing::ExitedWithCode(1), "sSyncGSetup\\[hSetup\\].checked");
+  EXPECT_EXIT(DRV_SyncApplyGSetup(hG), testing::ExitedWithCode(1),
+              "sSyncGSetup\\[hSetup\\].checked");
   EXPECT_EQ(DRV_SyncAllocGSetup(), 1);
   EXPECT_EXIT(DRV_SyncAllocGSetup(), testing::ExitedWithCode(1), "handle != SYNC_INVALID_HANDLE");
   EXPECT_EQ(DRV_SyncAllocFSetup(), 0);  // the freed one
