@@ -6,6 +6,12 @@
 
 namespace {
 
+// A board whose counter starts at zero.
+void FreshClock() {
+  DRV_RtcRegisters() = DRV_RTC_REGISTERS{};
+  DRV_RtcInit();
+}
+
 TEST(Rtc, SetThenReadGivesTheTimeTwoCounterStepsLater) {
   // Writing the counter, reading it back after the set and the read itself:
   // every read advances the counter by one 1/1024 s step.
@@ -22,7 +28,7 @@ TEST(Rtc, SetThenReadGivesTheTimeTwoCounterStepsLater) {
       {4194304, 0, 4194304, 1},  // 2^22 s: second bit 22 is the high word's bit 0
       {0xFFFFFFFF, 0, 0xFFFFFFFF, 1},
   };
-  DRV_RtcInit();
+  FreshClock();
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s " << c.milliseconds << " ms");
     DRV_RtcSetTime(c.seconds, c.milliseconds);
@@ -35,7 +41,7 @@ TEST(Rtc, SetThenReadGivesTheTimeTwoCounterStepsLater) {
 }
 
 TEST(Rtc, TheCounterIsSpreadOverThreeWords) {
-  DRV_RtcInit();
+  FreshClock();
   DRV_RtcSetTime(0x12345678, 0);  // 0x48D159E000 in 1/1024 s
   const DRV_RTC_REGISTERS& regs = DRV_RtcRegisters();
   EXPECT_EQ(regs.RTC_COUNT_LOW, 0xE001);  // read back once after the set
@@ -54,7 +60,7 @@ TEST(Rtc, TheCounterIsSpreadOverThreeWords) {
 }
 
 TEST(Rtc, TheElapsedTimeRunsOnAcrossSetsInEitherDirection) {
-  DRV_RtcInit();  // counter 1
+  FreshClock();  // counter 1
   DRV_RTC_TIME passed{};
   DRV_RtcGetTimePassed(&passed);  // counter 2
   EXPECT_EQ(passed.seconds, 0u);
@@ -76,7 +82,7 @@ TEST(Rtc, TheElapsedTimeRunsOnAcrossSetsInEitherDirection) {
 }
 
 TEST(Rtc, TheAlarmHoldsItsTimeAndItsEnable) {
-  DRV_RtcInit();
+  FreshClock();
   DRV_RtcSetAlarm(100, 250);
   DRV_RTC_TIME alarm{};
   DRV_RtcGetAlarm(&alarm);

@@ -273,6 +273,7 @@ TEST(SyncWords, TheStepIsHalvedBelowTwoToTheMinusEightAndTheHalvingsBecomeTheShi
     EXPECT_EQ(words[i].first, kCases[i].stepWord);
     EXPECT_EQ(words[i].second, kCases[i].shift << 24);
   }
+  DRV_SyncInit();
   const SYNC_HANDLE h = DRV_SyncAllocFSetup();
   EXPECT_EXIT(DRV_SyncSetStep(h, 128.0), testing::ExitedWithCode(1), "stepShift <= \\(UINT32\\)15");
   EXPECT_EXIT(DRV_SyncSetStep(h, 256.0), testing::ExitedWithCode(1), "nStep < \\(FLOAT64\\)256.0");
@@ -328,6 +329,7 @@ TEST(SyncWords, ReferenceDividerVcoAndPrescalerAreCodedIntoTheLowByteOfRegisterT
 // Misuse
 
 TEST(SyncSetups, MisuseStopsTheFirmwareWithTheConditionsText) {
+  DRV_SyncInit();
   const SYNC_HANDLE hF = DRV_SyncAllocFSetup();
   EXPECT_EXIT(DRV_SyncSetStart(hF, 256.0), testing::ExitedWithCode(1),
               "nStart < \\(FLOAT64\\)256.0");
