@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Builds the simulator (release) and starts it. Extra arguments go to the program.
+# Builds the simulator (release) and starts its front-panel window. Extra
+# arguments go to the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DKVX_BUILD_TESTS=OFF -DKVX_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build/release"
-exec "$root/build/release/apps/console/kvx3sim" "$@"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "run.sh: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "The simulator is a desktop window: run it on a desktop, or under a virtual" >&2
+  echo "display, e.g. 'xvfb-run ./scripts/run.sh'." >&2
+  exit 1
+fi
+exec "$root/build/release/frontend/kvx3sim" "$@"

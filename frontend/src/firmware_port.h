@@ -1,0 +1,64 @@
+// firmware_port.h - what the front end's window thread asks of the firmware.
+//
+// The window thread is not a firmware thread: it reaches the firmware only
+// through the shared memory of the simulated hardware (key ring, remote-call
+// flag, display controller, frame request, signal model) and through
+// functions run in the firmware's task "RPCTASK". The windows talk to an
+// object of this interface: the program's (FirmwareHost) starts the real
+// firmware, tests put a recording one in its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "drv_sim.h"
+#include "lcd_image.h"
+
+namespace fe {
+
+class FirmwarePort {
+ public:
+  virtual ~FirmwarePort() = default;
+
+  // Starts the firmware: one byte per LCD pixel, simulator mode, the test
+  // tool's application mode, the hardware drivers, the kernel (argument
+  // list [modulePath]) and the simulation's random seed.
+  virtual void Start(const std::string& modulePath) = 0;
+
+  // A click of a key: (code, pressed) and then (code, released) into the key
+  // ring.
+  virtual void PutKey(std::uint8_t keyCode) = 0;
+
+  // The ON/OFF key: raises the power-key interrupt from "RPCTASK" and
+  // returns once it has run (window events are processed meanwhile).
+  virtual void PressOnOff() = 0;
+
+  // The type and signal of the scenario the last sweep started with.
+  virtual std::int32_t ActiveSignal(DRV_SIM_SIGNAL* pSignal) = 0;
+
+  // Sets the live setup's cable model to "antenna" (from "RPCTASK").
+  virtual void SetCableModelAntenna() = 0;
+
+  // Copies the controller's colour table into `clut` and, when the firmware
+  // asked for a frame, composes it into `pImage` (76,800 bytes) and returns
+  // true.
+  virtual bool UpdateFrame(std::uint8_t* pImage, LcdClut& clut) = 0;
+
+  // Writes the last composed frame as a BMP file to a DOS path; 0 done.
+  virtual int WriteCapture(const std::string& dosPath) = 0;
+
+  // Hands the signal-generator dialog's signal to the signal model.
+  virtual void SetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL& signal,
+                             std::uint32_t automatic) = 0;
+
+  // Whether the instrument control's notification task waits between its
+  // work units (the generator's automatic mode reads the signal only then).
+  virtual bool IsNotificationTaskIdle() = 0;
+
+  // Exit: stops the firmware's tasks, lets the instrument control write its
+  // files and shuts the kernel down. Returns even when the firmware has
+  // halted; calling it again does nothing.
+  virtual void Stop() = 0;
+};
+
+}  // namespace fe

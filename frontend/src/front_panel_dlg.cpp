@@ -1,0 +1,288 @@
+// front_panel_dlg.cpp - the front-panel window's set-up, refresh, hints and
+// buttons.
+#include "front_panel_dlg.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <cstdio>
+
+#include "art_local.h"
+#include "drv_sim.h"
+#include "firmware_port.h"
+#include "info_dlg.h"
+#include "panel_art.h"
+#include "panel_button.h"
+#include "signal_generator_dlg.h"
+
+namespace fe {
+namespace {
+
+constexpr int kRefreshMs = 200;
+constexpr std::uint8_t kKeyLeft = 16;
+constexpr std::uint8_t kKeyRight = 17;
+
+
+}  // namespace
+
+CFrontPanelDlg::CFrontPanelDlg(PanelVariant variant, FirmwarePort& port,
+                               const std::string& modulePath, QWidget* pParent)
+    : QDialog(pParent), mDef(Variant(variant)), mPort(port), mModulePath(modulePath) {
+  setWindowTitle(kCaption);
+  setFont(TemplateFont());
+  setFixedSize(DuToPixels(mDef.dialogCx, mDef.dialogCy));
+  QPalette background = palette();
+  background.setColor(QPalette::Window, kPanelBackground);
+  setPalette(background);
+  setAutoFillBackground(true);
+  for (CKeyButton*& pKey : mKeys) pKey = new CKeyButton(this);
+  CreateControls();
+  mTimer.setInterval(kRefreshMs);
+  connect(&mTimer, &QTimer::timeout, this, &CFrontPanelDlg::Tick);
+}
+
+CFrontPanelDlg::~CFrontPanelDlg() = default;
+
+void CFrontPanelDlg::CreateControls() {
+  for (const ControlDef& control : ControlTable()) {
+    const QRect area = AreaOf(control, mDef.variant);
+    switch (control.kind) {
+      case ControlKind::GroupBox: {
+        // The group box shows its text as it stands ("M&T" is a name, not a
+        // mnemonic).
+        auto* pBox = new QGroupBox(QString::fromUtf8(control.text).replace('&', "&&"), this);
+        pBox->setGeometry(area);
+        pBox->lower();
+        break;
+      }
+      case ControlKind::StaticText: {
+        auto* pLabel = new QLabel(QString::fromUtf8(control.text), this);
+        pLabel->setGeometry(area);
+        pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        pLabel->setWordWrap(true);
+        pLabel->setTextFormat(Qt::PlainText);
+        mTexts[control.controlId] = pLabel;
+        break;
+      }
+      case ControlKind::Icon: {
+        mpHintIcon = new QLabel(this);
+        mpHintIcon->setGeometry(QRect(area.topLeft(), QSize(32, 32)));
+        break;
+      }
+      case ControlKind::PushButton:
+      case ControlKind::HiddenPushButton: {
+        auto* pButton = new QPushButton(QString::fromUtf8(control.text), this);
+        pButton->setGeometry(area);
+        pButton->setAutoDefault(false);
+        pButton->setVisible(control.kind == ControlKind::PushButton);
+        mButtons[control.controlId] = pButton;
+        break;
+      }
+    }
+  }
+  connect(mButtons[kIdInfoButton], &QAbstractButton::clicked, this, &CFrontPanelDlg::OnInfo);
+  connect(mButtons[kIdExitButton], &QAbstractButton::clicked, this, &CFrontPanelDlg::OnExit);
+  connect(mButtons[kIdGeneratorButton], &QAbstractButton::clicked, this, &CFrontPanelDlg::OnGenerator);
+  connect(mButtons[kIdCaptureButton], &QAbstractButton::clicked, this, &CFrontPanelDlg::OnCapture);
+}
+
+void CFrontPanelDlg::SetSignalFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(mDef.signalFontPoints);
+  mTexts[kIdSignalText]->setFont(font);
+}
+
+void CFrontPanelDlg::OnInitDialog() {
+  const bool large = mDef.variant == PanelVariant::Large;
+  if (large) SetSignalFont();
+  // The About item: the host's window manager owns the system menu, so it
+  // is offered in the window's context menu (contextMenuEvent).
+  setWindowIcon(DrawAppIcon());
+  mpHintIcon->setPixmap(DrawHintIcon(32));
+  if (!large) SetSignalFont();
+
+  // Key buttons: control id, key code, area and the picture they show.
+  mPicture = DrawFrontPanelPicture(mDef.variant);
+  int index = 0;
+  for (const KeyDef& key : KeyTable()) {
+    CKeyButton* pKey = mKeys[index++];
+    pKey->Bind(key.controlId, &mPort);
+    pKey->SetKeyCode(key.keyCode);
+    pKey->setGeometry(AreaOf(key, mDef.variant));
+    pKey->setAccessibleName(QString::fromUtf8(key.templateText));
+    pKey->SetPicture(&mPicture);
+    connect(pKey, &CKeyButton::KeyClicked, this, &CFrontPanelDlg::OnKeyClicked);
+  }
+
+  // The firmware: one byte per LCD pixel, simulator mode, the test tool's
+  // application mode, the drivers, the kernel with [module path] and the
+  // simulation's random seed.
+  mPort.Start(mModulePath);
+  mTimer.start();
+}
+
+CSignalGeneratorDlg* CFrontPanelDlg::Generator() const { return mGenerator.data(); }
+
+bool CFrontPanelDlg::IsHintVisible() const { return !mTexts.at(kIdHintText)->isHidden(); }
+
+QString CFrontPanelDlg::HintText() const { return mTexts.at(kIdHintText)->text(); }
+
+QString CFrontPanelDlg::PaneText(int controlId) const { return mTexts.at(controlId)->text(); }
+
+CKeyButton* CFrontPanelDlg::KeyButton(int controlId) const {
+  for (CKeyButton* pKey : mKeys) {
+    if (pKey->ControlId() == controlId) return pKey;
+  }
+  return nullptr;
+}
+
+QAbstractButton* CFrontPanelDlg::PushButton(int controlId) const {
+  const auto found = mButtons.find(controlId);
+  return found == mButtons.end() ? nullptr : found->second;
+}
+
+void CFrontPanelDlg::Tick() {
+  // A remote call made from here processes window events while it waits;
+  // a tick that comes meanwhile is left out.
+  if (mInTick || mExiting) return;
+  mInTick = true;
+  UpdateInfoPane();
+  RefreshLcd();
+  mInTick = false;
+}
+
+void CFrontPanelDlg::UpdateInfoPane() {
+  DRV_SIM_SIGNAL signal{};
+  mActiveScenario = mPort.ActiveSignal(&signal);
+  if (mActiveScenario != mLastShown && mSimulationOn == 1) {
+    if (mActiveScenario == DRV_SIM_DTF_CABLE) mPort.SetCableModelAntenna();
+    const PaneTexts texts = PaneTextsFor(mActiveScenario);
+    mTexts[kIdOrderText]->setText(QString::fromStdString(texts.orderNumbers));
+    mTexts[kIdVariantText]->setText(QString::fromStdString(texts.variants));
+    mTexts[kIdSignalText]->setText(QString::fromStdString(texts.info));
+    mLastShown = mActiveScenario;
+  } else if (mSimulationOn == 0 && mLastShown != kNoScenario) {
+    for (int id : {kIdOrderText, kIdVariantText, kIdSignalText}) mTexts[id]->clear();
+    mLastShown = kNoScenario;
+  }
+}
+
+void CFrontPanelDlg::RefreshLcd() {
+  LcdClut clut{};
+  if (mPort.UpdateFrame(mLcd.FrameBuffer(), clut)) ++mFramesShown;
+  mLcd.SetColours(clut);
+  // The converted image is copied every tick, whether or not a new frame
+  // was composed.
+  if (mLcd.Convert()) update(LcdRect(mDef));
+}
+
+void CFrontPanelDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (const QRect& band : PictureBands(mDef)) painter.drawImage(band.topLeft(), mPicture, band);
+  painter.drawImage(mDef.lcdOrigin, mLcd.Bitmap());
+}
+
+void CFrontPanelDlg::wheelEvent(QWheelEvent* pEvent) {
+  // One step of the rotary knob per wheel message, whatever its distance.
+  if (!mExiting) mPort.PutKey(pEvent->angleDelta().y() > 0 ? kKeyLeft : kKeyRight);
+  QDialog::wheelEvent(pEvent);
+}
+
+void CFrontPanelDlg::ShowHint(bool visible, const QString& text) {
+  if (mSimulationOn == 0) return;
+  mpHintIcon->setVisible(visible);
+  mTexts[kIdHintText]->setVisible(visible);
+  mTexts[kIdHintText]->setText(text);
+}
+
+void CFrontPanelDlg::OnKeyClicked(int controlId) {
+  if (controlId == kIdKeyOnOff) {
+    if (mSimulationOn == 1) {
+      ShowHint(true, kStartHint);
+      mSimulationOn = 0;
+    } else {
+      mSimulationOn = 1;
+      mFlags.preset = 1;
+      ShowHint(false, QString());
+    }
+    return;
+  }
+  const HintOutcome outcome = KeyHint(controlId, mDef.variant, mActiveScenario, mFlags);
+  if (outcome.action == HintAction::Show) ShowHint(true, QString::fromUtf8(outcome.text));
+  if (outcome.action == HintAction::Hide) ShowHint(false, QString());
+}
+
+void CFrontPanelDlg::OnInfo() {
+  CInfoDlg info(this);
+  info.exec();
+}
+
+void CFrontPanelDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void CFrontPanelDlg::contextMenuEvent(QContextMenuEvent* pEvent) {
+  QMenu menu(this);
+  QAction* pAbout = menu.addAction(QString::fromUtf8(kAboutMenuText));
+  if (menu.exec(pEvent->globalPos()) == pAbout) OnAbout();
+}
+
+void CFrontPanelDlg::OnGenerator() {
+  if (mGenerator.isNull()) {
+    mGenerator = new CSignalGeneratorDlg(mPort, this);
+    mGenerator->show();
+  } else {
+    mGenerator->showNormal();
+    mGenerator->activateWindow();
+    mGenerator->setFocus();
+  }
+}
+
+void CFrontPanelDlg::OnCapture() {
+  char name[64];
+  std::snprintf(name, sizeof(name), "c:\\temp\\Orvane%03ld.bmp", static_cast<long>(mCaptureCounter));
+  ++mCaptureCounter;
+  mPort.WriteCapture(name);
+}
+
+void CFrontPanelDlg::OnExit() {
+  if (mExiting) return;
+  mExiting = true;
+  mTimer.stop();
+  for (CKeyButton* pKey : mKeys) pKey->SetFeeding(false);
+  // The generator keeps its fields in its settings file when it closes; an
+  // open one is closed first so they are not lost.
+  if (!mGenerator.isNull()) mGenerator->close();
+  // Stops the firmware's tasks, lets the instrument control write its files
+  // and shuts the kernel down, even when the firmware has halted.
+  mPort.Stop();
+  done(0);
+}
+
+void CFrontPanelDlg::closeEvent(QCloseEvent* pEvent) {
+  OnExit();
+  pEvent->accept();
+}
+
+void CFrontPanelDlg::reject() { OnExit(); }
+
+CFrontPanelLargeDlg::CFrontPanelLargeDlg(FirmwarePort& port, const std::string& modulePath,
+                                         QWidget* pParent)
+    : CFrontPanelDlg(PanelVariant::Large, port, modulePath, pParent) {
+  OnInitDialog();
+}
+
+CFrontPanelSmallDlg::CFrontPanelSmallDlg(FirmwarePort& port, const std::string& modulePath,
+                                         QWidget* pParent)
+    : CFrontPanelDlg(PanelVariant::Small, port, modulePath, pParent) {
+  OnInitDialog();
+}
+
+}  // namespace fe

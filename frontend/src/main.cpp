@@ -1,0 +1,39 @@
+// main.cpp - the simulator program: the front-panel window with the
+// instrument's firmware behind it.
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "firmware_host.h"
+#include "simulator_app.h"
+
+namespace {
+
+// Qt needs a display unless a platform is chosen explicitly.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* pValue = std::getenv(name);
+    if (pValue != nullptr && *pValue != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "kvx3sim: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                 "The simulator shows the instrument in a window; start it on a desktop, or\n"
+                 "under a virtual display such as: xvfb-run ./kvx3sim\n");
+    return 1;
+  }
+  QApplication application(argc, argv);
+  // Qt took the host's locale; the firmware formats and reads numbers with
+  // a decimal point, as on the instrument.
+  std::setlocale(LC_NUMERIC, "C");
+  fe::FirmwareHost firmware;
+  fe::CSimulatorApp simulator(firmware, QCoreApplication::applicationFilePath().toStdString());
+  return simulator.InitInstance();
+}

@@ -1,0 +1,35 @@
+// simulator_app.cpp - the application's start.
+#include "simulator_app.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include "front_panel_dlg.h"
+
+namespace fe {
+
+CSimulatorApp::CSimulatorApp(FirmwarePort& port, std::string modulePath)
+    : mPort(port), mModulePath(std::move(modulePath)) {}
+
+int CSimulatorApp::FullScreenHeight() {
+  const QScreen* pScreen = QGuiApplication::primaryScreen();
+  return pScreen == nullptr ? 0 : pScreen->availableGeometry().height();
+}
+
+std::unique_ptr<CFrontPanelDlg> CSimulatorApp::CreateWindow(PanelVariant variant) {
+  if (variant == PanelVariant::Large) return std::make_unique<CFrontPanelLargeDlg>(mPort, mModulePath);
+  return std::make_unique<CFrontPanelSmallDlg>(mPort, mModulePath);
+}
+
+int CSimulatorApp::InitInstance() {
+  // The controls' three-dimensional look, the same on every desktop.
+  if (QStyle* pStyle = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(pStyle);
+  const std::unique_ptr<CFrontPanelDlg> window = CreateWindow(ChooseVariant(FullScreenHeight()));
+  window->exec();
+  // No message loop follows: the process ends with the window.
+  return 0;
+}
+
+}  // namespace fe
