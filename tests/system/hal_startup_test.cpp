@@ -13,6 +13,7 @@
 
 #include "cti.h"
 #include "data_root.h"
+#include "drv_cham.h"
 #include "drv_main.h"
 #include "drv_power.h"
 #include "hal.h"
@@ -22,6 +23,7 @@
 #include "ios_kbd.h"
 #include "ios_local.h"
 #include "isc.h"
+#include "itm.h"
 #include "itt.h"
 #include "krn_testing.h"
 #include "sim_keys.h"
@@ -144,6 +146,52 @@ TEST_F(HardwareLayer, TheWindowFindsFilesAFrameKeysAndTheRemoteCall) {
   // The ON/OFF key's remote call raises the power-key interrupt.
   EXPECT_TRUE(SIM_RemoteCall(CTI_RaiseOnOffInterrupt));
   EXPECT_EQ(sOnOffTicks.size(), 1u);
+}
+
+// After a failed assertion has halted the firmware, the window's waits
+// still end: Exit can always end the process.
+void FailingTask(std::uint32_t, std::uint32_t) {
+  ITM_SleepMilliseconds(1000);
+  IDB_FATAL("firmware stopped here");
+}
+
+void HaltingHook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  ITM_CreateNormalTask(512, 3, FailingTask, "FAILING", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+}
+
+TEST(HaltedFirmware, TheWindowsWaitsEndAndClosingEndsThemAtOnce) {
+  TemporaryDataRoot root;
+  DRV_Init();
+  ITT_Init();
+  {
+    krn_testing::VirtualKernel kernel(HaltingHook);
+    std::uint64_t pumpedMs = 0;
+    SIM_SetWindowPump([&](std::uint32_t ms) {
+      pumpedMs += ms;
+      kernel.RunFor(ms);
+    });
+    kernel.RunFor(3000);
+    std::array<char, IDB_MESSAGE_SIZE> message{};
+    IDB_GetNextMessage(message.data());
+    ASSERT_THAT(message.data(), testing::HasSubstr("firmware stopped here"));
+
+    EXPECT_FALSE(SIM_RemoteCall(CTI_RaiseOnOffInterrupt));
+    EXPECT_EQ(pumpedMs, SIM_REMOTE_CALL_MAX_WAIT_MS);
+    pumpedMs = 0;
+    int placed = 0;
+    for (int i = 0; i < 100; ++i) placed += SIM_PutKeyPress(KEY_F1) ? 1 : 0;
+    EXPECT_EQ(placed, 99);
+    EXPECT_EQ(pumpedMs, SIM_KEY_RING_MAX_WAIT_MS);
+
+    pumpedMs = 0;
+    SIM_CloseWindowWaits();
+    EXPECT_FALSE(SIM_PutKeyRelease(KEY_F1));
+    EXPECT_FALSE(SIM_RemoteCall(CTI_RaiseOnOffInterrupt));
+    EXPECT_EQ(pumpedMs, 0u);
+    SIM_SetWindowPump(nullptr);
+  }
+  DRV_ChamClose();
 }
 
 }  // namespace

@@ -1,33 +1,40 @@
 // drv_phases.cpp - the board drivers' start-up, start, background,
 // calibrate and stop routines.
 //
-// Drivers whose parts come with later work (the serial ports, the interrupt
-// driver, the hardware timers, the real-time clock, the synthesizer and the
-// EEPROM image) have their places in the order marked "later:".
+// The serial ports come with later work; their place in the order is marked
+// "later:".
 #include "drv_cham.h"
 #include "drv_dcon.h"
 #include "drv_ddc.h"
+#include "drv_eeprom.h"
 #include "drv_keys.h"
 #include "drv_main.h"
 #include "drv_misc.h"
 #include "drv_power.h"
+#include "drv_rtc.h"
 #include "drv_sim.h"
+#include "drv_synth.h"
+#include "drv_timer.h"
+#include "drv_timer_intr.h"
 #include "hal_subs.h"
 
 void DRV_Init() {
   // later: both UART channels.
   DRV_MiscInit();
-  // later: the interrupt driver.
-  // later: the hardware timers, timer 3 set to 0 in all three of its settings.
+  DRV_InterruptInit();
+  DRV_TimerInit();
+  DRV_TimerSetControlBit0(DRV_TIMER3, 0);
+  DRV_TimerSetControlBit1(DRV_TIMER3, 0);
+  DRV_TimerSetControlBit2(DRV_TIMER3, 0);
   DRV_KeyInit();
   DRV_PowerInit();
   DRV_ChamInit();
-  // later: the real-time clock.
+  DRV_RtcInit();
   DRV_StmInit();
-  // later: the synthesizer.
+  DRV_SyncInit();
   DRV_DdcInit();
   DRV_DconInit();
-  // later: the EEPROM image.
+  DRV_EepromInit();
   DRV_SimInit();  // scenario 0
 }
 

@@ -8,8 +8,13 @@
 
 #include "cti.h"
 #include "drv_ddc.h"
+#include "drv_eeprom.h"
 #include "drv_misc.h"
+#include "drv_rtc.h"
 #include "drv_sim.h"
+#include "drv_synth.h"
+#include "drv_timer.h"
+#include "drv_timer_intr.h"
 #include "ibb_corr.h"
 #include "ibb_params.h"
 #include "idb.h"
@@ -40,9 +45,14 @@ void Hook(void*) {
   CTI_Init();
   CTI_Startup();
   DRV_MiscInit();
+  DRV_InterruptInit();
+  DRV_TimerInit();
+  DRV_RtcInit();
   DRV_StmInit();
+  DRV_SyncInit();
   DRV_DdcInit();
   DRV_DconInit();
+  DRV_EepromInit();
   DRV_SimInit();
   DRV_MiscStartup();
   DRV_SimStartup();

@@ -1,35 +1,32 @@
-// ios_phases.cpp - phase routines of the IOS sub (files, serial ports and
-// keyboard).
+// ios_phases.cpp - phase routines of the IOS sub (files, serial ports,
+// keyboard, binary semaphores, send lock and settings record).
 //
-// The binary semaphores, the send lock, the settings record and the serial
-// ports have their places in these phases; their parts add their calls at
-// the points marked below.
+// The serial ports have their places in these phases; their part adds its
+// calls at the points marked below.
 #include "hal_subs.h"
+#include "ios_bsem.h"
 #include "ios_local.h"
+#include "ios_settings.h"
 
 void IOS_Init() {
   ios_KbdInit();
-  // Settings record: INIT.
+  ios_SettingsInit();
   // Serial ports: INIT.
   ios_FsInit();
 }
 
 void IOS_Startup() {
-  // Binary semaphores: their event group.
+  // The binary semaphores' event group, the send lock and the settings check.
   // The clock service's start-up step has nothing to do in this system.
+  ios_SyncStartup();
   ios_KbdStartup();
-  // Settings record: check.
   // Serial ports: STARTUP.
   ios_FsStartup();
-  // Send lock.
 }
 
 // The keyboard scan has no background work.
 void IOS_Background() {}
 
-CONTROL_TYPE IOS_Calibrate(CONTROL_TYPE control) {
-  // Settings record: CALIBRATE.
-  return control;
-}
+CONTROL_TYPE IOS_Calibrate(CONTROL_TYPE control) { return ios_SettingsCalibrate(control); }
 
 void IOS_Shutdown() {}

@@ -1,7 +1,10 @@
 // mis_phases.cpp - phase routines of the MIS sub (instrument configuration records).
 #include "hal_subs.h"
+#include "sin_calflash.h"
 
-void MIS_Init() {}
+// The calibration flash is loaded before the calibration data object is
+// opened in SYS_Startup.
+void MIS_Init() { SIN_LoadCalFlashFile(); }
 
 void MIS_Startup() {}
 

@@ -1,13 +1,16 @@
 // dob_phases.cpp - phase routines of the DOB sub.
-#include "sys.h"
+#include "dob_local.h"
 #include "sys_subs.h"
 
-void DOB_Init() {}
+void DOB_Init() {
+  dob_FreeTransientObjects();
+  dob_ResetCalHandles();
+  DOB_SetFiltering(1);
+}
 
-// The calibration data object is created here; its creation tells every
-// layer with INIT, so that each sub loads the persistent records tied to
-// it, after all layers' INIT and before HAL_Startup.
-void DOB_Startup() { SYS_CalibrateAllLayers(INIT); }
+// Opening the calibration data object runs the CALIBRATE phase of every
+// layer with INIT, after all layers' INIT and before HAL_Startup.
+void DOB_Startup() { DOB_OpenCalDataObject(); }
 
 void DOB_Background() {}
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "dob.h"
+#include "idh.h"
 #include "krn.h"
 #include "kvx_types.h"
 
@@ -61,7 +63,8 @@ ITM_TASK_ID ITM_CreateNormalTask(std::uint32_t stackSize, std::uint8_t priorityL
                                  ITM_END_ROUTINE pEndRoutine, std::uint16_t timeSliceMs,
                                  std::uint8_t preemption);
 
-// RESET, STOP, START, RESUME or SUSPEND a normal or repetitive task.
+// RESET, STOP, START, RESUME or SUSPEND a normal or repetitive task; for a
+// virtual consumer see the end of this header.
 void ITM_ControlTask(ITM_TASK_ID taskID, CONTROL_TYPE control);
 
 // Returns a task's stack, removes its kernel task and frees its slot; a
@@ -87,3 +90,55 @@ void ITM_CheckStacks();
 
 // Prints the highest stack use seen, one line per kernel task.
 void ITM_ReportStackUsage();
+
+// ---------------------------------------------------------------------------
+// Virtual consumer tasks
+//
+// A virtual consumer task has no kernel task of its own: it is a consumer
+// of data objects (idh.h) whose function runs either in a consumer task
+// group's task (concurrent: the group's task serves several consumers, one
+// at a time, through a message FIFO) or directly in the producing task
+// (sequential). Several consume notifications that arrive before the group
+// runs a consumer collapse into one call.
+
+inline constexpr std::uint8_t ITM_SM_SEQUENTIAL = 0;
+inline constexpr std::uint8_t ITM_SM_CONCURRENT = 1;
+inline constexpr std::uint8_t ITM_SO_PROD_BLOCKED = 0;
+inline constexpr std::uint8_t ITM_SO_INTERLEAVED = 1;
+
+// Creates a consumer task group: a normal task `pName` that reads the
+// group's FIFO "ConFifo<n>". The FIFO holds `fifoMessageCount` messages, and
+// at least one for every virtual consumer the table can hold, so a consume
+// notification always finds room. Returns the group index.
+std::uint8_t ITM_CreateConsumerTaskGroup(std::uint8_t fifoMessageCount, std::uint32_t stackSize,
+                                         std::uint8_t priorityLevel, std::uint16_t timeSliceMs,
+                                         std::uint8_t preemption, const char* pName);
+
+// Creates a virtual consumer task with an enabled consumer link: link mode
+// 1 for ITM_SM_SEQUENTIAL; for ITM_SM_CONCURRENT mode 2 (ITM_SO_INTERLEAVED)
+// or 3 (ITM_SO_PROD_BLOCKED), served by group `groupIndex`. The function is
+// called with (objects, notification, userData). Level, time slice and
+// pre-emption are stored only: the consumer runs at its group's settings.
+ITM_TASK_ID ITM_CreateConsumerTask(std::uint8_t priorityLevel,
+                                   IDH_CONSUMER_FUNCTION pConsumerFunction, std::uint32_t userData,
+                                   std::uint16_t timeSliceMs, std::uint8_t preemption,
+                                   std::uint8_t syncMode, std::uint8_t syncOption,
+                                   std::uint8_t groupIndex, IDH_LOGICAL_OPERATION linkOperation);
+// Connects a data object to the consumer's link.
+void ITM_ConnectConsumerTask(ITM_TASK_ID taskID, DOB_HANDLE hObject);
+// Stops the consumer, then disconnects the object from its link.
+void ITM_DisconnectConsumerTask(ITM_TASK_ID taskID, DOB_HANDLE hObject);
+// ITM_CreateConsumerTask, then ITM_ConnectConsumerTask (for the test
+// commands).
+ITM_TASK_ID ITM_CreateAndConnectConsumerTask(std::uint8_t priorityLevel,
+                                             IDH_CONSUMER_FUNCTION pConsumerFunction,
+                                             std::uint32_t userData, std::uint16_t timeSliceMs,
+                                             std::uint8_t preemption, std::uint8_t syncMode,
+                                             std::uint8_t syncOption, std::uint8_t groupIndex,
+                                             IDH_LOGICAL_OPERATION linkOperation,
+                                             DOB_HANDLE hObject);
+// ITM_ControlTask, ITM_DestroyTask and ITM_SetTaskPriority take virtual
+// consumers too: STOP or DISABLE stops one (waiting, at most 10 s, for a
+// call in progress to end) and disables its link, START or ENABLE starts it
+// again; a busy or queued consumer is destroyed when its call has ended;
+// its priority level is only stored.

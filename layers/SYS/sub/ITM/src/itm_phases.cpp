@@ -1,5 +1,6 @@
 // itm_phases.cpp - phase routines of the ITM sub.
 #include "idb.h"
+#include "itm_consumer_local.h"
 #include "itm_local.h"
 #include "sin.h"
 #include "sys_subs.h"
@@ -7,6 +8,7 @@
 void ITM_Init() {
   itm_ResetStackWatch();
   itm_BuildTables();
+  itm_BuildConsumerTables();
 }
 
 void ITM_Startup() {

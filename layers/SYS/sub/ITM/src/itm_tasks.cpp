@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "idb.h"
+#include "itm_consumer_local.h"
 #include "itm_local.h"
 #include "sin.h"
 
@@ -146,6 +147,10 @@ ITM_TASK_ID ITM_CreateNormalTask(std::uint32_t stackSize, std::uint8_t priorityL
 }
 
 void ITM_ControlTask(ITM_TASK_ID taskID, CONTROL_TYPE control) {
+  if (taskID.taskType == ITM_TT_VIRT_CONSUMER) {
+    itm_ControlConsumerTask(taskID, control);
+    return;
+  }
   IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID), "Invalid task id");
   IDB_TRACE_LINE(kItmTraceCode, "Control task used for normal/repetitive task...");
   itm_TaskRecord* pRecord = itm_FindRecord(taskID);
@@ -190,7 +195,10 @@ void ITM_DestroyTask(ITM_TASK_ID taskID) {
   IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID) || taskID.taskType == ITM_TT_VIRT_CONSUMER, "%s",
                  "( taskID.taskType == ITM_TT_REPETITIVE ) || ( taskID.taskType == ITM_TT_NORMAL ) "
                  "|| ( taskID.taskType == ITM_TT_VIRT_CONSUMER )");
-  IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID), "Invalid task id");
+  if (taskID.taskType == ITM_TT_VIRT_CONSUMER) {
+    itm_DestroyConsumerTask(taskID);
+    return;
+  }
 
   itm_TaskRecord* pRecord = itm_FindRecord(taskID);
   ITM_END_ROUTINE pEndRoutine = nullptr;
@@ -217,6 +225,10 @@ void ITM_DestroyTask(ITM_TASK_ID taskID) {
 }
 
 void ITM_SetTaskPriority(ITM_TASK_ID taskID, std::uint8_t priorityLevel) {
+  if (taskID.taskType == ITM_TT_VIRT_CONSUMER) {
+    itm_SetConsumerPriority(taskID, priorityLevel);
+    return;
+  }
   IDB_ASSERT_MSG(itm_IsNormalOrRepetitive(taskID), "Invalid task id");
   KRN_TASK* pTaskControlBlock = &itm_FindRecord(taskID)->taskControlBlock;
   IDB_ASSERT(pTaskControlBlock != NULL);

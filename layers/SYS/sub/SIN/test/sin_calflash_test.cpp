@@ -1,0 +1,200 @@
+// sin_calflash_test.cpp - the two calibration flash copies: which copy is
+// read and which is overwritten, and the host file they live in.
+#include "sin_calflash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_paths.h"
+#include "lib_crc.h"
+
+namespace {
+
+constexpr std::size_t kImage = SIN_CAL_FLASH_IMAGE_SIZE;
+constexpr std::size_t kCopyB = 16384;
+
+// A data root of its own for the firmware's host files. A death test's
+// child inherits the root its parent made and leaves it to the parent.
+class TemporaryRoot {
+ public:
+  TemporaryRoot() {
+    if (const char* pRoot = std::getenv("KVX3SIM_ROOT"); pRoot != nullptr && *pRoot != '\0') {
+      mPath = pRoot;
+      return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvx3sin-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      mPath = pattern;
+      mOwner = true;
+      ::setenv("KVX3SIM_ROOT", mPath.c_str(), 1);
+    }
+  }
+  ~TemporaryRoot() {
+    if (mOwner) {
+      ::unsetenv("KVX3SIM_ROOT");
+      std::error_code error;
+      std::filesystem::remove_all(mPath, error);
+    }
+  }
+  TemporaryRoot(const TemporaryRoot&) = delete;
+  TemporaryRoot& operator=(const TemporaryRoot&) = delete;
+  std::filesystem::path FlashFile() const { return mPath / "c" / "tmp" / "flash.bin"; }
+
+ private:
+  std::filesystem::path mPath;
+  bool mOwner = false;
+};
+
+// One copy as written into a test file: its image filled with `fill`, the
+// counter, and a right or wrong CRC.
+struct CopySpec {
+  std::uint8_t fill;
+  std::uint32_t counter;
+  bool crcRight;
+};
+
+void PutLe(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) {
+    bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+std::uint32_t GetLe(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < size; ++i) {
+    value |= std::uint32_t{bytes[at + i]} << (8 * i);
+  }
+  return value;
+}
+
+void WriteFlashFile(const std::filesystem::path& path, CopySpec a, CopySpec b) {
+  std::vector<std::uint8_t> bytes(SIN_CAL_FLASH_FILE_SIZE, 0);
+  for (const auto& [spec, at] : {std::pair{a, std::size_t{0}}, std::pair{b, kCopyB}}) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kImage, spec.fill);
+    const std::uint16_t crc = LIB_Crc16(&bytes[at], kImage);
+    PutLe(bytes, at + kImage, spec.counter, 4);
+    PutLe(bytes, at + kImage + 4, spec.crcRight ? crc : crc ^ 1u, 2);
+  }
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// 'A' or 'B' by the image's fill, '-' for none.
+char Which(const std::uint8_t* pImage) {
+  if (pImage == nullptr) return '-';
+  return pImage[0] == 0xAA ? 'A' : pImage[0] == 0xBB ? 'B' : '?';
+}
+
+struct SelectionCase {
+  const char* name;
+  std::optional<std::pair<CopySpec, CopySpec>> file;  // none: no file
+  char read;
+  char write;
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+
+const SelectionCase kSelectionCases[] = {
+    {"BothValidBNewer", std::pair{CopySpec{0xAA, 5, true}, CopySpec{0xBB, 6, true}}, 'B', 'A'},
+    {"BothValidANewer", std::pair{CopySpec{0xAA, 9, true}, CopySpec{0xBB, 2, true}}, 'A', 'B'},
+    {"EqualCounters", std::pair{CopySpec{0xAA, 4, true}, CopySpec{0xBB, 4, true}}, 'B', 'A'},
+    {"BWrongCrc", std::pair{CopySpec{0xAA, 7, true}, CopySpec{0xBB, 8, false}}, 'A', 'B'},
+    {"ACounterAllOnes", std::pair{CopySpec{0xAA, 0xFFFFFFFF, true}, CopySpec{0xBB, 3, true}}, 'B',
+     'A'},
+    {"ACounterZeroBInvalid", std::pair{CopySpec{0xAA, 0, true}, CopySpec{0xBB, 3, false}}, '-',
+     'A'},
+    {"NoFile", std::nullopt, '-', 'A'},
+};
+
+class CalFlashSelection : public testing::TestWithParam<SelectionCase> {};
+
+TEST_P(CalFlashSelection, ReadsTheNewestValidCopyAndOverwritesTheOther) {
+  TemporaryRoot root;
+  const SelectionCase& c = GetParam();
+  if (c.file) {
+    WriteFlashFile(root.FlashFile(), c.file->first, c.file->second);
+  }
+  SIN_LoadCalFlashFile();
+  EXPECT_EQ(Which(SIN_GetCalFlashImage(SIN_CAL_FLASH_READ)), c.read);
+  std::uint8_t* pWrite = SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE);
+  if (c.file) {
+    EXPECT_EQ(Which(pWrite), c.write);
+  } else {
+    // Erased copies: the write target is A, the first of the two.
+    ASSERT_NE(pWrite, nullptr);
+    EXPECT_EQ(pWrite[0], 0xFF);
+    EXPECT_EQ(*SIN_GetCalFlashCounterField(pWrite), 0xFFFFFFFFu);
+    EXPECT_EQ(*SIN_GetCalFlashCrcField(pWrite), 0xFFFF);
+    EXPECT_LT(pWrite, SIN_GetCalFlashOtherImage(pWrite));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sin, CalFlashSelection, testing::ValuesIn(kSelectionCases),
+                         [](const testing::TestParamInfo<SelectionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(CalFlashFile, SavesBothCopiesInTheFileLayoutAndLoadsThemBack) {
+  TemporaryRoot root;
+  SIN_LoadCalFlashFile();
+  std::uint8_t* pA = SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE);
+  std::uint8_t* pB = SIN_GetCalFlashOtherImage(pA);
+  pA[0] = 0x11;
+  pA[kImage - 1] = 0x22;
+  *SIN_GetCalFlashCounterField(pA) = 0x01020304;
+  *SIN_GetCalFlashCrcField(pA) = 0xA1B2;
+  pB[5] = 0x33;
+  *SIN_GetCalFlashCounterField(pB) = 7;
+  *SIN_GetCalFlashCrcField(pB) = 0x0C0D;
+  ASSERT_EQ(SIN_SaveCalFlashFile(), OK);
+
+  std::ifstream file(root.FlashFile(), std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 32766u);
+  EXPECT_EQ(bytes[0], 0x11);
+  EXPECT_EQ(bytes[16375], 0x22);
+  EXPECT_EQ(GetLe(bytes, 16376, 4), 0x01020304u);
+  EXPECT_EQ(GetLe(bytes, 16380, 2), 0xA1B2u);
+  EXPECT_EQ(bytes[16384 + 5], 0x33);
+  EXPECT_EQ(GetLe(bytes, 32760, 4), 7u);
+  EXPECT_EQ(GetLe(bytes, 32764, 2), 0x0C0Du);
+
+  pA[0] = 0;
+  SIN_LoadCalFlashFile();
+  EXPECT_EQ(pA[0], 0x11);
+  EXPECT_EQ(*SIN_GetCalFlashCounterField(pB), 7u);
+  EXPECT_EQ(SIN_GetCalFlashCrcField(pA + 1), nullptr);
+  EXPECT_EQ(SIN_GetCalFlashSize(), 16376u);
+}
+
+TEST(CalFlashFile, AFileThatCannotBeWrittenIsReported) {
+  TemporaryRoot root;
+  std::filesystem::create_directories(root.FlashFile());  // a folder in the file's place
+  SIN_LoadCalFlashFile();
+  EXPECT_NE(SIN_SaveCalFlashFile(), OK);
+}
+
+TEST(CalFlashFile, AShortFileLeavesTheCopyItDoesNotHoldErased) {
+  TemporaryRoot root;
+  WriteFlashFile(root.FlashFile(), CopySpec{0xAA, 3, true}, CopySpec{0xBB, 4, true});
+  std::filesystem::resize_file(root.FlashFile(), 20000);
+  SIN_LoadCalFlashFile();
+  EXPECT_EQ(Which(SIN_GetCalFlashImage(SIN_CAL_FLASH_READ)), 'A');
+  EXPECT_EQ(SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE)[0], 0xFF);
+}
+
+TEST(CalFlashFile, AnUnknownModeIsFatal) {
+  EXPECT_EXIT(SIN_GetCalFlashImage(2), testing::ExitedWithCode(1), "wrong parameter");
+}
+
+}  // namespace
