@@ -237,6 +237,7 @@ void CFrontPanelDlg::contextMenuEvent(QContextMenuEvent* pEvent) {
 void CFrontPanelDlg::OnGenerator() {
   if (mGenerator.isNull()) {
     mGenerator = new CSignalGeneratorDlg(mPort, this);
+    mGenerator->move(frameGeometry().topRight() + QPoint(8, 0));  // beside the window
     mGenerator->show();
   } else {
     mGenerator->showNormal();
