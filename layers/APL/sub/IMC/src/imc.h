@@ -17,10 +17,6 @@ inline constexpr std::size_t APL_CABLE_MODEL_CHAR_NR = 15;
 // live measurement setup.
 void IMC_msSetCableModel(const char* CableModel);
 
-// Copies the cable-model name of the setup in focus (the live one) into
-// `pCableModel` (at least APL_CABLE_MODEL_CHAR_NR + 1 bytes).
-void IMC_fcGetCableModel(char* pCableModel);
-
 // The instrument control's shutdown step: writes the cable-model file and
 // the dataset file. The front end calls it when the program ends, after the
 // other firmware tasks have stopped.

@@ -7,8 +7,8 @@
 #include "imc.h"
 
 namespace {
-// The live setup's cable-model field. Written and read by firmware tasks
-// only, one at a time.
+// The live setup's cable-model field, written by firmware tasks only, one
+// at a time.
 char sCableModel[APL_CABLE_MODEL_CHAR_NR + 1] = "";
 }  // namespace
 
@@ -16,11 +16,6 @@ void IMC_msSetCableModel(const char* CableModel) {
   IDB_ASSERT(CableModel != NULL);
   IDB_ASSERT(strlen(CableModel) <= APL_CABLE_MODEL_CHAR_NR);
   std::snprintf(sCableModel, sizeof(sCableModel), "%s", CableModel);
-}
-
-void IMC_fcGetCableModel(char* pCableModel) {
-  IDB_ASSERT(pCableModel != NULL);
-  std::snprintf(pCableModel, sizeof(sCableModel), "%s", sCableModel);
 }
 
 // The dataset pool and the cable list, and with them their files, come
