@@ -17,6 +17,7 @@
 #include "idh.h"
 #include "itm.h"
 #include "krn_testing.h"
+#include "test_data_root.h"
 #include "mis.h"
 #include "sin.h"
 #include "sin_calflash.h"
@@ -24,37 +25,7 @@
 
 namespace {
 
-// A data root of its own for the firmware's host files. A death test's
-// child inherits the root its parent made and leaves it to the parent.
-class TemporaryRoot {
- public:
-  TemporaryRoot() {
-    if (const char* pRoot = std::getenv("KVX3SIM_ROOT"); pRoot != nullptr && *pRoot != '\0') {
-      mPath = pRoot;
-      return;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvx3ics-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      mPath = pattern;
-      mOwner = true;
-      ::setenv("KVX3SIM_ROOT", mPath.c_str(), 1);
-    }
-  }
-  ~TemporaryRoot() {
-    if (mOwner) {
-      ::unsetenv("KVX3SIM_ROOT");
-      std::error_code error;
-      std::filesystem::remove_all(mPath, error);
-    }
-  }
-  TemporaryRoot(const TemporaryRoot&) = delete;
-  TemporaryRoot& operator=(const TemporaryRoot&) = delete;
-  const std::filesystem::path& Path() const { return mPath; }
-
- private:
-  std::filesystem::path mPath;
-  bool mOwner = false;
-};
+using krn_testing::TemporaryRoot;
 
 std::function<void()> gBody;
 

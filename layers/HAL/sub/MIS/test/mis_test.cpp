@@ -11,40 +11,11 @@
 
 #include "lib_crc.h"
 #include "sin_calflash.h"
+#include "test_data_root.h"
 
 namespace {
 
-// A data root of its own for the firmware's host files. A death test's
-// child inherits the root its parent made and leaves it to the parent.
-class TemporaryRoot {
- public:
-  TemporaryRoot() {
-    if (const char* pRoot = std::getenv("KVX3SIM_ROOT"); pRoot != nullptr && *pRoot != '\0') {
-      mPath = pRoot;
-      return;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvx3mis-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      mPath = pattern;
-      mOwner = true;
-      ::setenv("KVX3SIM_ROOT", mPath.c_str(), 1);
-    }
-  }
-  ~TemporaryRoot() {
-    if (mOwner) {
-      ::unsetenv("KVX3SIM_ROOT");
-      std::error_code error;
-      std::filesystem::remove_all(mPath, error);
-    }
-  }
-  TemporaryRoot(const TemporaryRoot&) = delete;
-  TemporaryRoot& operator=(const TemporaryRoot&) = delete;
-  const std::filesystem::path& Path() const { return mPath; }
-
- private:
-  std::filesystem::path mPath;
-  bool mOwner = false;
-};
+using krn_testing::TemporaryRoot;
 
 class Mis : public testing::Test {
  protected:
