@@ -57,7 +57,9 @@ function(kvx_add_layer_tests layer)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE kvx_firmware kvx_testing GTest::gmock GTest::gtest_main)
   get_property(includes GLOBAL PROPERTY KVX_FIRMWARE_INCLUDES)
-  target_include_directories(${target} PRIVATE ${includes})
+  # Test fixtures that a sub offers to the tests of other subs.
+  file(GLOB testing_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${KVX_LAYERS_DIR}/*/sub/*/testing)
+  target_include_directories(${target} PRIVATE ${includes} ${testing_dirs})
   kvx_discover_tests(${target})
 endfunction()
 

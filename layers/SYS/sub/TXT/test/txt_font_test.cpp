@@ -7,79 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "txt.h"
+#include "txt_test_font.h"
 
 #define EXPECT_ASSERTION(statement, text) \
   EXPECT_EXIT(statement, testing::ExitedWithCode(1), testing::HasSubstr(text))
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void PutU16(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  bytes[at] = static_cast<std::uint8_t>(value);
-  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  PutU16(bytes, at, value & 0xFFFFu);
-  PutU16(bytes, at + 2, value >> 16);
-}
-
-struct Glyph {
-  std::uint8_t width;
-  std::uint8_t height;
-  Bytes rows;  // height x (width + 7) / 8 bytes
-};
-
-struct FontLayout {
-  std::uint8_t id;
-  std::uint8_t type;
-  std::uint8_t attribute;
-  std::uint8_t style;
-  std::uint8_t height;
-  std::uint8_t baseline;
-  std::uint16_t characters;
-  std::vector<Glyph> glyphs;
-  std::vector<std::pair<std::uint16_t, std::size_t>> special;  // character -> glyph; others glyph 0
-};
-
-// A font block laid out byte by byte: header, character table, bitmaps.
-Bytes BuildFont(const FontLayout& layout) {
-  Bytes font(8 + 2u * layout.characters, 0);
-  font[0] = layout.id;
-  font[1] = layout.type;
-  font[2] = layout.attribute;
-  font[3] = layout.style;
-  font[4] = layout.height;
-  font[5] = layout.baseline;
-  PutU16(font, 6, layout.characters);
-  std::vector<std::size_t> glyphOffsets;
-  for (const Glyph& glyph : layout.glyphs) {
-    glyphOffsets.push_back(font.size());
-    font.push_back(glyph.width);
-    font.push_back(glyph.height);
-    font.insert(font.end(), glyph.rows.begin(), glyph.rows.end());
-  }
-  for (std::uint16_t c = 0; c < layout.characters; ++c) {
-    std::size_t glyph = 0;
-    for (const auto& [character, index] : layout.special) {
-      if (character == c) glyph = index;
-    }
-    PutU16(font, 8 + 2u * c, static_cast<std::uint32_t>(glyphOffsets[glyph]));
-  }
-  return font;
-}
-
-// A directory: 2 unused bytes, the font count, one 32-bit offset per font.
-Bytes BuildDirectory(const std::vector<Bytes>& fonts) {
-  Bytes directory(4 + 4 * fonts.size(), 0);
-  PutU16(directory, 2, static_cast<std::uint32_t>(fonts.size()));
-  for (std::size_t i = 0; i < fonts.size(); ++i) {
-    PutU32(directory, 4 + 4 * i, static_cast<std::uint32_t>(directory.size()));
-    directory.insert(directory.end(), fonts[i].begin(), fonts[i].end());
-  }
-  return directory;
-}
+using txt_test::BuildDirectory;
+using txt_test::BuildFont;
+using txt_test::Bytes;
+using txt_test::FontLayout;
+using txt_test::Glyph;
+using txt_test::PutU16;
+using txt_test::PutU32;
 
 Glyph Blank(std::uint8_t width, std::uint8_t height) {
   return {width, height, Bytes(height * ((width + 7u) / 8u), 0)};
