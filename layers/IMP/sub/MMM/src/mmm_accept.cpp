@@ -99,12 +99,17 @@ void mmm_AcceptRestart(MMM_CHANGE_CLASS changeClass) {
 
 }  // namespace
 
-void MMM_Accept() {
-  MMM_CHANGE_CLASS changeClass = mmm_GetPendingClass();
-  // A restart in single-sweep mode also resets trace and markers.
-  if (changeClass == MMM_CLASS_RESTART && MBB_straGetAcqMode() == MBB_ACQ_SINGLE) {
-    changeClass = MMM_CLASS_RESET;
+// A restart in single-sweep mode also resets trace and markers.
+MMM_CHANGE_CLASS mmm_AcceptClass() {
+  const MMM_CHANGE_CLASS pending = mmm_GetPendingClass();
+  if (pending == MMM_CLASS_RESTART && MBB_straGetAcqMode() == MBB_ACQ_SINGLE) {
+    return MMM_CLASS_RESET;
   }
+  return pending;
+}
+
+void MMM_Accept() {
+  const MMM_CHANGE_CLASS changeClass = mmm_AcceptClass();
   switch (changeClass) {
     case MMM_CLASS_NONE:
       break;

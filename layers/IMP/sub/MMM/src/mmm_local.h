@@ -26,6 +26,9 @@ MMM_CHANGE_CLASS mmm_ClassOf(MMM_CHANGE_ITEM item);
 // The highest class notified since the last accept.
 MMM_CHANGE_CLASS mmm_GetPendingClass();
 void mmm_SetPendingClass(MMM_CHANGE_CLASS changeClass);
+// The class the next accept applies: the pending class, with a restart in
+// single-sweep mode (acquisition mode SINGLE) made a reset.
+MMM_CHANGE_CLASS mmm_AcceptClass();
 // The sweep list has been started by the model.
 bool mmm_IsSweepListStarted();
 // Uncalibrated flag of the model.

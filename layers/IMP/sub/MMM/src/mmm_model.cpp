@@ -4,6 +4,7 @@
 // Only the application's tasks touch this state, one at a time under
 // "ISM_Sema", so it needs no lock.
 #include "idb.h"
+#include "imm.h"
 #include "mmm_local.h"
 #include "mmm_sac.h"
 #include "uim.h"
@@ -11,7 +12,7 @@
 namespace {
 
 struct mmm_STATE {
-  std::uint8_t hSweep;
+  SAC_HANDLE hSweep;
   DOB_HANDLE hTraceDob;
   DOB_HANDLE hMarkerDob;
   DOB_HANDLE hPowerDob;

@@ -9,52 +9,51 @@
 
 #include <cstdint>
 
-#include "imm.h"
+#include "sac.h"
 
 struct MMM_SAC_CALLS {
   // Life cycle and sweep list.
-  std::uint8_t (*CreateSweep)();
-  void (*DestroySweep)(std::uint8_t hSweep);
-  void (*CheckSweep)(std::uint8_t hSweep);
+  SAC_HANDLE (*CreateSweep)();
+  void (*DestroySweep)(SAC_HANDLE hSweep);
+  void (*CheckSweep)(SAC_HANDLE hSweep);
   void (*ClearSweepList)();
-  void (*AddSweepToList)(std::uint8_t hSweep);
+  void (*AddSweepToList)(SAC_HANDLE hSweep);
   void (*SetNrOfSweeps)(std::uint8_t nrOfSweeps);
-  void (*SetSweepListEndCallback)(void (*pCallback)());
+  void (*SetSweepListEndCallback)(SAC_LIST_END_CALLBACK pCallback);
   void (*StartSweepList)();
   void (*StopSweepList)();
   void (*HoldSweep)();
   void (*ContinueSweep)();
-  void (*SetAudioOutputEnable)(std::int32_t enable);
+  void (*SetAudioOutputEnable)(std::uint8_t enable);
   // Callbacks.
-  void (*SetTraceResultCallback)(std::uint8_t hSweep,
-                                 std::int32_t (*pCallback)(const SAC_TRACE_RESULT*, std::uint8_t));
-  void (*SetFreqCountCallback)(std::uint8_t hSweep, void (*pCallback)(double, std::uint8_t));
-  void (*SetAudioSamplerCallback)(std::uint8_t hSweep, void (*pCallback)(std::uint8_t));
+  void (*SetTraceResultCallback)(SAC_HANDLE hSweep, SAC_TRACE_RESULT_CALLBACK pCallback);
+  void (*SetFreqCountCallback)(SAC_HANDLE hSweep, SAC_FREQ_COUNT_CALLBACK pCallback);
+  void (*SetAudioSamplerCallback)(SAC_HANDLE hSweep, SAC_AUDIO_CALLBACK pCallback);
   // Build setters.
-  void (*SetInput)(std::uint8_t hSweep, std::int32_t input);
-  void (*SetRbw)(std::uint8_t hSweep, std::int32_t rbw);
-  void (*SetVbw)(std::uint8_t hSweep, std::int32_t vbw);
-  void (*SetNonRmsDetect)(std::uint8_t hSweep, std::int32_t nonRmsDetect);
-  void (*SetTraceSamplerEnable)(std::uint8_t hSweep, std::uint8_t enabled);
-  void (*SetDetector)(std::uint8_t hSweep, std::int32_t detector);
-  void (*SetSweepMode)(std::uint8_t hSweep, std::int32_t sweepMode);
-  void (*SetSweepTime)(std::uint8_t hSweep, float seconds);
-  void (*SetStartFrequency)(std::uint8_t hSweep, double hz);
-  void (*SetStopFrequency)(std::uint8_t hSweep, double hz);
-  void (*SetNrData)(std::uint8_t hSweep, std::uint16_t nrData);
-  void (*SetDataBurstSize)(std::uint8_t hSweep, std::uint16_t burstSize);
-  void (*SetFrontendSubmode)(std::uint8_t hSweep, std::int32_t submode);
+  void (*SetInput)(SAC_HANDLE hSweep, std::int32_t input);
+  void (*SetRbw)(SAC_HANDLE hSweep, std::int32_t rbw);
+  void (*SetVbw)(SAC_HANDLE hSweep, std::int32_t vbw);
+  void (*SetNonRmsDetect)(SAC_HANDLE hSweep, std::int32_t nonRmsDetect);
+  void (*SetTraceSamplerEnable)(SAC_HANDLE hSweep, std::uint8_t enabled);
+  void (*SetDetector)(SAC_HANDLE hSweep, std::int32_t detector);
+  void (*SetSweepMode)(SAC_HANDLE hSweep, std::int32_t sweepMode);
+  void (*SetSweepTime)(SAC_HANDLE hSweep, float seconds);
+  void (*SetStartFrequency)(SAC_HANDLE hSweep, double hz);
+  void (*SetStopFrequency)(SAC_HANDLE hSweep, double hz);
+  void (*SetNrData)(SAC_HANDLE hSweep, std::uint16_t nrData);
+  void (*SetDataBurstSize)(SAC_HANDLE hSweep, std::uint16_t burstSize);
+  void (*SetFrontendSubmode)(SAC_HANDLE hSweep, std::int32_t submode);
   // Hold setters.
-  void (*SetRfAttenuation)(std::uint8_t hSweep, std::int32_t rfAttenuation);
-  void (*SetIfGain)(std::uint8_t hSweep, std::int32_t ifGain);
-  void (*SetTriggerSource)(std::uint8_t hSweep, std::int32_t source);
-  void (*SetTriggerEdge)(std::uint8_t hSweep, std::int32_t edge);
-  void (*SetTriggerLevelHigh)(std::uint8_t hSweep, std::int32_t level);
-  void (*SetTriggerLevelLow)(std::uint8_t hSweep, std::int32_t level);
-  void (*SetTriggerCondition)(std::uint8_t hSweep, std::int32_t condition);
-  void (*SetTriggerLevelMode)(std::uint8_t hSweep, std::int32_t levelMode);
-  void (*SetTriggerDelayMode)(std::uint8_t hSweep, std::int32_t mode);
-  void (*SetTriggerDelay)(std::uint8_t hSweep, float seconds);
+  void (*SetRfAttenuation)(SAC_HANDLE hSweep, std::int32_t rfAttenuation);
+  void (*SetIfGain)(SAC_HANDLE hSweep, std::int32_t ifGain);
+  void (*SetTriggerSource)(SAC_HANDLE hSweep, std::int32_t source);
+  void (*SetTriggerEdge)(SAC_HANDLE hSweep, std::int32_t edge);
+  void (*SetTriggerLevelHigh)(SAC_HANDLE hSweep, std::int32_t level);
+  void (*SetTriggerLevelLow)(SAC_HANDLE hSweep, std::int32_t level);
+  void (*SetTriggerCondition)(SAC_HANDLE hSweep, std::int32_t condition);
+  void (*SetTriggerLevelMode)(SAC_HANDLE hSweep, std::int32_t levelMode);
+  void (*SetTriggerDelayMode)(SAC_HANDLE hSweep, std::int32_t mode);
+  void (*SetTriggerDelay)(SAC_HANDLE hSweep, float seconds);
 };
 
 // The calls in use.
