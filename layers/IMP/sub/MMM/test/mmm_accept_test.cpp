@@ -265,4 +265,18 @@ TEST_F(MmmAccept, StartingAStartedListIsAnAssertionWithTheUserInterfacesState) {
               "\\(0,0,0,0,0,0,0,0,0,0 ; 0,0,0,0,0,0,0,0,0,0\\)");
 }
 
+TEST_F(MmmAccept, TheTraceMaximumSkipsPointsWithoutValue) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    // The reset left no values: no maximum.
+    EXPECT_EQ(MBB_straGetTraceMax(), 1e33);
+    IDH_ProducerLockDataObject(objects.hTrace);
+    DOB_TrcSetMaxValue(objects.hTrace, 8156133 - 30 * 58055, 20);  // -30 dBm
+    DOB_TrcSetMaxValue(objects.hTrace, 8156133 - 10 * 58055, 40);  // -10 dBm
+    IDH_ProducerUnlockDataObject(objects.hTrace);
+    EXPECT_NEAR(MBB_straGetTraceMax(), -10.0, 0.01);
+  });
+}
+
 }  // namespace
