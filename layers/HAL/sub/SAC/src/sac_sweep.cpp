@@ -265,7 +265,8 @@ void SAC_SetSegmentation(std::int32_t choice) {
     sSegmentationForced = 0;
     sSelectedSegmentation = SAC_SEG_AUTO;
   }
-  sSweepObj[0].state = SWP_STATE_UNDER_CONSTRUCTION;
+  // A free record stays free: otherwise the next creation would find none.
+  if (sSweepObj[0].state != SWP_STATE_IDLE) sSweepObj[0].state = SWP_STATE_UNDER_CONSTRUCTION;
 }
 
 std::int32_t sac_SelectSegTable(SAC_HANDLE hSweep) {
