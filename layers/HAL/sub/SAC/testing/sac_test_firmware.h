@@ -50,6 +50,7 @@ struct Block {
 struct Count {
   double frequency;
   std::uint8_t overload;
+  std::uint32_t pointsBefore;  // trace points reported before the count
 };
 
 // What the callbacks saw.
@@ -87,8 +88,10 @@ inline std::int32_t RecordTraceResult(const SAC_TRACE_RESULT* pResult, std::uint
   return 0;
 }
 
+inline std::uint32_t RecordedPoints();
+
 inline void RecordCount(double frequency, std::uint8_t overload) {
-  sRecord.counts.push_back({frequency, overload});
+  sRecord.counts.push_back({frequency, overload, RecordedPoints()});
 }
 inline void RecordAudio(std::uint8_t active) { sRecord.audio.push_back(active); }
 inline void RecordPowerResult(std::uint8_t, std::int32_t) {}
