@@ -362,3 +362,152 @@ INSTANTIATE_TEST_SUITE_P(Positions, SacCounter,
                          });
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Audio at the marker
+
+TraceSweep AudioSweep() {
+  TraceSweep sweep;
+  sweep.startHz = 1400.0e6;
+  sweep.stopHz = 1600.0e6;
+  sweep.rbw = 6;
+  sweep.audio = true;
+  sweep.audioHz = 1500.0e6;
+  sweep.audioTime = 0.5f;
+  return sweep;
+}
+
+TEST(SacAudio, TheTraceWaitsAtTheMarkerForTheListeningTime) {
+  ASSERT_TRUE(RunInFirmware([&] {
+    sac_test::CreateTraceSweep(AudioSweep());
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+  }));
+  ASSERT_EQ(sRecord.audio, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(sRecord.audioTicks[1] - sRecord.audioTicks[0], 25u);
+  EXPECT_EQ(sRecord.audioPointsBefore[0], 150u);
+  EXPECT_EQ(CheckBlockSequence(), 1u);
+}
+
+TEST(SacAudio, AHeldAudioPauseListensForTheRestAfterTheContinue) {
+  UNSIGNED heldTicks = 0;
+  ASSERT_TRUE(RunInFirmware([&] {
+    sac_test::CreateTraceSweep(AudioSweep());
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return !sRecord.audio.empty(); }, 500));
+    KRN_Sleep(10);
+    SAC_HoldSweep();
+    EXPECT_EQ(sRecord.audio.size(), 1u);
+    KRN_Sleep(5);
+    // The end time kept running while held: the continue finds it close.
+    SAC_ContinueSweep();
+    const UNSIGNED continued = KRN_RetrieveClock();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.audio.size() == 2; }, 500));
+    heldTicks = KRN_RetrieveClock() - continued;
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+  }));
+  ASSERT_EQ(sRecord.audio, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_EQ(sRecord.audioTicks[1] - sRecord.audioTicks[0], 25u);
+  EXPECT_LE(heldTicks, 11u);
+  EXPECT_EQ(CheckBlockSequence(), 1u);
+}
+
+TEST(SacAudio, AStopWhileTheAudioPauseIsHeldEndsTheDemodulation) {
+  ASSERT_TRUE(RunInFirmware([&] {
+    sac_test::CreateTraceSweep(AudioSweep());
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return !sRecord.audio.empty(); }, 500));
+    SAC_HoldSweep();
+    SAC_StopSweepList();
+    EXPECT_EQ(sRecord.audio, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_EQ(sac_GetExecState(), EXEC_STATE_IDLE);
+    EXPECT_EQ(Sweep().state, SWP_STATE_READY);
+  }));
+  EXPECT_EQ(sRecord.listEnds, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Changes while held, overload, external data
+
+TEST(SacHeldChange, AHoldSetterRebuildsTheHeldSweepWhichThenContinues) {
+  std::int32_t stateChanged = -1;
+  std::int32_t stateChecked = -1;
+  ASSERT_TRUE(RunInFirmware([&] {
+    TraceSweep sweep;
+    sweep.sweepTime = 1.0f;
+    const SAC_HANDLE h = sac_test::CreateTraceSweep(sweep);
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    KRN_Sleep(20);
+    SAC_HoldSweep();
+    SAC_SetRfAttenuation(h, 1);
+    SAC_SetTriggerDelay(h, 0.0f);
+    stateChanged = Sweep().state;
+    SAC_CheckSweep(h);
+    stateChecked = Sweep().state;
+    SAC_ContinueSweep();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+  }));
+  EXPECT_EQ(stateChanged, SWP_STATE_CHANGED);
+  EXPECT_EQ(stateChecked, SWP_STATE_HELD);
+  EXPECT_EQ(CheckBlockSequence(), 1u);
+  EXPECT_EQ(Sweep().conditioners.rfAttenuation, 1);
+}
+
+TEST(SacResults, AnOverloadedInputMarksEveryBlock) {
+  ASSERT_TRUE(RunInFirmware([&] {
+    DRV_SIM_SIGNAL signal{};
+    signal.signal[0] = {1500.0, 0.0, 100000.0, 2.0};
+    signal.signal[1] = {1500.0, 0.0, 100000.0, 2.0};
+    signal.signalBaseDbm = 30.0;
+    signal.noiseBaseDbm = 30.0;
+    signal.periodMs = 1.0;
+    signal.dutyCyclePercent = 100.0;
+    DRV_SimSetUserSignal(DRV_SIM_THROUGH, &signal, 0);
+    TraceSweep sweep;
+    sweep.burstSize = 100;
+    sac_test::CreateTraceSweep(sweep);
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+  }));
+  ASSERT_EQ(sRecord.blocks.size(), 4u);
+  for (const Block& b : sRecord.blocks) EXPECT_EQ(b.events & SAC_RESULT_EV_OVERLOAD, 1);
+}
+
+TEST(SacResults, ExternalTraceDataReplacesTheMeasuredValuesOnlyWhenComplete) {
+  static std::int32_t sSample[301];
+  static std::int32_t sPeakMax[301];
+  static std::int32_t sPeakMin[301];
+  static std::int32_t sRmsCount[301];
+  static float sRmsPower[301];
+  for (int i = 0; i < 301; ++i) sPeakMax[i] = 1000 + i;
+  std::vector<std::int32_t> incomplete;
+  ASSERT_TRUE(RunInFirmware([&] {
+    sac_test::CreateTraceSweep(TraceSweep{});
+    SAC_SetNrOfSweeps(1);
+    SAC_SetExternalTraceData(sSample, sPeakMax, sPeakMin, nullptr, sRmsPower);
+    SAC_EnableExternalTraceData(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+    ASSERT_EQ(sRecord.blocks.size(), 1u);
+    incomplete = sRecord.blocks[0].peakMax;
+    sRecord.blocks.clear();
+    SAC_SetExternalTraceData(sSample, sPeakMax, sPeakMin, sRmsCount, sRmsPower);
+    SAC_EnableExternalTraceData(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 2; }, 500));
+  }));
+  ASSERT_EQ(incomplete.size(), 301u);
+  EXPECT_NE(incomplete[0], 1000);
+  ASSERT_EQ(sRecord.blocks.size(), 1u);
+  ASSERT_EQ(sRecord.blocks[0].peakMax.size(), 301u);
+  for (int i = 0; i < 301; ++i) EXPECT_EQ(sRecord.blocks[0].peakMax[i], 1000 + i);
+}
+
+}  // namespace

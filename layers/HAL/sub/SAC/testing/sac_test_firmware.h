@@ -58,6 +58,8 @@ struct Record {
   std::vector<Block> blocks;
   std::vector<Count> counts;
   std::vector<std::uint8_t> audio;  // 1 start, 0 end
+  std::vector<UNSIGNED> audioTicks;
+  std::vector<std::uint32_t> audioPointsBefore;
   std::vector<std::uint16_t> powerErrors;
   std::uint32_t listEnds = 0;
 };
@@ -93,7 +95,11 @@ inline std::uint32_t RecordedPoints();
 inline void RecordCount(double frequency, std::uint8_t overload) {
   sRecord.counts.push_back({frequency, overload, RecordedPoints()});
 }
-inline void RecordAudio(std::uint8_t active) { sRecord.audio.push_back(active); }
+inline void RecordAudio(std::uint8_t active) {
+  sRecord.audio.push_back(active);
+  sRecord.audioTicks.push_back(KRN_RetrieveClock());
+  sRecord.audioPointsBefore.push_back(RecordedPoints());
+}
 inline void RecordPowerResult(std::uint8_t, std::int32_t) {}
 inline void RecordPowerZero() {}
 inline void RecordPowerError(std::uint16_t errorWord) { sRecord.powerErrors.push_back(errorWord); }
