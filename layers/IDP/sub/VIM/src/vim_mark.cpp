@@ -16,34 +16,11 @@
 
 namespace {
 
-constexpr std::size_t vim_kCounterTextLength = 20;
 // Symbols stand on this row of the main window.
 constexpr std::int16_t vim_kSymbolRow = 91;
 constexpr std::uint8_t vim_kDashSize = 6;
 constexpr std::uint8_t vim_kDashInterval = 2;
 constexpr std::int16_t vim_kTickHalfWidth = 2;
-
-struct vim_CounterText {
-  std::uint8_t valid;
-  char text[vim_kCounterTextLength];
-};
-
-struct vim_MarkLine {
-  std::uint8_t shown;
-  std::int16_t position;
-  std::int16_t row;  // diagram row of the level tick; -1 for none
-  bool operator==(const vim_MarkLine&) const = default;
-};
-
-struct vim_MarkPaint {
-  vim_CounterText counter;
-  VIM_NUM_TEXT marker1Text;
-  VIM_NUM_TEXT marker2Text;
-  vim_MarkLine line1;
-  vim_MarkLine line2;
-  vim_MarkSymbol markerSymbol;
-  vim_MarkSymbol deltaSymbol;
-};
 
 enum vim_MarkFlag : std::size_t {
   kLine1,
@@ -442,4 +419,9 @@ void VIM_markDestroy(std::uint16_t hViewer) {
     *pWindow = vim_kNoWindow;
   }
   viewer = vim_kInitialViewer;
+}
+
+const vim_MarkPaint* vim_markQueryPaint(std::uint16_t hViewer) {
+  vim_markCheckHandle(hViewer);
+  return &sViewer[hViewer].newPaint;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "txt.h"
+#include "vim.h"
 
 // Sides of a symbol next to its marker line.
 inline constexpr std::uint8_t MARK_POS_LEFT = 0;
@@ -49,3 +50,32 @@ vim_MarkSymbolCodes vim_markSymbolCodes(std::uint8_t counterActive, std::uint8_t
 void vim_markPlaceSymbols(const vim_MarkSymbolState& state, const TXT_FONT* pFont,
                           std::uint8_t* pRememberedSide, vim_MarkSymbol* pMarkerSymbol,
                           vim_MarkSymbol* pDeltaSymbol);
+
+// The paint data of a viewer, as computed from its object (new) or as last
+// drawn (old).
+inline constexpr std::size_t vim_kCounterTextLength = 20;
+
+struct vim_CounterText {
+  std::uint8_t valid;
+  char text[vim_kCounterTextLength];
+};
+
+struct vim_MarkLine {
+  std::uint8_t shown;
+  std::int16_t position;
+  std::int16_t row;  // diagram row of the level tick; -1 for none
+  bool operator==(const vim_MarkLine&) const = default;
+};
+
+struct vim_MarkPaint {
+  vim_CounterText counter;
+  VIM_NUM_TEXT marker1Text;
+  VIM_NUM_TEXT marker2Text;
+  vim_MarkLine line1;
+  vim_MarkLine line2;
+  vim_MarkSymbol markerSymbol;
+  vim_MarkSymbol deltaSymbol;
+};
+
+// The new paint data of a viewer in use (for the tests).
+const vim_MarkPaint* vim_markQueryPaint(std::uint16_t hViewer);

@@ -33,6 +33,26 @@ inline constexpr DIS_LAYER_HANDLE kLayer1 = 0;
 inline constexpr DIS_LAYER_HANDLE kLayer3 = 1;
 inline constexpr DIS_LAYER_HANDLE kLayer4 = 2;
 
+// Colour numbers bound to the indices of the viewers' layers: every colour
+// the viewers draw with; index 0 is no pixel.
+inline constexpr std::array<std::uint8_t, 10> kViewerColors{40, 41, 47, 49, 50, 51, 60, 61, 0, 3};
+
+// A full-screen transparent layer of four planes at controller priority
+// 4 x hLayer, bound to window layer layerNr.
+inline void CreateLayer(DIS_LAYER_HANDLE hLayer, std::uint8_t layerNr) {
+  DIS_CreateLayer(hLayer, 4, DIS_TRANSPARENT, static_cast<std::uint8_t>(4 * hLayer),
+                  idp_test::kFullScreen);
+  for (std::uint8_t i = 0; i < kViewerColors.size(); ++i) {
+    DIS_SetLayerColor(hLayer, i, kViewerColors[i]);
+  }
+  WIM_AssignLayer(hLayer, layerNr);
+}
+
+// The colour number a layer holds at screen (x, y); 40 where it holds none.
+inline std::uint8_t ColorAt(DIS_LAYER_HANDLE hLayer, int x, int y) {
+  return kViewerColors[IndexAt(hLayer, x, y)];
+}
+
 // One-byte font of all 256 characters, line height 8, baseline 2: glyphs 5
 // wide and 8 high, ' ' 3 wide; the marker symbols 141 and 163 are 7 wide and
 // 160 is 9 wide, so that placements show which width they used.
@@ -90,9 +110,9 @@ inline void Hook(void*) {
   IDH_Init();
   ITM_Startup();
   sFonts->Register();
-  idp_test::CreateLayer(kLayer1, 1);
-  idp_test::CreateLayer(kLayer3, 3);
-  idp_test::CreateLayer(kLayer4, 4);
+  CreateLayer(kLayer1, 1);
+  CreateLayer(kLayer3, 3);
+  CreateLayer(kLayer4, 4);
   WIM_Startup();
   VIM_Init();
   VIM_Startup();
