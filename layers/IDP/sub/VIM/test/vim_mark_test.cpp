@@ -253,6 +253,29 @@ TEST_F(VimMarkTest, TheCounterShowsItsFrequencyOrTheNoValueText) {
   });
 }
 
+// The task that runs the update passes of a viewer's consumer.
+std::string sPaintTask;
+void PaintRecordingTask(std::uint16_t, std::uint16_t) {
+  char name[KRN_MAX_NAME + 1] = {};
+  ITM_GetCurrentTaskName(name);
+  sPaintTask = name;
+}
+
+TEST_F(VimMarkTest, TheConsumerRunsInTheViewersTaskGroup) {
+  RunInFirmware([] {
+    const DOB_HANDLE hMarker = DOB_CreateDataObject(DOB_MARKER, 0);
+    Fill(hMarker, Markers);
+    VIM_markConnect(VIM_markCreate(&kSettings), hMarker);
+    const std::uint16_t hWindow =
+        WIM_CreateWindow(0, 0, 10, 10, 1, 0, 0, nullptr, PaintRecordingTask, 0, 0);
+    (void)hWindow;
+    // The window is painted by the update pass that follows the redraw.
+    Produce(hMarker, [](DOB_HANDLE h) { DOB_MrkSetMarker1Position(h, 60); });
+    WaitConsumed(hMarker);
+    EXPECT_EQ(sPaintTask, "VIM_CTG");
+  });
+}
+
 TEST_F(VimMarkTest, DestroyRemovesTheWindowsAndFreesTheRecord) {
   RunInFirmware([] {
     const DOB_HANDLE hMarker = DOB_CreateDataObject(DOB_MARKER, 0);
