@@ -107,8 +107,10 @@ void vim_chpwRedraw(std::uint16_t hViewer, DOB_HANDLE hDob) {
   const std::uint8_t active = DOB_PwrQueryActive(hDob);
   paint.line1 = vim_chpwLine(active, DOB_PwrQueryLine1Position(hDob));
   paint.line2 = vim_chpwLine(active, DOB_PwrQueryLine2Position(hDob));
-  viewer.changed[kLine1] = static_cast<std::uint8_t>(viewer.changed[kLine1] | !(paint.line1 == old.line1));
-  viewer.changed[kLine2] = static_cast<std::uint8_t>(viewer.changed[kLine2] | !(paint.line2 == old.line2));
+  viewer.changed[kLine1] =
+      static_cast<std::uint8_t>(viewer.changed[kLine1] | !(paint.line1 == old.line1));
+  viewer.changed[kLine2] =
+      static_cast<std::uint8_t>(viewer.changed[kLine2] | !(paint.line2 == old.line2));
   VIM_FormatLevelText(static_cast<std::uint8_t>(active && viewer.powerDisplay),
                       DOB_PwrQueryLevel(hDob), static_cast<LIB_LEVEL_UNIT>(DOB_PwrQueryUnit(hDob)),
                       DOB_PwrQueryUnitOffset(hDob), 0, &old.powerText, &paint.powerText,
@@ -149,7 +151,9 @@ void vim_chpwLineGeometry(const vim_ChpwViewer& viewer, const vim_ChpwLine& line
   }
 }
 
-void vim_chpwEraseArea(const vim_Area& area) { GDI_EraseRectangle(area.x1, area.y1, area.x2, area.y2); }
+void vim_chpwEraseArea(const vim_Area& area) {
+  GDI_EraseRectangle(area.x1, area.y1, area.x2, area.y2);
+}
 
 void vim_chpwDrawText(const vim_ChpwViewer& viewer, const vim_Area& area,
                       GDR_HJUSTIFICATION horizontal, const char* pText) {

@@ -104,9 +104,17 @@ constexpr vim_IndiViewer vim_kInitialViewer{
     vim_kNoTask,
     {nullptr},
     vim_kNoWindow,
-    {vim_kNoWindow, 0, vim_kMarkColor, vim_kTriggerSymbol, {0, vim_kNotShownRow},
+    {vim_kNoWindow,
+     0,
+     vim_kMarkColor,
+     vim_kTriggerSymbol,
+     {0, vim_kNotShownRow},
      {0, vim_kNotShownRow}},
-    {vim_kNoWindow, 0, vim_kGridColor, vim_kLevelZeroSymbol, {0, vim_kNotShownRow},
+    {vim_kNoWindow,
+     0,
+     vim_kGridColor,
+     vim_kLevelZeroSymbol,
+     {0, vim_kNotShownRow},
      {0, vim_kNotShownRow}},
     {vim_kNoWindow, 0, vim_kMarkColor, {0, vim_kNotShownRow}, {0, vim_kNotShownRow}},
     {vim_kNoWindow, 0, vim_kMarkColor, vim_kFirstStatusSymbol, 0},
@@ -271,9 +279,12 @@ void vim_indiDrawMark(std::uint16_t which, std::uint16_t) {
     GDR_SetPenPattern(GDR_SOLID);
     GDR_SetPenThickness(1);
     // A small arrow head: the middle tick at r + 2, shorter ticks around it.
-    if (r - 1 > 0) GDI_DrawLine(3, static_cast<std::int16_t>(r + 1), 5, static_cast<std::int16_t>(r + 1));
-    if (r < 181) GDI_DrawLine(1, static_cast<std::int16_t>(r + 2), 5, static_cast<std::int16_t>(r + 2));
-    if (r + 1 < 181) GDI_DrawLine(3, static_cast<std::int16_t>(r + 3), 5, static_cast<std::int16_t>(r + 3));
+    if (r - 1 > 0)
+      GDI_DrawLine(3, static_cast<std::int16_t>(r + 1), 5, static_cast<std::int16_t>(r + 1));
+    if (r < 181)
+      GDI_DrawLine(1, static_cast<std::int16_t>(r + 2), 5, static_cast<std::int16_t>(r + 2));
+    if (r + 1 < 181)
+      GDI_DrawLine(3, static_cast<std::int16_t>(r + 3), 5, static_cast<std::int16_t>(r + 3));
     const char text[2] = {static_cast<char>(mark.symbol), '\0'};
     GDI_DrawText(8, static_cast<std::int16_t>(vim_indiSymbolRow(r) + 2), text);
   }
@@ -370,8 +381,7 @@ void vim_indiReplaceSign(char* p) {
 }  // namespace
 
 void vim_indiFormatLabel(std::int32_t linLog, std::int32_t levelOffset, std::int32_t unitOffset,
-                         std::int32_t pixelFactor, std::int16_t y, char* pLabel,
-                         std::size_t size) {
+                         std::int32_t pixelFactor, std::int16_t y, char* pLabel, std::size_t size) {
   IDB_ASSERT(pLabel != 0);
   IDB_ASSERT(size != 0);
   const int index = y / vim_kRowStep - 1;
@@ -452,8 +462,7 @@ void VIM_indiDisconnect(DOB_HANDLE hDob) {
 
 void VIM_indiDestroy() {
   for (std::uint16_t dobIndex = 0; dobIndex < VIM_INDI_MAX_CONNECTIONS; ++dobIndex) {
-    IDB_ASSERT_MSG(sViewer.dobHandles[dobIndex] == nullptr,
-                   "sViewer.dobHandles[dobIndex]== NULL");
+    IDB_ASSERT_MSG(sViewer.dobHandles[dobIndex] == nullptr, "sViewer.dobHandles[dobIndex]== NULL");
   }
   vim_indiDestroyWindow(&sViewer.levelZeroMark.hWindow);
   vim_indiDestroyWindow(&sViewer.triggerMark.hWindow);

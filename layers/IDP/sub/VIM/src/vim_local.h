@@ -24,8 +24,7 @@ inline constexpr std::int16_t vim_kTraceAreaHeight = 181;
 
 // A consumer task of "VIM_CTG" with the viewers' system parameters, a
 // concurrent interleaved link and the OR of its objects.
-ITM_TASK_ID vim_CreateConsumerTask(IDH_CONSUMER_FUNCTION pConsumerFunction,
-                                   std::uint32_t userData);
+ITM_TASK_ID vim_CreateConsumerTask(IDH_CONSUMER_FUNCTION pConsumerFunction, std::uint32_t userData);
 
 template <typename T>
 T vim_Clamp(T value, T low, T high) {
@@ -37,5 +36,4 @@ T vim_Clamp(T value, T low, T high) {
 // logarithmic one (its sign as a glyph of the instrument's font), ratios for
 // the two ratio scales.
 void vim_indiFormatLabel(std::int32_t linLog, std::int32_t levelOffset, std::int32_t unitOffset,
-                         std::int32_t pixelFactor, std::int16_t y, char* pLabel,
-                         std::size_t size);
+                         std::int32_t pixelFactor, std::int16_t y, char* pLabel, std::size_t size);

@@ -154,7 +154,7 @@ void vim_markRedraw(std::uint16_t hViewer, DOB_HANDLE hDob) {
   changed[kLine1] = vim_Or(changed[kLine1], !(paint.line1 == old.line1));
   changed[kLine2] = vim_Or(changed[kLine2], !(paint.line2 == old.line2));
 
-  const vim_MarkSymbolState state{marker1Active, marker2Active, counterActive,
+  const vim_MarkSymbolState state{marker1Active,   marker2Active, counterActive,
                                   marker2Absolute, position1,     position2};
   vim_markPlaceSymbols(state, GDR_GetDefaultFont(), &sRememberedSide, &paint.markerSymbol,
                        &paint.deltaSymbol);
@@ -237,7 +237,8 @@ void vim_markLineGeometry(const vim_MarkLine& line, bool dashed, bool erase) {
   if (line.row == -1) return;
   GDR_SetPenPattern(GDR_SOLID);
   const auto x1 = static_cast<std::int16_t>(std::max(line.position - vim_kTickHalfWidth, 0));
-  const auto x2 = static_cast<std::int16_t>(std::min(line.position + vim_kTickHalfWidth, width - 1));
+  const auto x2 =
+      static_cast<std::int16_t>(std::min(line.position + vim_kTickHalfWidth, width - 1));
   if (erase) {
     GDI_EraseLine(x1, line.row, x2, line.row);
   } else {
@@ -337,13 +338,12 @@ void vim_markPaintMarker2(std::uint16_t hViewer, std::uint16_t) {
                     viewer.marker2Window.textColor, 0);
 }
 
-vim_TextWindow vim_markCreateTextWindow(const VIM_MARK_TEXT_WINDOW* pSettings,
-                                        WIM_WINDOW_FN pPaint, std::uint16_t hViewer) {
+vim_TextWindow vim_markCreateTextWindow(const VIM_MARK_TEXT_WINDOW* pSettings, WIM_WINDOW_FN pPaint,
+                                        std::uint16_t hViewer) {
   IDB_ASSERT(pSettings != NULL);
-  const std::uint16_t hWindow =
-      WIM_CreateWindow(pSettings->x, pSettings->y, pSettings->width, pSettings->height,
-                       pSettings->layer, pSettings->priority, pSettings->overlap, nullptr, pPaint,
-                       hViewer, 0);
+  const std::uint16_t hWindow = WIM_CreateWindow(
+      pSettings->x, pSettings->y, pSettings->width, pSettings->height, pSettings->layer,
+      pSettings->priority, pSettings->overlap, nullptr, pPaint, hViewer, 0);
   return {hWindow, pSettings->textColor};
 }
 
@@ -367,10 +367,9 @@ std::uint16_t VIM_markCreate(const VIM_MARK_SETTINGS* pSettings) {
   viewer.consumerTask = vim_CreateConsumerTask(vim_markConsume, hViewer);
   viewer.marker1Color = pSettings->marker1Color;
   viewer.marker2Color = pSettings->marker2Color;
-  viewer.hMainWindow = WIM_CreateWindow(vim_kTraceAreaX, vim_kTraceAreaY, vim_kTraceAreaWidth,
-                                        vim_kTraceAreaHeight, pSettings->layer,
-                                        pSettings->priority, pSettings->overlap,
-                                        vim_markCleanMain, vim_markPaintMain, hViewer, 0);
+  viewer.hMainWindow = WIM_CreateWindow(
+      vim_kTraceAreaX, vim_kTraceAreaY, vim_kTraceAreaWidth, vim_kTraceAreaHeight, pSettings->layer,
+      pSettings->priority, pSettings->overlap, vim_markCleanMain, vim_markPaintMain, hViewer, 0);
   viewer.counterWindow =
       vim_markCreateTextWindow(&pSettings->counterWindow, vim_markPaintCounter, hViewer);
   viewer.marker1Window =

@@ -120,9 +120,8 @@ void vim_markPlaceSymbols(const vim_MarkSymbolState& state, const TXT_FONT* pFon
   if (state.marker1Active && state.marker2Active) {
     const std::int16_t p2 = state.marker2Position;
     const std::int16_t width = vim_Width(pFont, codes.marker2);
-    const std::uint8_t side = vim_Fits(vim_OtherSide(placedSide), p2, width)
-                                  ? vim_OtherSide(placedSide)
-                                  : placedSide;
+    const std::uint8_t side =
+        vim_Fits(vim_OtherSide(placedSide), p2, width) ? vim_OtherSide(placedSide) : placedSide;
     *pDeltaSymbol = {1, codes.marker2, vim_ColumnAt(side, p2, width)};
   }
 

@@ -43,8 +43,8 @@ void VIM_FormatLevelText(std::uint8_t valid, LIB_LEVEL level, LIB_LEVEL_UNIT uni
   vim_CheckTexts(pOldText, pText, pTextChangedFlag, pUnitChangedFlag);
   if (valid) {
     pText->valid = 1;
-    LIB_FormatLevel(level, unitOffset, unit, pText->valueText, VIM_NUM_TEXT_LENGTH,
-                    pText->unitText, VIM_NUM_TEXT_LENGTH, perHz != 0);
+    LIB_FormatLevel(level, unitOffset, unit, pText->valueText, VIM_NUM_TEXT_LENGTH, pText->unitText,
+                    VIM_NUM_TEXT_LENGTH, perHz != 0);
   } else {
     vim_ClearText(pText);
   }
@@ -95,7 +95,8 @@ void VIM_DrawLevelText(const VIM_NUM_TEXT* pText, VIM_NUM_TEXT* pOldText,
     }
     if (*pUnitChangedFlag) {
       if (pOldText->valid) {
-        GDI_EraseRectangle(s, 0, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
+        GDI_EraseRectangle(s, 0, static_cast<std::int16_t>(w - 1),
+                           static_cast<std::int16_t>(h - 1));
       }
       if (pText->valid) {
         GDR_SetHJustification(GDR_HJUSTIFICATION_LEFT);

@@ -49,6 +49,6 @@ ITM_TASK_ID vim_CreateConsumerTask(IDH_CONSUMER_FUNCTION pConsumerFunction,
   const std::uint32_t consumer = SIN_VIM_CONSUMER;
   return ITM_CreateConsumerTask(vim_Parameter(consumer + 2), pConsumerFunction, userData,
                                 static_cast<std::uint16_t>(SIN_GetParameter(consumer)),
-                                vim_Parameter(consumer + 1), ITM_SM_CONCURRENT,
-                                ITM_SO_INTERLEAVED, vim_hConsumerTaskGroup, IDH_LO_OR);
+                                vim_Parameter(consumer + 1), ITM_SM_CONCURRENT, ITM_SO_INTERLEAVED,
+                                vim_hConsumerTaskGroup, IDH_LO_OR);
 }

@@ -146,8 +146,7 @@ void vim_powRedraw(std::uint16_t hViewer, DOB_HANDLE hDob) {
   const vim_PowPaint& old = viewer.oldPaint;
   auto& changed = viewer.changed;
   IDH_ConsumerLockDataObject(hDob);
-  vim_powUpdateScale(DOB_PwrsQueryScaleReference(hDob), &old.scale, &paint.scale,
-                     &changed[kScale]);
+  vim_powUpdateScale(DOB_PwrsQueryScaleReference(hDob), &old.scale, &paint.scale, &changed[kScale]);
   vim_powUpdateZeroMark(paint.scale.start, &old.zeroMark, &paint.zeroMark, &changed[kZeroMark]);
   VIM_FormatLevelText(1, DOB_PwrsQueryLevel(hDob),
                       static_cast<LIB_LEVEL_UNIT>(DOB_PwrsQueryUnit(hDob)),

@@ -35,10 +35,17 @@ TEST(VimIndiLabels, EveryScaleHasItsLabelsAndTheLogarithmicSignIsAGlyph) {
   const std::string minus(1, static_cast<char>(168));
   const std::string plus(1, static_cast<char>(133));
   const std::vector<Row> rows = {
-      {0, 0, 18, " 10"},        {0, 0, 162, " 90%"},    {2, 0, 18, "1.1"},
-      {2, 0, 162, "1.9"},       {3, 0, 18, "1.5"},      {3, 0, 90, "3.5"},
-      {3, 0, 162, "5.5"},       {1, 0, 18, plus + "10"}, {1, 0, 90, plus + "50"},
-      {1, -100 * k1dB, 18, minus + "90"}, {1, -100 * k1dB, 162, minus + "10"},
+      {0, 0, 18, " 10"},
+      {0, 0, 162, " 90%"},
+      {2, 0, 18, "1.1"},
+      {2, 0, 162, "1.9"},
+      {3, 0, 18, "1.5"},
+      {3, 0, 90, "3.5"},
+      {3, 0, 162, "5.5"},
+      {1, 0, 18, plus + "10"},
+      {1, 0, 90, plus + "50"},
+      {1, -100 * k1dB, 18, minus + "90"},
+      {1, -100 * k1dB, 162, minus + "10"},
       {1, -90 * k1dB, 162, plus + "0"},
   };
   for (const Row& row : rows) {

@@ -60,6 +60,7 @@ struct Placement {
 };
 
 // Widths of the viewer font: 5, but 141 and 163 are 7 and 160 is 9.
+// clang-format off
 const std::vector<Placement> kPlacements = {
     {"alone, left does not fit", {1, 0, 0, 0, 2, 0}, MARK_POS_RIGHT, {1, 139, 4}, {0, 0, 0},
      MARK_POS_LEFT},
@@ -97,9 +98,11 @@ const std::vector<Placement> kPlacements = {
     {"collision in the right half", {1, 1, 0, 1, 299, 297}, MARK_POS_LEFT, {1, 140, 292},
      {1, 163, 283}, MARK_POS_RIGHT},
 };
+// clang-format on
 
 TEST(VimMarkSymbols, PlacementSidesFitAndCollisions) {
-  const txt_test::Bytes data = txt_test::BuildDirectory({txt_test::BuildFont(vim_test::ViewerFont())});
+  const txt_test::Bytes data =
+      txt_test::BuildDirectory({txt_test::BuildFont(vim_test::ViewerFont())});
   const TXT_FONT_DIRECTORY directory{data.data(), static_cast<std::uint32_t>(data.size())};
   const TXT_FONT font = TXT_GetFont(0, &directory);
   for (const Placement& p : kPlacements) {
@@ -328,16 +331,15 @@ TEST_P(VimMarkMisuse, StopsTheFirmware) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VimMarkMisuse,
-    testing::Values(
-        Misuse{"ThirdViewer", ThirdViewer, "hViewer < VIM_MARK_MAX_NR_VIEWERS"},
-        Misuse{"ConnectTraceObject", ConnectTraceObject,
-               "DOB_QueryDataObjectType( hDob) == DOB_MARKER"},
-        Misuse{"DisconnectUnconnected", DisconnectUnconnected,
-               "dobIndex < VIM_MARK_MAX_CONNECTIONS"},
-        Misuse{"DestroyConnected", DestroyConnected,
-               "sViewer[ hViewer].dobHandles[dobIndex]== NULL"},
-        Misuse{"DestroyFree", DestroyFree,
-               "(hViewer < VIM_MARK_MAX_NR_VIEWERS) && (sViewer[ hViewer].used)"}),
+    testing::Values(Misuse{"ThirdViewer", ThirdViewer, "hViewer < VIM_MARK_MAX_NR_VIEWERS"},
+                    Misuse{"ConnectTraceObject", ConnectTraceObject,
+                           "DOB_QueryDataObjectType( hDob) == DOB_MARKER"},
+                    Misuse{"DisconnectUnconnected", DisconnectUnconnected,
+                           "dobIndex < VIM_MARK_MAX_CONNECTIONS"},
+                    Misuse{"DestroyConnected", DestroyConnected,
+                           "sViewer[ hViewer].dobHandles[dobIndex]== NULL"},
+                    Misuse{"DestroyFree", DestroyFree,
+                           "(hViewer < VIM_MARK_MAX_NR_VIEWERS) && (sViewer[ hViewer].used)"}),
     [](const testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -57,8 +57,7 @@ TEST(VimNumFormat, TheDeltaIsTheDifferenceToTheReferenceWithTheUnitOffsetAndPerH
   VIM_NUM_TEXT old{};
   VIM_NUM_TEXT text{};
   Flags flags;
-  VIM_FormatLevelDeltaText(1, kMinus50dB, 0, UNIT_DBM, 0, 0, &old, &text, &flags.text,
-                           &flags.unit);
+  VIM_FormatLevelDeltaText(1, kMinus50dB, 0, UNIT_DBM, 0, 0, &old, &text, &flags.text, &flags.unit);
   EXPECT_STREQ(text.valueText, "  50.0");
   EXPECT_STREQ(text.unitText, "  dB");
   VIM_FormatLevelText(1, kMinus50dB, UNIT_DBM, 580549, 1, &old, &text, &flags.text, &flags.unit);
@@ -83,8 +82,8 @@ void PaintText(std::uint16_t, std::uint16_t) {
 
 void Format(std::uint8_t valid, LIB_LEVEL level) {
   sDrawn.old.valid = sDrawn.text.valid;  // as the viewers copy new into old
-  VIM_FormatLevelText(valid, level, UNIT_DBM, 0, 0, &sDrawn.old, &sDrawn.text,
-                      &sDrawn.flags.text, &sDrawn.flags.unit);
+  VIM_FormatLevelText(valid, level, UNIT_DBM, 0, 0, &sDrawn.old, &sDrawn.text, &sDrawn.flags.text,
+                      &sDrawn.flags.unit);
 }
 
 class VimNumDraw : public vim_test::VimTest {

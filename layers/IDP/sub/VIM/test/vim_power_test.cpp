@@ -59,8 +59,8 @@ class VimPowTest : public vim_test::VimTest {};
 TEST_F(VimPowTest, TheScaleStartsSeventyBelowTheReferenceWithTheZeroMarkAtZeroDbm) {
   // Start -70: mark at 230; start 0: none; 69.5 gives -0.5 - 0.99, cut to
   // -1: mark at 23; -10 gives -80: mark at 260; -20 gives -90: none.
-  const std::vector<ScaleCase> cases = {{0.0f, 230}, {70.0f, -1}, {69.5f, 23}, {-10.0f, 260},
-                                        {-20.0f, -1}, {0.0f, 230}};
+  const std::vector<ScaleCase> cases = {{0.0f, 230},   {70.0f, -1},  {69.5f, 23},
+                                        {-10.0f, 260}, {-20.0f, -1}, {0.0f, 230}};
   RunInFirmware([&cases] {
     DOB_SetFiltering(0);
     const DOB_HANDLE hSensor = DOB_CreateDataObject(DOB_POWER_SENSOR, 0);
@@ -90,8 +90,8 @@ TEST_F(VimPowTest, TheBarIsOneGapAndTwoBarColumnsPerDecibelAboveMinus70) {
     float level;
     int steps;
   };
-  const std::vector<BarCase> cases = {
-      {-25.0f, 45}, {-70.0f, 0}, {30.0f, 90}, {-69.5f, 0}, {1e33f, 0}, {-100.0f, 0}, {19.0f, 89}};
+  const std::vector<BarCase> cases = {{-25.0f, 45}, {-70.0f, 0},  {30.0f, 90}, {-69.5f, 0},
+                                      {1e33f, 0},   {-100.0f, 0}, {19.0f, 89}};
   RunInFirmware([&cases] {
     DOB_SetFiltering(0);
     const DOB_HANDLE hSensor = DOB_CreateDataObject(DOB_POWER_SENSOR, 0);
@@ -289,19 +289,18 @@ TEST_P(VimPowerMisuse, StopsTheFirmware) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VimPowerMisuse,
-    testing::Values(
-        Misuse{"SecondPowerSensorViewer", SecondPowerSensorViewer,
-               "hViewer < VIM_POW_MAX_NR_VIEWERS"},
-        Misuse{"PowerSensorViewerOnPowerObject", PowerSensorViewerOnPowerObject,
-               "DOB_QueryDataObjectType( hDob) == DOB_POWER_SENSOR"},
-        Misuse{"DestroyConnectedPowerSensorViewer", DestroyConnectedPowerSensorViewer,
-               "sViewer[ hViewer].dobHandles[dobIndex]== NULL"},
-        Misuse{"ThirdChannelPowerViewer", ThirdChannelPowerViewer,
-               "hViewer < VIM_CHPW_MAX_NR_VIEWERS"},
-        Misuse{"ChannelPowerViewerOnSensorObject", ChannelPowerViewerOnSensorObject,
-               "DOB_QueryDataObjectType( hDob) == DOB_POWER"},
-        Misuse{"ChannelPowerDisplayOfAFreeViewer", ChannelPowerDisplayOfAFreeViewer,
-               "(hViewer < VIM_CHPW_MAX_NR_VIEWERS) && (sViewer[ hViewer].used)"}),
+    testing::Values(Misuse{"SecondPowerSensorViewer", SecondPowerSensorViewer,
+                           "hViewer < VIM_POW_MAX_NR_VIEWERS"},
+                    Misuse{"PowerSensorViewerOnPowerObject", PowerSensorViewerOnPowerObject,
+                           "DOB_QueryDataObjectType( hDob) == DOB_POWER_SENSOR"},
+                    Misuse{"DestroyConnectedPowerSensorViewer", DestroyConnectedPowerSensorViewer,
+                           "sViewer[ hViewer].dobHandles[dobIndex]== NULL"},
+                    Misuse{"ThirdChannelPowerViewer", ThirdChannelPowerViewer,
+                           "hViewer < VIM_CHPW_MAX_NR_VIEWERS"},
+                    Misuse{"ChannelPowerViewerOnSensorObject", ChannelPowerViewerOnSensorObject,
+                           "DOB_QueryDataObjectType( hDob) == DOB_POWER"},
+                    Misuse{"ChannelPowerDisplayOfAFreeViewer", ChannelPowerDisplayOfAFreeViewer,
+                           "(hViewer < VIM_CHPW_MAX_NR_VIEWERS) && (sViewer[ hViewer].used)"}),
     [](const testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -118,8 +118,7 @@ inline void Hook(void*) {
   VIM_Startup();
   // Level 9 is more urgent than "VIM_CTG": the viewers run while the body
   // waits.
-  ITM_CreateNormalTask(8192, 9, BodyEntry, "VIMTEST", 0, nullptr, nullptr, 0,
-                       KRN_ENABLE_PREEMPT);
+  ITM_CreateNormalTask(8192, 9, BodyEntry, "VIMTEST", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
 }
 }  // namespace detail
 

@@ -99,8 +99,8 @@ TEST_F(VimTraTest, TheGapBlanksThePointsFromTheSweepPositionOn) {
       });
       WaitConsumed(hTrace);
       for (int i = 0; i < DOB_NR_OF_TRACE_POINTS; ++i) {
-        const bool blank = std::find(gapCase.blank.begin(), gapCase.blank.end(), i) !=
-                           gapCase.blank.end();
+        const bool blank =
+            std::find(gapCase.blank.begin(), gapCase.blank.end(), i) != gapCase.blank.end();
         EXPECT_EQ(Word(ViewerTrace(), 19 + i), blank ? 0 : 133 * 257)
             << "sweep position " << gapCase.sweepPosition << " point " << i;
       }
@@ -214,18 +214,17 @@ TEST_P(VimTraMisuse, StopsTheFirmware) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VimTraMisuse,
-    testing::Values(
-        Misuse{"ThirdViewer", ThirdViewer, "Too many viewers created"},
-        Misuse{"DisconnectUnconnected", DisconnectUnconnected,
-               "The indicated DOB was not connected"},
-        Misuse{"DestroyConnected", DestroyConnected,
-               "sViewer[ hViewer].dobHandles[dobIndex] == NULL"},
-        Misuse{"ConnectMarkerObject", ConnectMarkerObject,
-               "DOB_QueryDataObjectType( hDob) == DOB_TRACE"},
-        Misuse{"ConnectFreeViewer", ConnectFreeViewer,
-               "(hViewer < VIM_TRA_MAX_NR_VIEWERS) && (sViewer[ hViewer].used)"},
-        Misuse{"ConnectTwice", ConnectTwice, "dobIndex < VIM_TRA_MAX_CONNECTIONS"},
-        Misuse{"CreateWithoutSettings", CreateWithoutSettings, "pSettings != NULL"}),
+    testing::Values(Misuse{"ThirdViewer", ThirdViewer, "Too many viewers created"},
+                    Misuse{"DisconnectUnconnected", DisconnectUnconnected,
+                           "The indicated DOB was not connected"},
+                    Misuse{"DestroyConnected", DestroyConnected,
+                           "sViewer[ hViewer].dobHandles[dobIndex] == NULL"},
+                    Misuse{"ConnectMarkerObject", ConnectMarkerObject,
+                           "DOB_QueryDataObjectType( hDob) == DOB_TRACE"},
+                    Misuse{"ConnectFreeViewer", ConnectFreeViewer,
+                           "(hViewer < VIM_TRA_MAX_NR_VIEWERS) && (sViewer[ hViewer].used)"},
+                    Misuse{"ConnectTwice", ConnectTwice, "dobIndex < VIM_TRA_MAX_CONNECTIONS"},
+                    Misuse{"CreateWithoutSettings", CreateWithoutSettings, "pSettings != NULL"}),
     [](const testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });
 
 }  // namespace
