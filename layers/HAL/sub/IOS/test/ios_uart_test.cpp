@@ -249,6 +249,7 @@ TEST(UartPorts, ReadWithTimeOutTakesNothingUntilAllBytesAreThere) {
 }
 
 TEST(UartPorts, RatesAndTheirAssertions) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   RunInFirmware([] {
     IOS_SetUartBaudrate(IOS_H_UART_1, 115200);
     EXPECT_EQ(DRV_UartShadow(DRV_UART_CHANNEL_1).divisorLow, 2);
