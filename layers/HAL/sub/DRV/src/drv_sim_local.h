@@ -118,6 +118,12 @@ void drv_SimWait(UNSIGNED ticks);
 void drv_SimRaiseDataInterrupt();
 
 // Simulated power sensor (drv_sim_psensor.cpp).
+struct drv_SimPowerSensorState {
+  float frequency;      // Hz
+  float spreadDivisor;  // 0 until the averaging is set
+  float levelOffset;    // dB
+};
+drv_SimPowerSensorState drv_SimGetPowerSensorState();
 void drv_SimPowerSensorReset();
 void drv_SimPowerSensorClear();
 void drv_SimReadCommand(bool* pCmdRcvd, UNSIGNED waitTicks);

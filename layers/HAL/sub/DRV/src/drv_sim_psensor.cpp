@@ -162,6 +162,10 @@ void drv_SimReadCommand(bool* pCmdRcvd, UNSIGNED waitTicks) {
   }
 }
 
+drv_SimPowerSensorState drv_SimGetPowerSensorState() {
+  return {sSimFrequency, sSimSpreadDivisor, sSimLevelOffset};
+}
+
 const char* drv_SimCommandLine() { return sSimCmdLine.data(); }
 
 void drv_SimDispatchCommand(const char* cmdStr) {
