@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -110,10 +111,12 @@ std::size_t HOST_SerialPort::Read(void* pData, std::size_t maxBytes) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-std::size_t HOST_SerialPort::Write(const void* pData, std::size_t nrBytes) {
-  if (mFd < 0 || nrBytes == 0) return 0;
+long HOST_SerialPort::Write(const void* pData, std::size_t nrBytes) {
+  if (mFd < 0) return -1;
+  if (nrBytes == 0) return 0;
   const ssize_t n = ::write(mFd, pData, nrBytes);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (n >= 0) return static_cast<long>(n);
+  return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
 }
 
 std::uint32_t HOST_SerialPort::CurrentBaudrate() const {

@@ -57,8 +57,10 @@ class HOST_SerialPort {
 
   // Reads up to `maxBytes` bytes that are there; returns the count.
   std::size_t Read(void* pData, std::size_t maxBytes);
-  // Writes what the device takes now of `nrBytes` bytes; returns the count.
-  std::size_t Write(const void* pData, std::size_t nrBytes);
+  // Writes what the device takes now of `nrBytes` bytes; returns the count
+  // (0 when it takes nothing now), or -1 when the device failed (its peer
+  // is gone), so that a caller does not wait for it.
+  long Write(const void* pData, std::size_t nrBytes);
 
   // The output rate the device is set to (0 when closed or unknown).
   std::uint32_t CurrentBaudrate() const;

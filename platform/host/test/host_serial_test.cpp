@@ -96,7 +96,7 @@ TEST_F(HostSerial, RatesWithoutAStandardConstantAreExact) {
 TEST_F(HostSerial, BytesBothWaysAndPurge) {
   ASSERT_TRUE(mPort.Apply(HOST_SerialPort::Settings{}));
   const std::array<std::uint8_t, 5> out = {0x00, '\n', '\r', 0x11, 0xFF};
-  EXPECT_EQ(mPort.Write(out.data(), out.size()), out.size());
+  EXPECT_EQ(mPort.Write(out.data(), out.size()), static_cast<long>(out.size()));
   ASSERT_TRUE(Readable(mMaster));
   std::array<std::uint8_t, 16> got{};
   EXPECT_EQ(::read(mMaster, got.data(), got.size()), 5);
@@ -111,6 +111,12 @@ TEST_F(HostSerial, BytesBothWaysAndPurge) {
   mPort.Purge();
   EXPECT_EQ(mPort.InputQueued(), 0u);
   EXPECT_EQ(mPort.Read(got.data(), got.size()), 0u);  // nothing, and no wait
+}
+
+TEST_F(HostSerial, AWriteAfterThePeerHasGoneFails) {
+  ::close(mMaster);
+  mMaster = -1;
+  EXPECT_EQ(mPort.Write("x", 1), -1);
 }
 
 }  // namespace

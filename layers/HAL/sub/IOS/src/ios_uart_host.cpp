@@ -72,8 +72,8 @@ std::uint32_t ios_HostRead(void* pData, std::uint32_t maxBytes) {
   return static_cast<std::uint32_t>(sHostPort.Read(pData, maxBytes));
 }
 
-std::uint32_t ios_HostWrite(const void* pData, std::uint32_t nrBytes) {
-  return static_cast<std::uint32_t>(sHostPort.Write(pData, nrBytes));
+long ios_HostWrite(const void* pData, std::uint32_t nrBytes) {
+  return sHostPort.Write(pData, nrBytes);
 }
 
 // The host's queue sizes (256 bytes in, 2,048 out) have no termios

@@ -51,4 +51,5 @@ void ios_ApplyHostSettings();
 std::uint32_t ios_HostInputQueued();
 std::uint32_t ios_HostOutputQueued();
 std::uint32_t ios_HostRead(void* pData, std::uint32_t maxBytes);
-std::uint32_t ios_HostWrite(const void* pData, std::uint32_t nrBytes);
+// The count written now, or -1 when the host device failed.
+long ios_HostWrite(const void* pData, std::uint32_t nrBytes);

@@ -92,8 +92,11 @@ void rw_WriteHost(const std::uint8_t* pData, std::uint16_t nrBytes) {
     while (ios_HostOutputQueued() + piece > kHostOutputQueue) KRN_Sleep(kHostQueueSleep);
     std::uint32_t written = 0;
     while (written < piece) {
-      const std::uint32_t n = ios_HostWrite(pData + done + written, piece - written);
-      written += n;
+      const long n = ios_HostWrite(pData + done + written, piece - written);
+      // A failed device (its peer gone) takes nothing more: the rest is
+      // dropped, as the port's failures are ignored.
+      if (n < 0) return;
+      written += static_cast<std::uint32_t>(n);
       if (n == 0) KRN_Sleep(kHostQueueSleep);
     }
     done += piece;
@@ -131,6 +134,7 @@ std::uint16_t ios_UartRead(IOS_HANDLE handle, void* pData, std::uint16_t nrBytes
                            std::uint32_t timeoutMs) {
   ios_Ucb(handle, ios_EITHER_PORT);
   IDB_ASSERT(pData != nullptr || nrBytes == 0);
+  if (nrBytes == 0) return 0;
   auto* pBytes = static_cast<std::uint8_t*>(pData);
   const std::uint32_t wait = ios_SerialWaitTicks(timeoutMs);
   if (handle == IOS_H_UART_0) return rw_ReadHost(pBytes, nrBytes, wait);

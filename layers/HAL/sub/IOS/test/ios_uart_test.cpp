@@ -299,6 +299,10 @@ class PseudoTerminal {
     if (mSlave >= 0) ::close(mSlave);
   }
   bool Ok() const { return mMaster >= 0; }
+  void CloseMaster() {
+    ::close(mMaster);
+    mMaster = -1;
+  }
   // Waits until bytes written on the master have reached the slave's input
   // (the host kernel hands them over asynchronously).
   bool SlaveReadable() const {
@@ -371,6 +375,22 @@ TEST(UartOutsidePort, LongWritesArriveWholeInPieces) {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 7);
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, out.data(), 2048, 0), 2048);
     EXPECT_EQ(pty.ReadAll(), out);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UartOutsidePort, AWriteReturnsWhenThePeerHasGone) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  RunInFirmware([&pty] {
+    ASSERT_TRUE(IOS_OpenHostPort(1));
+    pty.CloseMaster();
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "lost", 4, 0), 4);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 100), 0);
   });
 }
 
