@@ -222,6 +222,14 @@ TEST(UartPorts, EndCharacterEmptiesTheTransmitRingAndEndsTheRead) {
     std::uint8_t byte = 0;
     EXPECT_EQ(IOS_Read(IOS_H_UART_1, &byte, 1, 0), 0);  // the end character itself
     EXPECT_EQ(byte, 27);
+    // The outside port keeps its end state in the handle's last status.
+    IOS_SetEndCharControl(IOS_H_UART_0, ENABLE);
+    DRV_UART_REGISTERS& regs = DRV_UartRegisters(DRV_UART_CHANNEL_0);
+    regs.receiveData = 27;
+    regs.lineStatus |= DRV_UART_LSR_DATA_READY;
+    CTI_RaiseInterrupt(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
+    EXPECT_EQ(IOS_GetLastStatus(IOS_H_UART_0), IOS_END_STATE_RECEIVED);
+    EXPECT_EQ(IOS_GetLastStatus(IOS_H_UART_0), IOS_S_NO_ERROR);
   });
 }
 
