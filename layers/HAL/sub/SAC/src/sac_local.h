@@ -328,11 +328,37 @@ SAC_HANDLE sac_CurrentSweep();
 std::int32_t sac_GetExecState();
 
 void sac_InitExec();
+void sac_StartupExec();
 bool sac_SweepListIsEmpty();
+// A status of a wait that may end without the events it waited for.
+void sac_AssertWaitStatus(STATUS status);
 
-// Audio path (sac_audio.cpp).
+// Trace results and trace pieces (sac_trace.cpp).
+void sac_InitTraceResults();
+// A new sweep: bookkeeping from the sweep's detector, burst size and points.
+void sac_ResetTraceResults(SAC_HANDLE hSweep);
+// Hands every stored point not yet reported to the trace-result callback,
+// in blocks that do not cross a burst boundary.
+void sac_ReportAllTraceResults();
+bool sac_AllTracePointsStored();
+sac_RunResult sac_RunTraceSubsweep(SAC_SUBSWEEP hSub, bool newStart);
+// Ends the running or held trace piece (nothing when none is active).
+void sac_EndTraceSubsweep();
+
+// The frequency counter at the marker (sac_marker.cpp).
+void sac_InitCounter();
+sac_RunResult sac_RunFreqSubsweep(SAC_SUBSWEEP hSub);
+double sac_CountedFrequency();
+
+// Audio path and the audio subsweep (sac_audio.cpp).
 inline constexpr std::int32_t sac_AUDIO_OWNER_USER = 0;
 inline constexpr std::int32_t sac_AUDIO_OWNER_SAMPLER = 1;
 void sac_InitAudioPath();
+void sac_StartupAudio();
+// Sampler demodulation type and output mode (0 off, 1 on, 2 on only when
+// the type matches the user's), with the path owned by the sampler.
 void sac_SetAudioSampler(std::int32_t type, std::int32_t outputMode);
-void sac_SetAudioOwner(std::int32_t owner);
+// Gives the path back to the user's settings.
+void sac_SetAudioOwnerUser();
+sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart);
+void sac_StopAudioSubsweep();

@@ -1,0 +1,57 @@
+// sac_bench.cpp - host time of the sweep engine's sweeps on the virtual
+// clock.
+//
+//   BM_ThreeCarrierSweep  full 301-point frequency sweeps of the three-
+//                         carrier scenario, run continuously by "SACTASK"
+//                         with the real drivers and "SIMTASK"; one
+//                         iteration is one sweep, the time is host time.
+//                         Counter virtual_ms_per_sweep is the virtual time
+//                         one sweep takes.
+#include <benchmark/benchmark.h>
+
+#include "sac_test_firmware.h"
+
+namespace {
+
+void BM_ThreeCarrierSweep(benchmark::State& state) {
+  sac_test::sRecord = sac_test::Record{};
+  sac_test::sBodyDone = false;
+  sac_test::sBody = [] {
+    DRV_SimSelectType(DRV_SIM_THREE_CARRIERS);
+    sac_test::TraceSweep sweep;
+    sweep.startHz = 1495.0e6;
+    sweep.stopHz = 1505.0e6;
+    sweep.sweepTime = 0.1f;
+    sweep.rbw = 3;
+    sac_test::CreateTraceSweep(sweep);
+    SAC_SetNrOfSweeps(0);
+    SAC_StartSweepList();
+  };
+  krn_testing::VirtualKernel kernel(sac_test::Hook);
+  if (!kernel.RunUntil([] { return sac_test::sBodyDone && (sac_test::sRecord.listEnds > 0); },
+                       60000)) {
+    state.SkipWithError("the first sweep did not complete");
+    return;
+  }
+  const std::uint64_t startMs = kernel.NowMs();
+  const std::uint32_t startSweeps = sac_test::sRecord.listEnds;
+  for (auto _ : state) {
+    const std::uint32_t target = sac_test::sRecord.listEnds + 1;
+    if (!kernel.RunUntil([target] { return sac_test::sRecord.listEnds >= target; }, 60000)) {
+      state.SkipWithError("a sweep did not complete");
+      break;
+    }
+    // Keep the record small: only the count of sweeps matters here.
+    sac_test::sRecord.blocks.clear();
+  }
+  const std::uint32_t sweeps = sac_test::sRecord.listEnds - startSweeps;
+  if (sweeps > 0) {
+    state.counters["virtual_ms_per_sweep"] =
+        static_cast<double>(kernel.NowMs() - startMs) / sweeps;
+  }
+}
+BENCHMARK(BM_ThreeCarrierSweep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
