@@ -98,7 +98,7 @@ TEST(MmmChangeClass, WithoutASenseTraceBlockEveryItemUsesTheClearWriteColumn) {
 }
 
 TEST(MmmChangeClass, TheHighestClassSinceTheLastAcceptCounts) {
-  mmm_test::SacRecorder sac;
+  mmm_test::SacRecorder sac;  // the accept reaches no sweep task
   SenseTrace(CW, CONT);
   MMM_NotifyChange(MMM_ITEM_COND_REF_LEVEL);
   MMM_NotifyChange(MMM_ITEM_COND_RBW);
