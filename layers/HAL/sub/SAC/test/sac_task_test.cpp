@@ -511,3 +511,50 @@ TEST(SacResults, ExternalTraceDataReplacesTheMeasuredValuesOnlyWhenComplete) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Wide sweeps
+
+struct BandCase {
+  const char* id;
+  double startHz;
+  double stopHz;
+  std::int32_t rbw;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.id; }
+
+class SacBands : public testing::TestWithParam<BandCase> {};
+
+TEST_P(SacBands, EveryPointOfAWideSweepArrivesOnce) {
+  const BandCase& c = GetParam();
+  std::uint32_t pieces = 0;
+  ASSERT_TRUE(RunInFirmware([&] {
+    TraceSweep sweep;
+    sweep.startHz = c.startHz;
+    sweep.stopHz = c.stopHz;
+    sweep.rbw = c.rbw;
+    sweep.sweepTime = std::max(1.0f, SAC_GetMinSweepTimeFreq(c.rbw, sweep.vbw));
+    sweep.burstSize = 50;
+    sac_test::CreateTraceSweep(sweep);
+    pieces = GetNrUsedSubsweeps();
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 5000));
+  }));
+  EXPECT_GT(pieces, 1u);
+  EXPECT_EQ(CheckBlockSequence(), 1u);
+  EXPECT_EQ(sac_test::RecordedPoints(), 301u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SacBands,
+                         testing::Values(BandCase{"CoarseFullBand", 0.0, 3.0e9, 6},
+                                         BandCase{"FineFullBand", 0.0, 3.0e9, 2},
+                                         BandCase{"FineLowBand", 1.0e6, 40.0e6, 2}),
+                         [](const testing::TestParamInfo<BandCase>& info) {
+                           return std::string(info.param.id);
+                         });
+
+}  // namespace
