@@ -196,6 +196,10 @@ TEST_F(SacBuild, ANarrowPieceNextToTheSameIfOffsetIsMerged) {
 // ---------------------------------------------------------------------------
 // Marker subsweeps
 
+constexpr std::int32_t T = SSWP_TYPE_FREQ_TRACE;
+constexpr std::int32_t F = SSWP_TYPE_FREQ;
+constexpr std::int32_t A = SSWP_TYPE_AUDIO;
+
 struct MarkerCase {
   const char* id;
   bool counter;
@@ -234,10 +238,6 @@ TEST_P(SacMarkers, MarkerSubsweepsSitWhereTheTraceReachesTheMarker) {
   }
 }
 
-constexpr std::int32_t T = SSWP_TYPE_FREQ_TRACE;
-constexpr std::int32_t F = SSWP_TYPE_FREQ;
-constexpr std::int32_t A = SSWP_TYPE_AUDIO;
-
 INSTANTIATE_TEST_SUITE_P(
     Positions, SacMarkers,
     testing::Values(MarkerCase{"CounterAtStart", true, 1400.0e6, false, 0, {F, T}},
@@ -247,6 +247,24 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"BothAtTheAudioFrequency", true, 1420.0e6, true, 1550.0e6, {T, F, A, T}},
                     MarkerCase{"BothAtStart", true, 1400.0e6, true, 1400.0e6, {F, A, T}}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.id); });
+
+TEST_F(SacBuild, APieceTooNarrowToSweepBehindTheMarkerGoesToTheTracePieceBeforeIt) {
+  // 1 kHz behind the marker at 1 kHz per microsecond: the synthesizer's
+  // step is as wide as the piece. Its neighbours are the marker subsweeps;
+  // the nearest trace piece past them takes its range.
+  const SAC_HANDLE h = FreqSweep(1400.0e6, 1500.001e6);
+  SAC_SetSweepTime(h, 0.100001f);
+  SAC_SetFreqCountEnable(h, 1);
+  SAC_SetFreqCountFrequency(h, 1500.0e6);
+  SAC_SetAudioSamplerEnable(h, 1);
+  SAC_SetAudioSamplerFrequency(h, 1500.0e6);
+  SAC_CheckSweep(h);
+  EXPECT_EQ(Types(), (std::vector<std::int32_t>{T, F, A}));
+  const std::vector<Piece> list = List();
+  EXPECT_EQ(list[0].start, 1400.0e6);
+  EXPECT_EQ(list[0].stop, 1500.001e6);
+  EXPECT_EQ(list[0].points, 301u);
+}
 
 TEST_F(SacBuild, AMarkerOutsideTheSweepAsserts) {
   const SAC_HANDLE h = FreqSweep(1400.0e6, 1600.0e6);
