@@ -558,3 +558,41 @@ INSTANTIATE_TEST_SUITE_P(Tables, SacBands,
                          });
 
 }  // namespace
+
+namespace {
+
+std::uint16_t AudioGain() { return DRV_GetDacValue(DRV_DAC_AUDIO_GAIN); }
+
+// The counter's sampler plays only when its type matches the user's; it
+// owns the path while counting and gives it back afterwards.
+TEST(SacAudioPath, TheUsersOutputPausesForACounterOfAnotherTypeAndComesBack) {
+  std::vector<std::uint16_t> gains;
+  ASSERT_TRUE(RunInFirmware([&] {
+    SAC_SetAudioVolume(50);
+    gains.push_back(AudioGain());
+    SAC_SetAudioDemodType(0);
+    gains.push_back(AudioGain());
+    SAC_SetAudioOutputEnable(1);
+    gains.push_back(AudioGain());
+    TraceSweep sweep;
+    sweep.rbw = 6;
+    sweep.counter = true;
+    sweep.counterHz = 1500.0e6;
+    sac_test::CreateTraceSweep(sweep);
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+    gains.push_back(AudioGain());
+    // Type 1, the counter's own: now the output stays on while counting.
+    SAC_SetAudioDemodType(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 2; }, 500));
+  }));
+  // Volume at once; a type change silences until the output is enabled.
+  EXPECT_EQ(gains, (std::vector<std::uint16_t>{50, 0, 50, 50}));
+  ASSERT_EQ(sRecord.counts.size(), 2u);
+  EXPECT_EQ(sRecord.counts[0].audioGain, 0);
+  EXPECT_EQ(sRecord.counts[1].audioGain, 50);
+}
+
+}  // namespace

@@ -51,6 +51,7 @@ struct Count {
   double frequency;
   std::uint8_t overload;
   std::uint32_t pointsBefore;  // trace points reported before the count
+  std::uint16_t audioGain;     // the audio gain while counting
 };
 
 // What the callbacks saw.
@@ -93,7 +94,8 @@ inline std::int32_t RecordTraceResult(const SAC_TRACE_RESULT* pResult, std::uint
 inline std::uint32_t RecordedPoints();
 
 inline void RecordCount(double frequency, std::uint8_t overload) {
-  sRecord.counts.push_back({frequency, overload, RecordedPoints()});
+  sRecord.counts.push_back(
+      {frequency, overload, RecordedPoints(), DRV_GetDacValue(DRV_DAC_AUDIO_GAIN)});
 }
 inline void RecordAudio(std::uint8_t active) {
   sRecord.audio.push_back(active);
