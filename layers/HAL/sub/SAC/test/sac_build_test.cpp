@@ -388,3 +388,51 @@ TEST_F(SacBuild, ARebuildKeepsTheSubsweepsAndTakesTheNewAttenuation) {
 }
 
 }  // namespace
+
+namespace {
+
+void NoPowerResult(std::uint8_t, std::int32_t) {}
+void NoPowerZero() {}
+void NoPowerError(std::uint16_t) {}
+
+class SacPowerBuild : public testing::Test {
+ protected:
+  void SetUp() override {
+    DRV_SyncInit();
+    DRV_DdcInit();
+    DRV_DconInit();
+    SAC_Init();
+  }
+};
+
+TEST_F(SacPowerBuild, APowerSensorSweepIsOnePowSubsweepThatAHeldChangeRewrites) {
+  const SAC_HANDLE h = SAC_CreateSweep();
+  SAC_SetInput(h, INPUTSOURCE_POWERSENSOR);
+  SAC_SetPowerSamplerEnable(h, 1);
+  SAC_SetPowerSamplerFrequency(h, 1.0e9);
+  SAC_SetPowerSamplerMode(h, 1);
+  EXPECT_EXIT(SAC_CheckSweep(h), testing::ExitedWithCode(1), "pErrorProc != NULL");
+  SAC_SetPowerResultProc(h, NoPowerResult);
+  SAC_SetPowerZeroProc(h, NoPowerZero);
+  SAC_SetPowerErrorProc(h, NoPowerError);
+  SAC_CheckSweep(h);
+  const SAC_SUBSWEEP hSub = sac_GetFirstSubsweep();
+  ASSERT_NE(hSub, sac_INVALID_SUBSWEEP);
+  EXPECT_EQ(sac_QuerySubsweepType(hSub), SSWP_TYPE_POW);
+  EXPECT_EQ(sac_GetNextSubsweep(hSub), sac_INVALID_SUBSWEEP);
+  EXPECT_EQ(sac_QueryPowFrequency(hSub), 1.0e9);
+  EXPECT_EQ(sac_QueryPowMode(hSub), 1);
+
+  sac_SetSweepLock(h, SWP_LOCK_RUN);
+  sac_SetSweepLock(h, SWP_LOCK_HOLD);
+  SAC_SetPowerSamplerFrequency(h, 2.0e9);
+  SAC_SetPowerSamplerMode(h, 2);
+  SAC_CheckSweep(h);
+  EXPECT_EQ(sac_SweepObject(h).state, SWP_STATE_HELD);
+  EXPECT_EQ(sac_GetFirstSubsweep(), hSub);
+  EXPECT_EQ(sac_QueryPowFrequency(hSub), 2.0e9);
+  EXPECT_EQ(sac_QueryPowMode(hSub), 2);
+  EXPECT_EQ(GetNrCheckedSubsweeps(), 1u);
+}
+
+}  // namespace
