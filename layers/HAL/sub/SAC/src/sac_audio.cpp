@@ -112,7 +112,8 @@ sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
   if (newStart) {
     const float time = sac_QueryAudioTime(hSub);
     const auto seconds = static_cast<std::uint32_t>(time);
-    const auto milliseconds = static_cast<std::uint16_t>((time - static_cast<float>(seconds)) * 1000.0f);
+    const auto milliseconds =
+        static_cast<std::uint16_t>((time - static_cast<float>(seconds)) * 1000.0f);
     LIB_TIME now{};
     CTI_GetElapsedTime(&now);
     sAudioEndTime = LIB_TimeAdd(now, LIB_TimeMake(seconds, milliseconds));

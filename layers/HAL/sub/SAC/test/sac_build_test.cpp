@@ -155,8 +155,8 @@ TEST_F(SacBuild, ACoarseSweepIsCutAtTheSegmentEndAndPointsGoByTheirUpperEdge) {
   const double* pEdges = sac_PointFreqList();
   EXPECT_EQ(pEdges[300], 1100.0e6);
   // The synthesizer values of the points follow their pieces' segments.
-  const sac_FreqTraceSettings& second = sac_SubsweepRecord(sac_GetNextSubsweep(sac_GetFirstSubsweep()))
-                                            .settings.freqTrace;
+  const sac_FreqTraceSettings& second =
+      sac_SubsweepRecord(sac_GetNextSubsweep(sac_GetFirstSubsweep())).settings.freqTrace;
   EXPECT_DOUBLE_EQ(second.pDivRatio[0], 2.0 * 7 * (4031250000.0 + pEdges[165]) / (64 * 1.0e8));
   EXPECT_EQ(sac_NextFreeDivRatio(), 301u);
   EXPECT_EQ(sac_SweepObject(h).state, SWP_STATE_READY);
@@ -244,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"CounterInTheMiddle", true, 1450.0e6, false, 0, {T, F, T}},
                     MarkerCase{"CounterAtStop", true, 1600.0e6, false, 0, {T, F}},
                     MarkerCase{"AudioAtStart", false, 0, true, 1400.0e6, {A, T}},
-                    MarkerCase{"BothAtTheAudioFrequency", true, 1420.0e6, true, 1550.0e6, {T, F, A, T}},
+                    MarkerCase{
+                        "BothAtTheAudioFrequency", true, 1420.0e6, true, 1550.0e6, {T, F, A, T}},
                     MarkerCase{"BothAtStart", true, 1400.0e6, true, 1400.0e6, {F, A, T}}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.id); });
 
@@ -319,7 +320,8 @@ TEST_F(SacBuild, TheDefaultsNeedASamplerAndAFrequencySweepItsMinimumTime) {
   SAC_SetSweepTime(f, minTime * 0.99f);
   EXPECT_EXIT(SAC_CheckSweep(f), testing::ExitedWithCode(1), "sweeptime must be > [0-9.]+ ms");
   SAC_SetNrData(f, 301);
-  EXPECT_EXIT(SAC_SetNrData(f, 302), testing::ExitedWithCode(1), Literal("nrData <= MAX_TRACE_LENGTH"));
+  EXPECT_EXIT(SAC_SetNrData(f, 302), testing::ExitedWithCode(1),
+              Literal("nrData <= MAX_TRACE_LENGTH"));
   EXPECT_EXIT(SAC_SetTriggerDelayMode(f, 3), testing::ExitedWithCode(1),
               Literal("mode < TRIG_DELAY_MAX"));
 }
@@ -336,6 +338,7 @@ TEST_F(SacBuild, SweepStatesFollowSettersChecksAndLocks) {
   constexpr std::int32_t X = -1;  // assertion
   enum Step { BUILD_SETTER, HOLD_SETTER, CHECK, RELEASE, HOLD, RUN };
   // Rows: the step; columns: the state before (U, R, L, H, C).
+  // clang-format off
   constexpr std::int32_t kNext[6][5] = {
       {U, U, X, X, X},  // build setter
       {U, U, X, C, C},  // hold setter
@@ -344,6 +347,7 @@ TEST_F(SacBuild, SweepStatesFollowSettersChecksAndLocks) {
       {X, H, H, H, C},  // hold lock
       {X, L, L, L, X},  // run lock
   };
+  // clang-format on
   constexpr std::int32_t kStates[5] = {U, R, L, H, C};
   const char* kStepNames[6] = {"build setter", "hold setter", "check", "release", "hold", "run"};
   for (int step = 0; step < 6; ++step) {
@@ -355,12 +359,24 @@ TEST_F(SacBuild, SweepStatesFollowSettersChecksAndLocks) {
       sac_SweepObject(h).state = kStates[from];
       const auto act = [&] {
         switch (step) {
-          case BUILD_SETTER: SAC_SetRbw(h, 5); break;
-          case HOLD_SETTER: SAC_SetRfAttenuation(h, 1); break;
-          case CHECK: SAC_CheckSweep(h); break;
-          case RELEASE: sac_SetSweepLock(h, SWP_LOCK_RELEASE); break;
-          case HOLD: sac_SetSweepLock(h, SWP_LOCK_HOLD); break;
-          default: sac_SetSweepLock(h, SWP_LOCK_RUN); break;
+          case BUILD_SETTER:
+            SAC_SetRbw(h, 5);
+            break;
+          case HOLD_SETTER:
+            SAC_SetRfAttenuation(h, 1);
+            break;
+          case CHECK:
+            SAC_CheckSweep(h);
+            break;
+          case RELEASE:
+            sac_SetSweepLock(h, SWP_LOCK_RELEASE);
+            break;
+          case HOLD:
+            sac_SetSweepLock(h, SWP_LOCK_HOLD);
+            break;
+          default:
+            sac_SetSweepLock(h, SWP_LOCK_RUN);
+            break;
         }
       };
       if (kNext[step][from] == X) {

@@ -78,12 +78,12 @@ TEST_P(SacBlocks, BurstsEndAtMultiplesOfTheBurstSizeAndTheLastBlockAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bursts, SacBlocks,
-    testing::Values(BurstCase{"Whole", 301, false, {{0, 300}}},
-                    BurstCase{"Hundred", 100, false, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
-                    BurstCase{"HundredZeroSpan", 100, true, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
-                    BurstCase{"OneFifty", 150, false, {{0, 149}, {150, 299}, {300, 300}}},
-                    BurstCase{"One", 1, false, {}},
-                    BurstCase{"Seven", 7, false, {}}),
+    testing::Values(
+        BurstCase{"Whole", 301, false, {{0, 300}}},
+        BurstCase{"Hundred", 100, false, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
+        BurstCase{"HundredZeroSpan", 100, true, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
+        BurstCase{"OneFifty", 150, false, {{0, 149}, {150, 299}, {300, 300}}},
+        BurstCase{"One", 1, false, {}}, BurstCase{"Seven", 7, false, {}}),
     [](const testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -73,10 +73,17 @@ inline constexpr std::uint8_t kBodyLevel = 11;  // the application tasks' level
 inline constexpr std::uint32_t kBodyStack = 16384;
 
 inline std::int32_t RecordTraceResult(const SAC_TRACE_RESULT* pResult, std::uint8_t isLast) {
-  Block block{pResult->firstSample, pResult->nrOfSamples, pResult->detector, pResult->events,
-              isLast, KRN_RetrieveClock(), {}, {}, false};
-  const bool peak = (pResult->detector == SAC_DETECTOR_PEAKMINMAX) ||
-                    (pResult->detector == SAC_DETECTOR_PEAKMAX);
+  Block block{pResult->firstSample,
+              pResult->nrOfSamples,
+              pResult->detector,
+              pResult->events,
+              isLast,
+              KRN_RetrieveClock(),
+              {},
+              {},
+              false};
+  const bool peak =
+      (pResult->detector == SAC_DETECTOR_PEAKMINMAX) || (pResult->detector == SAC_DETECTOR_PEAKMAX);
   const bool sample = pResult->detector == SAC_DETECTOR_SAMPLE;
   const bool rms = pResult->detector == SAC_DETECTOR_RMSCOUNT;
   block.pointersMatchDetector =
