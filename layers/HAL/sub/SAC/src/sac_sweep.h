@@ -166,8 +166,8 @@ void SAC_SetTriggerDelay(SAC_HANDLE hSweep, float seconds);          // 0 .. 171
 // Segmentation and minimum sweep times
 
 // 0 forces the coarse segmentation table, 1 the fine one, any other value
-// selects automatically (fine in zero span and below 300 kHz RBW). Sweep 0
-// then needs a full build.
+// selects automatically (fine in zero span and below 300 kHz RBW). A
+// created sweep 0 then needs a full build.
 void SAC_SetSegmentation(std::int32_t choice);
 // The shortest sweep time in seconds of a 301-point frequency sweep / zero-
 // span sweep with these RBW and VBW indices.

@@ -155,6 +155,8 @@ std::uint32_t sac_ReportTraceResults() {
     r.nextReportIndex = static_cast<std::uint16_t>(r.nextReportIndex + r.burstSize);
   }
   const SAC_TRACE_RESULT_CALLBACK pCallback = sac_QuerySamTraceCallback(sReportSweep);
+  // A missing callback would be a jump to nowhere: stop with its name.
+  IDB_ASSERT(pCallback != nullptr);
   pCallback(&block, r.firstUnreported >= r.TotalData ? 1 : 0);
   return n;
 }
