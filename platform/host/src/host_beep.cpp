@@ -25,6 +25,7 @@ using PcmNonblock = int (*)(void* handle, int nonblock);
 using PcmWritei = long (*)(void* handle, const void* buffer, unsigned long frames);
 using PcmDrain = int (*)(void* handle);
 using PcmClose = int (*)(void* handle);
+using ConfigFreeGlobal = int (*)();
 
 constexpr int kStreamPlayback = 0;
 constexpr int kFormatS16Le = 2;
@@ -41,6 +42,7 @@ struct SoundLibrary {
   PcmWritei writei = nullptr;
   PcmDrain drain = nullptr;
   PcmClose close = nullptr;
+  ConfigFreeGlobal freeGlobalConfig = nullptr;  // optional
 
   bool Load() {
     pLibrary = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
@@ -51,6 +53,8 @@ struct SoundLibrary {
     writei = reinterpret_cast<PcmWritei>(dlsym(pLibrary, "snd_pcm_writei"));
     drain = reinterpret_cast<PcmDrain>(dlsym(pLibrary, "snd_pcm_drain"));
     close = reinterpret_cast<PcmClose>(dlsym(pLibrary, "snd_pcm_close"));
+    freeGlobalConfig =
+        reinterpret_cast<ConfigFreeGlobal>(dlsym(pLibrary, "snd_config_update_free_global"));
     return open && setParams && nonblock && writei && drain && close;
   }
   ~SoundLibrary() {
@@ -107,7 +111,10 @@ class BeepWorker {
     if (frequencyHz == 0 || durationMs == 0 || frequencyHz >= kRate / 2) return;
     void* pcm = nullptr;
     // Opening without blocking: a busy or missing device fails at once.
-    if (sound.open(&pcm, "default", kStreamPlayback, kOpenNonblock) < 0) return;
+    if (sound.open(&pcm, "default", kStreamPlayback, kOpenNonblock) < 0) {
+      FreeConfigCache(sound);
+      return;
+    }
     if (sound.nonblock(pcm, 0) == 0 &&
         sound.setParams(pcm, kFormatS16Le, kAccessRwInterleaved, 1, kRate, 1, 100000) == 0) {
       const std::size_t frames = static_cast<std::size_t>(kRate) * durationMs / 1000;
@@ -119,6 +126,13 @@ class BeepWorker {
       if (sound.writei(pcm, samples.data(), frames) >= 0) sound.drain(pcm);
     }
     sound.close(pcm);
+    FreeConfigCache(sound);
+  }
+
+  // The library caches its parsed configuration on every open; dropping it
+  // after each tone leaves nothing of the library's allocations behind.
+  static void FreeConfigCache(const SoundLibrary& sound) {
+    if (sound.freeGlobalConfig != nullptr) sound.freeGlobalConfig();
   }
 
   std::mutex mMutex;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "dob.h"
 #include "drv_misc.h"
 #include "drv_misc_local.h"
 #include "idb.h"
@@ -16,9 +17,6 @@ namespace {
 
 DRV_MISC_CAL_DATA sCalData = kDrvMiscCalDefaults;
 std::uint8_t* pCalData = nullptr;  // the record's section, once opened
-
-// The section buffer used until the calibration data object provides one.
-std::uint8_t sCalSectionBuffer[DRV_MISC_CAL_DATA_SIZE]{};
 
 void cal_PutU16(std::uint8_t* p, std::uint16_t v) {
   p[0] = static_cast<std::uint8_t>(v & 0xFFu);
@@ -32,21 +30,6 @@ std::uint16_t cal_GetU16(const std::uint8_t* p) {
 void cal_Reapply(std::uint32_t channel) { DRV_SetDacValue(channel, DRV_GetDacValue(channel)); }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Calibration-section hookups
-
-std::uint8_t* drv_MiscCalAllocSection(std::uint16_t /*id*/, std::uint16_t /*version*/,
-                                      std::uint16_t size) {
-  return (size <= sizeof(sCalSectionBuffer)) ? sCalSectionBuffer : nullptr;
-}
-
-const std::uint8_t* drv_MiscCalObtainStoredSection(std::uint16_t /*id*/, std::uint16_t* pVersion) {
-  *pVersion = 0;
-  return nullptr;
-}
-
-void drv_MiscCalSaveObject() {}
 
 // ---------------------------------------------------------------------------
 
@@ -99,16 +82,17 @@ void drv_MiscCalReset() {
 void drv_MiscCalSave() {
   if (pCalData == nullptr) return;
   drv_MiscCalEncode(sCalData, pCalData);
-  drv_MiscCalSaveObject();
+  DOB_SaveRamCalDataObject();
 }
 
 void DRV_MiscCalibrate(CONTROL_TYPE control) {
   if (control == INIT) {
-    pCalData = drv_MiscCalAllocSection(DRV_MISC_CAL_SECTION_ID, DRV_MISC_CAL_VERSION,
-                                       static_cast<std::uint16_t>(DRV_MISC_CAL_DATA_SIZE));
+    pCalData = DOB_AllocateCalSection(DRV_MISC_CAL_SECTION_ID, DRV_MISC_CAL_VERSION,
+                                      static_cast<std::uint16_t>(DRV_MISC_CAL_DATA_SIZE));
     IDB_ASSERT(pCalData != NULL);
     std::uint16_t version = 0;
-    const std::uint8_t* pStored = drv_MiscCalObtainStoredSection(DRV_MISC_CAL_SECTION_ID, &version);
+    const std::uint8_t* pStored =
+        DOB_ObtainCalSection(DOB_hRomCalDataObject, DRV_MISC_CAL_SECTION_ID, &version);
     if ((pStored != nullptr) && (version == DRV_MISC_CAL_VERSION)) {
       std::memcpy(pCalData, pStored, DRV_MISC_CAL_DATA_SIZE);
       sCalData = drv_MiscCalDecode(pCalData);

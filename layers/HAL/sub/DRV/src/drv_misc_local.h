@@ -43,13 +43,6 @@ DRV_MISC_CAL_DATA& drv_MiscCal();
 void drv_MiscCalSave();
 void drv_MiscCalReset();
 
-// Hookups to the calibration data object's sections. Until that object
-// offers sections, the record lives in a section buffer of this driver, no
-// stored section is found and saving keeps the record in RAM only.
-std::uint8_t* drv_MiscCalAllocSection(std::uint16_t id, std::uint16_t version, std::uint16_t size);
-const std::uint8_t* drv_MiscCalObtainStoredSection(std::uint16_t id, std::uint16_t* pVersion);
-void drv_MiscCalSaveObject();
-
 // Linear interpolation through (x0, y0) and (x1, y1), rounded to the nearest
 // integer in tenths.
 std::int16_t drv_Interpolate(std::int16_t x, std::int16_t x0, std::int16_t y0, std::int16_t x1,

@@ -380,25 +380,4 @@ TEST(MiscCal, TheRecordIsTwentyEightLittleEndianBytes) {
   EXPECT_EQ(std::memcmp(&back, &cal, sizeof(cal)), 0);
 }
 
-TEST_F(MiscTest, OpeningTheRecordWritesTheDefaultsAndEveryChangeReachesItsSection) {
-  DRV_MiscCalibrate(INIT);
-  std::uint8_t* pSection =
-      drv_MiscCalAllocSection(DRV_MISC_CAL_SECTION_ID, DRV_MISC_CAL_VERSION, DRV_MISC_CAL_DATA_SIZE);
-  EXPECT_EQ(drv_MiscCalDecode(pSection).contrast50, 74);
-  DRV_SetRefMilliVolt(3300);
-  DRV_SetContrastCal50(80);
-  DRV_SetSlowAdcCal2(500, 1500);
-  const DRV_MISC_CAL_DATA stored = drv_MiscCalDecode(pSection);
-  EXPECT_EQ(stored.refMilliVolt, 3300);
-  EXPECT_EQ(stored.contrast50, 80);
-  EXPECT_EQ(stored.adcReading2, 500);
-  EXPECT_EQ(stored.adcValue2, 1500);
-  EXPECT_EQ(DRV_GetContrastCal(1), 80);
-  EXPECT_EQ(DRV_GetContrastCal(4), 74);
-  EXPECT_EQ(DRV_GetContrastCal(5), 38);
-  EXPECT_EXIT(DRV_SetRefMilliVolt(2999), testing::ExitedWithCode(1),
-              "\\(refMilliVolt >= \\(UINT16\\)3000\\) && \\(refMilliVolt <= \\(UINT16\\)3600\\)");
-  EXPECT_EXIT(DRV_SetSlowAdcCal1(1024, 0), testing::ExitedWithCode(1), "x <= 1023");
-}
-
 }  // namespace

@@ -1,9 +1,11 @@
 // ibb_phases.cpp - phase routines of the IBB sub (processing chain).
+#include "ibb_corr.h"
+#include "ibb_params.h"
 #include "imp_subs.h"
 
-void IBB_Init() {}
+void IBB_Init() { IBB_InitParams(); }
 
-void IBB_Startup() {}
+void IBB_Startup() { IBB_CorrStartup(); }
 
 void IBB_Background() {}
 

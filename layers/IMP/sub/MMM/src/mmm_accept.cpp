@@ -1,0 +1,129 @@
+// mmm_accept.cpp - accepting the model: the pending class decides whether
+// the blocks only publish, the sweep is held and updated, or stopped,
+// rebuilt and restarted.
+#include <limits>
+
+#include "idh.h"
+#include "imm.h"
+#include "lib_time.h"
+#include "mbb.h"
+#include "mmm_local.h"
+#include "mmm_sac.h"
+
+namespace {
+
+constexpr LIB_LEVEL kNoLevel = std::numeric_limits<LIB_LEVEL>::max();
+
+// Runs a slot of every created block, for the types first .. 9 in order.
+void mmm_RunSlot(MBB_SLOT slot, std::uint32_t first) {
+  for (std::uint32_t t = first; t < BB_MAX_TYPE; ++t) MBB_RunHandler(static_cast<BB_TYPE>(t), slot);
+}
+
+void mmm_StampAndDispatch(DOB_HANDLE hObject) {
+  LIB_TIME now;
+  LIB_GetSystemTime(&now);
+  DOB_SetTimeStamp(hObject, &now);
+  IDH_ProducerUnlockDataObject(hObject);
+  IDH_DispatchDataObject(hObject);
+}
+
+void mmm_BeginProduction(DOB_HANDLE hObject) {
+  IDH_WaitDataObject(hObject);
+  IDH_ProducerLockDataObject(hObject);
+}
+
+// Class 1: result handling gets the objects and the flag, then every block
+// publishes.
+void mmm_Publish() {
+  IMM_SetTraceDob(MMM_GetTraceDob());
+  IMM_SetMarkerDob(MMM_GetMarkerDob());
+  IMM_SetPowerDob(MMM_GetPowerDob());
+  IMM_SetPowerSensorDob(MMM_GetPowerSensorDob());
+  IMM_SetUncalibrated(mmm_GetUncalibrated());
+  mmm_RunSlot(MBB_SLOT_PUBLISH, 0);
+}
+
+// Class 2: the settings the hardware takes while the sweep is held.
+void mmm_AcceptHold() {
+  MMM_Sac().HoldSweep();
+  mmm_RunSlot(MBB_SLOT_HOLD, 0);
+  mmm_Publish();
+  MMM_Sac().CheckSweep(MMM_GetSweep());
+  MMM_Sac().ContinueSweep();
+}
+
+// Trace values and marker levels cleared: the restart begins a new
+// measurement.
+void mmm_ResetObjects() {
+  IMM_SetRestart(1);
+  IMM_SetResetPending(1);
+  if (const DOB_HANDLE hTrace = MMM_GetTraceDob(); hTrace != NULL) {
+    mmm_BeginProduction(hTrace);
+    DOB_TrcClearValues(hTrace);
+    mmm_StampAndDispatch(hTrace);
+  }
+  if (const DOB_HANDLE hMarker = MMM_GetMarkerDob(); hMarker != NULL) {
+    mmm_BeginProduction(hMarker);
+    DOB_MrkSetMarker2NoiseLevel(hMarker, kNoLevel);
+    DOB_MrkSetMarker2Level(hMarker, kNoLevel);
+    DOB_MrkSetMarker1NoiseLevel(hMarker, kNoLevel);
+    DOB_MrkSetMarker1Level(hMarker, kNoLevel);
+    DOB_MrkSetCountFrequency(hMarker, DOB_MRK_NO_COUNT);
+    mmm_StampAndDispatch(hMarker);
+  }
+}
+
+// Classes 3 to 5: stop, (rebuild,) program the sweep anew and restart.
+void mmm_AcceptRestart(MMM_CHANGE_CLASS changeClass) {
+  MMM_StopSweep();
+  if (changeClass == MMM_CLASS_REBUILD) {
+    MMM_Sac().ClearSweepList();
+    MMM_Sac().DestroySweep(MMM_GetSweep());
+    mmm_CreateSweep();
+    MMM_Sac().SetAudioOutputEnable(0);
+  }
+  mmm_RunSlot(MBB_SLOT_BUILD, 0);
+  mmm_RunSlot(MBB_SLOT_HOLD, 0);
+  mmm_Publish();
+  if (changeClass >= MMM_CLASS_RESET || IMM_IsResetPending()) {
+    mmm_ResetObjects();
+  } else if (const DOB_HANDLE hTrace = MMM_GetTraceDob(); hTrace != NULL) {
+    mmm_BeginProduction(hTrace);
+    DOB_SetStatusFlag(hTrace, 1);
+    mmm_StampAndDispatch(hTrace);
+  }
+  if (MBB_straGetAcqMode() != MBB_ACQ_SINGLE_CONTINUE) IMM_SetRestart(1);
+  MMM_Sac().CheckSweep(MMM_GetSweep());
+  MMM_StartSweep();
+}
+
+}  // namespace
+
+// A restart in single-sweep mode also resets trace and markers.
+MMM_CHANGE_CLASS mmm_AcceptClass() {
+  const MMM_CHANGE_CLASS pending = mmm_GetPendingClass();
+  if (pending == MMM_CLASS_RESTART && MBB_straGetAcqMode() == MBB_ACQ_SINGLE) {
+    return MMM_CLASS_RESET;
+  }
+  return pending;
+}
+
+void MMM_Accept() {
+  const MMM_CHANGE_CLASS changeClass = mmm_AcceptClass();
+  switch (changeClass) {
+    case MMM_CLASS_NONE:
+      break;
+    case MMM_CLASS_PUBLISH:
+      mmm_Publish();
+      break;
+    case MMM_CLASS_HOLD:
+      mmm_AcceptHold();
+      break;
+    case MMM_CLASS_RESTART:
+    case MMM_CLASS_RESET:
+    case MMM_CLASS_REBUILD:
+      mmm_AcceptRestart(changeClass);
+      break;
+  }
+  mmm_SetPendingClass(MMM_CLASS_NONE);
+}
