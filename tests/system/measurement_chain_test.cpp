@@ -30,6 +30,7 @@ struct Seen {
 };
 Seen sSeen;
 DOB_HANDLE sTrace = nullptr;
+std::int32_t sDetector = MBB_DETECTOR_PEAKMAX;
 
 // A viewer's stand-in: an invoked link that copies a complete sweep.
 void Consume(IDH_OBJECT_MASK, IDH_NOTIFICATION notification, std::uint32_t) {
@@ -50,7 +51,7 @@ void MeasurementTask(std::uint32_t, std::uint32_t) {
   MBB_condSetRbw(MBB_RBW_10K);
   MBB_condSetRefLevel(-20.0);
   MBB_straSetAcqMode(MBB_ACQ_CONTINUOUS);
-  MBB_straSetDetector(MBB_DETECTOR_PEAKMAX);
+  MBB_straSetDetector(sDetector);
   MBB_straSetStartFreq(1499250000.0);
   MBB_straSetStopFreq(1500750000.0);
   MBB_straSetSweepTime(0.5f);
@@ -62,7 +63,7 @@ void MeasurementTask(std::uint32_t, std::uint32_t) {
   MMM_Accept();
 }
 
-class MeasurementChain : public testing::Test {
+class MeasurementChain : public testing::TestWithParam<std::int32_t> {
  protected:
   static void Hook(void* pMemory) {
     SYS_ApplicationInitialize(pMemory);
@@ -72,6 +73,7 @@ class MeasurementChain : public testing::Test {
   }
   void SetUp() override {
     sSeen = Seen{};
+    sDetector = GetParam();
     DRV_Init();
     ITT_Init();
   }
@@ -87,7 +89,7 @@ class MeasurementChain : public testing::Test {
 // the level correction restores.
 double Dbm(LIB_LEVEL level) { return level / FACTOR_DB - 137.0; }
 
-TEST_F(MeasurementChain, TheThreeCarriersArriveAtTheirTracePoints) {
+TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePoints) {
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
   ASSERT_TRUE(mKernel->RunUntil([] { return sSeen.completeSweeps >= 2; }, 20000));
   // The preset's carriers lie at 1499.625, 1500.000 and 1500.375 MHz: with
@@ -108,5 +110,10 @@ TEST_F(MeasurementChain, TheThreeCarriersArriveAtTheirTracePoints) {
   EXPECT_LT(Dbm(row[112]), -80.0);
   EXPECT_LT(Dbm(row[10]), -90.0);
 }
+
+// Every detector brings the carriers to the same points and levels.
+INSTANTIATE_TEST_SUITE_P(Detectors, MeasurementChain,
+                         testing::Values(MBB_DETECTOR_PEAKMAX, MBB_DETECTOR_PEAKMINMAX,
+                                         MBB_DETECTOR_SAMPLE, MBB_DETECTOR_RMSCOUNT));
 
 }  // namespace
