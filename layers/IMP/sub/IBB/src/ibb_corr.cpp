@@ -93,7 +93,8 @@ void IBB_CorrStartup() { DRV_EepromRegisterCorrData(&sCorrData); }
 
 std::uint32_t IBB_GetPointFrequency(std::uint32_t point) {
   const double start = IBB_GetStartFreq();
-  const double span = static_cast<double>(IBB_GetStopFreq()) - start;
+  // A reversed range has span 0: every point lies at the start frequency.
+  const double span = IBB_GetSpan();
   return static_cast<std::uint32_t>(start + (point * span / 300.0 + 0.5));
 }
 

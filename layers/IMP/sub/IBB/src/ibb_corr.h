@@ -11,7 +11,8 @@
 void IBB_CorrStartup();
 
 // Frequency of trace point 0..301 in Hz: start + point x span / 300,
-// rounded to whole Hz.
+// rounded to whole Hz (the span of the shared parameters: 0 for a reversed
+// range).
 std::uint32_t IBB_GetPointFrequency(std::uint32_t point);
 // Adds the correction to n levels in place; value i belongs to trace point
 // first + i.

@@ -23,6 +23,8 @@ TEST(IbbPointFrequency, PointsSpreadTheSpanInThreeHundredStepsRoundedToHertz) {
   EXPECT_EQ(IBB_GetPointFrequency(301), 1000001003u);  // asked for by the simulation
   IBB_SetStopFreq(1000000000);
   EXPECT_EQ(IBB_GetPointFrequency(150), 1000000000u);  // zero span
+  IBB_SetStopFreq(100);
+  EXPECT_EQ(IBB_GetPointFrequency(300), 1000000000u);  // a reversed range: zero span
 }
 
 TEST(IbbCorrection, WithoutCalibrationOnlyTheNominalStepGainsCount) {

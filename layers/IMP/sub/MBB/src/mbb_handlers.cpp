@@ -3,6 +3,7 @@
 // nothing to do in a slot.
 #include "mbb.h"
 #include "mbb_local.h"
+#include "mbb_results_local.h"
 
 const std::array<MBB_HANDLER_ROW, BB_MAX_TYPE> MBB_HANDLER_TABLE = {{
     // init            publish            hold update        build
@@ -11,9 +12,9 @@ const std::array<MBB_HANDLER_ROW, BB_MAX_TYPE> MBB_HANDLER_TABLE = {{
     {mbb_trigInit, nullptr, mbb_trigHold, mbb_trigBuild},           // BB_TRIG
     {mbb_straInit, mbb_straPublish, nullptr, mbb_straBuild},        // BB_STRA
     {nullptr, nullptr, nullptr, nullptr},                           // BB_SMRK
-    {nullptr, nullptr, nullptr, nullptr},                           // BB_CPWR
-    {nullptr, nullptr, nullptr, nullptr},                           // BB_TDMA
+    {mbb_cpwrInit, mbb_cpwrPublish, nullptr, nullptr},              // BB_CPWR
+    {mbb_tdmaInit, nullptr, nullptr, mbb_tdmaBuild},                // BB_TDMA
     {nullptr, nullptr, nullptr, nullptr},                           // BB_PWRS
     {nullptr, nullptr, nullptr, nullptr},                           // BB_DTF
-    {nullptr, nullptr, nullptr, nullptr},                           // BB_TGEN
+    {mbb_tgenInit, nullptr, nullptr, mbb_tgenBuild},                // BB_TGEN
 }};

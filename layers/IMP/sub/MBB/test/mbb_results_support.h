@@ -1,0 +1,126 @@
+// mbb_results_support.h - fixtures of the result-block tests: the system
+// services booted on the virtual clock with the test body run in the
+// kernel's initialisation context (where locks need no semaphore), and a
+// recording table of sweep-engine calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "dob.h"
+#include "ibb_params.h"
+#include "idb.h"
+#include "idh.h"
+#include "itm.h"
+#include "krn_testing.h"
+#include "mbb.h"
+#include "mbb_sac.h"
+#include "mmm.h"
+#include "sin.h"
+#include "sys_subs.h"
+#include "test_data_root.h"
+
+namespace mbb_test {
+
+// What the blocks last programmed into the sweep engine.
+struct SacRecord {
+  int freqCountEnable = -1;
+  double freqCountFrequency = -1.0;
+  int audioOutputEnable = -1;
+  int audioDemodType = -1;
+  int audioVolume = -1;
+  int audioSamplerEnable = -1;
+  double audioSamplerFrequency = -1.0;
+  int audioSamplerDemodType = -1;
+  float audioSamplerTime = -1.0f;
+  int input = -1;
+  int powerSamplerEnable = -1;
+  double powerSamplerFrequency = -1.0;
+  int powerSamplerMode = -1;
+  SAC_POWER_RESULT_PROC powerResultProc = nullptr;
+  SAC_POWER_ZERO_PROC powerZeroProc = nullptr;
+  SAC_POWER_ERROR_PROC powerErrorProc = nullptr;
+  int zeroings = 0;
+  int trackingGeneratorEnable = -1;
+};
+
+inline SacRecord gSac;
+
+inline constexpr MBB_SAC_CALLS kRecordingCalls = {
+    [](std::uint8_t, std::uint8_t v) { gSac.freqCountEnable = v; },
+    [](std::uint8_t, double v) { gSac.freqCountFrequency = v; },
+    [](std::uint8_t v) { gSac.audioOutputEnable = v; },
+    [](std::int32_t v) { gSac.audioDemodType = v; },
+    [](std::uint8_t v) { gSac.audioVolume = v; },
+    [](std::uint8_t, std::uint8_t v) { gSac.audioSamplerEnable = v; },
+    [](std::uint8_t, double v) { gSac.audioSamplerFrequency = v; },
+    [](std::uint8_t, std::int32_t v) { gSac.audioSamplerDemodType = v; },
+    [](std::uint8_t, float v) { gSac.audioSamplerTime = v; },
+    [](std::uint8_t, std::int32_t v) { gSac.input = v; },
+    [](std::uint8_t, std::uint8_t v) { gSac.powerSamplerEnable = v; },
+    [](std::uint8_t, double v) { gSac.powerSamplerFrequency = v; },
+    [](std::uint8_t, std::int32_t v) { gSac.powerSamplerMode = v; },
+    [](std::uint8_t, SAC_POWER_RESULT_PROC p) { gSac.powerResultProc = p; },
+    [](std::uint8_t, SAC_POWER_ZERO_PROC p) { gSac.powerZeroProc = p; },
+    [](std::uint8_t, SAC_POWER_ERROR_PROC p) { gSac.powerErrorProc = p; },
+    [] { ++gSac.zeroings; },
+    [](std::uint8_t, std::uint8_t v) { gSac.trackingGeneratorEnable = v; },
+};
+
+inline std::function<void()> gBody;
+
+inline void Hook(void*) {
+  SIN_Init();
+  IDB_Init();
+  IDB_SetExitOnAssertion(1);
+  ITM_Init();
+  DOB_Init();
+  IDH_Init();
+  ITM_Startup();
+  IBB_InitParams();
+  MBB_Init();
+  MMM_Init();
+  if (gBody) gBody();
+}
+
+// Boots the system services and runs a body in the start hook, with the
+// recording sweep-engine calls in place.
+class Boot : public testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    gSac = SacRecord{};
+    MBB_SetSacCalls(&kRecordingCalls);
+  }
+  void TearDown() override {
+    mKernel.reset();
+    gBody = nullptr;
+    MBB_SetSacCalls(nullptr);
+  }
+  void Start(std::function<void()> body) {
+    mKernel.reset();
+    gBody = std::move(body);
+    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+  }
+
+  krn_testing::TemporaryRoot mRoot;
+  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+};
+
+// Holds a lock of `hObject` for one scope.
+class ProducerLock {
+ public:
+  explicit ProducerLock(DOB_HANDLE hObject) : mObject(hObject) {
+    IDH_ProducerLockDataObject(mObject);
+  }
+  ~ProducerLock() { IDH_ProducerUnlockDataObject(mObject); }
+  ProducerLock(const ProducerLock&) = delete;
+  ProducerLock& operator=(const ProducerLock&) = delete;
+
+ private:
+  DOB_HANDLE mObject;
+};
+
+}  // namespace mbb_test

@@ -1,0 +1,282 @@
+// mmm_accept_test.cpp - accepting the model: the sweep-engine calls of each
+// change class, the reset of trace and markers, the rebuild of the sweep,
+// and the start-up of the sweep.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "imm.h"
+#include "mbb.h"
+#include "mmm_local.h"
+#include "mmm_test_support.h"
+
+namespace {
+
+using mmm_test::Boot;
+using mmm_test::SacRecorder;
+using Calls = std::vector<std::string>;
+
+constexpr LIB_LEVEL kNoValue = std::numeric_limits<LIB_LEVEL>::max();
+
+// A spectrum measurement: input, conditioner, trigger and sense trace over
+// 100 MHz to 200 MHz, the trace and marker objects set, one accept done, the
+// sweep list running and its first sweep complete; nothing pending.
+struct Spectrum {
+  DOB_HANDLE hTrace;
+  DOB_HANDLE hMarker;
+};
+
+Spectrum SetUpSpectrum(std::int32_t method, std::int32_t acqMode) {
+  MMM_Startup();
+  for (BB_TYPE t : {BB_PROB, BB_COND, BB_TRIG, BB_STRA}) MBB_Create(t);
+  const Spectrum objects = {DOB_CreateDataObject(DOB_TRACE, 0),
+                            DOB_CreateDataObject(DOB_MARKER, 0)};
+  MMM_SetTraceDob(objects.hTrace);
+  MMM_SetMarkerDob(objects.hMarker);
+  MBB_straSetStartFreq(1e8);
+  MBB_straSetStopFreq(2e8);
+  MBB_straSetSweepTime(0.1f);
+  MBB_straSetMethod(method);
+  MBB_straSetAcqMode(acqMode);
+  MMM_Accept();
+  // The first sweep has completed: result handling has no reset pending.
+  IMM_SetResetPending(0);
+  return objects;
+}
+
+// Marks the objects with values that a reset clears.
+void FillObjects(const Spectrum& objects) {
+  IDH_ProducerLockDataObject(objects.hTrace);
+  DOB_TrcSetMaxValue(objects.hTrace, 1234, 10);
+  DOB_SetStatusFlag(objects.hTrace, 0);
+  IDH_ProducerUnlockDataObject(objects.hTrace);
+  IDH_ProducerLockDataObject(objects.hMarker);
+  DOB_MrkSetMarker1Level(objects.hMarker, 100);
+  DOB_MrkSetMarker2NoiseLevel(objects.hMarker, 200);
+  DOB_MrkSetCountFrequency(objects.hMarker, 1e6);
+  IDH_ProducerUnlockDataObject(objects.hMarker);
+}
+
+bool WasReset(const Spectrum& objects) {
+  IDH_ConsumerLockDataObject(objects.hTrace);
+  const bool traceCleared = DOB_TrcQueryMaxValue(objects.hTrace, 10) == kNoValue;
+  IDH_ConsumerUnlockDataObject(objects.hTrace);
+  IDH_ConsumerLockDataObject(objects.hMarker);
+  const bool markersCleared = DOB_MrkQueryMarker1Level(objects.hMarker) == kNoValue &&
+                              DOB_MrkQueryMarker2NoiseLevel(objects.hMarker) == kNoValue &&
+                              DOB_MrkQueryCountFrequency(objects.hMarker) == 1e33;
+  IDH_ConsumerUnlockDataObject(objects.hMarker);
+  EXPECT_EQ(traceCleared, markersCleared);
+  return traceCleared && markersCleared;
+}
+
+std::uint8_t TraceStatus(const Spectrum& objects) {
+  IDH_ConsumerLockDataObject(objects.hTrace);
+  const std::uint8_t status = DOB_QueryStatusFlag(objects.hTrace);
+  IDH_ConsumerUnlockDataObject(objects.hTrace);
+  return status;
+}
+
+// The slot-3 and slot-2 calls of the four blocks, in the order accept runs
+// them.
+const Calls kBuildAndHold = {
+    // slot 3: input, conditioner, trigger, sense trace
+    "SetInput", "SetInput", "SetRbw", "SetVbw", "SetTriggerSource", "SetTriggerEdge",
+    "SetNonRmsDetect", "SetTraceSamplerEnable", "SetDetector", "SetSweepTime",
+    "SetStartFrequency", "SetStopFrequency", "SetSweepMode", "SetNrOfSweeps", "SetNrData",
+    "SetFrontendSubmode", "SetDataBurstSize",
+    // slot 2: conditioner, trigger
+    "SetRfAttenuation", "SetIfGain", "SetTriggerLevelHigh", "SetTriggerLevelLow",
+    "SetTriggerCondition", "SetTriggerLevelMode", "SetTriggerDelayMode", "SetTriggerDelay"};
+
+Calls Concat(std::initializer_list<Calls> parts) {
+  Calls all;
+  for (const Calls& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+class MmmAccept : public Boot {};
+
+TEST_F(MmmAccept, StartUpCreatesTheOnlySweepOfTheListWithResultHandlingsCallbacks) {
+  Start([] {
+    SacRecorder sac;
+    MMM_Startup();
+    EXPECT_EQ(sac.Calls(),
+              (Calls{"CreateSweep", "ClearSweepList", "AddSweepToList 0",
+                     "SetTraceResultCallback 0 fn", "SetFreqCountCallback 0 fn",
+                     "SetAudioSamplerCallback 0 fn", "SetSweepListEndCallback fn"}));
+  });
+}
+
+TEST_F(MmmAccept, ClassOnePublishesOnlyAndTheSweepRunsOn) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    sac.Clear();
+    MBB_probSetUnit(MBB_UNIT_DB_UV);
+    MMM_Accept();
+    EXPECT_EQ(sac.Calls(), Calls{});
+    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_EQ(IMM_GetTraceDob(), objects.hTrace);
+    IDH_ConsumerLockDataObject(objects.hTrace);
+    EXPECT_EQ(DOB_TrcQueryUnit(objects.hTrace), MBB_UNIT_DB_UV);
+    EXPECT_EQ(DOB_TrcQueryUnitOffset(objects.hTrace), -1944839);
+    // -20 dBuV over 10 dB/div.
+    EXPECT_EQ(DOB_TrcQueryOffset(objects.hTrace), 1944839 - 1161098 - 5805490);
+    EXPECT_EQ(DOB_TrcQueryPixelFactor(objects.hTrace), 520);
+    EXPECT_EQ(DOB_TrcQueryLinLog(objects.hTrace), MBB_LINLOG_LOGARITHMIC);
+    EXPECT_EQ(DOB_TrcQueryDetector(objects.hTrace), MBB_DETECTOR_PEAKMINMAX);
+    EXPECT_EQ(DOB_TrcQueryVideoTrigActive(objects.hTrace), 0);
+    EXPECT_EQ(DOB_TrcQueryVideoTrigLevel(objects.hTrace), 50);
+    EXPECT_EQ(DOB_TrcQueryLineActive(objects.hTrace), 0);
+    IDH_ConsumerUnlockDataObject(objects.hTrace);
+    EXPECT_EQ(IBB_GetUnit(), MBB_UNIT_DB_UV);
+    EXPECT_EQ(mmm_GetPendingClass(), MMM_CLASS_NONE);
+  });
+}
+
+TEST_F(MmmAccept, ClassTwoHoldsUpdatesChecksAndContinues) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    FillObjects(objects);
+    sac.Clear();
+    MBB_condSetRefLevel(0.0);
+    MMM_Accept();
+    EXPECT_EQ(sac.Names(),
+              (Calls{"HoldSweep", "SetRfAttenuation", "SetIfGain", "SetTriggerLevelHigh",
+                     "SetTriggerLevelLow", "SetTriggerCondition", "SetTriggerLevelMode",
+                     "SetTriggerDelayMode", "SetTriggerDelay", "CheckSweep", "ContinueSweep"}));
+    EXPECT_EQ(sac.Last("SetRfAttenuation"), "SetRfAttenuation 0 1");
+    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_FALSE(WasReset(objects));
+  });
+}
+
+TEST_F(MmmAccept, ClassThreeStopsRebuildsTheSettingsAndRestartsWithoutReset) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_AVERAGE, MBB_ACQ_CONTINUOUS);
+    FillObjects(objects);
+    sac.Clear();
+    MBB_condSetRefLevel(0.0);  // a restart while averaging
+    MMM_Accept();
+    EXPECT_EQ(sac.Names(),
+              Concat({{"StopSweepList"}, kBuildAndHold, {"CheckSweep", "StartSweepList"}}));
+    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_FALSE(WasReset(objects));
+    EXPECT_EQ(TraceStatus(objects), 1);
+    EXPECT_FALSE(IMM_IsResetPending());
+  });
+}
+
+TEST_F(MmmAccept, ClassFourInSingleSweepModeAlsoClearsTraceAndMarkers) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_SINGLE);
+    FillObjects(objects);
+    sac.Clear();
+    MBB_condSetRbw(MBB_RBW_100K);
+    EXPECT_EQ(mmm_AcceptClass(), MMM_CLASS_RESET);
+    MMM_Accept();
+    EXPECT_EQ(sac.Names(),
+              Concat({{"StopSweepList"}, kBuildAndHold, {"CheckSweep", "StartSweepList"}}));
+    EXPECT_EQ(sac.Last("SetNrOfSweeps"), "SetNrOfSweeps 1");
+    EXPECT_TRUE(WasReset(objects));
+    EXPECT_TRUE(IMM_IsResetPending());
+
+    // A reset not yet followed by a complete sweep (result handling still
+    // has it pending) resets again at the next restart, also in continuous
+    // mode.
+    MBB_straSetAcqMode(MBB_ACQ_CONTINUOUS);
+    MMM_Accept();
+    FillObjects(objects);
+    MBB_condSetRbw(MBB_RBW_10K);
+    EXPECT_EQ(mmm_AcceptClass(), MMM_CLASS_RESTART);
+    MMM_Accept();
+    EXPECT_TRUE(WasReset(objects));
+  });
+}
+
+TEST_F(MmmAccept, ClassFiveRebuildsTheSweepWithTheSameCallbacksAndTheAudioOff) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    FillObjects(objects);
+    sac.Clear();
+    MMM_SetMarkerDob(objects.hMarker);
+    MMM_Accept();
+    EXPECT_EQ(sac.Calls()[0], "StopSweepList");
+    EXPECT_EQ(Calls(sac.Calls().begin() + 1, sac.Calls().begin() + 12),
+              (Calls{"ClearSweepList", "DestroySweep 0", "CreateSweep", "ClearSweepList",
+                     "AddSweepToList 0", "SetTraceResultCallback 0 fn",
+                     "SetFreqCountCallback 0 fn", "SetAudioSamplerCallback 0 fn",
+                     "SetSweepListEndCallback fn", "SetAudioOutputEnable 0", "SetInput 0 0"}));
+    EXPECT_EQ(sac.Names(), Concat({{"StopSweepList", "ClearSweepList", "DestroySweep",
+                                    "CreateSweep", "ClearSweepList", "AddSweepToList",
+                                    "SetTraceResultCallback", "SetFreqCountCallback",
+                                    "SetAudioSamplerCallback", "SetSweepListEndCallback",
+                                    "SetAudioOutputEnable"},
+                                   kBuildAndHold,
+                                   {"CheckSweep", "StartSweepList"}}));
+    EXPECT_TRUE(WasReset(objects));
+
+    // Destroying a block rebuilds as well.
+    sac.Clear();
+    MBB_Destroy(BB_TRIG);
+    MMM_Accept();
+    EXPECT_EQ(sac.Last("DestroySweep"), "DestroySweep 0");
+    EXPECT_EQ(sac.Last("SetTriggerSource"), "");
+  });
+}
+
+TEST_F(MmmAccept, NothingPendingDoesNothing) {
+  Start([] {
+    SacRecorder sac;
+    SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    sac.Clear();
+    MMM_Accept();
+    EXPECT_EQ(sac.Calls(), Calls{});
+  });
+}
+
+TEST_F(MmmAccept, StoppingAndPausingClearTheStartedFlag) {
+  Start([] {
+    SacRecorder sac;
+    SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    sac.Clear();
+    MMM_PauseSweep();
+    EXPECT_FALSE(mmm_IsSweepListStarted());
+    MMM_StartSweep();
+    MMM_StopSweep();
+    EXPECT_EQ(sac.Calls(), (Calls{"StopSweepList", "StartSweepList", "StopSweepList"}));
+    EXPECT_FALSE(mmm_IsSweepListStarted());
+  });
+}
+
+TEST_F(MmmAccept, StartingAStartedListIsAnAssertionWithTheUserInterfacesState) {
+  EXPECT_EXIT(Start([] {
+                SacRecorder sac;
+                MMM_Startup();
+                MMM_StartSweep();
+                MMM_StartSweep();
+              }),
+              testing::ExitedWithCode(1),
+              "\\(0,0,0,0,0,0,0,0,0,0 ; 0,0,0,0,0,0,0,0,0,0\\)");
+}
+
+TEST_F(MmmAccept, TheTraceMaximumSkipsPointsWithoutValue) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    // The reset left no values: no maximum.
+    EXPECT_EQ(MBB_straGetTraceMax(), 1e33);
+    IDH_ProducerLockDataObject(objects.hTrace);
+    DOB_TrcSetMaxValue(objects.hTrace, 8156133 - 30 * 58055, 20);  // -30 dBm
+    DOB_TrcSetMaxValue(objects.hTrace, 8156133 - 10 * 58055, 40);  // -10 dBm
+    IDH_ProducerUnlockDataObject(objects.hTrace);
+    EXPECT_NEAR(MBB_straGetTraceMax(), -10.0, 0.01);
+  });
+}
+
+}  // namespace
