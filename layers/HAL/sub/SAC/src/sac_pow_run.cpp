@@ -6,12 +6,13 @@
 // so the subsweep in "SACTASK" sees them at its next wait. The kernel runs
 // one thread at a time and the events order the hand-over, so the bridge
 // needs no lock.
+#include "sac_pow.h"
+
+#include "cti.h"
 #include "drv_misc.h"
 #include "idb.h"
 #include "lib_time.h"
-#include "cti.h"
 #include "psp.h"
-#include "sac_pow.h"
 
 namespace {
 
