@@ -1,8 +1,5 @@
 // drv_phases.cpp - the board drivers' start-up, start, background,
 // calibrate and stop routines.
-//
-// The serial ports come with later work; their place in the order is marked
-// "later:".
 #include "drv_cham.h"
 #include "drv_dcon.h"
 #include "drv_ddc.h"
@@ -16,10 +13,11 @@
 #include "drv_synth.h"
 #include "drv_timer.h"
 #include "drv_timer_intr.h"
+#include "drv_uart.h"
 #include "hal_subs.h"
 
 void DRV_Init() {
-  // later: both UART channels.
+  DRV_UartInit();
   DRV_MiscInit();
   DRV_InterruptInit();
   DRV_TimerInit();

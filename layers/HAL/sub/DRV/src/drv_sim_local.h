@@ -118,6 +118,12 @@ void drv_SimWait(UNSIGNED ticks);
 void drv_SimRaiseDataInterrupt();
 
 // Simulated power sensor (drv_sim_psensor.cpp).
+struct drv_SimPowerSensorState {
+  float frequency;      // Hz
+  float spreadDivisor;  // 0 until the averaging is set
+  float levelOffset;    // dB
+};
+drv_SimPowerSensorState drv_SimGetPowerSensorState();
 void drv_SimPowerSensorReset();
 void drv_SimPowerSensorClear();
 void drv_SimReadCommand(bool* pCmdRcvd, UNSIGNED waitTicks);
@@ -125,3 +131,8 @@ void drv_SimReadCommand(bool* pCmdRcvd, UNSIGNED waitTicks);
 const char* drv_SimCommandLine();
 void drv_SimDispatchCommand(const char* cmdStr);
 void drv_SimSendIdleFrame();
+// Sends one answer: every 101st is preceded by the frames "U", "V" and "W".
+// "R" and "T" carry the request tags, "Z" and "z" the state, "E" the value
+// (W) and "T" the text in blocks of ten characters.
+void drv_SimSendAnswer(char tag, std::uint8_t requestTag1, std::uint8_t requestTag2,
+                       std::uint8_t status, std::uint8_t state, float value, const char* pText);

@@ -9,6 +9,7 @@
 #include "idb.h"
 #include "ios.h"
 #include "ios_local.h"
+#include "ios_uart_local.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ std::uint16_t IOS_Read(IOS_HANDLE handle, void* pData, std::uint16_t nrBytes,
       return ios_KbdRead(pData, timeoutMs);
     case IOS_H_UART_0:
     case IOS_H_UART_1:
-      // The serial ports' read takes its place here.
-      return 0;
+      return ios_UartRead(handle, pData, nrBytes, timeoutMs);
     case IOS_H_NULL:
       return 0;
     default:
@@ -69,8 +69,7 @@ std::uint16_t IOS_Write(IOS_HANDLE handle, const void* pData, std::uint16_t nrBy
   switch (handle) {
     case IOS_H_UART_0:
     case IOS_H_UART_1:
-      // The serial ports' write takes its place here.
-      return 0;
+      return ios_UartWrite(handle, pData, nrBytes);
     case IOS_H_NULL:
       return 0;
     default:

@@ -1,17 +1,15 @@
 // ios_phases.cpp - phase routines of the IOS sub (files, serial ports,
 // keyboard, binary semaphores, send lock and settings record).
-//
-// The serial ports have their places in these phases; their part adds its
-// calls at the points marked below.
 #include "hal_subs.h"
 #include "ios_bsem.h"
 #include "ios_local.h"
 #include "ios_settings.h"
+#include "ios_uart_local.h"
 
 void IOS_Init() {
   ios_KbdInit();
   ios_SettingsInit();
-  // Serial ports: INIT.
+  ios_UartInit();
   ios_FsInit();
 }
 
@@ -20,7 +18,7 @@ void IOS_Startup() {
   // The clock service's start-up step has nothing to do in this system.
   ios_SyncStartup();
   ios_KbdStartup();
-  // Serial ports: STARTUP.
+  ios_UartStartup();
   ios_FsStartup();
 }
 

@@ -1,7 +1,8 @@
-// imm_phases.cpp - phase routines of the IMM sub (measurement model).
+// imm_phases.cpp - phase routines of the IMM sub (result handling).
+#include "imm_local.h"
 #include "imp_subs.h"
 
-void IMM_Init() {}
+void IMM_Init() { imm_ResetState(); }
 
 void IMM_Startup() {}
 

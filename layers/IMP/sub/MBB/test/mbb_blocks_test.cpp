@@ -24,10 +24,11 @@ TEST(MbbBlocks, ACreatedBlockStartsFromItsDefaultsAgainAfterARelease) {
   MBB_Create(BB_COND);
   EXPECT_EQ(MBB_condGetRefLevelSetting(), -20.0);
   EXPECT_EQ(MBB_condGetRbw(), MBB_RBW_1M);
-  // Blocks whose handlers come later can be created and released.
+  // The result blocks are created and released the same way.
   MBB_Create(BB_SMRK);
-  MBB_RunHandler(BB_SMRK, MBB_SLOT_BUILD);
+  EXPECT_TRUE(MBB_IsCreated(BB_SMRK));
   MBB_Destroy(BB_SMRK);
+  EXPECT_FALSE(MBB_IsCreated(BB_SMRK));
 }
 
 TEST(MbbBlocks, TheSenseTraceDefaultsPutTheStartAboveTheStop) {

@@ -6,6 +6,7 @@
 #include "mbb.h"
 #include "mmm.h"
 #include "mmm_local.h"
+#include "mmm_test_support.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST(MmmChangeClass, WithoutASenseTraceBlockEveryItemUsesTheClearWriteColumn) {
 }
 
 TEST(MmmChangeClass, TheHighestClassSinceTheLastAcceptCounts) {
+  mmm_test::SacRecorder sac;  // the accept reaches no sweep task
   SenseTrace(CW, CONT);
   MMM_NotifyChange(MMM_ITEM_COND_REF_LEVEL);
   MMM_NotifyChange(MMM_ITEM_COND_RBW);

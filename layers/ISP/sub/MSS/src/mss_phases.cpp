@@ -1,7 +1,8 @@
 // mss_phases.cpp - phase routines of the MSS sub (serial ports, buzzer and binary semaphores).
 #include "isp_subs.h"
+#include "mss.h"
 
-void MSS_Init() {}
+void MSS_Init() { MSS_InitComPorts(); }
 
 void MSS_Startup() {}
 

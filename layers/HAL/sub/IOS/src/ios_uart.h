@@ -1,0 +1,140 @@
+// ios_uart.h - the two serial ports: IOS_H_UART_0, the outside RS-232 port,
+// and IOS_H_UART_1, the link to the external power sensor.
+//
+// Each port has a unit control block with a receive ring of 4,096 bytes and
+// a transmit ring of 2,048 bytes, software handshake (XON/XOFF), an optional
+// end character and a UART channel of the board driver behind it.
+//
+// In the simulator IOS_H_UART_1 is a pair of rings shared with the
+// simulated power sensor: it takes the firmware's commands out of the
+// transmit ring (IOS_GetByteFromTransmitBuffer) and puts its answers into
+// the receive ring (IOS_PutByteInReceiveBuffer), raising the port's receive
+// interrupt, whose high-level routine calls the port's user callback.
+// IOS_H_UART_0 reads and writes a serial port of the host once that port has
+// been opened with IOS_OpenHostPort; until then a read waits for it and a
+// write is discarded.
+//
+// Serial reads and writes go through IOS_Read and IOS_Write (ios.h) with a
+// time-out in ms: 0 does not wait, 0xFFFFFFFF waits without limit, another
+// value waits t x 50 / 1000 ticks, at least one. A read takes nothing until
+// all bytes asked for are there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ios.h"
+#include "kvx_types.h"
+
+inline constexpr std::uint16_t ios_RECEIVE_BUFFER_LENGTH = 4096;
+inline constexpr std::uint16_t ios_TRANSMIT_BUFFER_LENGTH = 2048;
+inline constexpr std::uint8_t IOS_XON = 17;
+inline constexpr std::uint8_t IOS_XOFF = 19;
+inline constexpr std::int16_t ios_RECEIVE_STOP_LEVEL = 200;    // more waiting: send XOFF
+inline constexpr std::int16_t ios_RECEIVE_RESTART_LEVEL = 10;  // at most this left: send XON
+inline constexpr std::uint8_t IOS_DEFAULT_END_CHAR = 27;
+
+// End state: the end character was received.
+inline constexpr std::uint32_t IOS_END_STATE_RECEIVED = 13;
+inline constexpr std::uint32_t IOS_END_STATE_PENDING = 14;
+
+// Flag bits of a unit control block.
+inline constexpr std::uint16_t IOS_UF_RX_OVERFLOW = 1u << 0;     // a byte was dropped
+inline constexpr std::uint16_t IOS_UF_TRANSMITTING = 1u << 4;    // transmit interrupt on
+inline constexpr std::uint16_t IOS_UF_RX_XONXOFF = 1u << 5;      // receive XON/XOFF on
+inline constexpr std::uint16_t IOS_UF_RX_ALLOWED = 1u << 6;      // no XOFF sent
+inline constexpr std::uint16_t IOS_UF_SEND_XOFF = 1u << 7;       // XOFF to be sent
+inline constexpr std::uint16_t IOS_UF_SEND_XON = 1u << 8;        // XON to be sent
+inline constexpr std::uint16_t IOS_UF_TX_XONXOFF = 1u << 9;      // transmit XON/XOFF on
+inline constexpr std::uint16_t IOS_UF_TX_ALLOWED = 1u << 10;     // no XOFF received
+inline constexpr std::uint16_t IOS_UF_FRAMING_ERROR = 1u << 11;
+inline constexpr std::uint16_t IOS_UF_OVERRUN_ERROR = 1u << 12;
+inline constexpr std::uint16_t IOS_UF_END_CHAR = 1u << 13;       // end-character detection on
+inline constexpr std::uint16_t IOS_UF_STARTED = 1u << 14;        // set at start-up
+
+struct IOS_UART_UCB;
+using IOS_UART_CALLBACK = void (*)(IOS_UART_UCB* pUcb);
+
+// A port's unit control block. The rings are written by the interrupt
+// handlers and by the tasks with interrupts locked.
+struct IOS_UART_UCB {
+  std::uint16_t flags;
+  std::uint8_t endChar;
+  // IOS_H_UART_1 only: for IOS_H_UART_0 the end state is the handle's last
+  // status (IOS_GetLastStatus).
+  std::uint32_t endState;
+  std::uint16_t receiveReadIndex;
+  std::uint16_t receiveWriteIndex;
+  std::int16_t receiveBufferCount;
+  std::array<std::uint8_t, ios_RECEIVE_BUFFER_LENGTH> receiveBuffer;
+  std::uint16_t transmitReadIndex;
+  std::uint16_t transmitWriteIndex;
+  std::int16_t transmitBufferCount;
+  std::array<std::uint8_t, ios_TRANSMIT_BUFFER_LENGTH> transmitBuffer;
+  // The functions of the port's UART channel.
+  std::uint8_t (*pReadChar)(std::uint8_t* pLineStatus);
+  bool (*pIsFramingError)(std::uint8_t lineStatus);
+  bool (*pIsOverrunError)(std::uint8_t lineStatus);
+  void (*pSendChar)(std::uint8_t byte);
+  void (*pTransmitInterrupt)(bool on);
+  IOS_UART_CALLBACK pUserCallback;
+};
+
+// Result of IOS_PutByteInReceiveBuffer when the ring was full and the byte
+// was dropped, and of IOS_GetByteFromTransmitBuffer when the ring is empty.
+inline constexpr STATUS IOS_RECEIVE_BUFFER_FULL = 1;
+inline constexpr STATUS IOS_TRANSMIT_BUFFER_EMPTY = 1;
+
+// Programs the port's UART channel (an unsupported rate is an assertion);
+// for IOS_H_UART_0 also the host port's rate, which must be one of the host
+// rates 115200, 57600, 56000, 38400, 19200, 14400, 9600, 4800, 2400, 1200,
+// 600, 300, then applies the host settings with a purge.
+void IOS_SetUartBaudrate(IOS_HANDLE handle, std::uint32_t baudrate);
+// The standard rate of the UART channel's divisor (0 if none).
+std::uint32_t IOS_GetUartBaudrate(IOS_HANDLE handle);
+
+void IOS_SetEndChar(IOS_HANDLE handle, std::uint8_t endChar);
+std::uint8_t IOS_GetEndChar(IOS_HANDLE handle);
+// ENABLE or DISABLE end-character detection.
+void IOS_SetEndCharControl(IOS_HANDLE handle, CONTROL_TYPE control);
+CONTROL_TYPE IOS_GetEndCharControl(IOS_HANDLE handle);
+// Receive side: the port sends XOFF when its ring fills and XON when it
+// empties again. For IOS_H_UART_0 also the host port's input handshake.
+void IOS_SetReceiveXonXoff(IOS_HANDLE handle, CONTROL_TYPE control);
+CONTROL_TYPE IOS_GetReceiveXonXoff(IOS_HANDLE handle);
+// Transmit side: the port stops sending on XOFF from the peer. For
+// IOS_H_UART_0 also the host port's output handshake.
+void IOS_SetTransmitXonXoff(IOS_HANDLE handle, CONTROL_TYPE control);
+CONTROL_TYPE IOS_GetTransmitXonXoff(IOS_HANDLE handle);
+
+void IOS_ClearReceiveBuffer(IOS_HANDLE handle);
+void IOS_ClearTransmitBuffer(IOS_HANDLE handle);
+// IOS_H_UART_0: bytes waiting in the host port's input queue; IOS_H_UART_1: 0.
+std::uint16_t IOS_GetReceiveCount(IOS_HANDLE handle);
+// IOS_H_UART_0: with the host port open, waits until its output has left;
+// IOS_H_UART_1: until the transmit ring is empty and the UART's transmitter
+// is idle. Waits in tick sleeps.
+void IOS_WaitTransmitComplete(IOS_HANDLE handle);
+// The function the receive interrupt's high-level routine calls, or none.
+void IOS_SetUartCallback(IOS_HANDLE handle, IOS_UART_CALLBACK callback);
+
+// Reads without waiting; returns the count. IOS_H_UART_0: a serial read of
+// `maximum` bytes with time-out 0; IOS_H_UART_1: up to `maximum` bytes of the
+// receive ring.
+std::uint16_t IOS_ReadAvailable(IOS_HANDLE handle, void* pData, std::uint16_t maximum);
+
+// Appends `byte` to the receive ring as if received; OK, or
+// IOS_RECEIVE_BUFFER_FULL when the ring was full and the byte was dropped.
+STATUS IOS_PutByteInReceiveBuffer(IOS_HANDLE handle, std::uint8_t byte);
+// Takes the next byte of the transmit ring into *pB; OK, or
+// IOS_TRANSMIT_BUFFER_EMPTY.
+STATUS IOS_GetByteFromTransmitBuffer(IOS_HANDLE handle, std::uint8_t* pB);
+
+// Binds IOS_H_UART_0 to host port "COM1" (port 1) or "COM2" (any other):
+// closes a port opened before, opens the device and applies the host
+// settings. False when it cannot be opened. Nothing in the firmware calls
+// it; until a caller does, the outside port reaches no host device.
+bool IOS_OpenHostPort(int port);
+
+// The port's control block (flags, rings, end state) for the test commands.
+const IOS_UART_UCB* IOS_GetUartControlBlock(IOS_HANDLE handle);

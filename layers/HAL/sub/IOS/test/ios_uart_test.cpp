@@ -1,0 +1,405 @@
+// ios_uart_test.cpp - the serial ports: rings, handshake, rates, reads with
+// time-out and the outside port bound to a pseudo-terminal.
+#include "ios_uart.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "cti.h"
+#include "dob.h"
+#include "drv_uart.h"
+#include "hal_subs.h"
+#include "host_serial.h"
+#include "idb.h"
+#include "idh.h"
+#include "itm.h"
+#include "krn_testing.h"
+#include "sin.h"
+#include "sys_subs.h"
+#include "test_data_root.h"
+
+namespace {
+
+std::function<void()> gBody;
+bool gBodyDone = false;
+
+void BodyTask(std::uint32_t, std::uint32_t) {
+  gBody();
+  gBodyDone = true;
+}
+
+void Hook(void*) {
+  SIN_Init();
+  IDB_Init();
+  IDB_SetExitOnAssertion(1);
+  ITM_Init();
+  DOB_Init();
+  IDH_Init();
+  CTI_Init();
+  DRV_UartInit();
+  IOS_Init();
+  ITM_Startup();
+  DOB_Startup();
+  CTI_Startup();
+  IOS_Startup();
+  ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+}
+
+// Runs `body` in a firmware task on the virtual clock.
+void RunInFirmware(std::function<void()> body) {
+  krn_testing::TemporaryRoot root;
+  gBody = std::move(body);
+  gBodyDone = false;
+  krn_testing::VirtualKernel kernel(Hook);
+  EXPECT_TRUE(kernel.RunUntil([] { return gBodyDone; }, 600000));
+}
+
+std::uint16_t Flags(IOS_HANDLE handle) { return IOS_GetUartControlBlock(handle)->flags; }
+
+// A byte arriving at UART channel 1: the receive interrupt of the link.
+void Receive(std::uint8_t byte, std::uint8_t lineStatusBits = 0) {
+  DRV_UART_REGISTERS& regs = DRV_UartRegisters(DRV_UART_CHANNEL_1);
+  regs.receiveData = byte;
+  regs.lineStatus |= DRV_UART_LSR_DATA_READY | lineStatusBits;
+  CTI_RaiseInterrupt(CTI_HISR_PRIORITY_2, CTI_SRC_UART1_RECEIVE);
+}
+
+// The transmitter of channel 1 is empty: returns the byte it was given, or
+// -1 when the port ended transmitting.
+int TransmitterEmpty() {
+  DRV_UART_REGISTERS& regs = DRV_UartRegisters(DRV_UART_CHANNEL_1);
+  regs.transmitData = 0;
+  const bool wasOn = (Flags(IOS_H_UART_1) & IOS_UF_TRANSMITTING) != 0;
+  CTI_RaiseInterrupt(CTI_HISR_PRIORITY_2, CTI_SRC_UART1_TRANSMIT);
+  if (wasOn && !(Flags(IOS_H_UART_1) & IOS_UF_TRANSMITTING)) return -1;
+  return regs.transmitData;
+}
+
+TEST(UartDivisor, AcceptedRatesAndTheirDivisors) {
+  struct Case {
+    std::uint32_t rate;
+    std::uint16_t divisor;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {115200, 2, true},  {57600, 4, true},   {38400, 6, true},  {9600, 24, true},
+      {7200, 32, true},   {1200, 192, true},  {150, 1536, true}, {56000, 4, false},
+      {14400, 16, false}, {110, 2094, false}, {0, 0, false},     {1000000, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::uint16_t divisor = 0xFFFF;
+    EXPECT_EQ(DRV_UartDivisorFor(c.rate, &divisor), c.accepted) << c.rate;
+    EXPECT_EQ(divisor, c.divisor) << c.rate;
+  }
+}
+
+TEST(UartDriver, InitialisationAndRateProgramming) {
+  DRV_UartInit();
+  for (std::uint8_t channel = 0; channel < DRV_UART_NR_OF_CHANNELS; ++channel) {
+    const DRV_UART_REGISTERS& shadow = DRV_UartShadow(channel);
+    EXPECT_EQ(shadow.divisorLow | (shadow.divisorHigh << 8), 192);
+    EXPECT_EQ(shadow.lineControl, 0x03);
+    EXPECT_EQ(shadow.interruptEnable, 0);
+    EXPECT_EQ(shadow.interruptIdentification, 1);
+    EXPECT_EQ(DRV_UartGetBaudrate(channel), 1200u);
+  }
+  EXPECT_TRUE(DRV_UartSetBaudrate(DRV_UART_CHANNEL_1, 115200));
+  EXPECT_EQ(DRV_UartShadow(DRV_UART_CHANNEL_1).divisorLow, 2);
+  EXPECT_EQ(DRV_UartShadow(DRV_UART_CHANNEL_1).lineControl & DRV_UART_LCR_DIVISOR_LATCH, 0);
+  EXPECT_FALSE(DRV_UartSetBaudrate(DRV_UART_CHANNEL_1, 56000));
+  EXPECT_EQ(DRV_UartGetBaudrate(DRV_UART_CHANNEL_1), 115200u);
+  DRV_UartSetFormat(DRV_UART_CHANNEL_0, 3, 7, 2);
+  EXPECT_EQ(DRV_UartShadow(DRV_UART_CHANNEL_0).lineControl, 0x28 | 0x04);
+}
+
+TEST(UartPorts, StartUpLeavesTheRingsEmptyWithAnXonPending) {
+  RunInFirmware([] {
+    for (const IOS_HANDLE handle : {IOS_H_UART_0, IOS_H_UART_1}) {
+      const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(handle);
+      EXPECT_EQ(ucb.transmitBufferCount, 0);
+      EXPECT_EQ(ucb.receiveBufferCount, 0);
+      const std::uint16_t expected = IOS_UF_STARTED | IOS_UF_RX_ALLOWED | IOS_UF_SEND_XON |
+                                     IOS_UF_TRANSMITTING | IOS_UF_RX_XONXOFF |
+                                     IOS_UF_TX_XONXOFF | IOS_UF_TX_ALLOWED;
+      EXPECT_EQ(ucb.flags, expected);
+      EXPECT_EQ(ucb.endChar, 27);
+      EXPECT_EQ(IOS_GetUartBaudrate(handle), 19200u);
+    }
+    // The transmitter's first byte is the XON; with nothing queued it then
+    // stops transmitting.
+    EXPECT_EQ(TransmitterEmpty(), IOS_XON);
+    EXPECT_EQ(TransmitterEmpty(), -1);
+  });
+}
+
+TEST(UartPorts, ReceiveRingOverflowDropsAndReportsTheByte) {
+  RunInFirmware([] {
+    for (int i = 0; i < ios_RECEIVE_BUFFER_LENGTH; ++i) {
+      ASSERT_EQ(IOS_PutByteInReceiveBuffer(IOS_H_UART_1, static_cast<std::uint8_t>(i)), OK);
+    }
+    EXPECT_EQ(Flags(IOS_H_UART_1) & IOS_UF_RX_OVERFLOW, 0);
+    EXPECT_EQ(IOS_PutByteInReceiveBuffer(IOS_H_UART_1, 0xAA), IOS_RECEIVE_BUFFER_FULL);
+    EXPECT_NE(Flags(IOS_H_UART_1) & IOS_UF_RX_OVERFLOW, 0);
+    // The ring still holds the first 4,096 bytes in order.
+    std::array<std::uint8_t, 3> first{};
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_1, first.data(), 3), 3);
+    EXPECT_EQ(first, (std::array<std::uint8_t, 3>{0, 1, 2}));
+    IOS_ClearReceiveBuffer(IOS_H_UART_1);
+    EXPECT_EQ(Flags(IOS_H_UART_1) & IOS_UF_RX_OVERFLOW, 0);
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_1, first.data(), 3), 0);
+
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_GetByteFromTransmitBuffer(IOS_H_UART_1, &byte), IOS_TRANSMIT_BUFFER_EMPTY);
+    EXPECT_EQ(IOS_Write(IOS_H_UART_1, "ab", 2, 0), 2);
+    EXPECT_EQ(IOS_GetByteFromTransmitBuffer(IOS_H_UART_1, &byte), OK);
+    EXPECT_EQ(byte, 'a');
+  });
+}
+
+TEST(UartPorts, ReceiveHandshakeStopsAbove200AndRestartsAt10) {
+  RunInFirmware([] {
+    EXPECT_EQ(TransmitterEmpty(), IOS_XON);  // the start-up XON
+    EXPECT_EQ(TransmitterEmpty(), -1);
+    for (int i = 0; i < 201; ++i) Receive('x');
+    EXPECT_NE(Flags(IOS_H_UART_1) & IOS_UF_RX_ALLOWED, 0);
+    Receive('y');  // finds 201 waiting
+    EXPECT_EQ(Flags(IOS_H_UART_1) & IOS_UF_RX_ALLOWED, 0);
+    EXPECT_NE(Flags(IOS_H_UART_1) & IOS_UF_SEND_XOFF, 0);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_1)->receiveBufferCount, 202);
+    EXPECT_EQ(TransmitterEmpty(), IOS_XOFF);
+    EXPECT_EQ(TransmitterEmpty(), -1);
+
+    std::array<std::uint8_t, 191> data{};
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_1, data.data(), 191), 191);  // 11 left
+    EXPECT_EQ(Flags(IOS_H_UART_1) & IOS_UF_SEND_XON, 0);
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_1, data.data(), 1), 1);  // 10 left
+    EXPECT_NE(Flags(IOS_H_UART_1) & IOS_UF_RX_ALLOWED, 0);
+    EXPECT_EQ(TransmitterEmpty(), IOS_XON);
+  });
+}
+
+TEST(UartPorts, TransmitHandshakeObeysXoffAndXon) {
+  RunInFirmware([] {
+    EXPECT_EQ(TransmitterEmpty(), IOS_XON);
+    EXPECT_EQ(TransmitterEmpty(), -1);
+    Receive(IOS_XOFF);
+    EXPECT_EQ(Flags(IOS_H_UART_1) & IOS_UF_TX_ALLOWED, 0);
+    IOS_Write(IOS_H_UART_1, "ok", 2, 0);
+    EXPECT_EQ(TransmitterEmpty(), -1);  // held back
+    Receive(IOS_XON);
+    EXPECT_EQ(TransmitterEmpty(), 'o');
+    EXPECT_EQ(TransmitterEmpty(), 'k');
+    // Neither handshake byte was stored.
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_1)->receiveBufferCount, 0);
+    // Without transmit handshake they are data.
+    IOS_SetTransmitXonXoff(IOS_H_UART_1, DISABLE);
+    Receive(IOS_XOFF);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_1)->receiveBufferCount, 1);
+    // Line errors are flagged.
+    Receive('e', DRV_UART_LSR_FRAMING | DRV_UART_LSR_OVERRUN);
+    EXPECT_NE(Flags(IOS_H_UART_1) & IOS_UF_FRAMING_ERROR, 0);
+    EXPECT_NE(Flags(IOS_H_UART_1) & IOS_UF_OVERRUN_ERROR, 0);
+  });
+}
+
+TEST(UartPorts, EndCharacterEmptiesTheTransmitRingAndEndsTheRead) {
+  RunInFirmware([] {
+    IOS_SetEndCharControl(IOS_H_UART_1, ENABLE);
+    EXPECT_EQ(IOS_GetEndCharControl(IOS_H_UART_1), ENABLE);
+    IOS_Write(IOS_H_UART_1, "pending", 7, 0);
+    Receive(27);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_1)->transmitBufferCount, 0);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_1)->endState, IOS_END_STATE_RECEIVED);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_Read(IOS_H_UART_1, &byte, 1, 0), 0);  // the end character itself
+    EXPECT_EQ(byte, 27);
+    // The outside port keeps its end state in the handle's last status.
+    IOS_SetEndCharControl(IOS_H_UART_0, ENABLE);
+    DRV_UART_REGISTERS& regs = DRV_UartRegisters(DRV_UART_CHANNEL_0);
+    regs.receiveData = 27;
+    regs.lineStatus |= DRV_UART_LSR_DATA_READY;
+    CTI_RaiseInterrupt(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
+    EXPECT_EQ(IOS_GetLastStatus(IOS_H_UART_0), IOS_END_STATE_RECEIVED);
+    EXPECT_EQ(IOS_GetLastStatus(IOS_H_UART_0), IOS_S_NO_ERROR);
+  });
+}
+
+TEST(UartPorts, ReadWithTimeOutTakesNothingUntilAllBytesAreThere) {
+  RunInFirmware([] {
+    for (std::uint8_t i = 0; i < 10; ++i) IOS_PutByteInReceiveBuffer(IOS_H_UART_1, i);
+    std::array<std::uint8_t, 16> data{};
+    UNSIGNED start = KRN_RetrieveClock();
+    EXPECT_EQ(IOS_Read(IOS_H_UART_1, data.data(), 16, 100), 0);
+    EXPECT_EQ(KRN_RetrieveClock() - start, 5u);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_1)->receiveBufferCount, 10);
+    start = KRN_RetrieveClock();
+    EXPECT_EQ(IOS_Read(IOS_H_UART_1, data.data(), 16, 0), 0);
+    EXPECT_EQ(IOS_Read(IOS_H_UART_1, data.data(), 16, 10), 0);  // at least one tick
+    EXPECT_EQ(KRN_RetrieveClock() - start, 1u);
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_1, data.data(), 16), 10);
+    EXPECT_EQ(data[9], 9);
+    for (std::uint8_t i = 0; i < 16; ++i) IOS_PutByteInReceiveBuffer(IOS_H_UART_1, i);
+    EXPECT_EQ(IOS_Read(IOS_H_UART_1, data.data(), 16, 100), 16);
+    // The link is idle, so a wait for the end of transmission ends at once.
+    start = KRN_RetrieveClock();
+    IOS_WaitTransmitComplete(IOS_H_UART_1);
+    EXPECT_EQ(KRN_RetrieveClock(), start);
+  });
+}
+
+TEST(UartPorts, RatesAndTheirAssertions) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  RunInFirmware([] {
+    IOS_SetUartBaudrate(IOS_H_UART_1, 115200);
+    EXPECT_EQ(DRV_UartShadow(DRV_UART_CHANNEL_1).divisorLow, 2);
+    IOS_SetUartBaudrate(IOS_H_UART_1, 9600);
+    EXPECT_EQ(DRV_UartShadow(DRV_UART_CHANNEL_1).divisorLow, 24);
+    EXPECT_EQ(IOS_GetUartBaudrate(IOS_H_UART_1), 9600u);
+    EXPECT_EXIT(IOS_SetUartBaudrate(IOS_H_UART_1, 56000), testing::ExitedWithCode(1),
+                "baudrate == 0");
+    EXPECT_EXIT(IOS_SetEndChar(IOS_H_KEYBOARD, 1), testing::ExitedWithCode(1),
+                "handle == IOS_H_UART_0");
+    EXPECT_EXIT(IOS_GetByteFromTransmitBuffer(IOS_H_UART_1, nullptr), testing::ExitedWithCode(1),
+                "pB != NULL");
+  });
+}
+
+TEST(UartOutsidePort, WithoutAHostPortWritesVanishAndReadsEndWithTheirTimeOut) {
+  RunInFirmware([] {
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "hello", 5, 0), 5);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
+    std::uint8_t byte = 0;
+    UNSIGNED start = KRN_RetrieveClock();
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 0), 0);
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, &byte, 1), 0);
+    EXPECT_EQ(KRN_RetrieveClock(), start);
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 200), 0);
+    EXPECT_EQ(KRN_RetrieveClock() - start, 10u);
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
+    ::setenv("KVX3SIM_COM2", "/nonexistent/tty", 1);
+    EXPECT_FALSE(IOS_OpenHostPort(2));
+  });
+}
+
+// A pseudo-terminal pair: the firmware's outside port opens the slave, the
+// test plays the PC on the master.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    std::array<char, 128> name{};
+    if (::openpty(&mMaster, &mSlave, name.data(), nullptr, nullptr) == 0) {
+      ::fcntl(mMaster, F_SETFL, ::fcntl(mMaster, F_GETFL) | O_NONBLOCK);
+      ::setenv("KVX3SIM_COM1", name.data(), 1);
+    }
+  }
+  ~PseudoTerminal() {
+    if (mMaster >= 0) ::close(mMaster);
+    if (mSlave >= 0) ::close(mSlave);
+  }
+  bool Ok() const { return mMaster >= 0; }
+  void CloseMaster() {
+    ::close(mMaster);
+    mMaster = -1;
+  }
+  // Waits until bytes written on the master have reached the slave's input
+  // (the host kernel hands them over asynchronously).
+  bool SlaveReadable() const {
+    pollfd fd{mSlave, POLLIN, 0};
+    return ::poll(&fd, 1, 5000) == 1;
+  }
+  int Master() const { return mMaster; }
+  std::vector<std::uint8_t> ReadAll() const {
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 256> chunk{};
+    for (;;) {
+      pollfd fd{mMaster, POLLIN, 0};
+      if (::poll(&fd, 1, 200) <= 0) break;
+      const ssize_t n = ::read(mMaster, chunk.data(), chunk.size());
+      if (n <= 0) break;
+      bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
+    return bytes;
+  }
+
+ private:
+  int mMaster = -1;
+  int mSlave = -1;
+};
+
+TEST(UartOutsidePort, CarriesRawBytesBothWaysOverAHostPort) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  RunInFirmware([&pty] {
+    ASSERT_TRUE(IOS_OpenHostPort(1));
+    std::uint32_t rate = 0;
+    ASSERT_TRUE(host_GetExactRate(pty.Master(), &rate));
+    EXPECT_EQ(rate, 19200u);
+    // Bytes a terminal would translate or act on pass unchanged.
+    const std::array<std::uint8_t, 8> out = {0x00, '\r', '\n', 0x03, 0x04, 0x7F, 0xFF, 'A'};
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, out.data(), out.size(), 0), out.size());
+    const std::vector<std::uint8_t> got = pty.ReadAll();
+    EXPECT_EQ(got, std::vector<std::uint8_t>(out.begin(), out.end()));
+
+    const std::array<std::uint8_t, 6> in = {'\r', '\n', 0x00, 0x1A, 0x80, 'z'};
+    ASSERT_EQ(::write(pty.Master(), in.data(), in.size()), static_cast<ssize_t>(in.size()));
+    ASSERT_TRUE(pty.SlaveReadable());
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), in.size());
+    std::array<std::uint8_t, 6> back{};
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 6, 1000), 6);
+    EXPECT_EQ(back, in);
+
+    // A rate change reaches the host device; it purges what was queued.
+    ASSERT_EQ(::write(pty.Master(), "stale", 5), 5);
+    ASSERT_TRUE(pty.SlaveReadable());
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 5);
+    IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
+    ASSERT_TRUE(host_GetExactRate(pty.Master(), &rate));
+    EXPECT_EQ(rate, 115200u);
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 0), 0);
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
+  });
+}
+
+TEST(UartOutsidePort, LongWritesArriveWholeInPieces) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  RunInFirmware([&pty] {
+    ASSERT_TRUE(IOS_OpenHostPort(1));
+    IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
+    IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
+    std::vector<std::uint8_t> out(2048);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 7);
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, out.data(), 2048, 0), 2048);
+    EXPECT_EQ(pty.ReadAll(), out);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UartOutsidePort, AWriteReturnsWhenThePeerHasGone) {
+  PseudoTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  RunInFirmware([&pty] {
+    ASSERT_TRUE(IOS_OpenHostPort(1));
+    pty.CloseMaster();
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "lost", 4, 0), 4);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 100), 0);
+  });
+}
+
+}  // namespace

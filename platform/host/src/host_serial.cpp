@@ -1,0 +1,126 @@
+// host_serial.cpp - the host serial port on termios.
+#include "host_serial.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+tcflag_t host_CharacterSize(std::uint8_t dataBits) {
+  switch (dataBits) {
+    case 5:
+      return CS5;
+    case 6:
+      return CS6;
+    case 7:
+      return CS7;
+    default:
+      return CS8;
+  }
+}
+
+}  // namespace
+
+std::string HOST_SerialDevicePath(int port) {
+  const bool first = (port == 1);
+  const char* pOverride = std::getenv(first ? "KVX3SIM_COM1" : "KVX3SIM_COM2");
+  if (pOverride != nullptr && *pOverride != '\0') return pOverride;
+  return first ? "/dev/ttyS0" : "/dev/ttyS1";
+}
+
+HOST_SerialPort::~HOST_SerialPort() { Close(); }
+
+bool HOST_SerialPort::Open(const std::string& devicePath) {
+  Close();
+  const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct termios tio {};
+  if (!::isatty(fd) || ::tcgetattr(fd, &tio) != 0) {
+    ::close(fd);
+    return false;
+  }
+  ::cfmakeraw(&tio);
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+    ::close(fd);
+    return false;
+  }
+  mFd = fd;
+  return true;
+}
+
+void HOST_SerialPort::Close() {
+  if (mFd >= 0) {
+    ::close(mFd);
+    mFd = -1;
+  }
+}
+
+bool HOST_SerialPort::Apply(const Settings& settings) {
+  if (mFd < 0) return false;
+  struct termios tio {};
+  if (::tcgetattr(mFd, &tio) != 0) return false;
+  ::cfmakeraw(&tio);
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD);
+  tio.c_cflag |= host_CharacterSize(settings.dataBits);
+  if (settings.stopBits == 2) tio.c_cflag |= CSTOPB;
+  if (settings.parity == 'E' || settings.parity == 'O') {
+    tio.c_cflag |= PARENB;
+    if (settings.parity == 'O') tio.c_cflag |= PARODD;
+  }
+  tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+  if (settings.outputXonXoff) tio.c_iflag |= IXON;
+  if (settings.inputXonXoff) tio.c_iflag |= IXOFF;
+  tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
+  tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (::tcsetattr(mFd, TCSANOW, &tio) != 0) return false;
+  // Set the rate last and by number, so that a rate without a standard
+  // constant (56000, 14400) is exact too.
+  return host_SetExactRate(mFd, settings.baudrate);
+}
+
+void HOST_SerialPort::Purge() {
+  if (mFd >= 0) ::tcflush(mFd, TCIOFLUSH);
+}
+
+std::size_t HOST_SerialPort::InputQueued() const {
+  int count = 0;
+  if (mFd < 0 || ::ioctl(mFd, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
+std::size_t HOST_SerialPort::OutputQueued() const {
+  int count = 0;
+  if (mFd < 0 || ::ioctl(mFd, TIOCOUTQ, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
+std::size_t HOST_SerialPort::Read(void* pData, std::size_t maxBytes) {
+  if (mFd < 0 || maxBytes == 0) return 0;
+  const ssize_t n = ::read(mFd, pData, maxBytes);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+long HOST_SerialPort::Write(const void* pData, std::size_t nrBytes) {
+  if (mFd < 0) return -1;
+  if (nrBytes == 0) return 0;
+  const ssize_t n = ::write(mFd, pData, nrBytes);
+  if (n >= 0) return static_cast<long>(n);
+  return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
+}
+
+std::uint32_t HOST_SerialPort::CurrentBaudrate() const {
+  std::uint32_t rate = 0;
+  if (mFd < 0 || !host_GetExactRate(mFd, &rate)) return 0;
+  return rate;
+}

@@ -1,0 +1,76 @@
+// host_serial.h - a serial port of the host: a Linux character device
+// driven with termios.
+//
+// The firmware's outside RS-232 port reaches a host device through this
+// class. "COM1" and "COM2" name device paths: /dev/ttyS0 and /dev/ttyS1 by
+// default, or the paths in KVX3SIM_COM1 and KVX3SIM_COM2.
+//
+// A firmware thread holds the kernel's only processor, so nothing here
+// blocks: the device is opened non-blocking, a read takes what is there and
+// a write what fits; the caller waits with kernel sleeps between tries.
+// The port runs in raw mode: no echo, no line editing, no translation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The device path of host port `port`: 1 for "COM1", any other for "COM2".
+std::string HOST_SerialDevicePath(int port);
+
+class HOST_SerialPort {
+ public:
+  // Line settings. The XON and XOFF characters are fixed by the caller's
+  // protocol; termios has no XON and XOFF limits, so none are kept.
+  struct Settings {
+    std::uint32_t baudrate = 9600;  // any rate: one without a standard
+                                    // constant is set exactly
+    bool outputXonXoff = false;     // stop sending on XOFF from the peer
+    bool inputXonXoff = false;      // send XOFF and XON as the input fills
+    std::uint8_t dataBits = 8;      // 5 to 8
+    std::uint8_t stopBits = 1;      // 1 or 2
+    char parity = 'N';              // 'N' none, 'E' even, 'O' odd
+    std::uint8_t xonChar = 17;
+    std::uint8_t xoffChar = 19;
+  };
+
+  HOST_SerialPort() = default;
+  ~HOST_SerialPort();
+  HOST_SerialPort(const HOST_SerialPort&) = delete;
+  HOST_SerialPort& operator=(const HOST_SerialPort&) = delete;
+
+  // Opens the device for reading and writing in raw mode (closing a device
+  // opened before); false when it cannot be opened or is no terminal.
+  bool Open(const std::string& devicePath);
+  void Close();
+  bool IsOpen() const { return mFd >= 0; }
+
+  // Applies the settings; false when the device refuses them.
+  bool Apply(const Settings& settings);
+  // Discards everything queued in both directions.
+  void Purge();
+
+  // Bytes waiting to be read, and bytes written but not yet sent (0 when
+  // closed or unknown).
+  std::size_t InputQueued() const;
+  std::size_t OutputQueued() const;
+
+  // Reads up to `maxBytes` bytes that are there; returns the count.
+  std::size_t Read(void* pData, std::size_t maxBytes);
+  // Writes what the device takes now of `nrBytes` bytes; returns the count
+  // (0 when it takes nothing now), or -1 when the device failed (its peer
+  // is gone), so that a caller does not wait for it.
+  long Write(const void* pData, std::size_t nrBytes);
+
+  // The output rate the device is set to (0 when closed or unknown).
+  std::uint32_t CurrentBaudrate() const;
+
+ private:
+  int mFd = -1;
+};
+
+// Sets or reads the exact rate of a terminal through the kernel's
+// arbitrary-rate interface (host_serial_rate.cpp, which cannot include
+// <termios.h>). Both return false on failure.
+bool host_SetExactRate(int fd, std::uint32_t baudrate);
+bool host_GetExactRate(int fd, std::uint32_t* pBaudrate);

@@ -1,0 +1,122 @@
+// host_serial_test.cpp - the host serial port on a pseudo-terminal pair.
+#include "host_serial.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HostSerial : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::array<char, 128> name{};
+    ASSERT_EQ(::openpty(&mMaster, &mSlave, name.data(), nullptr, nullptr), 0);
+    mName = name.data();
+    ASSERT_TRUE(mPort.Open(mName));
+  }
+  void TearDown() override {
+    mPort.Close();
+    if (mMaster >= 0) ::close(mMaster);
+    if (mSlave >= 0) ::close(mSlave);
+  }
+  // Waits for the host kernel to hand bytes from one side to the other.
+  static bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 5000) == 1;
+  }
+  int mMaster = -1;
+  int mSlave = -1;
+  std::string mName;
+  HOST_SerialPort mPort;
+};
+
+TEST(HostSerialPath, ComPortsMapToDevicesOrTheirOverrides) {
+  ::unsetenv("KVX3SIM_COM1");
+  ::unsetenv("KVX3SIM_COM2");
+  EXPECT_EQ(HOST_SerialDevicePath(1), "/dev/ttyS0");
+  EXPECT_EQ(HOST_SerialDevicePath(2), "/dev/ttyS1");
+  EXPECT_EQ(HOST_SerialDevicePath(7), "/dev/ttyS1");
+  ::setenv("KVX3SIM_COM2", "/dev/pts/9", 1);
+  EXPECT_EQ(HOST_SerialDevicePath(2), "/dev/pts/9");
+  EXPECT_EQ(HOST_SerialDevicePath(1), "/dev/ttyS0");
+}
+
+TEST(HostSerialPath, OnlyTerminalsOpen) {
+  HOST_SerialPort port;
+  EXPECT_FALSE(port.Open("/nonexistent/tty"));
+  EXPECT_FALSE(port.Open("/dev/null"));
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.Read(nullptr, 0), 0u);
+  EXPECT_EQ(port.CurrentBaudrate(), 0u);
+}
+
+TEST_F(HostSerial, RawModeAndTheLineSettings) {
+  HOST_SerialPort::Settings settings;
+  settings.baudrate = 38400;
+  settings.outputXonXoff = true;
+  settings.inputXonXoff = false;
+  ASSERT_TRUE(mPort.Apply(settings));
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(mSlave, &tio), 0);
+  EXPECT_EQ(tio.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+  EXPECT_EQ(tio.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP), 0u);
+  EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB), 0u);
+  EXPECT_NE(tio.c_iflag & IXON, 0u);
+  EXPECT_EQ(tio.c_iflag & IXOFF, 0u);
+  EXPECT_EQ(tio.c_cc[VSTART], 17);
+  EXPECT_EQ(tio.c_cc[VSTOP], 19);
+  EXPECT_EQ(mPort.CurrentBaudrate(), 38400u);
+}
+
+TEST_F(HostSerial, RatesWithoutAStandardConstantAreExact) {
+  for (const std::uint32_t rate : {56000u, 14400u, 115200u, 300u}) {
+    HOST_SerialPort::Settings settings;
+    settings.baudrate = rate;
+    ASSERT_TRUE(mPort.Apply(settings)) << rate;
+    EXPECT_EQ(mPort.CurrentBaudrate(), rate);
+    std::uint32_t seen = 0;
+    ASSERT_TRUE(host_GetExactRate(mSlave, &seen));
+    EXPECT_EQ(seen, rate);
+  }
+}
+
+TEST_F(HostSerial, BytesBothWaysAndPurge) {
+  ASSERT_TRUE(mPort.Apply(HOST_SerialPort::Settings{}));
+  const std::array<std::uint8_t, 5> out = {0x00, '\n', '\r', 0x11, 0xFF};
+  EXPECT_EQ(mPort.Write(out.data(), out.size()), static_cast<long>(out.size()));
+  ASSERT_TRUE(Readable(mMaster));
+  std::array<std::uint8_t, 16> got{};
+  EXPECT_EQ(::read(mMaster, got.data(), got.size()), 5);
+  EXPECT_TRUE(std::equal(out.begin(), out.end(), got.begin()));
+
+  ASSERT_EQ(::write(mMaster, "\r\nxy", 4), 4);
+  ASSERT_TRUE(Readable(mSlave));
+  EXPECT_EQ(mPort.InputQueued(), 4u);
+  EXPECT_EQ(mPort.Read(got.data(), 2), 2u);
+  EXPECT_EQ(got[0], '\r');
+  EXPECT_EQ(got[1], '\n');
+  mPort.Purge();
+  EXPECT_EQ(mPort.InputQueued(), 0u);
+  EXPECT_EQ(mPort.Read(got.data(), got.size()), 0u);  // nothing, and no wait
+}
+
+TEST_F(HostSerial, AWriteAfterThePeerHasGoneFails) {
+  ::close(mMaster);
+  mMaster = -1;
+  EXPECT_EQ(mPort.Write("x", 1), -1);
+}
+
+}  // namespace
