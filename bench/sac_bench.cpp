@@ -46,8 +46,7 @@ void BM_ThreeCarrierSweep(benchmark::State& state) {
   }
   const std::uint32_t sweeps = sac_test::sRecord.listEnds - startSweeps;
   if (sweeps > 0) {
-    state.counters["virtual_ms_per_sweep"] =
-        static_cast<double>(kernel.NowMs() - startMs) / sweeps;
+    state.counters["virtual_ms_per_sweep"] = static_cast<double>(kernel.NowMs() - startMs) / sweeps;
   }
 }
 BENCHMARK(BM_ThreeCarrierSweep)->Unit(benchmark::kMillisecond);

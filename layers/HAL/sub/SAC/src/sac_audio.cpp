@@ -109,10 +109,12 @@ void SAC_SetAudioVolume(std::uint8_t volume) {
 sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
   sac_SetAudioSampler(sac_QueryAudioDemodType(hSub), 1);
   const SAC_AUDIO_CALLBACK pCallback = sac_QuerySamAudioCallback(sac_CurrentSweep());
+  IDB_ASSERT(pCallback != nullptr);
   if (newStart) {
     const float time = sac_QueryAudioTime(hSub);
     const auto seconds = static_cast<std::uint32_t>(time);
-    const auto milliseconds = static_cast<std::uint16_t>((time - static_cast<float>(seconds)) * 1000.0f);
+    const auto milliseconds =
+        static_cast<std::uint16_t>((time - static_cast<float>(seconds)) * 1000.0f);
     LIB_TIME now{};
     CTI_GetElapsedTime(&now);
     sAudioEndTime = LIB_TimeAdd(now, LIB_TimeMake(seconds, milliseconds));
@@ -122,7 +124,7 @@ sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
   const STATUS status =
       sac_TakeEvents(SAC_EV_STOP | SAC_EV_HOLD, LIB_TimeTicksUntil(sAudioEndTime), &events);
   sac_AssertWaitStatus(status);
-  if (events & SAC_EV_HOLD && !(events & SAC_EV_STOP)) {
+  if ((events & SAC_EV_HOLD) && !(events & SAC_EV_STOP)) {
     // Silent while held; the end time stays, so a continue listens for the rest.
     sac_SetAudioSampler(sac_QueryAudioDemodType(hSub), 0);
     return RUN_HELD;
@@ -135,5 +137,6 @@ sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
 void sac_StopAudioSubsweep() {
   sac_SetAudioOwnerUser();
   const SAC_AUDIO_CALLBACK pCallback = sac_QuerySamAudioCallback(sac_CurrentSweep());
+  IDB_ASSERT(pCallback != nullptr);
   pCallback(0);
 }

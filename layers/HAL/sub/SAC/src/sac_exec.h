@@ -22,17 +22,17 @@
 // ---------------------------------------------------------------------------
 // Events of "SacEvents"
 
-inline constexpr KRN_EVENT_FLAGS SAC_EV_START = 1;             // start the list afresh
-inline constexpr KRN_EVENT_FLAGS SAC_EV_STOP = 2;              // stop
-inline constexpr KRN_EVENT_FLAGS SAC_EV_HOLD = 4;              // hold where it is
-inline constexpr KRN_EVENT_FLAGS SAC_EV_CONTINUE = 8;          // continue a held list
-inline constexpr KRN_EVENT_FLAGS SAC_EV_COUNT_READY = 32;      // counted frequency computed
-inline constexpr KRN_EVENT_FLAGS SAC_EV_SWEEP_DONE = 64;       // the data controller finished a piece
-inline constexpr KRN_EVENT_FLAGS SWP_RES_AVAIL = 128;          // a burst of trace samples is due
-inline constexpr KRN_EVENT_FLAGS SAC_EV_POW_RESULT = 256;      // a power-sensor reading arrived
-inline constexpr KRN_EVENT_FLAGS SAC_EV_POW_ERROR = 512;       // a power-sensor error arrived
-inline constexpr KRN_EVENT_FLAGS SAC_EV_ACK_DONE = 1024;       // a command has been handled
-inline constexpr KRN_EVENT_FLAGS SAC_EV_ACK_RECEIVED = 2048;   // a command has been received
+inline constexpr KRN_EVENT_FLAGS SAC_EV_START = 1;         // start the list afresh
+inline constexpr KRN_EVENT_FLAGS SAC_EV_STOP = 2;          // stop
+inline constexpr KRN_EVENT_FLAGS SAC_EV_HOLD = 4;          // hold where it is
+inline constexpr KRN_EVENT_FLAGS SAC_EV_CONTINUE = 8;      // continue a held list
+inline constexpr KRN_EVENT_FLAGS SAC_EV_COUNT_READY = 32;  // counted frequency computed
+inline constexpr KRN_EVENT_FLAGS SAC_EV_SWEEP_DONE = 64;   // the data controller finished a piece
+inline constexpr KRN_EVENT_FLAGS SWP_RES_AVAIL = 128;      // a burst of trace samples is due
+inline constexpr KRN_EVENT_FLAGS SAC_EV_POW_RESULT = 256;  // a power-sensor reading arrived
+inline constexpr KRN_EVENT_FLAGS SAC_EV_POW_ERROR = 512;   // a power-sensor error arrived
+inline constexpr KRN_EVENT_FLAGS SAC_EV_ACK_DONE = 1024;   // a command has been handled
+inline constexpr KRN_EVENT_FLAGS SAC_EV_ACK_RECEIVED = 2048;  // a command has been received
 
 // ---------------------------------------------------------------------------
 // Result block
@@ -46,9 +46,9 @@ inline constexpr std::uint8_t SAC_RESULT_EV_OVERLOAD = 1;
 // null. The values stay valid until the next sweep overwrites them.
 struct SAC_TRACE_RESULT {
   std::uint16_t firstSample;
-  std::uint16_t nrOfSamples;  // at least 1
-  std::int32_t detector;      // SAC_DETECTOR: 1 RMSCOUNT, 2 PEAKMINMAX, 3 SAMPLE, 4 PEAKMAX
-  std::uint8_t events;        // since the previous block; SAC_RESULT_EV_OVERLOAD
+  std::uint16_t nrOfSamples;      // at least 1
+  std::int32_t detector;          // SAC_DETECTOR: 1 RMSCOUNT, 2 PEAKMINMAX, 3 SAMPLE, 4 PEAKMAX
+  std::uint8_t events;            // since the previous block; SAC_RESULT_EV_OVERLOAD
   const std::int32_t* pSample;    // SAMPLE
   const std::int32_t* pPeakMax;   // PEAKMINMAX, PEAKMAX
   const std::int32_t* pPeakMin;   // PEAKMINMAX, PEAKMAX

@@ -250,8 +250,7 @@ void sac_SetFreqRate(SAC_SUBSWEEP hSub, double sweepRate);
 void sac_SetFreqPoints(SAC_SUBSWEEP hSub, const double* pFreq, std::uint32_t nrOfPoints);
 void sac_SetTimeSegment(SAC_SUBSWEEP hSub, std::int32_t prescaler, std::uint8_t refDivider,
                         std::int32_t vco, std::int32_t ifOffset);
-void sac_SetTimeParams(SAC_SUBSWEEP hSub, double frequency, std::uint32_t nrData,
-                       float sweepTime);
+void sac_SetTimeParams(SAC_SUBSWEEP hSub, double frequency, std::uint32_t nrData, float sweepTime);
 void sac_SetAudioParams(SAC_SUBSWEEP hSub, std::int32_t demodType, float time);
 void sac_SetPowParams(SAC_SUBSWEEP hSub, double frequency, std::int32_t mode);
 void sac_SetSubsweepFSetups(SAC_SUBSWEEP hSub, SYNC_HANDLE sync, DDC_HANDLE ddc, DCON_HANDLE dcon);

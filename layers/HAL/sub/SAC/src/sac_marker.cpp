@@ -102,6 +102,7 @@ sac_RunResult sac_RunFreqSubsweep(SAC_SUBSWEEP hSub) {
     const STATUS countStatus = sac_TakeEvents(SAC_EV_COUNT_READY, kCountTimeout, &ready);
     IDB_ASSERT_MSG(countStatus == KRN_SUCCESS, "status == KRN_SUCCESS");
     const SAC_FREQ_COUNT_CALLBACK pCallback = sac_QuerySamFreqCallback(sac_CurrentSweep());
+    IDB_ASSERT(pCallback != nullptr);
     pCallback(sCountedFrequency, sCountOverload);
   }
 

@@ -22,8 +22,9 @@ sac_RunResult sac_RunPowSubsweep(SAC_SUBSWEEP hSub, bool) {
   IDB_ASSERT(sac_QuerySubsweepType(hSub) == SSWP_TYPE_POW);
   KRN_EVENT_FLAGS events = 0;
   const STATUS status = sac_TakeEvents(SAC_EV_STOP | SAC_EV_HOLD, kDetectTicks, &events);
-  IDB_ASSERT_MSG((status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT),
-                 "(status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT)");
+  IDB_ASSERT_MSG(
+      (status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT),
+      "(status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT)");
   if (events & SAC_EV_STOP) return RUN_STOPPED;
   if (events & SAC_EV_HOLD) return RUN_HELD;
   const SAC_POWER_ERROR_PROC pErrorProc = sac_QuerySamPowErrorProc(sac_CurrentSweep());

@@ -5,6 +5,7 @@
 // prescaler, reference divider, VCO, IF offset Hz}.
 #include "sac_local.h"
 
+// clang-format off
 const sac_SegTableEntry sCoarseTable[] = {
     {         0u, 32, 7, 0, 0},  // 0
     {1010163972u, 64, 7, 1, 0},  // 1
@@ -97,6 +98,8 @@ const sac_SegTableEntry sFineTable[] = {
     {3000000001u, 64,  7, 2,       0},  // 78
 };
 const std::uint16_t sFineTableSize = sizeof(sFineTable) / sizeof(sFineTable[0]);
+
+// clang-format on
 
 static_assert(sizeof(sCoarseTable) / sizeof(sCoarseTable[0]) == 4);
 static_assert(sizeof(sFineTable) / sizeof(sFineTable[0]) == 79);

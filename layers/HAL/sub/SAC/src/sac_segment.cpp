@@ -54,10 +54,7 @@ SAC_SEGMENT sac_GetSegment(std::int32_t table, std::uint32_t frequency) {
     IDB_FATAL("FALSE");
   }
   IDB_ASSERT_MSG(pEntry != nullptr, "pEntry != NULL");
-  return {pEntry[0].start,
-          pEntry[1].start,
-          pEntry[0].prescaler,
-          static_cast<std::uint8_t>(pEntry[0].refDivider),
-          pEntry[0].vco,
-          pEntry[0].ifOffset};
+  return {pEntry[0].start,     pEntry[1].start,
+          pEntry[0].prescaler, static_cast<std::uint8_t>(pEntry[0].refDivider),
+          pEntry[0].vco,       pEntry[0].ifOffset};
 }

@@ -323,8 +323,7 @@ void sac_SetTimeSegment(SAC_SUBSWEEP hSub, std::int32_t prescaler, std::uint8_t 
   sSubsweep[hSub].state = SSWP_STATE_UNCHECKED;
 }
 
-void sac_SetTimeParams(SAC_SUBSWEEP hSub, double frequency, std::uint32_t nrData,
-                       float sweepTime) {
+void sac_SetTimeParams(SAC_SUBSWEEP hSub, double frequency, std::uint32_t nrData, float sweepTime) {
   sac_AssertTrace(hSub, SSWP_TYPE_TIME_TRACE);
   sac_TimeTraceSettings& s = sSubsweep[hSub].settings.timeTrace;
   s.frequency = frequency;
@@ -345,8 +344,7 @@ void sac_SetPowParams(SAC_SUBSWEEP hSub, double frequency, std::int32_t mode) {
   sSubsweep[hSub].state = SSWP_STATE_UNCHECKED;
 }
 
-void sac_SetSubsweepFSetups(SAC_SUBSWEEP hSub, SYNC_HANDLE sync, DDC_HANDLE ddc,
-                            DCON_HANDLE dcon) {
+void sac_SetSubsweepFSetups(SAC_SUBSWEEP hSub, SYNC_HANDLE sync, DDC_HANDLE ddc, DCON_HANDLE dcon) {
   sac_AssertUsed(hSub);
   sac_Subsweep& sub = sSubsweep[hSub];
   IDB_ASSERT((sub.fSetupSyncon == SYNC_INVALID_HANDLE) && (sub.fSetupDdc == DDC_INVALID_HANDLE) &&
@@ -375,8 +373,9 @@ void sac_QueryFSetups(SAC_SUBSWEEP hSub, SYNC_HANDLE* pSync, DDC_HANDLE* pDdc, D
 
 std::uint8_t sac_QueryFreeRun(SAC_SUBSWEEP hSub) {
   sac_AssertAnyTrace(hSub);
-  return (sSubsweep[hSub].type == SSWP_TYPE_FREQ_TRACE) ? sSubsweep[hSub].settings.freqTrace.freeRun
-                                                        : sSubsweep[hSub].settings.timeTrace.freeRun;
+  return (sSubsweep[hSub].type == SSWP_TYPE_FREQ_TRACE)
+             ? sSubsweep[hSub].settings.freqTrace.freeRun
+             : sSubsweep[hSub].settings.timeTrace.freeRun;
 }
 
 std::uint8_t sac_QueryRestartOnContinue(SAC_SUBSWEEP hSub) {
@@ -388,8 +387,9 @@ std::uint8_t sac_QueryRestartOnContinue(SAC_SUBSWEEP hSub) {
 
 std::int32_t sac_QueryIfOffset(SAC_SUBSWEEP hSub) {
   sac_AssertAnyTrace(hSub);
-  return (sSubsweep[hSub].type == SSWP_TYPE_FREQ_TRACE) ? sSubsweep[hSub].settings.freqTrace.ifOffset
-                                                        : sSubsweep[hSub].settings.timeTrace.ifOffset;
+  return (sSubsweep[hSub].type == SSWP_TYPE_FREQ_TRACE)
+             ? sSubsweep[hSub].settings.freqTrace.ifOffset
+             : sSubsweep[hSub].settings.timeTrace.ifOffset;
 }
 
 double sac_QueryFreqStart(SAC_SUBSWEEP hSub) {

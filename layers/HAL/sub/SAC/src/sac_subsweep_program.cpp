@@ -71,8 +71,8 @@ void sac_ProgramFreqTrace(sac_FreqTraceSettings* pSettings, SYNC_HANDLE sync, DD
   DRV_DconCheckFSetup(dcon);
 }
 
-void sac_ProgramTimeTrace(const sac_TimeTraceSettings* pSettings, SYNC_HANDLE sync,
-                          DDC_HANDLE ddc, DCON_HANDLE dcon) {
+void sac_ProgramTimeTrace(const sac_TimeTraceSettings* pSettings, SYNC_HANDLE sync, DDC_HANDLE ddc,
+                          DCON_HANDLE dcon) {
   IDB_ASSERT_MSG(pSettings != nullptr, "pSettings != NULL");
   const sac_TimeTraceSettings& s = *pSettings;
   const double n = sac_DivRatio(s.prescaler, s.refDivider, s.ifOffset, s.frequency);

@@ -40,11 +40,11 @@ std::int32_t sSelectedSegmentation = SAC_SEG_AUTO;
 
 // A build setter's check; the sweep then needs a full build.
 SAC_SWEEP_OBJECT& sac_BuildChange(SAC_HANDLE hSweep) {
-  IDB_ASSERT_MSG((hSweep < SAC_MAX_NR_SWEEPS) &&
-                     ((sSweepObj[hSweep].state == SWP_STATE_UNDER_CONSTRUCTION) ||
-                      (sSweepObj[hSweep].state == SWP_STATE_READY)),
-                 "(hSweep < SAC_MAX_NR_SWEEPS) && ((sSweepObj[hSweep].state == "
-                 "SWP_STATE_UNDER_CONSTRUCTION)|| (sSweepObj[hSweep].state == SWP_STATE_READY))");
+  IDB_ASSERT_MSG(
+      (hSweep < SAC_MAX_NR_SWEEPS) && ((sSweepObj[hSweep].state == SWP_STATE_UNDER_CONSTRUCTION) ||
+                                       (sSweepObj[hSweep].state == SWP_STATE_READY)),
+      "(hSweep < SAC_MAX_NR_SWEEPS) && ((sSweepObj[hSweep].state == "
+      "SWP_STATE_UNDER_CONSTRUCTION)|| (sSweepObj[hSweep].state == SWP_STATE_READY))");
   sSweepObj[hSweep].state = SWP_STATE_UNDER_CONSTRUCTION;
   return sSweepObj[hSweep];
 }
@@ -91,11 +91,11 @@ SAC_HANDLE SAC_CreateSweep() {
 }
 
 void SAC_DestroySweep(SAC_HANDLE hSweep) {
-  IDB_ASSERT_MSG((hSweep < SAC_MAX_NR_SWEEPS) &&
-                     ((sSweepObj[hSweep].state == SWP_STATE_UNDER_CONSTRUCTION) ||
-                      (sSweepObj[hSweep].state == SWP_STATE_READY)),
-                 "(hSweep < SAC_MAX_NR_SWEEPS) && ((sSweepObj[hSweep].state == "
-                 "SWP_STATE_UNDER_CONSTRUCTION)|| (sSweepObj[hSweep].state == SWP_STATE_READY))");
+  IDB_ASSERT_MSG(
+      (hSweep < SAC_MAX_NR_SWEEPS) && ((sSweepObj[hSweep].state == SWP_STATE_UNDER_CONSTRUCTION) ||
+                                       (sSweepObj[hSweep].state == SWP_STATE_READY)),
+      "(hSweep < SAC_MAX_NR_SWEEPS) && ((sSweepObj[hSweep].state == "
+      "SWP_STATE_UNDER_CONSTRUCTION)|| (sSweepObj[hSweep].state == SWP_STATE_READY))");
   sac_ReleaseAllSubsweeps();
   sSweepObj[hSweep].state = SWP_STATE_IDLE;
 }
@@ -111,12 +111,14 @@ void sac_SetSweepLock(SAC_HANDLE hSweep, std::int32_t lock) {
   // Rows: the request; columns: IDLE, UNDER_CONSTRUCTION, READY, LOCKED,
   // HELD, CHANGED. -1 is a request that the state does not allow.
   constexpr std::int32_t kNone = -1;
+  // clang-format off
   constexpr std::int32_t kNext[3][6] = {
       {kNone, SWP_STATE_UNDER_CONSTRUCTION, SWP_STATE_READY, SWP_STATE_READY, SWP_STATE_READY,
        SWP_STATE_UNDER_CONSTRUCTION},
       {kNone, kNone, SWP_STATE_HELD, SWP_STATE_HELD, SWP_STATE_HELD, SWP_STATE_CHANGED},
       {kNone, kNone, SWP_STATE_LOCKED, SWP_STATE_LOCKED, SWP_STATE_LOCKED, kNone},
   };
+  // clang-format on
   if ((lock < SWP_LOCK_RELEASE) || (lock > SWP_LOCK_RUN) || (state < SWP_STATE_IDLE) ||
       (state > SWP_STATE_CHANGED)) {
     IDB_FATAL("FALSE");
@@ -278,8 +280,7 @@ std::int32_t sac_SelectSegTable(SAC_HANDLE hSweep) {
     return sSelectedSegmentation;
   }
   constexpr std::int32_t kRbw300kHz = 5;
-  const bool zeroSpan =
-      sweep.traceSampler.sweepMode == static_cast<std::int32_t>(SWP_MODE_TIME);
+  const bool zeroSpan = sweep.traceSampler.sweepMode == static_cast<std::int32_t>(SWP_MODE_TIME);
   return (zeroSpan || (sweep.conditioners.rbw < kRbw300kHz)) ? SAC_SEG_FINE : SAC_SEG_COARSE;
 }
 

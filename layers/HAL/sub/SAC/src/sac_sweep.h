@@ -151,14 +151,14 @@ void SAC_SetFrontendSubmode(SAC_HANDLE hSweep, std::int32_t submode);  // 0 or 1
 
 void SAC_SetRfAttenuation(SAC_HANDLE hSweep, std::int32_t rfAttenuation);  // index 0..3
 void SAC_SetIfGain(SAC_HANDLE hSweep, std::int32_t ifGain);                // index 0..3
-void SAC_SetPowerSamplerFrequency(SAC_HANDLE hSweep, double hz);            // 0 .. 1e12
-void SAC_SetPowerSamplerMode(SAC_HANDLE hSweep, std::int32_t mode);         // 0..2
-void SAC_SetTriggerSource(SAC_HANDLE hSweep, std::int32_t source);          // 0, 1, 2
-void SAC_SetTriggerLevelLow(SAC_HANDLE hSweep, std::int32_t level);         // raw level
-void SAC_SetTriggerLevelHigh(SAC_HANDLE hSweep, std::int32_t level);        // raw level
+void SAC_SetPowerSamplerFrequency(SAC_HANDLE hSweep, double hz);           // 0 .. 1e12
+void SAC_SetPowerSamplerMode(SAC_HANDLE hSweep, std::int32_t mode);        // 0..2
+void SAC_SetTriggerSource(SAC_HANDLE hSweep, std::int32_t source);         // 0, 1, 2
+void SAC_SetTriggerLevelLow(SAC_HANDLE hSweep, std::int32_t level);        // raw level
+void SAC_SetTriggerLevelHigh(SAC_HANDLE hSweep, std::int32_t level);       // raw level
 void SAC_SetTriggerCondition(SAC_HANDLE hSweep, std::int32_t condition);
 void SAC_SetTriggerLevelMode(SAC_HANDLE hSweep, std::int32_t levelMode);
-void SAC_SetTriggerEdge(SAC_HANDLE hSweep, std::int32_t edge);  // 0 rising, 1 falling
+void SAC_SetTriggerEdge(SAC_HANDLE hSweep, std::int32_t edge);       // 0 rising, 1 falling
 void SAC_SetTriggerDelayMode(SAC_HANDLE hSweep, std::int32_t mode);  // below TRIG_DELAY_MAX
 void SAC_SetTriggerDelay(SAC_HANDLE hSweep, float seconds);          // 0 .. 171.798
 
@@ -166,8 +166,8 @@ void SAC_SetTriggerDelay(SAC_HANDLE hSweep, float seconds);          // 0 .. 171
 // Segmentation and minimum sweep times
 
 // 0 forces the coarse segmentation table, 1 the fine one, any other value
-// selects automatically (fine in zero span and below 300 kHz RBW). Sweep 0
-// then needs a full build.
+// selects automatically (fine in zero span and below 300 kHz RBW). A
+// created sweep 0 then needs a full build.
 void SAC_SetSegmentation(std::int32_t choice);
 // The shortest sweep time in seconds of a 301-point frequency sweep / zero-
 // span sweep with these RBW and VBW indices.

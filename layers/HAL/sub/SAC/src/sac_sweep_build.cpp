@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::int32_t kModeFreq = static_cast<std::int32_t>(SWP_MODE_FREQ);
 constexpr std::int32_t kModeTime = static_cast<std::int32_t>(SWP_MODE_TIME);
-constexpr float kMinFreqSweepTime = 0.001f;   // s
+constexpr float kMinFreqSweepTime = 0.001f;      // s
 constexpr float kRestartOnContinueTime = 0.03f;  // s
-constexpr double kNarrowPiece = 10000001.0;   // Hz
+constexpr double kNarrowPiece = 10000001.0;      // Hz
 
 void sac_HandToSimulation(const sac_TraceSampler& trace, const sac_Conditioners& conditioners) {
   DRV_SimSetLinearDetection(trace.detector);
@@ -83,11 +83,13 @@ void sac_AssertNeighbourKind(SAC_SUBSWEEP hSub, bool left) {
     return;
   }
   if (left) {
-    IDB_FATAL("(sac_QuerySubsweepType(subLeft) == SSWP_TYPE_AUDIO) || "
-              "(sac_QuerySubsweepType(subLeft) == SSWP_TYPE_FREQ)");
+    IDB_FATAL(
+        "(sac_QuerySubsweepType(subLeft) == SSWP_TYPE_AUDIO) || "
+        "(sac_QuerySubsweepType(subLeft) == SSWP_TYPE_FREQ)");
   }
-  IDB_FATAL("(sac_QuerySubsweepType(subRight) == SSWP_TYPE_AUDIO) || "
-            "(sac_QuerySubsweepType(subRight) == SSWP_TYPE_FREQ)");
+  IDB_FATAL(
+      "(sac_QuerySubsweepType(subRight) == SSWP_TYPE_AUDIO) || "
+      "(sac_QuerySubsweepType(subRight) == SSWP_TYPE_FREQ)");
 }
 
 // Hands the range of a piece the synthesizer cannot sweep to a neighbour:
@@ -258,8 +260,7 @@ void sac_SetupTrigger(const sac_Trigger* trigger) {
   }
   // Only the first piece of a sweep waits for the trigger.
   SAC_SUBSWEEP hSub = sac_GetFirstSubsweep();
-  while ((hSub != sac_INVALID_SUBSWEEP) &&
-         (sac_QuerySubsweepType(hSub) != SSWP_TYPE_FREQ_TRACE) &&
+  while ((hSub != sac_INVALID_SUBSWEEP) && (sac_QuerySubsweepType(hSub) != SSWP_TYPE_FREQ_TRACE) &&
          (sac_QuerySubsweepType(hSub) != SSWP_TYPE_TIME_TRACE)) {
     hSub = sac_GetNextSubsweep(hSub);
   }
@@ -342,7 +343,8 @@ void sac_RebuildSweep(SAC_HANDLE hSweep) {
     }
     IDB_ASSERT_MSG(hSub != sac_INVALID_SUBSWEEP, "hSub != sac_INVALID_SUBSWEEP");
     const sac_PowerSampler* powMeas = &sweep.powerSampler;
-    IDB_ASSERT_MSG((powMeas != nullptr) && powMeas->enabled, "(powMeas != NULL) && powMeas->enabled");
+    IDB_ASSERT_MSG((powMeas != nullptr) && powMeas->enabled,
+                   "(powMeas != NULL) && powMeas->enabled");
     sac_SetPowParams(hSub, powMeas->frequency, powMeas->mode);
     sac_CheckAllSubsweeps();
   }

@@ -15,9 +15,9 @@
 #include "drv_sim.h"
 #include "idb.h"
 #include "itm.h"
-#include "sin.h"
 #include "sac_local.h"
 #include "sac_pow.h"
+#include "sin.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ sac_RunResult sac_RunSweepListOnce(bool newStart) {
     if (result != RUN_COMPLETED) return result;
     std::uint32_t index = 0;
     while (sSweepList[index] != sCurrentSweep) ++index;
-    sCurrentSweep = (index + 1 < SAC_MAX_NR_SWEEPS) ? sSweepList[index + 1] : SAC_ILLEGAL_SWEEP_HANDLE;
+    sCurrentSweep =
+        (index + 1 < SAC_MAX_NR_SWEEPS) ? sSweepList[index + 1] : SAC_ILLEGAL_SWEEP_HANDLE;
   }
 }
 
@@ -159,7 +160,8 @@ void sac_RunSweepList(bool newStart) {
 }
 
 void sac_StopHeldSweepList() {
-  IDB_ASSERT_MSG(sCurrentSubsweep != sac_INVALID_SUBSWEEP, "sCurrentSubsweep != sac_INVALID_SUBSWEEP");
+  IDB_ASSERT_MSG(sCurrentSubsweep != sac_INVALID_SUBSWEEP,
+                 "sCurrentSubsweep != sac_INVALID_SUBSWEEP");
   switch (sac_QuerySubsweepType(sCurrentSubsweep)) {
     case SSWP_TYPE_FREQ_TRACE:
     case SSWP_TYPE_TIME_TRACE:
@@ -222,8 +224,9 @@ void sac_ClearEvents(KRN_EVENT_FLAGS events) {
 }
 
 void sac_AssertWaitStatus(STATUS status) {
-  IDB_ASSERT_MSG((status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT),
-                 "(status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT)");
+  IDB_ASSERT_MSG(
+      (status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT),
+      "(status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT)");
 }
 
 SAC_HANDLE sac_CurrentSweep() { return sCurrentSweep; }
@@ -257,11 +260,11 @@ void sac_StartupExec() {
   sac_StartupPowerBridge();
   const STATUS status = KRN_CreateEventGroup(&sSacEvents, "SacEvents");
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "status==KRN_SUCCESS");
-  sSacTaskId = ITM_CreateNormalTask(
-      static_cast<std::uint32_t>(SIN_GetParameter(kParamStack)),
-      static_cast<std::uint8_t>(SIN_GetParameter(kParamPriority)), sac_Task, "SACTASK", 0, nullptr,
-      nullptr, static_cast<std::uint16_t>(SIN_GetParameter(kParamTimeSlice)),
-      static_cast<std::uint8_t>(SIN_GetParameter(kParamPreemption)));
+  sSacTaskId = ITM_CreateNormalTask(static_cast<std::uint32_t>(SIN_GetParameter(kParamStack)),
+                                    static_cast<std::uint8_t>(SIN_GetParameter(kParamPriority)),
+                                    sac_Task, "SACTASK", 0, nullptr, nullptr,
+                                    static_cast<std::uint16_t>(SIN_GetParameter(kParamTimeSlice)),
+                                    static_cast<std::uint8_t>(SIN_GetParameter(kParamPreemption)));
   IDB_ASSERT_MSG(sSacTaskId.taskIndex != ITM_TASK_ID_INVALID,
                  "sSacTaskId.taskIndex!= ITM_TASK_ID_INVALID");
 }

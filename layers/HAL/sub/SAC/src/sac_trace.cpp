@@ -23,7 +23,7 @@ constexpr std::uint32_t kPieceStatusBits =
 
 struct sac_TraceResults {
   std::int32_t detector;
-  std::uint16_t CurrentSample;     // points stored so far
+  std::uint16_t CurrentSample;  // points stored so far
   std::uint16_t firstUnreported;
   std::uint16_t nextReportIndex;
   std::uint16_t burstSize;
@@ -107,7 +107,8 @@ void sac_MergeOverload() {
 std::uint32_t sac_ReportTraceResults() {
   sac_TraceResults& r = sTraceResults;
   const std::uint32_t stored = r.CurrentSample - r.firstUnreported;
-  const std::uint32_t toBoundary = static_cast<std::uint32_t>(r.nextReportIndex) - r.firstUnreported + 1;
+  const std::uint32_t toBoundary =
+      static_cast<std::uint32_t>(r.nextReportIndex) - r.firstUnreported + 1;
   const std::uint32_t n = (stored < toBoundary) ? stored : toBoundary;
   if (n == 0) return 0;
 
@@ -154,6 +155,8 @@ std::uint32_t sac_ReportTraceResults() {
     r.nextReportIndex = static_cast<std::uint16_t>(r.nextReportIndex + r.burstSize);
   }
   const SAC_TRACE_RESULT_CALLBACK pCallback = sac_QuerySamTraceCallback(sReportSweep);
+  // A missing callback would be a jump to nowhere: stop with its name.
+  IDB_ASSERT(pCallback != nullptr);
   pCallback(&block, r.firstUnreported >= r.TotalData ? 1 : 0);
   return n;
 }

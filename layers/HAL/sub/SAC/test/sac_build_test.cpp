@@ -155,8 +155,8 @@ TEST_F(SacBuild, ACoarseSweepIsCutAtTheSegmentEndAndPointsGoByTheirUpperEdge) {
   const double* pEdges = sac_PointFreqList();
   EXPECT_EQ(pEdges[300], 1100.0e6);
   // The synthesizer values of the points follow their pieces' segments.
-  const sac_FreqTraceSettings& second = sac_SubsweepRecord(sac_GetNextSubsweep(sac_GetFirstSubsweep()))
-                                            .settings.freqTrace;
+  const sac_FreqTraceSettings& second =
+      sac_SubsweepRecord(sac_GetNextSubsweep(sac_GetFirstSubsweep())).settings.freqTrace;
   EXPECT_DOUBLE_EQ(second.pDivRatio[0], 2.0 * 7 * (4031250000.0 + pEdges[165]) / (64 * 1.0e8));
   EXPECT_EQ(sac_NextFreeDivRatio(), 301u);
   EXPECT_EQ(sac_SweepObject(h).state, SWP_STATE_READY);
@@ -196,6 +196,10 @@ TEST_F(SacBuild, ANarrowPieceNextToTheSameIfOffsetIsMerged) {
 // ---------------------------------------------------------------------------
 // Marker subsweeps
 
+constexpr std::int32_t T = SSWP_TYPE_FREQ_TRACE;
+constexpr std::int32_t F = SSWP_TYPE_FREQ;
+constexpr std::int32_t A = SSWP_TYPE_AUDIO;
+
 struct MarkerCase {
   const char* id;
   bool counter;
@@ -234,19 +238,34 @@ TEST_P(SacMarkers, MarkerSubsweepsSitWhereTheTraceReachesTheMarker) {
   }
 }
 
-constexpr std::int32_t T = SSWP_TYPE_FREQ_TRACE;
-constexpr std::int32_t F = SSWP_TYPE_FREQ;
-constexpr std::int32_t A = SSWP_TYPE_AUDIO;
-
 INSTANTIATE_TEST_SUITE_P(
     Positions, SacMarkers,
     testing::Values(MarkerCase{"CounterAtStart", true, 1400.0e6, false, 0, {F, T}},
                     MarkerCase{"CounterInTheMiddle", true, 1450.0e6, false, 0, {T, F, T}},
                     MarkerCase{"CounterAtStop", true, 1600.0e6, false, 0, {T, F}},
                     MarkerCase{"AudioAtStart", false, 0, true, 1400.0e6, {A, T}},
-                    MarkerCase{"BothAtTheAudioFrequency", true, 1420.0e6, true, 1550.0e6, {T, F, A, T}},
+                    MarkerCase{
+                        "BothAtTheAudioFrequency", true, 1420.0e6, true, 1550.0e6, {T, F, A, T}},
                     MarkerCase{"BothAtStart", true, 1400.0e6, true, 1400.0e6, {F, A, T}}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.id); });
+
+TEST_F(SacBuild, APieceTooNarrowToSweepBehindTheMarkerGoesToTheTracePieceBeforeIt) {
+  // 1 kHz behind the marker at 1 kHz per microsecond: the synthesizer's
+  // step is as wide as the piece. Its neighbours are the marker subsweeps;
+  // the nearest trace piece past them takes its range.
+  const SAC_HANDLE h = FreqSweep(1400.0e6, 1500.001e6);
+  SAC_SetSweepTime(h, 0.100001f);
+  SAC_SetFreqCountEnable(h, 1);
+  SAC_SetFreqCountFrequency(h, 1500.0e6);
+  SAC_SetAudioSamplerEnable(h, 1);
+  SAC_SetAudioSamplerFrequency(h, 1500.0e6);
+  SAC_CheckSweep(h);
+  EXPECT_EQ(Types(), (std::vector<std::int32_t>{T, F, A}));
+  const std::vector<Piece> list = List();
+  EXPECT_EQ(list[0].start, 1400.0e6);
+  EXPECT_EQ(list[0].stop, 1500.001e6);
+  EXPECT_EQ(list[0].points, 301u);
+}
 
 TEST_F(SacBuild, AMarkerOutsideTheSweepAsserts) {
   const SAC_HANDLE h = FreqSweep(1400.0e6, 1600.0e6);
@@ -301,7 +320,8 @@ TEST_F(SacBuild, TheDefaultsNeedASamplerAndAFrequencySweepItsMinimumTime) {
   SAC_SetSweepTime(f, minTime * 0.99f);
   EXPECT_EXIT(SAC_CheckSweep(f), testing::ExitedWithCode(1), "sweeptime must be > [0-9.]+ ms");
   SAC_SetNrData(f, 301);
-  EXPECT_EXIT(SAC_SetNrData(f, 302), testing::ExitedWithCode(1), Literal("nrData <= MAX_TRACE_LENGTH"));
+  EXPECT_EXIT(SAC_SetNrData(f, 302), testing::ExitedWithCode(1),
+              Literal("nrData <= MAX_TRACE_LENGTH"));
   EXPECT_EXIT(SAC_SetTriggerDelayMode(f, 3), testing::ExitedWithCode(1),
               Literal("mode < TRIG_DELAY_MAX"));
 }
@@ -318,6 +338,7 @@ TEST_F(SacBuild, SweepStatesFollowSettersChecksAndLocks) {
   constexpr std::int32_t X = -1;  // assertion
   enum Step { BUILD_SETTER, HOLD_SETTER, CHECK, RELEASE, HOLD, RUN };
   // Rows: the step; columns: the state before (U, R, L, H, C).
+  // clang-format off
   constexpr std::int32_t kNext[6][5] = {
       {U, U, X, X, X},  // build setter
       {U, U, X, C, C},  // hold setter
@@ -326,6 +347,7 @@ TEST_F(SacBuild, SweepStatesFollowSettersChecksAndLocks) {
       {X, H, H, H, C},  // hold lock
       {X, L, L, L, X},  // run lock
   };
+  // clang-format on
   constexpr std::int32_t kStates[5] = {U, R, L, H, C};
   const char* kStepNames[6] = {"build setter", "hold setter", "check", "release", "hold", "run"};
   for (int step = 0; step < 6; ++step) {
@@ -337,12 +359,24 @@ TEST_F(SacBuild, SweepStatesFollowSettersChecksAndLocks) {
       sac_SweepObject(h).state = kStates[from];
       const auto act = [&] {
         switch (step) {
-          case BUILD_SETTER: SAC_SetRbw(h, 5); break;
-          case HOLD_SETTER: SAC_SetRfAttenuation(h, 1); break;
-          case CHECK: SAC_CheckSweep(h); break;
-          case RELEASE: sac_SetSweepLock(h, SWP_LOCK_RELEASE); break;
-          case HOLD: sac_SetSweepLock(h, SWP_LOCK_HOLD); break;
-          default: sac_SetSweepLock(h, SWP_LOCK_RUN); break;
+          case BUILD_SETTER:
+            SAC_SetRbw(h, 5);
+            break;
+          case HOLD_SETTER:
+            SAC_SetRfAttenuation(h, 1);
+            break;
+          case CHECK:
+            SAC_CheckSweep(h);
+            break;
+          case RELEASE:
+            sac_SetSweepLock(h, SWP_LOCK_RELEASE);
+            break;
+          case HOLD:
+            sac_SetSweepLock(h, SWP_LOCK_HOLD);
+            break;
+          default:
+            sac_SetSweepLock(h, SWP_LOCK_RUN);
+            break;
         }
       };
       if (kNext[step][from] == X) {
@@ -367,6 +401,54 @@ TEST_F(SacBuild, ARebuildKeepsTheSubsweepsAndTakesTheNewAttenuation) {
   EXPECT_EQ(sac_GetFirstSubsweep(), first);
   EXPECT_EQ(GetNrUsedSubsweeps(), 2u);
   EXPECT_EQ(GetNrCheckedSubsweeps(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+void NoPowerResult(std::uint8_t, std::int32_t) {}
+void NoPowerZero() {}
+void NoPowerError(std::uint16_t) {}
+
+class SacPowerBuild : public testing::Test {
+ protected:
+  void SetUp() override {
+    DRV_SyncInit();
+    DRV_DdcInit();
+    DRV_DconInit();
+    SAC_Init();
+  }
+};
+
+TEST_F(SacPowerBuild, APowerSensorSweepIsOnePowSubsweepThatAHeldChangeRewrites) {
+  const SAC_HANDLE h = SAC_CreateSweep();
+  SAC_SetInput(h, INPUTSOURCE_POWERSENSOR);
+  SAC_SetPowerSamplerEnable(h, 1);
+  SAC_SetPowerSamplerFrequency(h, 1.0e9);
+  SAC_SetPowerSamplerMode(h, 1);
+  EXPECT_EXIT(SAC_CheckSweep(h), testing::ExitedWithCode(1), "pErrorProc != NULL");
+  SAC_SetPowerResultProc(h, NoPowerResult);
+  SAC_SetPowerZeroProc(h, NoPowerZero);
+  SAC_SetPowerErrorProc(h, NoPowerError);
+  SAC_CheckSweep(h);
+  const SAC_SUBSWEEP hSub = sac_GetFirstSubsweep();
+  ASSERT_NE(hSub, sac_INVALID_SUBSWEEP);
+  EXPECT_EQ(sac_QuerySubsweepType(hSub), SSWP_TYPE_POW);
+  EXPECT_EQ(sac_GetNextSubsweep(hSub), sac_INVALID_SUBSWEEP);
+  EXPECT_EQ(sac_QueryPowFrequency(hSub), 1.0e9);
+  EXPECT_EQ(sac_QueryPowMode(hSub), 1);
+
+  sac_SetSweepLock(h, SWP_LOCK_RUN);
+  sac_SetSweepLock(h, SWP_LOCK_HOLD);
+  SAC_SetPowerSamplerFrequency(h, 2.0e9);
+  SAC_SetPowerSamplerMode(h, 2);
+  SAC_CheckSweep(h);
+  EXPECT_EQ(sac_SweepObject(h).state, SWP_STATE_HELD);
+  EXPECT_EQ(sac_GetFirstSubsweep(), hSub);
+  EXPECT_EQ(sac_QueryPowFrequency(hSub), 2.0e9);
+  EXPECT_EQ(sac_QueryPowMode(hSub), 2);
+  EXPECT_EQ(GetNrCheckedSubsweeps(), 1u);
 }
 
 }  // namespace

@@ -78,12 +78,12 @@ TEST_P(SacBlocks, BurstsEndAtMultiplesOfTheBurstSizeAndTheLastBlockAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bursts, SacBlocks,
-    testing::Values(BurstCase{"Whole", 301, false, {{0, 300}}},
-                    BurstCase{"Hundred", 100, false, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
-                    BurstCase{"HundredZeroSpan", 100, true, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
-                    BurstCase{"OneFifty", 150, false, {{0, 149}, {150, 299}, {300, 300}}},
-                    BurstCase{"One", 1, false, {}},
-                    BurstCase{"Seven", 7, false, {}}),
+    testing::Values(
+        BurstCase{"Whole", 301, false, {{0, 300}}},
+        BurstCase{"Hundred", 100, false, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
+        BurstCase{"HundredZeroSpan", 100, true, {{0, 99}, {100, 199}, {200, 299}, {300, 300}}},
+        BurstCase{"OneFifty", 150, false, {{0, 149}, {150, 299}, {300, 300}}},
+        BurstCase{"One", 1, false, {}}, BurstCase{"Seven", 7, false, {}}),
     [](const testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.id); });
 
 }  // namespace
@@ -508,6 +508,91 @@ TEST(SacResults, ExternalTraceDataReplacesTheMeasuredValuesOnlyWhenComplete) {
   ASSERT_EQ(sRecord.blocks.size(), 1u);
   ASSERT_EQ(sRecord.blocks[0].peakMax.size(), 301u);
   for (int i = 0; i < 301; ++i) EXPECT_EQ(sRecord.blocks[0].peakMax[i], 1000 + i);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Wide sweeps
+
+struct BandCase {
+  const char* id;
+  double startHz;
+  double stopHz;
+  std::int32_t rbw;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) { *os << c.id; }
+
+class SacBands : public testing::TestWithParam<BandCase> {};
+
+TEST_P(SacBands, EveryPointOfAWideSweepArrivesOnce) {
+  const BandCase& c = GetParam();
+  std::uint32_t pieces = 0;
+  ASSERT_TRUE(RunInFirmware([&] {
+    TraceSweep sweep;
+    sweep.startHz = c.startHz;
+    sweep.stopHz = c.stopHz;
+    sweep.rbw = c.rbw;
+    sweep.sweepTime = std::max(1.0f, SAC_GetMinSweepTimeFreq(c.rbw, sweep.vbw));
+    sweep.burstSize = 50;
+    sac_test::CreateTraceSweep(sweep);
+    pieces = GetNrUsedSubsweeps();
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 5000));
+  }));
+  EXPECT_GT(pieces, 1u);
+  EXPECT_EQ(CheckBlockSequence(), 1u);
+  EXPECT_EQ(sac_test::RecordedPoints(), 301u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SacBands,
+                         testing::Values(BandCase{"CoarseFullBand", 0.0, 3.0e9, 6},
+                                         BandCase{"FineFullBand", 0.0, 3.0e9, 2},
+                                         BandCase{"FineLowBand", 1.0e6, 40.0e6, 2}),
+                         [](const testing::TestParamInfo<BandCase>& info) {
+                           return std::string(info.param.id);
+                         });
+
+}  // namespace
+
+namespace {
+
+std::uint16_t AudioGain() { return DRV_GetDacValue(DRV_DAC_AUDIO_GAIN); }
+
+// The counter's sampler plays only when its type matches the user's; it
+// owns the path while counting and gives it back afterwards.
+TEST(SacAudioPath, TheUsersOutputPausesForACounterOfAnotherTypeAndComesBack) {
+  std::vector<std::uint16_t> gains;
+  ASSERT_TRUE(RunInFirmware([&] {
+    SAC_SetAudioVolume(50);
+    gains.push_back(AudioGain());
+    SAC_SetAudioDemodType(0);
+    gains.push_back(AudioGain());
+    SAC_SetAudioOutputEnable(1);
+    gains.push_back(AudioGain());
+    TraceSweep sweep;
+    sweep.rbw = 6;
+    sweep.counter = true;
+    sweep.counterHz = 1500.0e6;
+    sac_test::CreateTraceSweep(sweep);
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+    gains.push_back(AudioGain());
+    // Type 1, the counter's own: now the output stays on while counting.
+    SAC_SetAudioDemodType(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 2; }, 500));
+  }));
+  // Volume at once; a type change silences until the output is enabled.
+  EXPECT_EQ(gains, (std::vector<std::uint16_t>{50, 0, 50, 50}));
+  ASSERT_EQ(sRecord.counts.size(), 2u);
+  EXPECT_EQ(sRecord.counts[0].audioGain, 0);
+  EXPECT_EQ(sRecord.counts[1].audioGain, 50);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct Count {
   double frequency;
   std::uint8_t overload;
   std::uint32_t pointsBefore;  // trace points reported before the count
+  std::uint16_t audioGain;     // the audio gain while counting
 };
 
 // What the callbacks saw.
@@ -72,10 +73,17 @@ inline constexpr std::uint8_t kBodyLevel = 11;  // the application tasks' level
 inline constexpr std::uint32_t kBodyStack = 16384;
 
 inline std::int32_t RecordTraceResult(const SAC_TRACE_RESULT* pResult, std::uint8_t isLast) {
-  Block block{pResult->firstSample, pResult->nrOfSamples, pResult->detector, pResult->events,
-              isLast, KRN_RetrieveClock(), {}, {}, false};
-  const bool peak = (pResult->detector == SAC_DETECTOR_PEAKMINMAX) ||
-                    (pResult->detector == SAC_DETECTOR_PEAKMAX);
+  Block block{pResult->firstSample,
+              pResult->nrOfSamples,
+              pResult->detector,
+              pResult->events,
+              isLast,
+              KRN_RetrieveClock(),
+              {},
+              {},
+              false};
+  const bool peak =
+      (pResult->detector == SAC_DETECTOR_PEAKMINMAX) || (pResult->detector == SAC_DETECTOR_PEAKMAX);
   const bool sample = pResult->detector == SAC_DETECTOR_SAMPLE;
   const bool rms = pResult->detector == SAC_DETECTOR_RMSCOUNT;
   block.pointersMatchDetector =
@@ -93,7 +101,8 @@ inline std::int32_t RecordTraceResult(const SAC_TRACE_RESULT* pResult, std::uint
 inline std::uint32_t RecordedPoints();
 
 inline void RecordCount(double frequency, std::uint8_t overload) {
-  sRecord.counts.push_back({frequency, overload, RecordedPoints()});
+  sRecord.counts.push_back(
+      {frequency, overload, RecordedPoints(), DRV_GetDacValue(DRV_DAC_AUDIO_GAIN)});
 }
 inline void RecordAudio(std::uint8_t active) {
   sRecord.audio.push_back(active);

@@ -4,6 +4,7 @@
 
 #include "mbb.h"
 #include "mmm_local.h"
+#include "mmm_test_support.h"
 
 namespace {
 
@@ -19,16 +20,17 @@ TEST(MbbBlocks, ACreatedBlockStartsFromItsDefaultsAgainAfterARelease) {
   MBB_Destroy(BB_COND);
   EXPECT_FALSE(MBB_IsCreated(BB_COND));
   EXPECT_EQ(mmm_GetPendingClass(), MMM_CLASS_REBUILD);
+  // A released block's handlers no longer run.
+  {
+    mmm_test::SacRecorder sac;
+    MBB_RunHandler(BB_COND, MBB_SLOT_BUILD);
+    EXPECT_TRUE(sac.Calls().empty());
+  }
   // The record keeps its values until the next create.
   EXPECT_EQ(MBB_condGetRefLevelSetting(), 5.0);
   MBB_Create(BB_COND);
   EXPECT_EQ(MBB_condGetRefLevelSetting(), -20.0);
   EXPECT_EQ(MBB_condGetRbw(), MBB_RBW_1M);
-  // The result blocks are created and released the same way.
-  MBB_Create(BB_SMRK);
-  EXPECT_TRUE(MBB_IsCreated(BB_SMRK));
-  MBB_Destroy(BB_SMRK);
-  EXPECT_FALSE(MBB_IsCreated(BB_SMRK));
 }
 
 TEST(MbbBlocks, TheSenseTraceDefaultsPutTheStartAboveTheStop) {

@@ -14,9 +14,12 @@ namespace {
 
 constexpr LIB_LEVEL kNoLevel = std::numeric_limits<LIB_LEVEL>::max();
 
-// Runs a slot of every created block, for the types first .. 9 in order.
-void mmm_RunSlot(MBB_SLOT slot, std::uint32_t first) {
-  for (std::uint32_t t = first; t < BB_MAX_TYPE; ++t) MBB_RunHandler(static_cast<BB_TYPE>(t), slot);
+// Runs a slot of every created block, types 0 to 9 in order. The build
+// slot runs for the input block too: its handler sets the sweep input from
+// the input selector, and the conditioner's and the power sensor's build
+// handlers, which come after it, select their own input anyway.
+void mmm_RunSlot(MBB_SLOT slot) {
+  for (std::uint32_t t = 0; t < BB_MAX_TYPE; ++t) MBB_RunHandler(static_cast<BB_TYPE>(t), slot);
 }
 
 void mmm_StampAndDispatch(DOB_HANDLE hObject) {
@@ -40,13 +43,13 @@ void mmm_Publish() {
   IMM_SetPowerDob(MMM_GetPowerDob());
   IMM_SetPowerSensorDob(MMM_GetPowerSensorDob());
   IMM_SetUncalibrated(mmm_GetUncalibrated());
-  mmm_RunSlot(MBB_SLOT_PUBLISH, 0);
+  mmm_RunSlot(MBB_SLOT_PUBLISH);
 }
 
 // Class 2: the settings the hardware takes while the sweep is held.
 void mmm_AcceptHold() {
   MMM_Sac().HoldSweep();
-  mmm_RunSlot(MBB_SLOT_HOLD, 0);
+  mmm_RunSlot(MBB_SLOT_HOLD);
   mmm_Publish();
   MMM_Sac().CheckSweep(MMM_GetSweep());
   MMM_Sac().ContinueSweep();
@@ -82,8 +85,8 @@ void mmm_AcceptRestart(MMM_CHANGE_CLASS changeClass) {
     mmm_CreateSweep();
     MMM_Sac().SetAudioOutputEnable(0);
   }
-  mmm_RunSlot(MBB_SLOT_BUILD, 0);
-  mmm_RunSlot(MBB_SLOT_HOLD, 0);
+  mmm_RunSlot(MBB_SLOT_BUILD);
+  mmm_RunSlot(MBB_SLOT_HOLD);
   mmm_Publish();
   if (changeClass >= MMM_CLASS_RESET || IMM_IsResetPending()) {
     mmm_ResetObjects();

@@ -230,6 +230,25 @@ TEST_F(MmmAccept, ClassFiveRebuildsTheSweepWithTheSameCallbacksAndTheAudioOff) {
   });
 }
 
+int sSweepEnds = 0;
+void CountSweepEnd() { ++sSweepEnds; }
+
+TEST_F(MmmAccept, ANewSweepEndCallbackReachesResultHandlingWithTheNextBuild) {
+  Start([] {
+    SacRecorder sac;
+    SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    sSweepEnds = 0;
+    MBB_straSetSweepEndCallback(CountSweepEnd);
+    MMM_Accept();  // class 1: published only
+    IMM_HandleSweepListEnd();
+    EXPECT_EQ(sSweepEnds, 0);
+    MBB_straSetSweepTime(0.2f);
+    MMM_Accept();  // class 3: the sense trace's build runs
+    IMM_HandleSweepListEnd();
+    EXPECT_EQ(sSweepEnds, 1);
+  });
+}
+
 TEST_F(MmmAccept, NothingPendingDoesNothing) {
   Start([] {
     SacRecorder sac;
