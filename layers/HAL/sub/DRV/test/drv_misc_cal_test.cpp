@@ -3,51 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 #include "dob.h"
+#include "dob_testing.h"
 #include "drv_misc.h"
 #include "drv_misc_local.h"
 #include "hal_subs.h"
-#include "idb.h"
-#include "idh.h"
-#include "itm.h"
-#include "krn_testing.h"
-#include "mis.h"
-#include "sin.h"
-#include "sys_subs.h"
-#include "test_data_root.h"
 
 namespace {
 
-std::function<void()> gBody;
-
-// The calibration part of a start: the flash file, the subs' INIT, the
-// opening of the calibration data object; then the test's body.
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  DRV_MiscInit();
-  MIS_Init();
-  DOB_Startup();
-  if (gBody) gBody();
-}
-
-class MiscCalRecord : public testing::Test {
+// The calibration part of a start: the board services' and flash file's
+// INIT and the opening of the calibration data object; then the body.
+class MiscCalRecord : public dob_testing::CoreBoot {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  void TearDown() override { mKernel.reset(); }
   void Start(std::function<void()> body) {
-    mKernel.reset();
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    StartCore([body = std::move(body)] {
+      DRV_MiscInit();
+      MIS_Init();
+      DOB_Startup();
+      if (body) body();
+    });
   }
-  krn_testing::TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
 DRV_MISC_CAL_DATA StoredRecord() {

@@ -4,20 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "dob.h"
+#include "dob_testing.h"
 #include "hal_subs.h"
-#include "idb.h"
-#include "idh.h"
-#include "itm.h"
-#include "krn_testing.h"
-#include "test_data_root.h"
 #include "mis.h"
 #include "sin.h"
 #include "sin_calflash.h"
@@ -25,38 +19,18 @@
 
 namespace {
 
-using krn_testing::TemporaryRoot;
-
-std::function<void()> gBody;
-
-// The calibration part of a start: the flash file, the subs' INIT and the
-// opening of the calibration data object; then the test's body.
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  ICS_Init();
-  MIS_Init();
-  DOB_Startup();
-  if (gBody) {
-    gBody();
-  }
-}
-
-class Ics : public testing::Test {
+// The calibration part of a start: the configuration's and flash file's
+// INIT and the opening of the calibration data object; then the body.
+class Ics : public dob_testing::CoreBoot {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  void TearDown() override { mKernel.reset(); }
   void Start(std::function<void()> body) {
-    mKernel.reset();
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    StartCore([body = std::move(body)] {
+      ICS_Init();
+      MIS_Init();
+      DOB_Startup();
+      if (body) body();
+    });
   }
-  TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
 std::uint32_t NewestCounter() {

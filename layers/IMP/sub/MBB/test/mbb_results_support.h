@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dob.h"
+#include "dob_testing.h"
 #include "ibb_params.h"
 #include "idb.h"
 #include "idh.h"
@@ -69,58 +70,30 @@ inline constexpr MBB_SAC_CALLS kRecordingCalls = {
     [](std::uint8_t, std::uint8_t v) { gSac.trackingGeneratorEnable = v; },
 };
 
-inline std::function<void()> gBody;
-
-inline void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  ITM_Startup();
-  IBB_InitParams();
-  MBB_Init();
-  MMM_Init();
-  if (gBody) gBody();
-}
-
 // Boots the system services and runs a body in the start hook, with the
 // recording sweep-engine calls in place.
-class Boot : public testing::Test {
+class Boot : public dob_testing::CoreBoot {
  protected:
   void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CoreBoot::SetUp();
     gSac = SacRecord{};
     MBB_SetSacCalls(&kRecordingCalls);
   }
   void TearDown() override {
-    mKernel.reset();
-    gBody = nullptr;
+    CoreBoot::TearDown();
     MBB_SetSacCalls(nullptr);
   }
   void Start(std::function<void()> body) {
-    mKernel.reset();
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    StartCore([body = std::move(body)] {
+      ITM_Startup();
+      IBB_InitParams();
+      MBB_Init();
+      MMM_Init();
+      if (body) body();
+    });
   }
-
-  krn_testing::TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
-// Holds a lock of `hObject` for one scope.
-class ProducerLock {
- public:
-  explicit ProducerLock(DOB_HANDLE hObject) : mObject(hObject) {
-    IDH_ProducerLockDataObject(mObject);
-  }
-  ~ProducerLock() { IDH_ProducerUnlockDataObject(mObject); }
-  ProducerLock(const ProducerLock&) = delete;
-  ProducerLock& operator=(const ProducerLock&) = delete;
-
- private:
-  DOB_HANDLE mObject;
-};
+using dob_testing::ProducerLock;
 
 }  // namespace mbb_test

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dob.h"
+#include "dob_testing.h"
 #include "ibb_params.h"
 #include "idb.h"
 #include "idh.h"
@@ -132,39 +133,19 @@ class SacRecorder {
 };
 
 // ---------------------------------------------------------------------------
-// System-services boot
+// System-services boot with the model's subs started
 
-inline std::function<void()> gBody;
-
-inline void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  ITM_Startup();
-  IBB_InitParams();
-  MBB_Init();
-  MMM_Init();
-  if (gBody) gBody();
-}
-
-class Boot : public testing::Test {
+class Boot : public dob_testing::CoreBoot {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  void TearDown() override {
-    mKernel.reset();
-    gBody = nullptr;
-  }
-  // Boots and runs `body` in the start hook.
   void Start(std::function<void()> body) {
-    mKernel.reset();
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    StartCore([body = std::move(body)] {
+      ITM_Startup();
+      IBB_InitParams();
+      MBB_Init();
+      MMM_Init();
+      if (body) body();
+    });
   }
-  krn_testing::TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
 }  // namespace mmm_test
