@@ -68,5 +68,6 @@ endfunction()
 function(kvx_discover_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "KVX3SIM_TEST=1;GTEST_DEATH_TEST_STYLE=threadsafe")
+    EXTRA_ARGS --gtest_death_test_style=threadsafe
+    PROPERTIES TIMEOUT 120 ENVIRONMENT KVX3SIM_TEST=1)
 endfunction()

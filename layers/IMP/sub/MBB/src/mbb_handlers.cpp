@@ -11,10 +11,10 @@ const std::array<MBB_HANDLER_ROW, BB_MAX_TYPE> MBB_HANDLER_TABLE = {{
     {mbb_condInit, nullptr, mbb_condHold, mbb_condBuild},           // BB_COND
     {mbb_trigInit, nullptr, mbb_trigHold, mbb_trigBuild},           // BB_TRIG
     {mbb_straInit, mbb_straPublish, nullptr, mbb_straBuild},        // BB_STRA
-    {nullptr, nullptr, nullptr, nullptr},                           // BB_SMRK
+    {mbb_smrkInit, mbb_smrkPublish, nullptr, mbb_smrkBuild},        // BB_SMRK
     {mbb_cpwrInit, mbb_cpwrPublish, nullptr, nullptr},              // BB_CPWR
     {mbb_tdmaInit, nullptr, nullptr, mbb_tdmaBuild},                // BB_TDMA
-    {nullptr, nullptr, nullptr, nullptr},                           // BB_PWRS
-    {nullptr, nullptr, nullptr, nullptr},                           // BB_DTF
+    {mbb_pwrsInit, mbb_pwrsPublish, mbb_pwrsHold, mbb_pwrsBuild},   // BB_PWRS
+    {mbb_dtfInit, mbb_dtfPublish, nullptr, mbb_dtfBuild},           // BB_DTF
     {mbb_tgenInit, nullptr, nullptr, mbb_tgenBuild},                // BB_TGEN
 }};
