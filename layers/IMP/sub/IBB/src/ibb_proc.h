@@ -17,7 +17,7 @@ enum IBB_TRACE_METHOD : std::int32_t {
 };
 
 // RMS detector, first step: the level of each of n sums of squared samples
-// (32-bit floats scaled by 2^-46), out[i] = level of sums[i] + 699051.
+// (32-bit floats, taken with exponent bias 81), out[i] = that level + 699051.
 void IBB_RmsSumToLevel(const float* sums, std::uint32_t n, LIB_LEVEL* out);
 // Second step, in place: each sub-sample count becomes its level (a count
 // of 0 gives -349525).

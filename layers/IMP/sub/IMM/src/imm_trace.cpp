@@ -10,6 +10,7 @@
 
 #include "ibb_chpw.h"
 #include "ibb_corr.h"
+#include "ibb_dtf.h"
 #include "ibb_params.h"
 #include "ibb_proc.h"
 #include "ibb_smrk.h"
@@ -164,14 +165,17 @@ std::int32_t IMM_HandleTraceResult(const SAC_TRACE_RESULT* pResults, std::uint8_
 
   if (state.hTraceDob == NULL) return 0;
   if (IMM_IsDtfMode()) {
-    // The distance-to-fault transform is not part of the chain yet: these
-    // modes write nothing.
-    return 0;
+    // The transform needs the complete sweep: earlier blocks write nothing.
+    if (!isLast) return 0;
+    IBB_DtfTransform(sUpperRow.data(), sWork.data());
+    trace_Write(sWork.data(), sWork.data(), IMM_NR_OF_POINTS, 0, pResults->events, true);
+    IBB_UpdateMarkers(state.hMarkerDob, state.hTraceDob, 0, IMM_NR_OF_POINTS);
+  } else {
+    trace_Write(sUpperRow.data() + first, sLowerRow.data() + first, n, first, pResults->events,
+                isLast != 0);
+    IBB_UpdateMarkers(state.hMarkerDob, state.hTraceDob, static_cast<std::int32_t>(first),
+                      static_cast<std::int32_t>(n));
   }
-  trace_Write(sUpperRow.data() + first, sLowerRow.data() + first, n, first, pResults->events,
-              isLast != 0);
-  IBB_UpdateMarkers(state.hMarkerDob, state.hTraceDob, static_cast<std::int32_t>(first),
-                    static_cast<std::int32_t>(n));
   if (isLast && (state.hPowerDob != NULL)) {
     IBB_UpdatePowerObject(state.hPowerDob, state.hTraceDob);
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ibb_dtf.h"
 #include "ibb_params.h"
 #include "ibb_proc.h"
 #include "imm.h"
@@ -267,6 +268,39 @@ TEST_F(ImmTrace, TheLastBlockUpdatesThePowerObjectWithTheChannelPower) {
     // Ten points of one RBW each: 10 dB above the point level.
     EXPECT_NEAR(DOB_PwrQueryLevel(hPower), flat + 10.0 * 58054.9012, 60.0);
     EXPECT_EQ(DOB_QueryStatusFlag(hPower), 1);
+  });
+}
+
+TEST_F(ImmTrace, DistanceToFaultWritesTheTransformOnlyWhenTheSweepIsComplete) {
+  Start([] {
+    const DOB_HANDLE hTrace = Setup(IBB_METHOD_CLEARWRITE);
+    IMM_SetInstrumentMode(IMM_MODE_DTF_NO_REF);
+    const Row reflection = Ramp(1000000, 2000);
+    int first = 0;
+    for (const int end : {99, 199}) {
+      SAC_TRACE_RESULT block{};
+      block.firstSample = static_cast<std::uint16_t>(first);
+      block.nrOfSamples = static_cast<std::uint16_t>(end - first + 1);
+      block.detector = SAC_DETECTOR_PEAKMAX;
+      block.pPeakMax = block.pPeakMin = reflection.data() + first;
+      IMM_HandleTraceResult(&block, 0);
+      first = end + 1;
+    }
+    EXPECT_EQ(gDispatches[0], 0);
+    EXPECT_EQ(Position(hTrace), 0);
+    SAC_TRACE_RESULT last{};
+    last.firstSample = 200;
+    last.nrOfSamples = 101;
+    last.detector = SAC_DETECTOR_PEAKMAX;
+    last.pPeakMax = last.pPeakMin = reflection.data() + 200;
+    IMM_HandleTraceResult(&last, 1);
+    EXPECT_EQ(gDispatches[0], 1);
+    EXPECT_EQ(Position(hTrace), 301);
+    // Both rows hold the transform of the complete reflection row.
+    Row transform;
+    IBB_DtfTransform(reflection.data(), transform.data());
+    EXPECT_EQ(MaxRow(hTrace), transform);
+    EXPECT_EQ(MinRow(hTrace), transform);
   });
 }
 
