@@ -9,52 +9,29 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 
 #include "dob.h"
+#include "dob_testing.h"
 #include "ibb_corr.h"
-#include "idb.h"
 #include "idh.h"
 #include "imm.h"
 #include "imp_subs.h"
 #include "itm.h"
-#include "krn_testing.h"
-#include "sin.h"
-#include "sys_subs.h"
-#include "test_data_root.h"
 
 namespace imm_testing {
 
-inline std::function<void()> gBody;
-
-inline void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  ITM_Startup();
-  IMM_Init();
-  IBB_CorrStartup();
-  if (gBody) gBody();
-}
-
-class Boot : public testing::Test {
+// The system-services core with the task manager, result handling and the
+// correction buffer started.
+class Boot : public dob_testing::CoreBoot {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  void TearDown() override {
-    mKernel.reset();
-    gBody = nullptr;
-  }
-  // Boots and runs `body` in the start hook.
   void Start(std::function<void()> body) {
-    mKernel.reset();
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    StartCore([body = std::move(body)] {
+      ITM_Startup();
+      IMM_Init();
+      IBB_CorrStartup();
+      if (body) body();
+    });
   }
-  krn_testing::TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
 // Dispatches counted per counter number (the link's user parameter).
@@ -73,32 +50,7 @@ inline void CountDispatches(DOB_HANDLE hObject, std::uint32_t number) {
   IDH_ControlConsumerLink(hLink, ENABLE);
 }
 
-// Reads fields of an object under a consumer lock for one scope.
-class ConsumerLock {
- public:
-  explicit ConsumerLock(DOB_HANDLE hObject) : mObject(hObject) {
-    IDH_ConsumerLockDataObject(mObject);
-  }
-  ~ConsumerLock() { IDH_ConsumerUnlockDataObject(mObject); }
-  ConsumerLock(const ConsumerLock&) = delete;
-  ConsumerLock& operator=(const ConsumerLock&) = delete;
-
- private:
-  DOB_HANDLE mObject;
-};
-
-// Writes fields of an object under a producer lock for one scope.
-class ProducerLock {
- public:
-  explicit ProducerLock(DOB_HANDLE hObject) : mObject(hObject) {
-    IDH_ProducerLockDataObject(mObject);
-  }
-  ~ProducerLock() { IDH_ProducerUnlockDataObject(mObject); }
-  ProducerLock(const ProducerLock&) = delete;
-  ProducerLock& operator=(const ProducerLock&) = delete;
-
- private:
-  DOB_HANDLE mObject;
-};
+using dob_testing::ConsumerLock;
+using dob_testing::ProducerLock;
 
 }  // namespace imm_testing
