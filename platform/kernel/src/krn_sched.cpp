@@ -108,9 +108,14 @@ void krn_Grant(krn_Thread* next) {
 }
 
 void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
-  const bool spin = (wake != nullptr && self->kind == krn_Kind::TASK);
+  // The virtual clock's driver gets the processor back as soon as the
+  // firmware's burst of work is over, which is usually soon.
+  const bool spin = (wake != nullptr && (self->kind == krn_Kind::TASK ||
+                                         (sCore.driverWaiting && self == sCore.driver)));
   while (sCore.running != self) {
     if (self->unwind) {
+      // A thread granted the processor on the way out still gets going.
+      if (wake != nullptr) wake->parker.Wake();
       self->exiting = true;
       throw krn_Unwind{};
     }
