@@ -110,6 +110,9 @@ struct krn_Thread {
   bool exiting = false;  // unwinding: kernel calls return at once
   std::vector<krn_ProtectHold> protects;
   krn_HostThread host;
+  // A task's host thread that runs a HISR in its place (see krn_hisr.cpp):
+  // the HISR's borrowed record, for as long as that run lasts.
+  krn_Thread* guest = nullptr;
 };
 
 // Thrown inside an abandoned thread to unwind it out of the kernel call it
@@ -171,6 +174,9 @@ struct krn_Hisr {
   OPTION priority = 0;
   UNSIGNED activations = 0;  // activations not yet run
   std::unique_ptr<krn_Thread> thread;
+  // The record of runs on the host thread of the task that activated the
+  // HISR (no host thread of its own).
+  std::unique_ptr<krn_Thread> borrowed;
 };
 
 struct krn_Timer {
@@ -235,6 +241,10 @@ struct krn_Core {
   bool tickStop = false;
 
   // Virtual clock.
+  // Host threads of tasks that were reset or deleted by a HISR running on
+  // them: they end once that run is over and are joined at shutdown.
+  std::vector<std::unique_ptr<krn_Thread>> orphans;
+
   std::uint64_t virtualNowMs = 0;
   std::uint64_t ticksOccurred = 0;  // tick times passed, lost ones included
   std::vector<krn_OutsideCallback> callbacks;
@@ -321,7 +331,8 @@ void krn_TaskMain(krn_Thread* self);
 bool krn_StartTaskThread(krn_Task* task);
 void krn_ReleaseAllTasks(krn_Lock& lock);
 void krn_ReleaseAllHisrs(krn_Lock& lock);
-void krn_HisrDone(krn_Hisr* hisr);
+// Ends one run of `hisr` that ran as `ran` (its own thread or the borrowed record).
+void krn_HisrDone(krn_Hisr* hisr, krn_Thread* ran);
 
 void krn_CopyName(char* destination, const char* name);
 

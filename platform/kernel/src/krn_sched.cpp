@@ -108,9 +108,14 @@ void krn_Grant(krn_Thread* next) {
 }
 
 void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
-  const bool spin = (wake != nullptr && self->kind == krn_Kind::TASK);
+  // The virtual clock's driver gets the processor back as soon as the
+  // firmware's burst of work is over, which is usually soon.
+  const bool spin = (wake != nullptr && (self->kind == krn_Kind::TASK ||
+                                         (sCore.driverWaiting && self == sCore.driver)));
   while (sCore.running != self) {
     if (self->unwind) {
+      // A thread granted the processor on the way out still gets going.
+      if (wake != nullptr) wake->parker.Wake();
       self->exiting = true;
       throw krn_Unwind{};
     }
@@ -136,10 +141,20 @@ void krn_Switch(krn_Lock& lock, krn_Thread* self) {
 void krn_ReleaseThread(krn_Lock& lock, std::unique_ptr<krn_Thread>& thread) {
   if (!thread) return;
   thread->unwind = true;
+  krn_Thread* guest = thread->guest;
+  if (guest != nullptr && guest == krn_Self()) {
+    // A HISR running on this very host thread resets or deletes the task
+    // it interrupted: the thread cannot join itself, so it ends once the
+    // HISR's run is over (it is never picked again) and is joined later.
+    sCore.orphans.push_back(std::move(thread));
+    return;
+  }
+  if (guest != nullptr) guest->unwind = true;
   lock.unlock();
   // The thread unwinds (or returns) while this one waits for it, so the two
   // never run firmware code at the same time.
   thread->parker.Wake();
+  if (guest != nullptr) guest->parker.Wake();
   thread->host.Join();
   lock.lock();
   thread.reset();

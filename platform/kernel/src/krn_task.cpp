@@ -79,6 +79,8 @@ void krn_TaskMain(krn_Thread* self) {
 
 void krn_ReleaseAllTasks(krn_Lock& lock) {
   for (krn_Task* task : sTaskOrder) krn_ReleaseThread(lock, task->thread);
+  for (auto& orphan : sCore.orphans) krn_ReleaseThread(lock, orphan);
+  sCore.orphans.clear();
 }
 
 void krn_ClearTasks() {
