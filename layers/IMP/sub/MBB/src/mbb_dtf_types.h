@@ -1,7 +1,7 @@
 // mbb_dtf_types.h - the records of the distance-to-fault measurement that
 // the block, the processing chain and instrument control share: the cable
-// specification, the frequency range of the reflection sweep and the peak
-// list of the list view.
+// (velocity and loss points), the frequency range of the reflection sweep
+// and the peak list of the list view.
 #pragma once
 
 #include <array>
