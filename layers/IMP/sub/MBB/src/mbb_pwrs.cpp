@@ -11,7 +11,7 @@
 #include "lib_time.h"
 #include "mbb.h"
 #include "mbb_results_local.h"
-#include "mbb_sac.h"
+#include "mmm_sac.h"
 #include "mmm.h"
 
 namespace {
@@ -83,7 +83,7 @@ void MBB_pwrsSetErrorCallback(MBB_PWRS_ERROR_CALLBACK pCallback) {
   MMM_NotifyChange(MMM_ITEM_PWRS_CALLBACKS);
 }
 
-void MBB_pwrsStartZeroing() { MBB_Sac().ZeroPowerSensor(); }
+void MBB_pwrsStartZeroing() { MMM_Sac().ZeroPowerSensor(); }
 
 void MBB_pwrsRestart() {
   MMM_NotifyChange(MMM_ITEM_PWRS_RESTART);
@@ -147,8 +147,8 @@ void mbb_pwrsHold() {
     IDH_ProducerUnlockDataObject(hSensor);
   }
   const std::uint8_t hSweep = MMM_GetSweep();
-  MBB_Sac().SetPowerSamplerFrequency(hSweep, sPwrs.frequency);
-  MBB_Sac().SetPowerSamplerMode(hSweep, sPwrs.timeMode);
+  MMM_Sac().SetPowerSamplerFrequency(hSweep, sPwrs.frequency);
+  MMM_Sac().SetPowerSamplerMode(hSweep, sPwrs.timeMode);
 }
 
 void mbb_pwrsBuild() {
@@ -162,7 +162,7 @@ void mbb_pwrsBuild() {
     IDH_ProducerUnlockDataObject(hSensor);
     IDH_DispatchDataObject(hSensor);
   }
-  const MBB_SAC_CALLS& sac = MBB_Sac();
+  const MMM_SAC_CALLS& sac = MMM_Sac();
   const std::uint8_t hSweep = MMM_GetSweep();
   sac.SetInput(hSweep, MBB_INPUT_POWERSENSOR);
   sac.SetPowerSamplerEnable(hSweep, sPwrs.enable);

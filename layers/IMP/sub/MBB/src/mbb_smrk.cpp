@@ -14,7 +14,7 @@
 #include "mbb.h"
 #include "mbb_points.h"
 #include "mbb_results_local.h"
-#include "mbb_sac.h"
+#include "mmm_sac.h"
 #include "mmm.h"
 
 namespace {
@@ -217,11 +217,11 @@ void mbb_smrkPublish() {
     IDH_DispatchDataObject(hMarker);
   }
   sSmrk.markerMoved = 0;
-  MBB_Sac().SetAudioVolume(sSmrk.audioVolume);
+  MMM_Sac().SetAudioVolume(sSmrk.audioVolume);
 }
 
 void mbb_smrkBuild() {
-  const MBB_SAC_CALLS& sac = MBB_Sac();
+  const MMM_SAC_CALLS& sac = MMM_Sac();
   const std::uint8_t hSweep = MMM_GetSweep();
   const bool p1Valid = MBB_IsValidPoint(MBB_PointOfValue(sSmrk.markerFreq));
   if (sSmrk.markerEnable) {

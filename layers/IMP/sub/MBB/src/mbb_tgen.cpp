@@ -3,7 +3,7 @@
 #include "mbb_tgen.h"
 
 #include "mbb_results_local.h"
-#include "mbb_sac.h"
+#include "mmm_sac.h"
 #include "mmm.h"
 
 namespace {
@@ -19,4 +19,4 @@ void MBB_tgenSetEnable(std::uint8_t enable) {
 
 void mbb_tgenInit() { sTgenEnable = 0; }
 
-void mbb_tgenBuild() { MBB_Sac().SetTrackingGeneratorEnable(MMM_GetSweep(), sTgenEnable); }
+void mbb_tgenBuild() { MMM_Sac().SetTrackingGeneratorEnable(MMM_GetSweep(), sTgenEnable); }

@@ -17,7 +17,7 @@
 #include "itm.h"
 #include "krn_testing.h"
 #include "mbb.h"
-#include "mbb_sac.h"
+#include "mmm_sac.h"
 #include "mmm.h"
 #include "sin.h"
 #include "sys_subs.h"
@@ -49,26 +49,39 @@ struct SacRecord {
 
 inline SacRecord gSac;
 
-inline constexpr MBB_SAC_CALLS kRecordingCalls = {
-    [](std::uint8_t, std::uint8_t v) { gSac.freqCountEnable = v; },
-    [](std::uint8_t, double v) { gSac.freqCountFrequency = v; },
-    [](std::uint8_t v) { gSac.audioOutputEnable = v; },
-    [](std::int32_t v) { gSac.audioDemodType = v; },
-    [](std::uint8_t v) { gSac.audioVolume = v; },
-    [](std::uint8_t, std::uint8_t v) { gSac.audioSamplerEnable = v; },
-    [](std::uint8_t, double v) { gSac.audioSamplerFrequency = v; },
-    [](std::uint8_t, std::int32_t v) { gSac.audioSamplerDemodType = v; },
-    [](std::uint8_t, float v) { gSac.audioSamplerTime = v; },
-    [](std::uint8_t, std::int32_t v) { gSac.input = v; },
-    [](std::uint8_t, std::uint8_t v) { gSac.powerSamplerEnable = v; },
-    [](std::uint8_t, double v) { gSac.powerSamplerFrequency = v; },
-    [](std::uint8_t, std::int32_t v) { gSac.powerSamplerMode = v; },
-    [](std::uint8_t, SAC_POWER_RESULT_PROC p) { gSac.powerResultProc = p; },
-    [](std::uint8_t, SAC_POWER_ZERO_PROC p) { gSac.powerZeroProc = p; },
-    [](std::uint8_t, SAC_POWER_ERROR_PROC p) { gSac.powerErrorProc = p; },
-    [] { ++gSac.zeroings; },
-    [](std::uint8_t, std::uint8_t v) { gSac.trackingGeneratorEnable = v; },
-};
+// The engine's calls, with those the result blocks make recorded in gSac.
+inline MMM_SAC_CALLS RecordingCalls() {
+  MMM_SAC_CALLS calls = MMM_Sac();
+  calls.SetFreqCountEnable = [](SAC_HANDLE, std::uint8_t v) { gSac.freqCountEnable = v; };
+  calls.SetFreqCountFrequency = [](SAC_HANDLE, double v) { gSac.freqCountFrequency = v; };
+  calls.SetAudioOutputEnable = [](std::uint8_t v) { gSac.audioOutputEnable = v; };
+  calls.SetAudioDemodType = [](std::int32_t v) { gSac.audioDemodType = v; };
+  calls.SetAudioVolume = [](std::uint8_t v) { gSac.audioVolume = v; };
+  calls.SetAudioSamplerEnable = [](SAC_HANDLE, std::uint8_t v) { gSac.audioSamplerEnable = v; };
+  calls.SetAudioSamplerFrequency = [](SAC_HANDLE, double v) {
+    gSac.audioSamplerFrequency = v;
+  };
+  calls.SetAudioSamplerDemodType = [](SAC_HANDLE, std::int32_t v) {
+    gSac.audioSamplerDemodType = v;
+  };
+  calls.SetAudioSamplerTime = [](SAC_HANDLE, float v) { gSac.audioSamplerTime = v; };
+  calls.SetInput = [](SAC_HANDLE, std::int32_t v) { gSac.input = v; };
+  calls.SetPowerSamplerEnable = [](SAC_HANDLE, std::uint8_t v) { gSac.powerSamplerEnable = v; };
+  calls.SetPowerSamplerFrequency = [](SAC_HANDLE, double v) {
+    gSac.powerSamplerFrequency = v;
+  };
+  calls.SetPowerSamplerMode = [](SAC_HANDLE, std::int32_t v) { gSac.powerSamplerMode = v; };
+  calls.SetPowerResultProc = [](SAC_HANDLE, SAC_POWER_RESULT_PROC p) { gSac.powerResultProc = p; };
+  calls.SetPowerZeroProc = [](SAC_HANDLE, SAC_POWER_ZERO_PROC p) { gSac.powerZeroProc = p; };
+  calls.SetPowerErrorProc = [](SAC_HANDLE, SAC_POWER_ERROR_PROC p) { gSac.powerErrorProc = p; };
+  calls.ZeroPowerSensor = [] { ++gSac.zeroings; };
+  calls.SetTrackingGeneratorEnable = [](SAC_HANDLE, std::uint8_t v) {
+    gSac.trackingGeneratorEnable = v;
+  };
+  return calls;
+}
+
+inline MMM_SAC_CALLS gRecordingCalls;
 
 // Boots the system services and runs a body in the start hook, with the
 // recording sweep-engine calls in place.
@@ -77,11 +90,12 @@ class Boot : public dob_testing::CoreBoot {
   void SetUp() override {
     CoreBoot::SetUp();
     gSac = SacRecord{};
-    MBB_SetSacCalls(&kRecordingCalls);
+    gRecordingCalls = RecordingCalls();
+    MMM_SetSacCalls(&gRecordingCalls);
   }
   void TearDown() override {
     CoreBoot::TearDown();
-    MBB_SetSacCalls(nullptr);
+    MMM_SetSacCalls(nullptr);
   }
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {

@@ -43,6 +43,22 @@ constexpr MMM_SAC_CALLS kEngine = {
     SAC_SetTriggerLevelMode,
     SAC_SetTriggerDelayMode,
     SAC_SetTriggerDelay,
+    SAC_SetFreqCountEnable,
+    SAC_SetFreqCountFrequency,
+    SAC_SetAudioDemodType,
+    SAC_SetAudioVolume,
+    SAC_SetAudioSamplerEnable,
+    SAC_SetAudioSamplerFrequency,
+    SAC_SetAudioSamplerDemodType,
+    SAC_SetAudioSamplerTime,
+    SAC_SetPowerSamplerEnable,
+    SAC_SetPowerSamplerFrequency,
+    SAC_SetPowerSamplerMode,
+    SAC_SetPowerResultProc,
+    SAC_SetPowerZeroProc,
+    SAC_SetPowerErrorProc,
+    SAC_ZeroPowerSensor,
+    SAC_SetTrackingGeneratorEnable,
 };
 
 const MMM_SAC_CALLS* sCalls = &kEngine;

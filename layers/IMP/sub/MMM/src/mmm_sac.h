@@ -54,6 +54,27 @@ struct MMM_SAC_CALLS {
   void (*SetTriggerLevelMode)(SAC_HANDLE hSweep, std::int32_t levelMode);
   void (*SetTriggerDelayMode)(SAC_HANDLE hSweep, std::int32_t mode);
   void (*SetTriggerDelay)(SAC_HANDLE hSweep, float seconds);
+  // Frequency counter at the marker.
+  void (*SetFreqCountEnable)(SAC_HANDLE hSweep, std::uint8_t enabled);
+  void (*SetFreqCountFrequency)(SAC_HANDLE hSweep, double hz);
+  // Audio demodulation: the output path in zero span, the sampler at the
+  // marker in a frequency sweep.
+  void (*SetAudioDemodType)(std::int32_t type);
+  void (*SetAudioVolume)(std::uint8_t volume);
+  void (*SetAudioSamplerEnable)(SAC_HANDLE hSweep, std::uint8_t enabled);
+  void (*SetAudioSamplerFrequency)(SAC_HANDLE hSweep, double hz);
+  void (*SetAudioSamplerDemodType)(SAC_HANDLE hSweep, std::int32_t type);
+  void (*SetAudioSamplerTime)(SAC_HANDLE hSweep, float seconds);
+  // Power sensor.
+  void (*SetPowerSamplerEnable)(SAC_HANDLE hSweep, std::uint8_t enabled);
+  void (*SetPowerSamplerFrequency)(SAC_HANDLE hSweep, double hz);
+  void (*SetPowerSamplerMode)(SAC_HANDLE hSweep, std::int32_t mode);
+  void (*SetPowerResultProc)(SAC_HANDLE hSweep, SAC_POWER_RESULT_PROC pProc);
+  void (*SetPowerZeroProc)(SAC_HANDLE hSweep, SAC_POWER_ZERO_PROC pProc);
+  void (*SetPowerErrorProc)(SAC_HANDLE hSweep, SAC_POWER_ERROR_PROC pProc);
+  void (*ZeroPowerSensor)();
+  // Tracking generator.
+  void (*SetTrackingGeneratorEnable)(SAC_HANDLE hSweep, std::uint8_t enabled);
 };
 
 // The calls in use.

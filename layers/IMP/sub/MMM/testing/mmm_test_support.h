@@ -100,6 +100,23 @@ inline const MMM_SAC_CALLS kRecordingCalls = {
     [](SAC_HANDLE h, std::int32_t v) { Record("SetTriggerLevelMode", h, v); },
     [](SAC_HANDLE h, std::int32_t v) { Record("SetTriggerDelayMode", h, v); },
     [](SAC_HANDLE h, float v) { Record("SetTriggerDelay", h, v); },
+    // The result blocks' calls are not recorded: they reach the engine.
+    SAC_SetFreqCountEnable,
+    SAC_SetFreqCountFrequency,
+    SAC_SetAudioDemodType,
+    SAC_SetAudioVolume,
+    SAC_SetAudioSamplerEnable,
+    SAC_SetAudioSamplerFrequency,
+    SAC_SetAudioSamplerDemodType,
+    SAC_SetAudioSamplerTime,
+    SAC_SetPowerSamplerEnable,
+    SAC_SetPowerSamplerFrequency,
+    SAC_SetPowerSamplerMode,
+    SAC_SetPowerResultProc,
+    SAC_SetPowerZeroProc,
+    SAC_SetPowerErrorProc,
+    SAC_ZeroPowerSensor,
+    SAC_SetTrackingGeneratorEnable,
 };
 
 // Puts the recording table in place for one scope, with an empty log.
