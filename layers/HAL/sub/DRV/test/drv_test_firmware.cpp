@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "cti.h"
+#include "drv_boot_testing.h"
 #include "drv_ddc.h"
 #include "drv_eeprom.h"
 #include "drv_misc.h"
@@ -42,21 +42,8 @@ void Hook(void*) {
   IDB_Init();
   ITM_Init();
   ITM_Startup();
-  CTI_Init();
-  CTI_Startup();
-  DRV_MiscInit();
-  DRV_InterruptInit();
-  DRV_TimerInit();
-  DRV_RtcInit();
-  DRV_StmInit();
-  DRV_SyncInit();
-  DRV_DdcInit();
-  DRV_DconInit();
-  DRV_EepromInit();
-  DRV_SimInit();
-  DRV_MiscStartup();
-  DRV_SimStartup();
-  IBB_CorrStartup();
+  drv_testing::InitMeasurementDrivers();
+  drv_testing::StartMeasurementDrivers();
   ITM_CreateNormalTask(kBodyStack, kBodyLevel, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
                        KRN_ENABLE_PREEMPT);
   IDB_SetExitOnAssertion(1);

@@ -9,6 +9,7 @@
 
 #include "cti.h"
 #include "dob.h"
+#include "drv_boot_testing.h"
 #include "drv_dcon.h"
 #include "drv_ddc.h"
 #include "drv_eeprom.h"
@@ -60,26 +61,13 @@ void Hook(void*) {
   IDH_Init();
   ITM_Startup();
   DOB_Startup();
-  CTI_Init();
-  CTI_Startup();
+  drv_testing::InitMeasurementDrivers();
   DRV_UartInit();
-  DRV_MiscInit();
-  DRV_InterruptInit();
-  DRV_TimerInit();
-  DRV_RtcInit();
-  DRV_StmInit();
-  DRV_SyncInit();
-  DRV_DdcInit();
-  DRV_DconInit();
-  DRV_EepromInit();
-  DRV_SimInit();
   IOS_Init();
   MSS_Init();
   SAC_Init();
   PSP_Init();
-  DRV_MiscStartup();
-  DRV_SimStartup();
-  IBB_CorrStartup();
+  drv_testing::StartMeasurementDrivers();
   IOS_Startup();
   SAC_Startup();
   PSP_Startup();

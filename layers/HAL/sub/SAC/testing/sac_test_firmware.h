@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "cti.h"
+#include "drv_boot_testing.h"
 #include "drv_dcon.h"
 #include "drv_ddc.h"
 #include "drv_eeprom.h"
@@ -124,22 +124,9 @@ inline void Hook(void*) {
   IDB_Init();
   ITM_Init();
   ITM_Startup();
-  CTI_Init();
-  CTI_Startup();
-  DRV_MiscInit();
-  DRV_InterruptInit();
-  DRV_TimerInit();
-  DRV_RtcInit();
-  DRV_StmInit();
-  DRV_SyncInit();
-  DRV_DdcInit();
-  DRV_DconInit();
-  DRV_EepromInit();
-  DRV_SimInit();
+  drv_testing::InitMeasurementDrivers();
   SAC_Init();
-  DRV_MiscStartup();
-  DRV_SimStartup();
-  IBB_CorrStartup();
+  drv_testing::StartMeasurementDrivers();
   SAC_Startup();
   ITM_CreateNormalTask(kBodyStack, kBodyLevel, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
                        KRN_ENABLE_PREEMPT);
