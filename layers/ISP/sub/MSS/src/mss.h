@@ -49,8 +49,9 @@ void MSS_CloseComPort(MSS_COM_PORT_HANDLE hComPort);
 void MSS_ControlComPort(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);
 
 // Setters store the value and pass it to the driver only while the port
-// holds its line.
-void MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate);
+// holds its line. A rate the port's serial handle does not take
+// (IOS_UartTakesBaudrate) is not stored: IOS_BAUDRATE_REFUSED, else OK.
+STATUS MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate);
 void MSS_SetupEndCharControl(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);
 void MSS_SetupReceiveXonXoff(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);
 void MSS_SetupTransmitXonXoff(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);

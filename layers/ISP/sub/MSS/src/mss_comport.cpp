@@ -84,10 +84,12 @@ void MSS_ControlComPort(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control) {
   }
 }
 
-void MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate) {
+STATUS MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate) {
   MSS_COM_PORT& port = mss_OpenPort(hComPort);
+  if (!IOS_UartTakesBaudrate(port.iosHandle, baudrate)) return IOS_BAUDRATE_REFUSED;
   port.baudrate = baudrate;
   if (port.hasAccess) IOS_SetUartBaudrate(port.iosHandle, baudrate);
+  return OK;
 }
 
 void MSS_SetupEndCharControl(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control) {
