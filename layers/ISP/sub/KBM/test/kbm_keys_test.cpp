@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "cti.h"
+#include "dob.h"
+#include "drv_uart.h"
 #include "drv_keys.h"
 #include "hal_subs.h"
 #include "idb.h"
+#include "idh.h"
 #include "ios_kbd.h"
-#include "ios_local.h"
 #include "isp_subs.h"
 #include "itm.h"
 #include "krn.h"
@@ -25,6 +27,7 @@
 #include "sim_keys.h"
 #include "sin.h"
 #include "sys_subs.h"
+#include "test_data_root.h"
 
 namespace {
 
@@ -60,19 +63,25 @@ std::uint16_t RecordKey(std::uint8_t kind, std::uint8_t single, std::uint16_t da
 
 void RecordTimeout() { sTimeoutTicks.push_back(KRN_RetrieveClock()); }
 
+// The system services, the clock, the keyboard scan and the key ring with
+// "KEY_TASK", then the key processing.
 void Hook(void*) {
   SIN_Init();
   IDB_Init();
   IDB_SetExitOnAssertion(1);
   ITM_Init();
-  ITM_Startup();
+  DOB_Init();
+  IDH_Init();
   CTI_Init();
-  CTI_Startup();
+  DRV_UartInit();
   DRV_KeyInit();
-  ios_KbdInit();
-  ios_KbdStartup();
-  SIM_Startup();  // the key ring and "KEY_TASK"
+  IOS_Init();
   KBM_Init();
+  ITM_Startup();
+  DOB_Startup();
+  CTI_Startup();
+  IOS_Startup();
+  SIM_Startup();
   KBM_Startup();
 }
 
@@ -112,6 +121,8 @@ class KeyProcessing : public testing::Test {
     kernel_->RunFor(1000);
   }
   void TearDown() override { kernel_.reset(); }
+
+  krn_testing::TemporaryRoot root_;
 
   void Play(const std::vector<Put>& puts, std::uint32_t runAfterMs) {
     for (const Put& put : puts) {

@@ -1,7 +1,6 @@
-// keys_battery_test.cpp - the key processing and the battery manager in a
-// whole-firmware start on the virtual clock: keys placed in the key ring
-// reach an installed key function, and the background task runs the
-// battery integration and sends its events.
+// battery_test.cpp - the battery manager in a whole-firmware start on the
+// virtual clock: the background task runs the charge integration and sends
+// its events.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,29 +12,13 @@
 #include "drv_cham.h"
 #include "drv_main.h"
 #include "idb.h"
-#include "ios_kbd.h"
 #include "itt.h"
-#include "kbm.h"
 #include "krn_testing.h"
-#include "sim_keys.h"
 #include "sys.h"
 
 namespace {
 
 using testing::ElementsAre;
-
-struct Key {
-  std::uint8_t kind;
-  std::uint8_t single;
-  std::uint16_t data;
-  friend bool operator==(const Key&, const Key&) = default;
-};
-std::vector<Key> sKeys;
-
-std::uint16_t RecordKey(std::uint8_t kind, std::uint8_t single, std::uint16_t data) {
-  sKeys.push_back({kind, single, data});
-  return 0;
-}
 
 struct Update {
   UNSIGNED tick;
@@ -49,14 +32,13 @@ void RecordBattery(std::uint8_t event) {
   if (event == BAM_EVENT_CAPACITY_UPDATED) sUpdates.push_back({KRN_RetrieveClock(), BAM_QueryCapacity()});
 }
 
-class KeysAndBattery : public testing::Test {
+class BatteryManager : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
     SYS_ApplicationInitialize(pMemory);
     IDB_SetExitOnAssertion(1);
   }
   void SetUp() override {
-    sKeys.clear();
     sBatteryEvents.clear();
     sUpdates.clear();
     DRV_Init();
@@ -71,17 +53,7 @@ class KeysAndBattery : public testing::Test {
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
-TEST_F(KeysAndBattery, TheKeyTaskDeliversKeysFromTheRingToTheInstalledFunction) {
-  mKernel->RunFor(1000);
-  KBM_SetupKeyFunction(RecordKey);
-  ASSERT_TRUE(SIM_PutKeyPress(KEY_FREQ));
-  mKernel->RunFor(200);
-  ASSERT_TRUE(SIM_PutKeyRelease(KEY_FREQ));
-  mKernel->RunFor(200);
-  EXPECT_THAT(sKeys, ElementsAre(Key{KBM_KEY_PRESSED, 1, KEY_FREQ}, Key{KBM_KEY_RELEASED, 1, KEY_FREQ}));
-}
-
-TEST_F(KeysAndBattery, AFirstStartReportsAQuarterAndTheBackgroundIntegratesEveryTenSeconds) {
+TEST_F(BatteryManager, AFirstStartReportsAQuarterAndTheBackgroundIntegratesEveryTenSeconds) {
   EXPECT_EQ(BAM_QueryCapacityPercent(), 25);
   BAM_SetupCallback(RecordBattery);
   mKernel->RunFor(45000);
