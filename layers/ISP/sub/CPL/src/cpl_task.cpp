@@ -16,10 +16,11 @@
 
 namespace {
 
-// Items of the system-parameter table for "CPLMTASK".
+// Items of the system-parameter table for "CPLMTASK": stack size, time
+// slice, pre-emption and priority level (4096, 0, 10, 7).
 constexpr std::uint32_t kParamStack = 33;
-constexpr std::uint32_t kParamPreemption = 34;
-constexpr std::uint32_t kParamTimeSlice = 35;
+constexpr std::uint32_t kParamTimeSlice = 34;
+constexpr std::uint32_t kParamPreemption = 35;
 constexpr std::uint32_t kParamPriority = 36;
 
 constexpr IDB_TRACE_CODE kTraceEmptyCommand = 0x2200;

@@ -74,17 +74,24 @@ CPL_STATUS cpl_WriteFloat(double value, int digits, CPL_SEPARATOR separator) {
 
 }  // namespace
 
+// Signed values: sign-extended in decimal, their own width's bits otherwise.
+template <typename Signed, typename Unsigned>
+std::int64_t write_SignedValue(Signed value, CPL_NUM_FORMAT format) {
+  if (format == CPL_DEC_NUM) return static_cast<std::int64_t>(value);
+  return static_cast<std::int64_t>(static_cast<Unsigned>(value));
+}
+
 CPL_STATUS CPL_WriteInt8(std::int8_t value, CPL_NUM_FORMAT format, CPL_SEPARATOR separator) {
-  return cpl_WriteInteger(format == CPL_DEC_NUM ? value : static_cast<std::uint8_t>(value), format,
-                          8, separator);
+  return cpl_WriteInteger(write_SignedValue<std::int8_t, std::uint8_t>(value, format), format, 8,
+                          separator);
 }
 CPL_STATUS CPL_WriteInt16(std::int16_t value, CPL_NUM_FORMAT format, CPL_SEPARATOR separator) {
-  return cpl_WriteInteger(format == CPL_DEC_NUM ? value : static_cast<std::uint16_t>(value),
-                          format, 16, separator);
+  return cpl_WriteInteger(write_SignedValue<std::int16_t, std::uint16_t>(value, format), format,
+                          16, separator);
 }
 CPL_STATUS CPL_WriteInt32(std::int32_t value, CPL_NUM_FORMAT format, CPL_SEPARATOR separator) {
-  return cpl_WriteInteger(format == CPL_DEC_NUM ? value : static_cast<std::uint32_t>(value),
-                          format, 32, separator);
+  return cpl_WriteInteger(write_SignedValue<std::int32_t, std::uint32_t>(value, format), format,
+                          32, separator);
 }
 CPL_STATUS CPL_WriteUInt8(std::uint8_t value, CPL_NUM_FORMAT format, CPL_SEPARATOR separator) {
   return cpl_WriteInteger(value, format, 8, separator);

@@ -83,7 +83,9 @@ void RunCases(const Reader& read, const std::vector<Case>& cases) {
       std::string value;
       const CPL_STATUS status = read(&value);
       EXPECT_EQ(status, c.status) << c.input;
-      if (status == CPL_DONE || status == CPL_MORE_AVAILABLE) EXPECT_EQ(value, c.value) << c.input;
+      if (status == CPL_DONE || status == CPL_MORE_AVAILABLE) {
+        EXPECT_EQ(value, c.value) << c.input;
+      }
       EXPECT_EQ(CPL_QueryStatusWord(), c.word) << c.input;
       CPL_SEPARATOR next = CPL_SEPARATOR_MAX;
       EXPECT_EQ(CPL_ReadSeparator(&next), CPL_DONE) << c.input;
@@ -343,6 +345,8 @@ TEST(CplReadAbort, ATimeOutAndAnEscapeAbandonTheElement) {
     Feed("7\r");
     EXPECT_EQ(CPL_ReadUInt16(&value), CPL_DONE);
     EXPECT_EQ(value, 7);
+    CPL_SEPARATOR separator = CPL_NOSEP;
+    CPL_ReadSeparator(&separator);
     // Half a string, then ESC.
     Feed("'ab\x1b");
     std::array<char, 8> text{};

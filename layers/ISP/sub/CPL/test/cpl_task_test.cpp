@@ -76,7 +76,7 @@ TEST_F(CplLoop, AnUnknownHeaderIsAnsweredAfterTheNextLineWithItsBit) {
   CPL_ClearStatusWord();
   Feed("YY\r");
   const std::uint64_t start = mKernel->NowMs();
-  EXPECT_EQ(Exchange(""), "");
+  EXPECT_EQ(Exchange("", "\r", 9000), "");
   EXPECT_EQ(Exchange("", "\r", 20000), "1\r");
   EXPECT_GE(mKernel->NowMs() - start, 10000u);
   EXPECT_EQ(CPL_QueryStatusWord(), CPL_ERR_ILLEGAL_COMMAND);
