@@ -89,6 +89,13 @@ class host_PumpThread {
 
 host_PumpThread sPumpThread;
 
+bool host_HasRate(std::uint32_t targetBaudrate) {
+  for (const pc_Baudrate& row : pcBaudrateTable) {
+    if (row.tarBaudrate == targetBaudrate) return true;
+  }
+  return false;
+}
+
 std::uint32_t host_RateFor(std::uint32_t targetBaudrate) {
   std::size_t i = 0;
   while (i + 1 < pcBaudrateTable.size() && pcBaudrateTable[i].tarBaudrate != targetBaudrate) ++i;
@@ -134,6 +141,8 @@ std::size_t host_MoveTransmitted(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
 }  // namespace
 
 bool ios_HostIsOpen() { return sDevice != nullptr && sDevice->IsOpen(); }
+
+bool ios_HostTakesBaudrate(std::uint32_t baudrate) { return host_HasRate(baudrate); }
 
 void ios_ApplyHostSettings() {
   if (!ios_HostIsOpen()) return;

@@ -59,8 +59,9 @@ void MSS_ControlComPort(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);
 void MSS_SetupOwnerTask(MSS_COM_PORT_HANDLE hComPort, ITM_TASK_ID taskId);
 
 // Setters store the value and pass it to the driver only while the port
-// holds its line.
-void MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate);
+// holds its line. A rate the port's serial handle does not take
+// (IOS_UartTakesBaudrate) is not stored: IOS_BAUDRATE_REFUSED, else OK.
+STATUS MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate);
 void MSS_SetupEndCharControl(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);
 void MSS_SetupEndChar(MSS_COM_PORT_HANDLE hComPort, std::uint8_t endChar);
 void MSS_SetupReceiveXonXoff(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control);

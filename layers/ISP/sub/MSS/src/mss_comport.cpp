@@ -132,10 +132,12 @@ void MSS_SetupOwnerTask(MSS_COM_PORT_HANDLE hComPort, ITM_TASK_ID taskId) {
   mss_OpenPort(hComPort).ownerTask = taskId;
 }
 
-void MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate) {
+STATUS MSS_SetupBaudrate(MSS_COM_PORT_HANDLE hComPort, std::uint32_t baudrate) {
   MSS_COM_PORT& port = mss_OpenPort(hComPort);
+  if (!IOS_UartTakesBaudrate(port.iosHandle, baudrate)) return IOS_BAUDRATE_REFUSED;
   port.baudrate = baudrate;
   if (port.hasAccess) IOS_SetUartBaudrate(port.iosHandle, baudrate);
+  return OK;
 }
 
 void MSS_SetupEndCharControl(MSS_COM_PORT_HANDLE hComPort, CONTROL_TYPE control) {
