@@ -66,14 +66,14 @@ class Headless {
   }
   bool Ok() const { return mFd >= 0; }
 
-  // One empty command; false when no answer came within 30 s.
-  bool RoundTrip() {
+  // One empty command; false when no answer came within `boundMs`.
+  bool RoundTrip(int boundMs = 30000) {
     if (::write(mFd, "\r", 1) != 1) return false;
     std::string answer;
     std::array<char, 16> chunk{};
     while (answer.size() < 2) {
       pollfd fd{mFd, POLLIN, 0};
-      if (::poll(&fd, 1, 30000) != 1) return false;
+      if (::poll(&fd, 1, boundMs) != 1) return false;
       const ssize_t n = ::read(mFd, chunk.data(), chunk.size());
       if (n <= 0) return false;
       answer.append(chunk.data(), static_cast<std::size_t>(n));
@@ -93,8 +93,9 @@ void RoundTrips(benchmark::State& state, bool virtualClock) {
     state.SkipWithError("the program did not open its remote line");
     return;
   }
-  // The first answers wait for the firmware's port to start.
-  for (int i = 0; i < 50 && !program.RoundTrip(); ++i) {
+  // Input sent while the firmware's port starts is discarded: try until
+  // the first answer comes.
+  for (int i = 0; i < 20 && !program.RoundTrip(2000); ++i) {
   }
   for (auto _ : state) {
     if (!program.RoundTrip()) {
