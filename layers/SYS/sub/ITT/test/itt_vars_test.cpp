@@ -166,7 +166,7 @@ TEST_F(IttVariables, StringsPointersAndReferences) {
 
 // Every entry takes 47 bytes and its size, rounded up to even, of 65534:
 // 1365 one-byte variables (48 bytes each) fit, the next does not.
-TEST_F(IttVariables, TheDictionaryFillsAtTheSpecifiedCount) {
+TEST_F(IttVariables, TheDictionaryFillsAfter1365OneByteVariables) {
   int created = 0;
   for (int i = 0; i < 2000; ++i) {
     const std::uint8_t value = 1;
