@@ -27,7 +27,9 @@ bool ParseSeconds(const std::string& text, std::uint64_t* pMs) {
   return true;
 }
 
-const std::array<OptionRow, 5> kOptions = {{
+constexpr const char* kIttOption = "--itt";
+
+const std::array<OptionRow, 6> kOptions = {{
     {"--virtual-clock", "", "run on the virtual clock, as fast as the host allows",
      [](Options& o, const std::string&) { return o.virtualClock = true; }},
     {"--power-on", "", "press ON/OFF once the kernel runs",
@@ -49,13 +51,21 @@ const std::array<OptionRow, 5> kOptions = {{
        o.capturePath = v;
        return !v.empty();
      }},
+    {"--itt-allow-host-commands", "", "let the test tool's !DOS run its line through /bin/sh",
+     [](Options& o, const std::string&) { return o.ittAllowHostCommands = true; }},
 }};
 
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
-  for (const std::string& argument : arguments) {
+  for (auto it = arguments.begin(); it != arguments.end(); ++it) {
+    const std::string& argument = *it;
+    if (argument == kIttOption) {  // the rest of the line is the test tool's
+      parsed.options.itt = true;
+      parsed.options.ittArguments.assign(it + 1, arguments.end());
+      break;
+    }
     const OptionRow* pRow = nullptr;
     std::string value;
     for (const OptionRow& row : kOptions) {
@@ -76,6 +86,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       return parsed;
     }
   }
+  // A test-tool run is the same in every environment: no outside device and
+  // no key press from the host.
+  if (parsed.options.itt && (parsed.options.powerOn || !parsed.options.remote.empty())) {
+    parsed.error = "--power-on and --remote cannot be used with --itt";
+    return parsed;
+  }
   parsed.ok = true;
   return parsed;
 }
@@ -88,7 +104,11 @@ std::string Usage(const std::string& program) {
     if (left.size() < 30) left.resize(30, ' ');
     text += left + " " + row.help + "\n";
   }
-  text += "The environment variable KVX3SIM_REMOTE gives the remote line when --remote is absent.\n";
+  std::string itt = std::string("  ") + kIttOption + " ARGS...";
+  itt.resize(30, ' ');
+  text += itt + " test-tool mode: ARGS go to the test tool (-ifFILE, -ofFILE, -rfFILE, -ittnkt)\n";
+  text += "The environment variable KVX3SIM_REMOTE gives the remote line when --remote is absent\n"
+          "(ignored with --itt).\n";
   return text;
 }
 

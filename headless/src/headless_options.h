@@ -14,6 +14,9 @@ struct Options {
   std::string remote;                 // --remote=DEVICE or --remote=pty
   std::optional<std::uint64_t> runForMs;  // --run-for=SECONDS (firmware time)
   std::string capturePath;            // --capture=FILE.png
+  bool ittAllowHostCommands = false;  // --itt-allow-host-commands: "!DOS" may run
+  bool itt = false;                   // --itt: test-tool mode
+  std::vector<std::string> ittArguments;  // everything after --itt, for the test tool
 };
 
 struct ParsedOptions {

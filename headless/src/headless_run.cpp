@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "firmware_core.h"
+#include "headless_itt.h"
 #include "headless_png.h"
 #include "idb.h"
 #include "ios_uart.h"
@@ -51,7 +52,8 @@ void InstallStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopRequested() { return sStopRequested != 0 && !sExiting; }
+// A stop signal, or the end of a test-tool run.
+bool StopRequested() { return (sStopRequested != 0 || IttSession::Ended()) && !sExiting; }
 
 void StartHook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
@@ -126,7 +128,11 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   sStopRequested = 0;
   sExiting = false;
   InstallStopSignals();
-  const std::string choice = fwhost::RemoteChoice(options.remote);
+  const std::string choice = options.itt ? "" : fwhost::RemoteChoice(options.remote);
+  if (options.itt && !fwhost::RemoteChoice("").empty()) {
+    std::cerr << "kvx3sim-headless: KVX3SIM_REMOTE is ignored with --itt "
+                 "(test-tool runs use no outside device)\n";
+  }
   if (!choice.empty()) {
     const fwhost::RemoteLine line = fwhost::OpenRemoteLine(choice);
     if (!line.opened) {
@@ -138,6 +144,11 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
 
   Screen screen;
   fwhost::PrepareFirmware();
+  // Test-tool mode: the test tool reads its options before the kernel starts.
+  IttSession itt;
+  if (options.itt && !itt.Start(modulePath, options.ittArguments, options.ittAllowHostCommands)) {
+    return 1;
+  }
   // Firmware start. The firmware's mode (application, or a test-tool mode
   // given on the command line) is chosen here, before the kernel starts.
   std::unique_ptr<VirtualDriver> virtualDriver;
@@ -157,6 +168,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   }
   if (extensions.afterStart) extensions.afterStart();
   if (options.powerOn) fwhost::PressOnOff();
+  if (options.itt) itt.StartConsole();
 
   // Until --run-for has passed in firmware time, or a stop signal.
   auto timeUp = [&](std::uint64_t now) { return options.runForMs && now >= *options.runForMs; };
@@ -173,9 +185,14 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     }
   }
 
-  // The window's exit path.
+  // The window's exit path; a test-tool run ends with the test tool (its
+  // script starts and stops the layers itself).
   sExiting = true;
-  fwhost::StopTasksAndSave();
+  if (options.itt) {
+    itt.StopConsole();
+  } else {
+    fwhost::StopTasksAndSave();
+  }
   IOS_StopHostPump();
   SIM_SetWindowPump(nullptr);
   if (virtualDriver) {
@@ -187,7 +204,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     std::cerr << "kvx3sim-headless: cannot write " << options.capturePath << "\n";
     return 1;
   }
-  return 0;
+  return options.itt && IttSession::Ended() ? IttSession::ExitCode() : 0;
 }
 
 int Main(int argc, char** argv, const Extensions& extensions) {

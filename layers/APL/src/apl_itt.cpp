@@ -1,0 +1,5 @@
+// apl_itt.cpp - the APL layer's test menus, in the test tool's order
+// (APL, UIR, UIM, ISM, IMC, IDC, ISC); none of them exists yet.
+#include "apl.h"
+
+int APL_RegisterTestMenus() { return 0; }
