@@ -12,11 +12,11 @@ constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kFormFeed = 0x0C;
 constexpr std::uint32_t kLineSize = 96;
 
-constexpr std::array<std::uint8_t, 5> kEpsonBegin{kEsc, '@', kEsc, '3', 24};
-constexpr std::array<std::uint8_t, 3> kEpsonEnd{kFormFeed, kEsc, '@'};
-constexpr std::array<std::uint8_t, 3> kEpsonBandHead{kEsc, '*', 4};
+constexpr auto kEpsonBegin = std::to_array<std::uint8_t>({kEsc, '@', kEsc, '3', 24});
+constexpr auto kEpsonEnd = std::to_array<std::uint8_t>({kFormFeed, kEsc, '@'});
+constexpr auto kEpsonBandHead = std::to_array<std::uint8_t>({kEsc, '*', 4});
 
-constexpr std::array<std::uint8_t, 70> kPclBegin{
+constexpr auto kPclBegin = std::to_array<std::uint8_t>({
     kEsc, 'E',                                   // reset
     kEsc, '&', 'l', '0', 'L',                    // perforation skip off
     kEsc, '&', 'l', '0', 'S',                    // simplex
@@ -30,12 +30,12 @@ constexpr std::array<std::uint8_t, 70> kPclBegin{
     kEsc, '*', 'p', '+', '0', 'Y',               // cursor row
     kEsc, '*', 'p', '0', 'X',                    // cursor column
     kEsc, '*', 'r', '1', 'A',                    // start raster graphics
-    kEsc, '*', 'b', '0', 'M'};                   // no compression
-constexpr std::array<std::uint8_t, 7> kPclEnd{kEsc, '*', 'r', '0', 'B', kEsc, 'E'};
+    kEsc, '*', 'b', '0', 'M'});                   // no compression
+constexpr auto kPclEnd = std::to_array<std::uint8_t>({kEsc, '*', 'r', '0', 'B', kEsc, 'E'});
 
-constexpr std::array<std::uint8_t, 16> kPostScriptBegin{'%', '!', 'P', 'S', '-', 'A', 'd', 'o',
-                                                        'b', 'e', '-', '3', '.', '0', '\r', '\n'};
-constexpr std::array<std::uint8_t, 10> kPostScriptEnd{'s', 'h', 'o', 'w', 'p', 'a', 'g', 'e', '\r', '\n'};
+constexpr auto kPostScriptBegin = std::to_array<std::uint8_t>({'%', '!', 'P', 'S', '-', 'A', 'd', 'o',
+                                                        'b', 'e', '-', '3', '.', '0', '\r', '\n'});
+constexpr auto kPostScriptEnd = std::to_array<std::uint8_t>({'s', 'h', 'o', 'w', 'p', 'a', 'g', 'e', '\r', '\n'});
 
 constexpr PIM_BYTES pim_Bytes(const auto& table) {
   return {table.data(), static_cast<std::uint16_t>(table.size())};
