@@ -57,13 +57,6 @@ pim_TextRef pim_TextRefs(const std::uint8_t* pRecord, std::uint32_t kind) {
   return {pim_Read32(pRecord + pim_REC_POS_FONT), pim_Read32(pRecord + pim_REC_POS_STRING)};
 }
 
-std::uint16_t pim_TextHeight(const TXT_FONT& font, const char* pString) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(pString);
-  if (TXT_GetFontType(&font) == TXT_KOJAC_FONT && p[0] != 0 && p[1] != 0)
-    return TXT_GetCharHeight(static_cast<std::uint16_t>((p[0] - 1) * 256 + p[1]), &font);
-  return TXT_GetFontHeight(&font);
-}
-
 // Draws row `row` of the string at the record's position; false when a stop
 // or abort arrived.
 bool pim_DrawTextRow(PIM_PRINT_JOB& job, const TXT_FONT& font, const char* pString, std::int32_t x0,
@@ -211,7 +204,7 @@ bool pim_RenderBand(PIM_PRINT_JOB& job) {
     std::int32_t height = pim_SCREEN_HEIGHT * band.scaleY;
     if (kind != pim_KIND_SCREEN) {
       const pim_TextRef refs = pim_TextRefs(pRecord, kind);
-      height = pim_TextHeight(pim_ResolveFont(job.hDocument, refs.font),
+      height = pim_TextHeight(&pim_ResolveFont(job.hDocument, refs.font),
                               pim_ResolveString(job.hDocument, refs.string)) * band.scaleY;
     }
     if (!(base < band.yPos + band.height && base + height > band.yPos)) continue;

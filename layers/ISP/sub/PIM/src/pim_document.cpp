@@ -71,16 +71,6 @@ void pim_WriteHead(std::uint8_t* pRecord, std::uint8_t kind, std::uint16_t rowsL
   pim_Write8(pRecord + size + pim_REC_END, 1);
 }
 
-// The text's height: a two-byte font's string is as high as its first glyph.
-std::uint16_t pim_TextHeight(const TXT_FONT* pFont, const char* pString) {
-  if (TXT_GetFontType(pFont) == TXT_KOJAC_FONT) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(pString);
-    if (p[0] == 0 || p[1] == 0) return TXT_GetFontHeight(pFont);
-    return TXT_GetCharHeight(static_cast<std::uint16_t>((p[0] - 1) * 256 + p[1]), pFont);
-  }
-  return TXT_GetFontHeight(pFont);
-}
-
 char* pim_CopyString(const char* pString) {
   const std::size_t length = std::strlen(pString);
   IDB_ASSERT(length < UINT16_MAX);
@@ -129,6 +119,15 @@ void pim_Write16(std::uint8_t* p, std::uint16_t value) {
 }
 void pim_Write32(std::uint8_t* p, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint16_t pim_TextHeight(const TXT_FONT* pFont, const char* pString) {
+  if (TXT_GetFontType(pFont) == TXT_KOJAC_FONT) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(pString);
+    if (p[0] == 0 || p[1] == 0) return TXT_GetFontHeight(pFont);
+    return TXT_GetCharHeight(static_cast<std::uint16_t>((p[0] - 1) * 256 + p[1]), pFont);
+  }
+  return TXT_GetFontHeight(pFont);
 }
 
 void pim_InitDocuments() { pim_layoutTables = {}; }

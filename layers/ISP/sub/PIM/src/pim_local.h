@@ -58,6 +58,9 @@ const char* pim_ResolveString(std::uint8_t hDocument, std::uint32_t handle);
 const std::uint8_t* pim_ResolvePlane(std::uint8_t hDocument, std::uint32_t handle);
 // Frees the string copy of a printed record.
 void pim_FreeString(std::uint8_t hDocument, std::uint32_t handle);
+// A text record's height in rows: a two-byte font's string is as high as
+// its first glyph.
+std::uint16_t pim_TextHeight(const TXT_FONT* pFont, const char* pString);
 void pim_InitDocuments();
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -158,6 +159,31 @@ std::set<Dot> DecodeEpson(const Bytes& file, int totalRows) {
   return dots;
 }
 
+// The PostScript file as Ghostscript renders it at one device pixel per dot
+// on an A4 page (2 pixels per point): page row p is pixel row 80 + p from
+// the bottom (the "0 40 translate").
+std::set<Dot> RenderWithGhostscript(const std::filesystem::path& file) {
+  const std::filesystem::path out = file.parent_path() / "page.pbm";
+  const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r144 -sPAPERSIZE=a4 "
+                              "-dFIXEDMEDIA -sOutputFile=" + out.string() + " " + file.string();
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::ifstream pbm(out, std::ios::binary);
+  std::string magic, line;
+  int width = 0, height = 0;
+  std::getline(pbm, magic);
+  while (pbm.peek() == '#') std::getline(pbm, line);  // comment lines
+  pbm >> width >> height;
+  pbm.get();
+  EXPECT_EQ(magic, "P4");
+  std::set<Dot> dots;
+  const int stride = (width + 7) / 8;
+  std::vector<char> row(static_cast<std::size_t>(stride));
+  for (int y = 0; y < height && pbm.read(row.data(), stride); ++y)
+    for (int x = 0; x < width; ++x)
+      if (static_cast<std::uint8_t>(row[x / 8]) & (0x80 >> (x % 8))) dots.insert({x, height - 1 - y - 80});
+  return dots;
+}
+
 class PimPrint : public mss_testing::Firmware {
  protected:
   void Boot(std::function<void()> body) {
@@ -230,6 +256,7 @@ TEST_F(PimPrint, PclPrintsThePageTheGeometryGives) {
 
 TEST_F(PimPrint, PostScriptPrintsThePageTheGeometryGives) {
   PrintsThePageTheGeometryGives({PIM_PRINTER_POSTSCRIPT, 19, 27, 59, 1600, DecodePostScript, 49});
+  EXPECT_EQ(RenderWithGhostscript(PrintFile()), ExpectedPage(59));
 }
 
 TEST_F(PimPrint, AStopDuringRenderingEndsWithTheDriversEndAndAClosedFile) {
