@@ -54,42 +54,33 @@ double APL_F64_Pow10(std::int32_t n) {
 
 namespace {
 
-// log10(2) is about 77 / 256: the first guess of the decimal exponent.
-double apl_FirstGuess(double x, std::int32_t* pExp) {
+// log10(2) is about 77 / 256: the first guess of the decimal exponent,
+// corrected by tens until the mantissa lies between the two bounds.
+double apl_Frexp10(double x, std::int32_t* pExp, bool (*pBelowRange)(double, double),
+                   bool (*pAboveRange)(double, double)) {
+  IDB_ASSERT_MSG(pExp != NULL, "p != 0");
   int binaryExponent = 0;
   std::frexp(x, &binaryExponent);
   *pExp = binaryExponent * 77 / 256;
-  return x / APL_F64_Pow10(*pExp);
+  double m = x / APL_F64_Pow10(*pExp);
+  if (m == 0.0) return m;
+  while (pBelowRange(m, 0.1)) {
+    m *= 10.0;
+    --*pExp;
+  }
+  while (pAboveRange(m, 1.0)) {
+    m /= 10.0;
+    ++*pExp;
+  }
+  return m;
 }
 
 }  // namespace
 
 double APL_F64_Frexp10(double x, std::int32_t* pExp) {
-  IDB_ASSERT_MSG(pExp != NULL, "p != 0");
-  double m = apl_FirstGuess(x, pExp);
-  if (m == 0.0) return m;
-  while (APL_F64_IsSmaller(m, 0.1)) {
-    m *= 10.0;
-    --*pExp;
-  }
-  while (APL_F64_IsGreaterOrEqual(m, 1.0)) {
-    m /= 10.0;
-    ++*pExp;
-  }
-  return m;
+  return apl_Frexp10(x, pExp, APL_F64_IsSmaller, APL_F64_IsGreaterOrEqual);
 }
 
 double APL_F64_Frexp10Upper(double x, std::int32_t* pExp) {
-  IDB_ASSERT_MSG(pExp != NULL, "p != 0");
-  double m = apl_FirstGuess(x, pExp);
-  if (m == 0.0) return m;
-  while (APL_F64_IsSmallerOrEqual(m, 0.1)) {
-    m *= 10.0;
-    --*pExp;
-  }
-  while (APL_F64_IsGreater(m, 1.0)) {
-    m /= 10.0;
-    ++*pExp;
-  }
-  return m;
+  return apl_Frexp10(x, pExp, APL_F64_IsSmallerOrEqual, APL_F64_IsGreater);
 }
