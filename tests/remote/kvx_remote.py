@@ -133,6 +133,10 @@ class RemoteClient:
             self.send(b"\r")
             try:
                 if self.receive(2, bound_s) == b"0\r":
+                    # Answers to earlier tries that came late must not be
+                    # taken for the answers of the next commands.
+                    while not self.nothing_within(0.3):
+                        self.port.read(self.port.in_waiting or 1)
                     return
             except ProgramError:
                 continue

@@ -55,6 +55,9 @@ class FramingOverThePty(unittest.TestCase):
     def test_a_client_that_closes_and_reopens_finds_the_line_working(self):
         self.client.close()
         self.client = kvx_remote.RemoteClient(self.program.remote_path)
+        # A new client syncs as every client does: the line may still be
+        # discarding what the last one left.
+        self.client.sync()
         self.assertEqual(self.client.command(b""), b"0\r")
         self.assertEqual(self.client.command(b"NA"), b"0\r")
 
