@@ -21,7 +21,7 @@
 #include "idb.h"
 #include "ios_fs.h"
 #include "ios_kbd.h"
-#include "ios_local.h"
+#include "ios_testing.h"
 #include "isc.h"
 #include "itm.h"
 #include "itt.h"

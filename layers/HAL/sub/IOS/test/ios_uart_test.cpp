@@ -25,6 +25,7 @@
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
+#include "firmware_boot.h"
 #include "test_data_root.h"
 
 namespace {
@@ -37,30 +38,21 @@ void BodyTask(std::uint32_t, std::uint32_t) {
   gBodyDone = true;
 }
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  CTI_Init();
-  DRV_UartInit();
-  IOS_Init();
-  ITM_Startup();
-  DOB_Startup();
-  CTI_Startup();
-  IOS_Startup();
-  ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
-}
 
 // Runs `body` in a firmware task on the virtual clock.
 void RunInFirmware(std::function<void()> body) {
   krn_testing::TemporaryRoot root;
   gBody = std::move(body);
   gBodyDone = false;
-  krn_testing::VirtualKernel kernel(Hook);
-  EXPECT_TRUE(kernel.RunUntil([] { return gBodyDone; }, 600000));
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot(
+      {BootPart::kServices, BootPart::kDataObjects, BootPart::kCalibrationObject, BootPart::kClock,
+       BootPart::kUart, BootPart::kSerialService},
+      [] {
+        ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                             KRN_ENABLE_PREEMPT);
+      });
+  EXPECT_TRUE(boot.Kernel().RunUntil([] { return gBodyDone; }, 600000));
 }
 
 std::uint16_t Flags(IOS_HANDLE handle) { return IOS_GetUartControlBlock(handle)->flags; }
