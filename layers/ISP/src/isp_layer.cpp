@@ -1,44 +1,27 @@
 // isp_layer.cpp - the ISP layer's phase routines: each calls the subs'
-// routines of that phase in a fixed order; the work is in the subs.
+// routines of that phase in the order of its table; the work is in the subs.
 #include "isp.h"
-#include "isp_subs.h"
+#include "isp_order.h"
 
-void ISP_Init() {
-  MSS_Init();
-  KBM_Init();
-  CPL_Init();
-  BAM_Init();
-  PIM_Init();
-  STM_Init();
+namespace {
+
+template <std::size_t N>
+void isp_Run(const std::array<ISP_PHASE_STEP, N>& order) {
+  for (const ISP_PHASE_STEP& step : order) step.pRoutine();
 }
 
-void ISP_Startup() {
-  MSS_Startup();
-  KBM_Startup();
-  CPL_Startup();
-  BAM_Startup();
-  PIM_Startup();
-  STM_Startup();
-}
+}  // namespace
 
-void ISP_Background() {
-  CPL_Background();
-  BAM_Background();
-  PIM_Background();
-  STM_Background();
-  MSS_Background();
-}
+void ISP_Init() { isp_Run(isp_kInitOrder); }
 
+void ISP_Startup() { isp_Run(isp_kStartupOrder); }
+
+void ISP_Background() { isp_Run(isp_kBackgroundOrder); }
+
+// A sub's calibrate routine hands its control back; the layer has no
+// answer of its own to give.
 void ISP_Calibrate(CONTROL_TYPE control) {
-  CPL_Calibrate(control);
-  PIM_Calibrate(control);
-  STM_Calibrate(control);
-  MSS_Calibrate(control);
+  for (const ISP_CALIBRATE_STEP& step : isp_kCalibrateOrder) step.pRoutine(control);
 }
 
-void ISP_Shutdown() {
-  CPL_Shutdown();
-  PIM_Shutdown();
-  STM_Shutdown();
-  MSS_Shutdown();
-}
+void ISP_Shutdown() { isp_Run(isp_kShutdownOrder); }

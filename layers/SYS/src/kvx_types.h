@@ -21,3 +21,6 @@ enum CONTROL_TYPE : std::uint32_t {
   CLOSE = 9,
   DEFAULT = 10,
 };
+
+// A handle of a store or a binary semaphore that names nothing.
+inline constexpr std::uint32_t INVALID_HANDLE = 0;

@@ -7,7 +7,9 @@
 // name ever reach the host: the firmware's entry names (8.3, checked when
 // they were made) and the lines of "files.dir" that pass
 // ios_IsHostFileName. Host-side failures are silent: what cannot be read is
-// skipped, what cannot be written is not written.
+// skipped, what cannot be written is not written. A listed file that cannot
+// be created (its name listed twice, or no room left) is skipped with a
+// trace line.
 //
 // The loading runs in the start-up, before any task; the write-backs run in
 // the task that changes a file system that allows changes ("FLASH" does
@@ -27,6 +29,7 @@
 #include "host_paths.h"
 #include "idb.h"
 #include "ios_fs_local.h"
+#include "ios_local.h"
 
 namespace {
 
@@ -114,8 +117,11 @@ void ios_LoadHostFile(IOS_HANDLE hDevice, std::uint8_t* pBlock, const std::files
   const IOS_HANDLE hFile =
       IOS_Create(hDevice, name.c_str(), static_cast<std::uint32_t>(data.size()), kLoadAttributes);
   if (hFile == IOS_H_INVALID) {
-    IDB_FATAL("Cannot create file %s Status=%d", name.c_str(),
-              static_cast<int>(IOS_GetLastStatus(hDevice)));
+    // A name listed twice or a file that no longer fits: the list is outside
+    // input, so the start goes on with the files loaded so far.
+    IDB_TRACE_LINE(ios_TRACE_CODE, "File %s skipped: cannot create it, Status=%d", name.c_str(),
+                   static_cast<int>(IOS_GetLastStatus(hDevice)));
+    return;
   }
   auto* pEntry = reinterpret_cast<std::uint8_t*>(IOS_GetFileEntry(hFile));
   if (!data.empty()) std::memcpy(ios_EntryData(pBlock, pEntry), data.data(), data.size());

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr IDB_TRACE_CODE kIosTraceCode = 0x1500;
 constexpr UNSIGNED kScanPeriodTicks = 3;
 constexpr std::uint8_t kIdleScansBeforeStop = 4;  // the timer stops after the fifth
 constexpr std::uint8_t kColumnKeysMask = 0x7F;    // columns 0 to 6; column 7 holds no key
@@ -285,11 +284,11 @@ std::uint16_t ios_KbdRead(void* pData, std::uint32_t timeoutMs) {
   UNSIGNED actual = 0;
   const STATUS status = KRN_ReceiveFromPipe(&sKbdPipe, &byte, 1, &actual, suspend);
   if (status == KRN_TIMEOUT) {
-    IDB_TRACE_LINE(kIosTraceCode, "READ KEYBOARD. TIMEOUT");
+    IDB_TRACE_LINE(ios_TRACE_CODE, "READ KEYBOARD. TIMEOUT");
     return 0;
   }
   IDB_ASSERT(status == KRN_SUCCESS);
   *static_cast<std::uint8_t*>(pData) = byte;
-  IDB_TRACE_LINE(kIosTraceCode, "READ KEYBOARD. DATA = %u", static_cast<unsigned>(byte));
+  IDB_TRACE_LINE(ios_TRACE_CODE, "READ KEYBOARD. DATA = %u", static_cast<unsigned>(byte));
   return 1;
 }

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+#include "idb.h"
 #include "ios.h"
 #include "krn.h"
+
+// Trace code of the IOS sub's trace lines.
+inline constexpr IDB_TRACE_CODE ios_TRACE_CODE = 0x1500;
 
 // Last status words (ios_device.cpp). Handles without a word are ignored.
 void ios_SetStatus(IOS_HANDLE handle, IOS_STATUS status);

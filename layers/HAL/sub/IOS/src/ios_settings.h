@@ -3,7 +3,8 @@
 //
 // Before the calibration data object exists the built-in default (19200)
 // is in use; from its INIT calibrate call on, the stored value, which
-// survives in the calibration flash.
+// survives in the calibration flash. A stored rate the serial ports do not
+// take is replaced by the default, and the flash saved with it.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,9 @@ inline constexpr std::uint32_t IOS_DEFAULT_BAUDRATE = 19200;
 // object was closed.
 std::uint32_t IOS_GetBaudrate();
 // Stores the rate and saves the RAM calibration data object; the rate takes
-// effect when the ports are next programmed.
-void IOS_SetBaudrate(std::uint32_t baudrate);
+// effect when the ports are next programmed. A rate the serial ports do not
+// take (IOS_UartTakesBaudrate) is not stored: IOS_BAUDRATE_REFUSED.
+STATUS IOS_SetBaudrate(std::uint32_t baudrate);
 
 // Steps of the IOS phase routines.
 void ios_SettingsInit();

@@ -228,6 +228,13 @@ void ios_UartStartup() {
 // ---------------------------------------------------------------------------
 // Settings
 
+bool IOS_UartTakesBaudrate(IOS_HANDLE handle, std::uint32_t baudrate) {
+  ios_Ucb(handle, ios_EITHER_PORT);
+  std::uint16_t divisor = 0;
+  if (!DRV_UartDivisorFor(baudrate, &divisor)) return false;
+  return handle != IOS_H_UART_0 || ios_HostTakesBaudrate(baudrate);
+}
+
 void IOS_SetUartBaudrate(IOS_HANDLE handle, std::uint32_t baudrate) {
   ios_Ucb(handle, ios_EITHER_PORT);
   const bool accepted = DRV_UartSetBaudrate(uart_Channel(handle), baudrate);

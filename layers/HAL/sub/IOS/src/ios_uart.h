@@ -85,6 +85,15 @@ struct IOS_UART_UCB {
 inline constexpr STATUS IOS_RECEIVE_BUFFER_FULL = 1;
 inline constexpr STATUS IOS_TRANSMIT_BUFFER_EMPTY = 1;
 
+// Result of the rate setters for a rate the port does not take.
+inline constexpr STATUS IOS_BAUDRATE_REFUSED = 1;
+
+// Whether the port takes the rate: its UART channel runs at exactly that
+// standard rate and, for IOS_H_UART_0, the host port has it too. Rates that
+// come from stored records or from users are checked with it before they
+// reach IOS_SetUartBaudrate.
+bool IOS_UartTakesBaudrate(IOS_HANDLE handle, std::uint32_t baudrate);
+
 // Programs the port's UART channel (an unsupported rate is an assertion);
 // for IOS_H_UART_0 also the host port's rate, which must be one of the host
 // rates 115200, 57600, 56000, 38400, 19200, 14400, 9600, 4800, 2400, 1200,

@@ -33,6 +33,13 @@ constexpr std::array<pc_Baudrate, 12> pcBaudrateTable = {{
 
 HOST_SerialPort sHostPort;
 
+bool host_HasRate(std::uint32_t targetBaudrate) {
+  for (const pc_Baudrate& row : pcBaudrateTable) {
+    if (row.tarBaudrate == targetBaudrate) return true;
+  }
+  return false;
+}
+
 std::uint32_t host_RateFor(std::uint32_t targetBaudrate) {
   std::size_t i = 0;
   while (i + 1 < pcBaudrateTable.size() && pcBaudrateTable[i].tarBaudrate != targetBaudrate) ++i;
@@ -44,6 +51,8 @@ std::uint32_t host_RateFor(std::uint32_t targetBaudrate) {
 }  // namespace
 
 bool ios_HostIsOpen() { return sHostPort.IsOpen(); }
+
+bool ios_HostTakesBaudrate(std::uint32_t baudrate) { return host_HasRate(baudrate); }
 
 void ios_ApplyHostSettings() {
   if (!sHostPort.IsOpen()) return;

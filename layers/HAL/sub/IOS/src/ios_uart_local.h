@@ -45,6 +45,8 @@ std::uint32_t ios_SerialWaitTicks(std::uint32_t timeoutMs);
 
 // The host port behind IOS_H_UART_0 (ios_uart_host.cpp).
 bool ios_HostIsOpen();
+// Whether the host port has the rate.
+bool ios_HostTakesBaudrate(std::uint32_t baudrate);
 // Applies the host settings (rate, handshakes, format) and purges; nothing
 // while the host port is closed.
 void ios_ApplyHostSettings();

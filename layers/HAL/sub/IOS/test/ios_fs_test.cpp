@@ -37,10 +37,17 @@ constexpr std::uint32_t kFlashSize = 133120;
 std::vector<std::string> sHostText;
 void CollectText(const char* pText) { sHostText.emplace_back(pText); }
 
+// Lets the IOS sub's trace lines through to the collected host text.
+bool sTraceIos = false;
+
 void Hook(void*) {
   SIN_Init();
   IDB_Init();
   IDB_SetExitOnAssertion(1);
+  if (sTraceIos) {
+    IDB_ControlLayerOutput(0x1000, ENABLE, IDB_TRACE);
+    IDB_ControlSubsystemOutput(0x1500, ENABLE, IDB_TRACE);
+  }
   CTI_Init();
   CTI_Startup();
   IOS_Init();
@@ -58,6 +65,7 @@ class FileSystem : public testing::Test {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     sHostText.clear();
+    sTraceIos = false;
     HostSetTextSink(CollectText);
     // A death test's child runs the test again from its start: it keeps the
     // parent's root, which the parent removes.
@@ -138,6 +146,39 @@ TEST_F(FileSystem, LoadsTheListedFilesThatExistInListOrder) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(IOS_GetFileDataAddress(hFile)), 100),
             Bytes(100, 'b'));
   IOS_Close(hFile);
+}
+
+TEST_F(FileSystem, ANameListedTwiceIsLoadedOnceAndTheStartGoesOn) {
+  HostFile("A.UIC", Bytes(60, 'a'));
+  HostFile("B.DAT", Bytes(10, 'b'));
+  List({"A.UIC", "a.uic", "B.DAT"});
+  sTraceIos = true;
+  Boot();
+
+  EXPECT_THAT(Directory(), ElementsAre("A.UIC", "B.DAT"));
+  const IOS_HANDLE hFile = IOS_Open(IOS_H_FLASH, "a.uic", IOS_READ_ONLY);
+  ASSERT_NE(hFile, IOS_H_INVALID);
+  EXPECT_EQ(ReadAll(hFile), Bytes(60, 'a'));
+  IOS_Close(hFile);
+  // The skipped line is named in a trace line with the status "file exists".
+  ASSERT_EQ(sHostText.size(), 1u);
+  EXPECT_THAT(sHostText[0], HasSubstr("a.uic"));
+  EXPECT_THAT(sHostText[0], HasSubstr("Status=1"));
+}
+
+TEST_F(FileSystem, FilesBeyondTheFlashSizeAreSkippedAndSmallerOnesStillLoad) {
+  for (const char* pName : {"ONE.BIN", "TWO.BIN", "THREE.BIN"}) HostFile(pName, Bytes(60000, 'x'));
+  HostFile("SMALL.TXT", Bytes(100, 's'));
+  List({"ONE.BIN", "TWO.BIN", "THREE.BIN", "SMALL.TXT"});
+  sTraceIos = true;
+  Boot();
+
+  EXPECT_THAT(Directory(), ElementsAre("ONE.BIN", "TWO.BIN", "SMALL.TXT"));
+  EXPECT_EQ(IOS_GetFreeSpace(IOS_H_FLASH),
+            kFlashSize - IOS_FS_HEADER_SIZE - 3 * IOS_FILE_ENTRY_SIZE - 120100);
+  ASSERT_EQ(sHostText.size(), 1u);
+  EXPECT_THAT(sHostText[0], HasSubstr("THREE.BIN"));
+  EXPECT_THAT(sHostText[0], HasSubstr("Status=7"));  // disk full
 }
 
 TEST_F(FileSystem, AMissingListLeavesTheFileSystemEmpty) {

@@ -1,8 +1,16 @@
-// mss_phases.cpp - phase routines of the MSS sub (serial ports, buzzer and binary semaphores).
+// mss_phases.cpp - phase routines of the MSS sub (serial ports, buzzer and
+// binary semaphores).
+//
+// INIT runs in the start hook, before any task, and already creates the
+// sub's kernel objects: later subs' INIT and STARTUP may use them.
 #include "isp_subs.h"
 #include "mss.h"
 
-void MSS_Init() { MSS_InitComPorts(); }
+void MSS_Init() {
+  MSS_InitBSemaphores();
+  MSS_InitComPorts();
+  MSS_InitBuzzer();
+}
 
 void MSS_Startup() {}
 

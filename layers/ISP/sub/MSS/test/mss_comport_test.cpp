@@ -83,4 +83,25 @@ TEST(MssComPort, SettingsReachTheDriverOnlyWhileThePortHoldsItsLine) {
   });
 }
 
+TEST(MssComPort, ARateThePortDoesNotTakeIsRefusedAndNotStored) {
+  RunInFirmware([] {
+    MSS_OpenComPort(CPL_PORT);
+    MSS_OpenComPort(PSP_PORT);
+    MSS_ControlComPort(CPL_PORT, ENABLE);
+    // 56000 is no rate of the UART, 7200 none of the host port behind
+    // the outside line; the power-sensor line has no host port.
+    for (const std::uint32_t rate : {56000u, 0u, 7200u, 19201u}) {
+      EXPECT_EQ(MSS_SetupBaudrate(CPL_PORT, rate), IOS_BAUDRATE_REFUSED) << rate;
+    }
+    EXPECT_EQ(MSS_GetComPort(CPL_PORT).baudrate, 19200u);
+    EXPECT_EQ(IOS_GetUartBaudrate(IOS_H_UART_0), 19200u);
+    EXPECT_EQ(MSS_SetupBaudrate(CPL_PORT, 9600), OK);
+    EXPECT_EQ(IOS_GetUartBaudrate(IOS_H_UART_0), 9600u);
+    EXPECT_EQ(MSS_SetupBaudrate(PSP_PORT, 56000), IOS_BAUDRATE_REFUSED);
+    EXPECT_EQ(MSS_SetupBaudrate(PSP_PORT, 7200), OK);
+    EXPECT_EQ(MSS_GetComPort(PSP_PORT).baudrate, 7200u);
+    MSS_ControlComPort(CPL_PORT, DISABLE);
+  });
+}
+
 }  // namespace

@@ -50,8 +50,9 @@ OctaveSplit lib_SplitOctaves(LIB_LEVEL level, std::int64_t count) {
           static_cast<std::int32_t>(lib_octaveTable[count + 1] - magnitude)};
 }
 
-// Scales an amplitude v x 2^t (v between 2^20 and 2^21) to an integer;
-// the caller has checked -30 <= t <= 8.
+// Scales an amplitude v x 2^t (v between 2^20 and 2^21) to the nearest
+// integer; the caller has checked -30 <= t <= 8. Both directions round, so
+// that 20 dB (v / 2^17 = 9.9998) gives 10 and not 9.
 std::int32_t lib_ScaleAmplitude(std::int64_t v, std::int32_t t) {
   if (t > 0) {
     const std::int32_t shift = t;
@@ -60,7 +61,8 @@ std::int32_t lib_ScaleAmplitude(std::int64_t v, std::int32_t t) {
   }
   const std::int32_t shift = -t;
   IDB_ASSERT((shift < sPower2Size) && (shift >= 0));
-  return static_cast<std::int32_t>(v / sPower2[shift]);
+  const std::int64_t half = shift > 0 ? sPower2[shift - 1] : 0;
+  return static_cast<std::int32_t>((v + half) / sPower2[shift]);
 }
 
 constexpr std::int32_t kSmallestShift = -30;  // below: amplitude 0

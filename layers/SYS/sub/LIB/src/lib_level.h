@@ -33,7 +33,7 @@ LIB_LEVEL LIB_UintToLevel(std::uint32_t value);
 // interpolation. Level 0 gives 10000 x 10^-4.
 void LIB_LevelToDecimal(LIB_LEVEL level, LIB_DECIMAL* pOutput);
 
-// The integer amplitude 2^(level / 349525), without interpolation:
+// The integer amplitude 2^(level / 349525), rounded, without interpolation:
 // INT32_MAX when it is too large for the tables or above about 2^29, 0 when
 // it is too small.
 std::int32_t LIB_LevelToLinear(LIB_LEVEL level);

@@ -75,7 +75,7 @@ TEST(LibPrepareIfftInput, ZeroDbTraceGivesIntegerAmplitudes) {
   Buffer buffer{};
   LIB_PrepareIfftInput(trace.data(), buffer.data());
   EXPECT_EQ(buffer[2 * 150 + 1], 1);  // 1.0 at the centre
-  EXPECT_EQ(buffer[1], 0);            // 0.08 at the ends truncates to 0
+  EXPECT_EQ(buffer[1], 0);            // 0.08 at the ends rounds to 0
   EXPECT_EQ(buffer[2 * 300 + 1], 0);
 }
 

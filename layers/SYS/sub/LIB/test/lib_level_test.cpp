@@ -146,13 +146,40 @@ TEST(LibFloatToLevel, InterpolatesBetweenLogEntries) {
 
 // --- Levels to linear values -------------------------------------------------------
 
-TEST(LibLevelToLinear, KnownValues) {
-  EXPECT_EQ(LIB_LevelToLinear(0), 1);
-  EXPECT_EQ(LIB_LevelToLinear(-58055), 0);  // -1 dB truncates to 0
-  EXPECT_EQ(LIB_LevelToLinear(lib_octaveTable[10]), 1024);
-  EXPECT_EQ(LIB_LevelToLinear(lib_octaveTable[20]), 1048576);
-  // Above 2^21 the amplitude is scaled up and half a step added.
-  EXPECT_EQ(LIB_LevelToLinear(lib_octaveTable[28]), (1 << 28) + 128);
+// Both conversions round to the nearest integer on either side of 2^21.
+struct LinearCase {
+  const char* what;
+  LIB_LEVEL level;
+  std::int32_t linear;
+  std::int32_t interpolated;
+};
+
+constexpr LinearCase kLinearCases[] = {
+    {"0 dB", 0, 1, 1},
+    {"20 dB", 1161098, 10, 10},
+    {"-20 dB", -1161098, 0, 0},
+    {"-1 dB", -58055, 1, 1},
+    {"40 dB", 2322196, 100, 100},
+    {"10 octaves", 3495253, 1024, 1024},
+    {"just below 11 octaves", 3844777, 2048, 2048},
+    {"20 octaves", 6990507, 1048576, 1048576},
+    // Above 2^21 the amplitude is scaled up and half a step added.
+    {"28 octaves", 9786709, (1 << 28) + 128, (1 << 28) + 128},
+    {"29 octaves", 10136235, INT32_MAX, INT32_MAX},
+    {"-30 octaves", -10485760, 0, 0},
+    {"+500 dB", static_cast<LIB_LEVEL>(500 * FACTOR_DB), INT32_MAX, INT32_MAX},
+    {"-500 dB", static_cast<LIB_LEVEL>(-500 * FACTOR_DB), 0, 0},
+};
+
+TEST(LibLevelToLinear, KnownValuesOfBothConversions) {
+  for (const LinearCase& c : kLinearCases) {
+    EXPECT_EQ(LIB_LevelToLinear(c.level), c.linear) << c.what;
+    EXPECT_EQ(LIB_LevelToLinearInterpolated(c.level), c.interpolated) << c.what;
+  }
+  EXPECT_EQ(lib_octaveTable[10], 3495253);
+  EXPECT_EQ(lib_octaveTable[20], 6990507);
+  EXPECT_EQ(lib_octaveTable[28], 9786709);
+  EXPECT_EQ(lib_octaveTable[29], 10136235);
 }
 
 TEST(LibLevelToLinear, SaturatesHighAndVanishesLow) {
@@ -166,22 +193,15 @@ TEST(LibLevelToLinear, SaturatesHighAndVanishesLow) {
   EXPECT_EQ(LIB_LevelToLinear(-lib_octaveTable[31]), 0);
 }
 
-TEST(LibLevelToLinear, TruncatesTheAmplitude) {
-  // Within the table's step of 32 units the result never exceeds the
-  // amplitude and stays within 0.01 % below it.
-  for (const double amplitude : {3.0, 10.0, 99.0, 1000.0, 54321.0, 2000000.0, 1.0e8}) {
+TEST(LibLevelToLinear, RoundsTheAmplitude) {
+  // Without interpolation the table's step of 32 units leaves the amplitude
+  // up to 0.01 % low; the result is that value rounded to an integer.
+  for (const double amplitude : {0.6, 3.0, 9.5, 10.0, 99.0, 1000.0, 54321.0, 2000000.0, 1.0e8}) {
     const auto level = static_cast<LIB_LEVEL>(LevelOf(amplitude) + 40.0);
     const std::int32_t linear = LIB_LevelToLinear(level);
-    EXPECT_LE(linear, AmplitudeOf(level) + 1.0) << amplitude;
-    EXPECT_GE(linear, std::floor(AmplitudeOf(level) * 0.9999) - 1.0) << amplitude;
+    EXPECT_LE(linear, std::round(AmplitudeOf(level)) + 1.0) << amplitude;
+    EXPECT_GE(linear, std::round(AmplitudeOf(level) * 0.9999) - 1.0) << amplitude;
   }
-}
-
-TEST(LibLevelToLinearInterpolated, KnownValues) {
-  EXPECT_EQ(LIB_LevelToLinearInterpolated(0), 1);
-  EXPECT_EQ(LIB_LevelToLinearInterpolated(1161098), 10);  // 20 dB
-  EXPECT_EQ(LIB_LevelToLinearInterpolated(static_cast<LIB_LEVEL>(-500 * FACTOR_DB)), 0);
-  EXPECT_EQ(LIB_LevelToLinearInterpolated(static_cast<LIB_LEVEL>(500 * FACTOR_DB)), INT32_MAX);
 }
 
 TEST(LibLevelToLinearInterpolated, FollowsTheAmplitude) {
