@@ -50,7 +50,6 @@ void DataObjectsInit() {
 }
 void ClockInit() { CTI_Init(); }
 void MeasurementDriversInit() {
-  DRV_MiscInit();
   DRV_InterruptInit();
   DRV_TimerInit();
   DRV_RtcInit();
@@ -73,10 +72,11 @@ constexpr std::array kParts = {
     PartSteps{BootPart::kDataObjects, DataObjectsInit, Nothing},
     PartSteps{BootPart::kCalibrationObject, Nothing, DOB_Startup},
     PartSteps{BootPart::kClock, ClockInit, CTI_Startup},
+    PartSteps{BootPart::kBoardServices, DRV_MiscInit, Nothing},
     PartSteps{BootPart::kMeasurementDrivers, MeasurementDriversInit, MeasurementDriversStartup},
     PartSteps{BootPart::kUart, DRV_UartInit, Nothing},
     PartSteps{BootPart::kSerialService, IOS_Init, IOS_Startup},
-    PartSteps{BootPart::kComPorts, MSS_Init, Nothing},
+    PartSteps{BootPart::kComPorts, MSS_Init, MSS_Startup},
     PartSteps{BootPart::kSweepEngine, SAC_Init, SAC_Startup},
     PartSteps{BootPart::kPowerSensor, PSP_Init, PSP_Startup},
 };

@@ -25,8 +25,9 @@ enum class BootPart : std::uint8_t {
   kDataObjects,         // data objects and their hand-over
   kCalibrationObject,   // the calibration data object, opened from the flash image
   kClock,               // the board's clock and timers (CTI)
-  kMeasurementDrivers,  // interrupts, board services, timers, synthesizer, down-converters,
-                        // EEPROM records, "SIMTASK" and the correction buffer it reads
+  kBoardServices,       // the board services driver (DRV misc)
+  kMeasurementDrivers,  // interrupts, timers, synthesizer, down-converters, EEPROM records,
+                        // "SIMTASK" and the correction buffer it reads (with kBoardServices)
   kUart,                // the UART driver
   kSerialService,       // the serial service (IOS): files, serial handles, keyboard
   kComPorts,            // the logical com ports (MSS)

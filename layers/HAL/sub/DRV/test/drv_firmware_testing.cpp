@@ -61,7 +61,8 @@ void RunInFirmware(const std::function<void()>& body, std::uint32_t maxMs) {
   sInterrupts.clear();
   using kvx_testing::BootPart;
   kvx_testing::FirmwareBoot boot(
-      {BootPart::kServices, BootPart::kClock, BootPart::kMeasurementDrivers}, StartBodyTask);
+      {BootPart::kServices, BootPart::kClock, BootPart::kBoardServices,
+       BootPart::kMeasurementDrivers}, StartBodyTask);
   EXPECT_TRUE(boot.Kernel().RunUntil([] { return sBodyDone; }, maxMs));
 }
 

@@ -65,7 +65,7 @@ void RunInFirmware(std::function<void()> body) {
   gBodyDone = false;
   using kvx_testing::BootPart;
   kvx_testing::FirmwareBoot boot({BootPart::kServices, BootPart::kDataObjects,
-                                  BootPart::kCalibrationObject, BootPart::kClock,
+                                  BootPart::kCalibrationObject, BootPart::kClock, BootPart::kBoardServices,
                                   BootPart::kMeasurementDrivers, BootPart::kUart,
                                   BootPart::kSerialService, BootPart::kComPorts,
                                   BootPart::kSweepEngine, BootPart::kPowerSensor},

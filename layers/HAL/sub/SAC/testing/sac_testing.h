@@ -124,7 +124,7 @@ inline void BodyTask(std::uint32_t, std::uint32_t) {
 // The firmware under the sweep engine, the engine, and the body task.
 inline constexpr std::initializer_list<kvx_testing::BootPart> kParts = {
     kvx_testing::BootPart::kServices, kvx_testing::BootPart::kClock,
-    kvx_testing::BootPart::kMeasurementDrivers, kvx_testing::BootPart::kSweepEngine};
+    kvx_testing::BootPart::kBoardServices, kvx_testing::BootPart::kMeasurementDrivers, kvx_testing::BootPart::kSweepEngine};
 
 inline void StartBodyTask() {
   ITM_CreateNormalTask(kBodyStack, kBodyLevel, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,

@@ -1,4 +1,4 @@
-// mss_test_firmware.h - the firmware under the MSS tests: system services,
+// mss_firmware_testing.h - the firmware under the MSS tests: system services,
 // board services, interrupts, serial ports and MSS itself. The body runs in
 // the start hook, before the kernel's tasks; the tasks it creates run once
 // the hook returns.
@@ -16,6 +16,7 @@
 #include "drv_uart.h"
 #include "hal_subs.h"
 #include "idb.h"
+#include "firmware_boot.h"
 #include "idh.h"
 #include "isp_subs.h"
 #include "itm.h"
@@ -26,39 +27,29 @@
 
 namespace mss_testing {
 
-inline std::function<void()> gBody;
-
-inline void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  CTI_Init();
-  DRV_MiscInit();
-  DRV_UartInit();
-  IOS_Init();
-  MSS_Init();
-  ITM_Startup();
-  DOB_Startup();
-  CTI_Startup();
-  IOS_Startup();
-  MSS_Startup();
-  if (gBody) gBody();
-}
-
 class Firmware : public testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  void TearDown() override { mKernel.reset(); }
+  void TearDown() override {
+    mKernel = nullptr;
+    mBoot.reset();
+  }
   krn_testing::VirtualKernel& Start(std::function<void()> body) {
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    using kvx_testing::BootPart;
+    mKernel = nullptr;
+    mBoot.reset();
+    mBoot = std::make_unique<kvx_testing::FirmwareBoot>(
+        std::initializer_list<BootPart>{BootPart::kServices, BootPart::kDataObjects,
+                                        BootPart::kCalibrationObject, BootPart::kClock,
+                                        BootPart::kBoardServices, BootPart::kUart,
+                                        BootPart::kSerialService, BootPart::kComPorts},
+        std::move(body));
+    mKernel = &mBoot->Kernel();
     return *mKernel;
   }
   krn_testing::TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+  std::unique_ptr<kvx_testing::FirmwareBoot> mBoot;
+  krn_testing::VirtualKernel* mKernel = nullptr;
 };
 
 }  // namespace mss_testing
