@@ -10,18 +10,40 @@
 //   BM_IdleCpu         a real-time kernel with a few idle tasks for 2 s;
 //                      counter cpu_percent is the process's CPU use in
 //                      percent of one core.
+//   BM_FirmwareIdleVirtualSeconds
+//                      the whole firmware booted and switched on, idle
+//                      ("SIMTASK" and "SACTASK" running), for 10 simulated
+//                      seconds on the virtual clock; the time is host time.
+//   BM_FirmwareIdleCpu the whole firmware booted and switched on on the
+//                      real-time clock, with the window's 200 ms frame
+//                      request, for 10 s; counter cpu_percent as above.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "cti.h"
+#include "drv_cham.h"
+#include "drv_main.h"
+#include "idb.h"
+#include "isc.h"
+#include "itt.h"
 #include "krn.h"
 #include "krn_testing.h"
+#include "sim_lcd.h"
+#include "sim_rpc.h"
+#include "sim_window.h"
+#include "sys.h"
 
 namespace {
 
@@ -160,6 +182,101 @@ void BM_IdleCpu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- (d) the whole firmware, idle
+
+// A data root of its own with the files the firmware's start reads.
+class BenchDataRoot {
+ public:
+  BenchDataRoot()
+      : path_(std::filesystem::temp_directory_path() /
+              ("kvx3sim_bench_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_ / "FLASH");
+    std::ofstream(path_ / "FLASH" / "UI.UIC", std::ios::binary) << "user interface";
+    std::ofstream(path_ / "FLASH" / "files.dir", std::ios::binary) << "ui.uic\r\n";
+    ::setenv("KVX3SIM_ROOT", path_.c_str(), 1);
+  }
+  ~BenchDataRoot() {
+    ::unsetenv("KVX3SIM_ROOT");
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  BenchDataRoot(const BenchDataRoot&) = delete;
+  BenchDataRoot& operator=(const BenchDataRoot&) = delete;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The front end's start before the kernel: simulator mode and the drivers.
+void PrepareFirmware() {
+  SIM_SetLcdColorDepth(0);
+  ISC_SetSimulatorMode();
+  ITT_Init();
+  DRV_Init();
+}
+
+void FirmwareHook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  IDB_SetExitOnAssertion(1);
+}
+
+void BM_FirmwareIdleVirtualSeconds(benchmark::State& state) {
+  BenchDataRoot root;
+  for (auto _ : state) {
+    PrepareFirmware();
+    {
+      krn_testing::VirtualKernel kernel(FirmwareHook);
+      SIM_SetWindowPump([&kernel](std::uint32_t ms) { kernel.RunFor(ms); });
+      kernel.RunFor(1000);
+      if (!SIM_RemoteCall(CTI_RaiseOnOffInterrupt)) state.SkipWithError("switching on failed");
+      kernel.RunFor(2000);
+      const auto start = Clock::now();
+      kernel.RunFor(10000);
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      SIM_SetWindowPump(nullptr);
+    }
+    DRV_ChamClose();
+  }
+}
+BENCHMARK(BM_FirmwareIdleVirtualSeconds)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_FirmwareIdleCpu(benchmark::State& state) {
+  BenchDataRoot root;
+  std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> image{};
+  for (auto _ : state) {
+    PrepareFirmware();
+    SIM_SetWindowPump([](std::uint32_t ms) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    std::array<char, 8> program = {"kvx3sim"};
+    std::array<char*, 2> args = {program.data(), nullptr};
+    KRN_SelectClock(KRN_CLOCK::REAL_TIME);
+    KRN_StartKernel(1, args.data(), FirmwareHook);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (!SIM_RemoteCall(CTI_RaiseOnOffInterrupt)) state.SkipWithError("switching on failed");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // As the window does: a frame request every 200 ms.
+    const double cpuStart = CpuSeconds();
+    const auto wallStart = Clock::now();
+    auto next = wallStart;
+    while (Clock::now() - wallStart < std::chrono::seconds(10)) {
+      next += std::chrono::milliseconds(200);
+      std::this_thread::sleep_until(next);
+      KRN_OutsideSection hold;
+      SIM_UpdateLcdFrame(image.data());
+    }
+    const double cpu = CpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    KRN_Shutdown();
+    SIM_SetWindowPump(nullptr);
+    DRV_ChamClose();
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+  }
+}
+BENCHMARK(BM_FirmwareIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,12 +6,27 @@
 //                         with the real drivers and "SIMTASK"; one
 //                         iteration is one sweep, the time is host time.
 //                         Counter virtual_ms_per_sweep is the virtual time
-//                         one sweep takes.
+//                         one sweep takes; waits_per_sweep counts the times
+//                         a host thread of the process gave up its core
+//                         (voluntary context switches) and cpu_ms_per_sweep
+//                         the process's CPU time, both per sweep.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "sac_testing.h"
 
 namespace {
+
+rusage Usage() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage;
+}
+
+double CpuMs(const rusage& usage) {
+  return 1e3 * static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-3 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 void BM_ThreeCarrierSweep(benchmark::State& state) {
   sac_test::sRecord = sac_test::Record{};
@@ -36,6 +51,7 @@ void BM_ThreeCarrierSweep(benchmark::State& state) {
   }
   const std::uint64_t startMs = kernel.NowMs();
   const std::uint32_t startSweeps = sac_test::sRecord.listEnds;
+  const rusage startUsage = Usage();
   for (auto _ : state) {
     const std::uint32_t target = sac_test::sRecord.listEnds + 1;
     if (!kernel.RunUntil([target] { return sac_test::sRecord.listEnds >= target; }, 60000)) {
@@ -46,8 +62,12 @@ void BM_ThreeCarrierSweep(benchmark::State& state) {
     sac_test::sRecord.blocks.clear();
   }
   const std::uint32_t sweeps = sac_test::sRecord.listEnds - startSweeps;
+  const rusage endUsage = Usage();
   if (sweeps > 0) {
     state.counters["virtual_ms_per_sweep"] = static_cast<double>(kernel.NowMs() - startMs) / sweeps;
+    state.counters["waits_per_sweep"] =
+        static_cast<double>(endUsage.ru_nvcsw - startUsage.ru_nvcsw) / sweeps;
+    state.counters["cpu_ms_per_sweep"] = (CpuMs(endUsage) - CpuMs(startUsage)) / sweeps;
   }
 }
 BENCHMARK(BM_ThreeCarrierSweep)->Unit(benchmark::kMillisecond);

@@ -6,39 +6,15 @@
 #include <algorithm>
 #include <ctime>
 
-#include "cti.h"
-#include "drv_main.h"
-#include "imc.h"
+#include "firmware_core.h"
+#include "ios_uart.h"
 #include "ism.h"
-#include "isc.h"
-#include "itt.h"
 #include "krn.h"
 #include "sim_keys.h"
 #include "sim_lcd.h"
-#include "sim_rpc.h"
 #include "sim_window.h"
 
 namespace fe {
-namespace {
-
-// Run in "RPCTASK": the window thread calls no firmware code that needs the
-// kernel.
-void SetAntenna() { IMC_msSetCableModel("antenna"); }
-
-// Run in "RPCTASK" at the end: every other firmware task is suspended at
-// its next kernel call, so none changes the instrument control's data while
-// its files are written.
-void StopTasksAndSave() {
-  std::array<KRN_TASK*, 256> tasks{};
-  const UNSIGNED count = KRN_TaskPointers(tasks.data(), static_cast<UNSIGNED>(tasks.size()));
-  KRN_TASK* pSelf = KRN_CurrentTask();
-  for (UNSIGNED i = 0; i < count; ++i) {
-    if (tasks[i] != pSelf) KRN_SuspendTask(tasks[i]);
-  }
-  IMC_Stop();
-}
-
-}  // namespace
 
 FirmwareClock RealTimeClock() {
   return {
@@ -62,17 +38,14 @@ FirmwareHost::~FirmwareHost() { Stop(); }
 void FirmwareHost::Start(const std::string& modulePath) {
   if (mStarted) return;
   mStarted = true;
-  SIM_SetLcdColorDepth(0);
-  ISC_SetSimulatorMode();
-  ITT_Init();
-  DRV_Init();
+  fwhost::PrepareFirmware();
   // The firmware sees one argument: the program's path.
   mModulePath = modulePath;
   mArgs = {mModulePath.data(), nullptr};
   SIM_SetWindowPump(mClock.pump);
   mClock.start(1, mArgs.data());
-  KRN_OutsideSection hold;
-  DRV_SimSeedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+  IOS_StartHostPump();  // the remote line's pump, when a device is attached
+  fwhost::SeedSimulation(static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 void FirmwareHost::PutKey(std::uint8_t keyCode) {
@@ -83,7 +56,7 @@ void FirmwareHost::PutKey(std::uint8_t keyCode) {
 
 void FirmwareHost::PressOnOff() {
   if (!mStarted || mStopped) return;
-  mLastCallDone = SIM_RemoteCall(CTI_RaiseOnOffInterrupt);
+  mLastCallDone = fwhost::PressOnOff();
 }
 
 std::int32_t FirmwareHost::ActiveSignal(DRV_SIM_SIGNAL* pSignal) {
@@ -95,17 +68,11 @@ std::int32_t FirmwareHost::ActiveSignal(DRV_SIM_SIGNAL* pSignal) {
 
 void FirmwareHost::SetCableModelAntenna() {
   if (!mStarted || mStopped) return;
-  mLastCallDone = SIM_RemoteCall(SetAntenna);
+  mLastCallDone = fwhost::SetCableModelAntenna();
 }
 
 bool FirmwareHost::UpdateFrame(std::uint8_t* pImage, LcdClut& clut) {
-  bool composed = false;
-  {
-    KRN_OutsideSection hold;
-    const std::uint16_t* pClut = SIM_GetLcdClut();
-    std::copy(pClut, pClut + clut.size(), clut.begin());
-    composed = SIM_UpdateLcdFrame(mFrame.data());
-  }
+  const bool composed = fwhost::ComposeFrame(mFrame, clut);
   if (composed) std::copy(mFrame.begin(), mFrame.end(), pImage);
   return composed;
 }
@@ -129,10 +96,8 @@ bool FirmwareHost::IsNotificationTaskIdle() {
 void FirmwareHost::Stop() {
   if (!mStarted || mStopped) return;
   mStopped = true;
-  // Bounded: a halted firmware takes no call, and the program ends all the
-  // same, without writing files that a task may have left half changed.
-  mLastCallDone = SIM_RemoteCall(StopTasksAndSave);
-  SIM_CloseWindowWaits();
+  mLastCallDone = fwhost::StopTasksAndSave();
+  IOS_StopHostPump();
   mClock.shutdown();
   SIM_SetWindowPump(nullptr);
 }

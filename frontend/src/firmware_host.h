@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "firmware_core.h"
 #include "firmware_port.h"
 
 namespace fe {
@@ -63,7 +64,7 @@ class FirmwareHost : public FirmwarePort {
   // The simulated LCD keeps the address of the image it composed last (the
   // display driver reads the screen back from it), so the image lives here,
   // as long as the kernel.
-  std::array<std::uint8_t, kLcdFrameBytes> mFrame{};
+  fwhost::Frame mFrame{};
 };
 
 }  // namespace fe

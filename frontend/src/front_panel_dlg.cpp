@@ -135,6 +135,25 @@ QString CFrontPanelDlg::HintText() const { return mTexts.at(kIdHintText)->text()
 
 QString CFrontPanelDlg::PaneText(int controlId) const { return mTexts.at(controlId)->text(); }
 
+void CFrontPanelDlg::ShowRemoteLine(const std::string& clientPath) {
+  if (mpRemoteLine == nullptr) {
+    const QLabel* pSignal = mTexts.at(kIdSignalText);
+    mpRemoteLine = new QLabel(this);
+    mpRemoteLine->setTextFormat(Qt::PlainText);
+    mpRemoteLine->setFont(pSignal->font());
+    const QRect signal = pSignal->geometry();
+    mpRemoteLine->setGeometry(signal.left(), signal.bottom() + 1, signal.width(),
+                              mpRemoteLine->fontMetrics().height() + 2);
+  }
+  mpRemoteLine->setText(clientPath.empty() ? QString()
+                                           : QStringLiteral("Remote: ") + QString::fromStdString(clientPath));
+  mpRemoteLine->setVisible(!clientPath.empty());
+}
+
+QString CFrontPanelDlg::RemoteLineText() const {
+  return mpRemoteLine == nullptr ? QString() : mpRemoteLine->text();
+}
+
 CKeyButton* CFrontPanelDlg::KeyButton(int controlId) const {
   for (CKeyButton* pKey : mKeys) {
     if (pKey->ControlId() == controlId) return pKey;

@@ -48,6 +48,10 @@ class CFrontPanelDlg : public QDialog {
   QString HintText() const;
   // The text of control 1223, 1251 or 1252.
   QString PaneText(int controlId) const;
+  // The remote-control line's client path, shown in the information pane
+  // below the signal's text ("Remote: /dev/pts/N"); empty: no line.
+  void ShowRemoteLine(const std::string& clientPath);
+  QString RemoteLineText() const;
   CKeyButton* KeyButton(int controlId) const;
   QAbstractButton* PushButton(int controlId) const;
   const LcdImage& Lcd() const { return mLcd; }
@@ -94,6 +98,7 @@ class CFrontPanelDlg : public QDialog {
 
   std::array<CKeyButton*, kNrOfKeys> mKeys{};
   std::map<int, QLabel*> mTexts;
+  QLabel* mpRemoteLine = nullptr;
   std::map<int, QAbstractButton*> mButtons;
   QLabel* mpHintIcon = nullptr;
 

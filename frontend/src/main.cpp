@@ -4,8 +4,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
 
 #include "firmware_host.h"
+#include "remote_line.h"
 #include "simulator_app.h"
 
 namespace {
@@ -33,7 +37,30 @@ int main(int argc, char** argv) {
   // Qt took the host's locale; the firmware formats and reads numbers with
   // a decimal point, as on the instrument.
   std::setlocale(LC_NUMERIC, "C");
+  // The remote-control line, when asked for, opens before the firmware starts.
+  std::string remoteOption;
+  for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+    const std::string text = argument.toStdString();
+    if (text.rfind(fwhost::kRemoteOption, 0) == 0) {
+      remoteOption = text.substr(std::strlen(fwhost::kRemoteOption));
+    } else {
+      std::cerr << "kvx3sim: unknown option: " << text << "\n"
+                << "usage: kvx3sim [--remote=DEVICE|pty]\n";
+      return 2;
+    }
+  }
+  const std::string remoteChoice = fwhost::RemoteChoice(remoteOption);
+  fwhost::RemoteLine line;
+  if (!remoteChoice.empty()) {
+    line = fwhost::OpenRemoteLine(remoteChoice);
+    if (!line.opened) {
+      std::cerr << "kvx3sim: remote line: " << line.error << "\n";
+      return 2;
+    }
+    if (remoteChoice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
+  }
   fe::FirmwareHost firmware;
   fe::CSimulatorApp simulator(firmware, QCoreApplication::applicationFilePath().toStdString());
+  simulator.SetRemoteLine(line.clientPath);
   return simulator.InitInstance();
 }

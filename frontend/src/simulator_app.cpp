@@ -19,8 +19,14 @@ int CSimulatorApp::FullScreenHeight() {
 }
 
 std::unique_ptr<CFrontPanelDlg> CSimulatorApp::CreateWindow(PanelVariant variant) {
-  if (variant == PanelVariant::Large) return std::make_unique<CFrontPanelLargeDlg>(mPort, mModulePath);
-  return std::make_unique<CFrontPanelSmallDlg>(mPort, mModulePath);
+  std::unique_ptr<CFrontPanelDlg> window;
+  if (variant == PanelVariant::Large) {
+    window = std::make_unique<CFrontPanelLargeDlg>(mPort, mModulePath);
+  } else {
+    window = std::make_unique<CFrontPanelSmallDlg>(mPort, mModulePath);
+  }
+  if (!mRemoteLine.empty()) window->ShowRemoteLine(mRemoteLine);
+  return window;
 }
 
 int CSimulatorApp::InitInstance() {

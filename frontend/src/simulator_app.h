@@ -26,6 +26,9 @@ class CSimulatorApp {
 
   const std::string& ModulePath() const { return mModulePath; }
 
+  // The remote-control line's client path for the information pane.
+  void SetRemoteLine(std::string clientPath) { mRemoteLine = std::move(clientPath); }
+
   // The height the variant is chosen by: that of a maximised window's
   // client area, the screen's available height.
   static int FullScreenHeight();
@@ -33,6 +36,7 @@ class CSimulatorApp {
  private:
   FirmwarePort& mPort;
   std::string mModulePath;
+  std::string mRemoteLine;
 };
 
 }  // namespace fe

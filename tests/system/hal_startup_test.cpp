@@ -1,7 +1,7 @@
 // hal_startup_test.cpp - the hardware layer in a whole firmware: the board
 // drivers' start-up order, the layer phases' calls of their subs, and what
 // the window thread then finds: the "FLASH" files, the first frame, the key
-// ring into "KBDPIPE" and the ON/OFF key's remote call.
+// ring through "KBDPIPE" to the key processing and the ON/OFF key's remote call.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@
 #include "idb.h"
 #include "ios_fs.h"
 #include "ios_kbd.h"
-#include "ios_testing.h"
 #include "isc.h"
 #include "itm.h"
 #include "itt.h"
+#include "kbm.h"
 #include "krn_testing.h"
 #include "sim_keys.h"
 #include "sim_lcd.h"
@@ -39,6 +39,12 @@ using testing::ElementsAreArray;
 
 std::vector<UNSIGNED> sOnOffTicks;
 void OnOffClient() { sOnOffTicks.push_back(KRN_RetrieveClock()); }
+
+std::vector<std::array<std::uint16_t, 3>> sKeyEvents;
+std::uint16_t RecordKey(std::uint8_t kind, std::uint8_t single, std::uint16_t data) {
+  sKeyEvents.push_back({kind, single, data});
+  return 0;
+}
 
 void Hook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
@@ -129,19 +135,15 @@ TEST_F(HardwareLayer, TheWindowFindsFilesAFrameKeysAndTheRemoteCall) {
             DRV_OUT_POWER_INT_ENABLE);
   EXPECT_NE(CTI_GetClient(CTI_SRC_POWER_CONTROL, CTI_LISR), nullptr);
 
-  // A click travels through the key ring and "KEY_TASK" into "KBDPIPE".
+  // A click travels through the key ring, "KEY_TASK" and "KBDPIPE" to the
+  // key processing, which calls the installed key function.
   kernel_->RunFor(1000);
+  KBM_SetupKeyFunction(RecordKey);
   EXPECT_TRUE(SIM_PutKeyPress(KEY_PRESET));
   EXPECT_TRUE(SIM_PutKeyRelease(KEY_PRESET));
   kernel_->RunFor(100);
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t byte = 0;
-  UNSIGNED size = 0;
-  while (KRN_ReceiveFromPipe(ios_KbdPipe(), &byte, 1, &size, KRN_NO_SUSPEND) == KRN_SUCCESS) {
-    bytes.push_back(byte);
-  }
-  EXPECT_THAT(bytes,
-              ElementsAre(IOS_KBD_KEYS_BEGIN, KEY_PRESET, IOS_KBD_KEYS_END, IOS_KBD_ALL_RELEASED));
+  EXPECT_THAT(sKeyEvents, ElementsAre(std::array<std::uint16_t, 3>{KBM_KEY_PRESSED, 1, KEY_PRESET},
+                                      std::array<std::uint16_t, 3>{KBM_KEY_RELEASED, 1, KEY_PRESET}));
 
   // The ON/OFF key's remote call raises the power-key interrupt.
   EXPECT_TRUE(SIM_RemoteCall(CTI_RaiseOnOffInterrupt));

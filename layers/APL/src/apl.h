@@ -10,3 +10,6 @@ void APL_Background();
 // deleted.
 void APL_Calibrate(CONTROL_TYPE control);
 void APL_Shutdown();
+
+// Registers the APL layer's test menus for the test tool; 1 when one failed.
+int APL_RegisterTestMenus();

@@ -10,3 +10,6 @@ void HAL_Background();
 // deleted.
 void HAL_Calibrate(CONTROL_TYPE control);
 void HAL_Shutdown();
+
+// Registers the HAL layer's test menus for the test tool; 1 when one failed.
+int HAL_RegisterTestMenus();

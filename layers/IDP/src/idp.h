@@ -10,3 +10,6 @@ void IDP_Background();
 // deleted.
 void IDP_Calibrate(CONTROL_TYPE control);
 void IDP_Shutdown();
+
+// Registers the IDP layer's test menus for the test tool; 1 when one failed.
+int IDP_RegisterTestMenus();

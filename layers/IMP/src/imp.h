@@ -10,3 +10,6 @@ void IMP_Background();
 // deleted.
 void IMP_Calibrate(CONTROL_TYPE control);
 void IMP_Shutdown();
+
+// Registers the IMP layer's test menus for the test tool; 1 when one failed.
+int IMP_RegisterTestMenus();

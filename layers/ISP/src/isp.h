@@ -10,3 +10,6 @@ void ISP_Background();
 // deleted.
 void ISP_Calibrate(CONTROL_TYPE control);
 void ISP_Shutdown();
+
+// Registers the ISP layer's test menus for the test tool; 1 when one failed.
+int ISP_RegisterTestMenus();

@@ -42,3 +42,6 @@ void SYS_Startup();
 void SYS_Background();
 void SYS_Calibrate(CONTROL_TYPE control);
 void SYS_Shutdown();
+
+// Registers the SYS layer's test menus; 1 when one failed.
+int SYS_RegisterTestMenus();

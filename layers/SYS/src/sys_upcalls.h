@@ -19,9 +19,21 @@ void CTI_SetTime(LIB_TIME time);
 void* MIS_GetCalibrationData();
 std::uint8_t MIS_WriteCalibrationData(const void* pCalibration, std::uint32_t length);
 
-// A failed assertion ends the simulated instrument's run (HAL SIM).
+// A failed assertion, and the test tool's controller after its run, end the
+// simulated instrument's run (HAL SIM).
 void SIM_Terminate();
 
 // A failed assertion shows its text on the LCD, drawn with the graphics
 // driver's font (IDP GDR) on the display controller.
 void GDR_ShowAssertionScreen(const char* pText);
+
+// The test tool drives every layer: it registers each layer's test menus
+// (each returns 1 when one of its menus failed).
+int HAL_RegisterTestMenus();
+int ISP_RegisterTestMenus();
+int APL_RegisterTestMenus();
+int IDP_RegisterTestMenus();
+int IMP_RegisterTestMenus();
+
+// "!DBUG+" blanks the simulated LCD around the debug monitor (HAL SIM).
+void SIM_SetLcdState(std::uint8_t state);

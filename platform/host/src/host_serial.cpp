@@ -2,12 +2,17 @@
 #include "host_serial.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -56,6 +61,31 @@ bool HOST_SerialPort::Open(const std::string& devicePath) {
   return true;
 }
 
+bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
+  Close();
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (master < 0) return false;
+  std::array<char, 128> name{};
+  if (::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+      ::ptsname_r(master, name.data(), name.size()) != 0) {
+    ::close(master);
+    return false;
+  }
+  // The client's end keeps its settings while the master is open.
+  const int client = ::open(name.data(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct termios tio {};
+  const bool raw = client >= 0 && ::tcgetattr(client, &tio) == 0 &&
+                   (::cfmakeraw(&tio), ::tcsetattr(client, TCSANOW, &tio) == 0);
+  if (client >= 0) ::close(client);
+  if (!raw) {
+    ::close(master);
+    return false;
+  }
+  mFd = master;
+  if (pClientPath != nullptr) *pClientPath = name.data();
+  return true;
+}
+
 void HOST_SerialPort::Close() {
   if (mFd >= 0) {
     ::close(mFd);
@@ -89,8 +119,29 @@ bool HOST_SerialPort::Apply(const Settings& settings) {
   return host_SetExactRate(mFd, settings.baudrate);
 }
 
+void HOST_SerialPort::PurgeInput() {
+  if (mFd >= 0) ::tcflush(mFd, TCIFLUSH);
+}
+
 void HOST_SerialPort::Purge() {
   if (mFd >= 0) ::tcflush(mFd, TCIOFLUSH);
+}
+
+bool HOST_SerialPort::HungUp() const {
+  if (mFd < 0) return true;
+  pollfd fd{mFd, POLLIN, 0};
+  return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool HOST_SerialPort::WaitInput(int milliseconds) const {
+  if (mFd >= 0) {
+    pollfd fd{mFd, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, milliseconds);
+    if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
+    if (ready == 0) return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  return false;
 }
 
 std::size_t HOST_SerialPort::InputQueued() const {

@@ -42,13 +42,26 @@ class HOST_SerialPort {
   // Opens the device for reading and writing in raw mode (closing a device
   // opened before); false when it cannot be opened or is no terminal.
   bool Open(const std::string& devicePath);
+  // Makes a pseudo-terminal pair and keeps its master end; the client's end
+  // is set raw and its path returned in *pClientPath. False on failure.
+  bool OpenPseudoTerminal(std::string* pClientPath);
   void Close();
   bool IsOpen() const { return mFd >= 0; }
 
   // Applies the settings; false when the device refuses them.
   bool Apply(const Settings& settings);
+  // Discards the input that waits to be read. Output is left alone: on a
+  // pseudo-terminal it is the client's unread input.
+  void PurgeInput();
   // Discards everything queued in both directions.
   void Purge();
+
+  // Whether the device's peer has gone: the client end of a pseudo-terminal
+  // that no program holds (an unplugged cable).
+  bool HungUp() const;
+  // Waits up to `milliseconds` for input; true when some is there. A hung-up
+  // device sleeps the time instead, so that a caller's loop never spins.
+  bool WaitInput(int milliseconds) const;
 
   // Bytes waiting to be read, and bytes written but not yet sent (0 when
   // closed or unknown).

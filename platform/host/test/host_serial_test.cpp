@@ -120,3 +120,42 @@ TEST_F(HostSerial, AWriteAfterThePeerHasGoneFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pair made by the port itself: the client's end is raw, the port sees
+// it come and go, and waiting for input on a hung-up port does not spin.
+TEST(HostSerialPseudoTerminal, TheClientEndIsRawAndItsComingAndGoingIsSeen) {
+  HOST_SerialPort port;
+  std::string path;
+  ASSERT_TRUE(port.OpenPseudoTerminal(&path));
+  EXPECT_EQ(path.rfind("/dev/pts/", 0), 0u);
+  EXPECT_TRUE(port.HungUp());
+  EXPECT_FALSE(port.WaitInput(20));
+
+  const int client = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(client, 0);
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(client, &tio), 0);
+  EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_FALSE(port.HungUp());
+  ASSERT_EQ(::write(client, "\r\n", 2), 2);
+  ASSERT_TRUE(port.WaitInput(5000));
+  std::array<char, 4> bytes{};
+  EXPECT_EQ(port.Read(bytes.data(), bytes.size()), 2u);
+  EXPECT_EQ(std::string(bytes.data(), 2), "\r\n");
+
+  // Purging the input leaves the client's unread input alone.
+  EXPECT_EQ(port.Write("ok", 2), 2);
+  ASSERT_EQ(::write(client, "x", 1), 1);
+  ASSERT_TRUE(port.WaitInput(5000));
+  port.PurgeInput();
+  EXPECT_EQ(port.InputQueued(), 0u);
+  pollfd fd{client, POLLIN, 0};
+  ASSERT_EQ(::poll(&fd, 1, 5000), 1);
+  EXPECT_EQ(::read(client, bytes.data(), bytes.size()), 2);
+  ::close(client);
+  EXPECT_TRUE(port.HungUp());
+}
+
+}  // namespace

@@ -34,6 +34,19 @@ std::uint64_t krn_NextTickWork() {
   return next;
 }
 
+bool krn_ProcessQuietTick() {
+  krn_Core& c = sCore;
+  if (c.pendingTicks != 1 || c.level != KRN_ENABLE_INTERRUPTS) return false;
+  const std::uint64_t due = krn_NextTickWork();
+  if (due != 0 && due <= c.ticks + 1) return false;
+  const krn_Task* task = c.current;
+  if (task != nullptr && task->inReady && task->preempt && task->slice > 0) return false;
+  c.pendingTicks = 0;
+  ++c.ticks;
+  ++c.timeOfDay;
+  return true;
+}
+
 void krn_ProcessTick(krn_Lock& lock) {
   krn_Core& c = sCore;
   ++c.ticks;

@@ -5,16 +5,12 @@
 // Activations are counted: two activations before the routine gets to run
 // make two runs.
 //
-// A task that activates a HISR at interrupt level 0 would hand the
-// processor to the HISR's thread and wait for it to hand back: two host
-// wake-ups for a few microseconds of work. Instead the task's own host
-// thread runs the entry, with the HISR as the running context for the
-// kernel (its borrowed record: no task, no waits, its own protection
-// holds), and then dispatches as usual. No other thread could run between
-// the activation and the end of the run in either case, except an outside
-// thread, which still gets the processor at the HISR's next kernel call.
-// Activations from anywhere else (the timer context, another HISR, an
-// outside thread, a task at a raised level) run on the HISR's thread.
+// A HISR that comes next when a task reaches a scheduling point (a task
+// that activates one at interrupt level 0, or lowers the level) runs on the
+// task's own host thread, as does one the virtual clock's driver finds
+// pending (krn_inline.cpp). Runs chosen anywhere else (after another HISR,
+// when an outside thread leaves, on the real-time tick) use the HISR's own
+// thread.
 #include <unordered_map>
 
 #include "krn_local.h"
@@ -41,43 +37,6 @@ void krn_HisrMain(krn_Thread* self) {
     }
   } catch (const krn_Unwind&) {
     // Shut down: the thread ends here.
-  }
-}
-
-// Runs, on the calling task's host thread, every HISR that should hold the
-// processor now, in the order krn_Pick chooses them.
-void krn_RunHisrsInline(krn_Lock& lock, krn_Thread* self) {
-  krn_Core& c = sCore;
-  for (;;) {
-    krn_Thread* next = krn_Pick();
-    if (next == nullptr || next->kind != krn_Kind::HISR || self->unwind) return;
-    krn_Hisr* hisr = next->hisr;
-    krn_Thread* guest = hisr->borrowed.get();
-    self->guest = guest;
-    c.running = guest;
-    c.interrupt = guest;
-    krn_SetSelf(guest);
-    const KRN_HISR_ENTRY entry = hisr->entry;
-    lock.unlock();
-    try {
-      entry();
-    } catch (const krn_Unwind&) {
-      // The task's thread is being abandoned (shutdown, reset) while the
-      // HISR waited for an outside thread inside a kernel call.
-      krn_SetSelf(self);
-      self->exiting = true;
-      lock.lock();
-      self->guest = nullptr;
-      guest->unwind = false;
-      guest->exiting = false;
-      if (c.interrupt == guest) krn_HisrDone(hisr, guest);
-      lock.unlock();
-      throw;
-    }
-    lock.lock();
-    krn_SetSelf(self);
-    self->guest = nullptr;
-    krn_HisrDone(hisr, guest);
   }
 }
 
@@ -146,12 +105,6 @@ STATUS KRN_ActivateHisr(KRN_HISR* pHisr) {
   krn_Hisr* hisr = krn_FindHisr(pHisr);
   if (hisr == nullptr) return KRN_INVALID_POINTER;
   if (hisr->activations++ == 0) sCore.hisrReady[hisr->priority].push_back(hisr);
-  const krn_Core& c = sCore;
-  if (call.Self()->kind == krn_Kind::TASK && c.started && !c.stopping &&
-      c.initState == KRN_END_INITIALIZE && c.level == KRN_ENABLE_INTERRUPTS &&
-      c.interrupt == nullptr) {
-    krn_RunHisrsInline(call.lock, call.Self());
-  }
   call.Done();  // a task that activates a HISR lets it run at once (level 0)
   return KRN_SUCCESS;
 }

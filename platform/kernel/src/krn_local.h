@@ -12,6 +12,7 @@
 // outside threads), krn_start.cpp (start, shutdown, errors), and one file
 // per object kind: krn_task, krn_hisr, krn_event, krn_semaphore, krn_pipe,
 // krn_pool, krn_timer, krn_clock (tick, clock, interrupt level), krn_protect,
+// krn_inline (interrupt contexts run on the host thread that hands over),
 // krn_virtual (the virtual clock's driver).
 #pragma once
 
@@ -110,8 +111,8 @@ struct krn_Thread {
   bool exiting = false;  // unwinding: kernel calls return at once
   std::vector<krn_ProtectHold> protects;
   krn_HostThread host;
-  // A task's host thread that runs a HISR in its place (see krn_hisr.cpp):
-  // the HISR's borrowed record, for as long as that run lasts.
+  // A host thread that runs an interrupt context in its place (see
+  // krn_inline.cpp): the context's borrowed record, while that run lasts.
   krn_Thread* guest = nullptr;
 };
 
@@ -174,8 +175,7 @@ struct krn_Hisr {
   OPTION priority = 0;
   UNSIGNED activations = 0;  // activations not yet run
   std::unique_ptr<krn_Thread> thread;
-  // The record of runs on the host thread of the task that activated the
-  // HISR (no host thread of its own).
+  // The record of runs on another host thread (krn_inline.cpp).
   std::unique_ptr<krn_Thread> borrowed;
 };
 
@@ -228,6 +228,7 @@ struct krn_Core {
 
   // The tick.
   std::unique_ptr<krn_Thread> timerThread;  // the timer context
+  std::unique_ptr<krn_Thread> timerGuest;   // its record on other host threads
   std::uint64_t pendingTicks = 0;           // ticks counted but not yet processed
   std::uint64_t ticks = 0;                  // KRN_RetrieveClock
   UNSIGNED timeOfDay = 0;
@@ -237,6 +238,7 @@ struct krn_Core {
 
   // Real-time tick thread.
   krn_HostThread tickThread;
+  krn_Thread* tickHost = nullptr;  // the tick thread's record while it runs
   std::condition_variable tickWake;
   bool tickStop = false;
 
@@ -259,6 +261,9 @@ using krn_Lock = std::unique_lock<std::mutex>;
 // The calling host thread's record (an outside record for non-kernel threads).
 krn_Thread* krn_Self();
 void krn_SetSelf(krn_Thread* self);
+// Sets the calling host thread's record and returns the one it had (null:
+// the thread's own outside record).
+krn_Thread* krn_SwapSelf(krn_Thread* self);
 
 // Most urgent thread that should hold the processor now (may be null).
 krn_Thread* krn_Pick();
@@ -333,6 +338,10 @@ void krn_ReleaseAllTasks(krn_Lock& lock);
 void krn_ReleaseAllHisrs(krn_Lock& lock);
 // Ends one run of `hisr` that ran as `ran` (its own thread or the borrowed record).
 void krn_HisrDone(krn_Hisr* hisr, krn_Thread* ran);
+// While `next` (krn_Pick's choice) is the timer context or a HISR that may
+// start now, runs it on the calling host thread for `self`; returns the
+// first choice that is neither (krn_inline.cpp).
+krn_Thread* krn_RunInterruptsHere(krn_Lock& lock, krn_Thread* self, krn_Thread* next);
 
 void krn_CopyName(char* destination, const char* name);
 
@@ -343,6 +352,10 @@ void krn_RunExpiredTimers(krn_Lock& lock);
 // Counts one tick that arrives now (real-time tick thread, virtual driver);
 // false when it is lost to the interrupt level.
 bool krn_RaiseTickLocked();
+// Processes the one pending tick at once when it has nothing to do but move
+// the clocks (no sleep, time-out or timer due, no time slice to charge);
+// false, with nothing changed, otherwise.
+bool krn_ProcessQuietTick();
 // Earliest clock value at which a tick has work (time-outs, timers), or 0.
 std::uint64_t krn_NextTickWork();
 

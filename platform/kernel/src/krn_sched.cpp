@@ -61,6 +61,12 @@ krn_Thread* krn_Self() {
 
 void krn_SetSelf(krn_Thread* self) { tSelf = self; }
 
+krn_Thread* krn_SwapSelf(krn_Thread* self) {
+  krn_Thread* previous = tSelf;
+  tSelf = self;
+  return previous;
+}
+
 // ---------------------------------------------------------------------------
 // Choosing and handing over
 
@@ -133,6 +139,9 @@ void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
 void krn_Switch(krn_Lock& lock, krn_Thread* self) {
   if (sCore.outsideHolder == self) return;  // keeps the processor until it leaves
   krn_Thread* next = krn_Pick();
+  // A task runs the timer context and HISRs that come next itself instead
+  // of waking their threads (krn_inline.cpp).
+  if (self->kind == krn_Kind::TASK) next = krn_RunInterruptsHere(lock, self, next);
   krn_Grant(next);
   if (next == self) return;
   krn_Park(lock, self, next);

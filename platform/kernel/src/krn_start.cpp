@@ -4,7 +4,8 @@
 // initialisation context (no task or HISR runs meanwhile, nothing may wait),
 // then lets the tasks run. On the real-time clock a host thread raises the
 // tick, first KRN_START_DELAY_MS after the hook's return and then every
-// KRN_TICK_MS, on absolute deadlines so that it does not drift. On the
+// KRN_TICK_MS, on absolute deadlines so that it does not drift; when the
+// processor is idle it processes the tick itself (krn_inline.cpp). On the
 // virtual clock the caller keeps the processor: it is the test thread that
 // drives time (krn_virtual.cpp).
 //
@@ -26,12 +27,17 @@ void krn_TickThreadMain() {
   krn_Core& c = sCore;
   auto deadline = Clock::now() + std::chrono::milliseconds(KRN_START_DELAY_MS);
   krn_Lock lock(c.lock);
-  for (;;) {
-    if (c.tickWake.wait_until(lock, deadline, [&c] { return c.tickStop; })) return;
-    deadline += std::chrono::milliseconds(KRN_TICK_MS);
-    if (krn_RaiseTickLocked() && c.running == nullptr) {
-      // The processor is idle: the timer context takes it at once.
-      krn_Thread* next = krn_Pick();
+  c.tickHost = krn_Self();
+  try {
+    for (;;) {
+      if (c.tickWake.wait_until(lock, deadline, [&c] { return c.tickStop; })) break;
+      deadline += std::chrono::milliseconds(KRN_TICK_MS);
+      if (!krn_RaiseTickLocked() || c.running != nullptr) continue;
+      // The processor is idle: a tick with nothing due is counted here;
+      // otherwise this thread runs the timer context (and the HISRs it
+      // activates) at once and wakes only the task that comes next.
+      if (krn_ProcessQuietTick()) continue;
+      krn_Thread* next = krn_RunInterruptsHere(lock, c.tickHost, krn_Pick());
       krn_Grant(next);
       if (next != nullptr) {
         lock.unlock();
@@ -39,7 +45,12 @@ void krn_TickThreadMain() {
         lock.lock();
       }
     }
+  } catch (const krn_Unwind&) {
+    // Shut down while a timer routine waited for the outside thread that
+    // shuts the kernel down: the thread ends here.
+    if (!lock.owns_lock()) lock.lock();
   }
+  c.tickHost = nullptr;
 }
 
 void krn_ResetCore() {
@@ -123,6 +134,7 @@ void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook) {
   c.argv = argv;
   c.initState = KRN_IN_INITIALIZE;
   c.timerThread = std::make_unique<krn_Thread>(krn_Kind::TIMER);
+  c.timerGuest = std::make_unique<krn_Thread>(krn_Kind::TIMER);
   krn_Thread* timer = c.timerThread.get();
   if (!timer->host.Start("timer", [timer] { krn_TimerMain(timer); })) {
     c.timerThread.reset();
@@ -173,7 +185,11 @@ void KRN_Shutdown() {
 
   c.tickStop = true;
   c.tickWake.notify_all();
+  // A timer routine the tick thread runs may be parked in a kernel call.
+  krn_Thread* tickGuest = (c.tickHost != nullptr) ? c.tickHost->guest : nullptr;
+  if (tickGuest != nullptr) tickGuest->unwind = true;
   lock.unlock();
+  if (tickGuest != nullptr) tickGuest->parker.Wake();
   c.tickThread.Join();
   lock.lock();
 
@@ -182,6 +198,7 @@ void KRN_Shutdown() {
   krn_ReleaseAllTasks(lock);
   krn_ReleaseAllHisrs(lock);
   krn_ReleaseThread(lock, c.timerThread);
+  c.timerGuest.reset();
 
   krn_ClearTimers();
   krn_ClearProtects();

@@ -64,7 +64,9 @@ void krn_Burst(krn_Lock& lock, krn_Thread* self) {
   c.outsideHolder = nullptr;
   c.driver = self;
   c.driverWaiting = true;
-  krn_Thread* next = krn_Pick();
+  // The tick and the HISRs it activates run on this thread; a task's host
+  // thread wakes only when that task runs.
+  krn_Thread* next = krn_RunInterruptsHere(lock, self, krn_Pick());
   krn_Grant(next);
   if (next != self) krn_Park(lock, self, next);
   c.driverWaiting = false;

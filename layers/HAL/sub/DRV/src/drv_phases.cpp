@@ -1,5 +1,6 @@
 // drv_phases.cpp - the board drivers' start-up, start, background,
 // calibrate and stop routines.
+#include "drv_battery.h"
 #include "drv_cham.h"
 #include "drv_dcon.h"
 #include "drv_ddc.h"
@@ -26,6 +27,7 @@ void DRV_Init() {
   DRV_TimerSetControlBit2(DRV_TIMER3, 0);
   DRV_KeyInit();
   DRV_PowerInit();
+  DRV_BatteryInit();
   DRV_ChamInit();
   DRV_RtcInit();
   DRV_StmInit();

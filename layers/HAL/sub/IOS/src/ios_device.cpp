@@ -39,6 +39,11 @@ void ios_SetStatus(IOS_HANDLE handle, IOS_STATUS status) {
 
 void ios_ClearAllStatus() { sLastStatus.fill(IOS_S_NO_ERROR); }
 
+IOS_STATUS ios_PeekStatus(IOS_HANDLE handle) {
+  const std::size_t slot = ios_StatusSlot(handle);
+  return slot < kNrOfStatusWords ? sLastStatus[slot] : IOS_S_NO_ERROR;
+}
+
 IOS_STATUS IOS_GetLastStatus(IOS_HANDLE handle) {
   const std::size_t slot = ios_StatusSlot(handle);
   if (slot == kNrOfStatusWords) return IOS_S_NO_ERROR;

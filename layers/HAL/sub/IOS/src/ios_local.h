@@ -13,6 +13,8 @@ inline constexpr IDB_TRACE_CODE ios_TRACE_CODE = 0x1500;
 // Last status words (ios_device.cpp). Handles without a word are ignored.
 void ios_SetStatus(IOS_HANDLE handle, IOS_STATUS status);
 void ios_ClearAllStatus();
+// The word as it stands, without clearing it.
+IOS_STATUS ios_PeekStatus(IOS_HANDLE handle);
 
 // Keyboard scan (ios_kbd.cpp).
 void ios_KbdInit();

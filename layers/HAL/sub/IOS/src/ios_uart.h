@@ -10,9 +10,10 @@
 // transmit ring (IOS_GetByteFromTransmitBuffer) and puts its answers into
 // the receive ring (IOS_PutByteInReceiveBuffer), raising the port's receive
 // interrupt, whose high-level routine calls the port's user callback.
-// IOS_H_UART_0 reads and writes a serial port of the host once that port has
-// been opened with IOS_OpenHostPort; until then a read waits for it and a
-// write is discarded.
+// IOS_H_UART_0 is served from its rings the same way; a host pump moves the
+// bytes between the rings and an outside device (a serial device or a
+// pseudo-terminal) once one is attached. Without a device the rings are all
+// there is: bytes wait for whoever takes them (the test commands).
 //
 // Serial reads and writes go through IOS_Read and IOS_Write (ios.h) with a
 // time-out in ms: 0 does not wait, 0xFFFFFFFF waits without limit, another
@@ -22,7 +23,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "host_serial.h"
 #include "ios.h"
 #include "kvx_types.h"
 
@@ -118,18 +121,18 @@ CONTROL_TYPE IOS_GetTransmitXonXoff(IOS_HANDLE handle);
 
 void IOS_ClearReceiveBuffer(IOS_HANDLE handle);
 void IOS_ClearTransmitBuffer(IOS_HANDLE handle);
-// IOS_H_UART_0: bytes waiting in the host port's input queue; IOS_H_UART_1: 0.
+// IOS_H_UART_0: bytes waiting in the receive ring; IOS_H_UART_1: 0.
 std::uint16_t IOS_GetReceiveCount(IOS_HANDLE handle);
-// IOS_H_UART_0: with the host port open, waits until its output has left;
+// IOS_H_UART_0: with a host device, waits until the transmit ring is empty
+// and the device has sent what it got; without one returns at once.
 // IOS_H_UART_1: until the transmit ring is empty and the UART's transmitter
 // is idle. Waits in tick sleeps.
 void IOS_WaitTransmitComplete(IOS_HANDLE handle);
 // The function the receive interrupt's high-level routine calls, or none.
 void IOS_SetUartCallback(IOS_HANDLE handle, IOS_UART_CALLBACK callback);
 
-// Reads without waiting; returns the count. IOS_H_UART_0: a serial read of
-// `maximum` bytes with time-out 0; IOS_H_UART_1: up to `maximum` bytes of the
-// receive ring.
+// Reads without waiting up to `maximum` bytes of the receive ring; returns
+// the count.
 std::uint16_t IOS_ReadAvailable(IOS_HANDLE handle, void* pData, std::uint16_t maximum);
 
 // Appends `byte` to the receive ring as if received; OK, or
@@ -140,10 +143,44 @@ STATUS IOS_PutByteInReceiveBuffer(IOS_HANDLE handle, std::uint8_t byte);
 STATUS IOS_GetByteFromTransmitBuffer(IOS_HANDLE handle, std::uint8_t* pB);
 
 // Binds IOS_H_UART_0 to host port "COM1" (port 1) or "COM2" (any other):
-// closes a port opened before, opens the device and applies the host
-// settings. False when it cannot be opened. Nothing in the firmware calls
-// it; until a caller does, the outside port reaches no host device.
+// drops a device attached before, opens the device, applies the host
+// settings and attaches the host pump. False when it cannot be opened.
+// Nothing in the firmware calls it.
 bool IOS_OpenHostPort(int port);
+
+// The host pump of IOS_H_UART_0. Host code only (the programs and tests
+// that attach a device), never firmware.
+//
+// Who runs the pump: a host thread of its own (the real clock; the default)
+// or the caller (the program that drives the virtual clock).
+enum class IOS_PUMP_MODE { OWN_THREAD, CALLER };
+void IOS_SetHostPumpMode(IOS_PUMP_MODE mode);
+// Makes `device` the outside port's device (before the kernel starts, or
+// holding the processor); the port's settings reach it when the firmware
+// next sets them (the port's start-up sets them all).
+void IOS_AttachHostDevice(std::unique_ptr<HOST_SerialPort> device);
+bool IOS_HasHostDevice();
+// Starts the pump thread in OWN_THREAD mode with a device attached (the
+// kernel running); nothing otherwise or when it runs already.
+void IOS_StartHostPump();
+// Stops and joins the pump thread; the caller must not hold the processor.
+void IOS_StopHostPump();
+
+struct IOS_PUMP_RESULT {
+  bool moved;            // a byte went from the device to the rings or back
+  bool receiveWaiting;   // bytes wait in the receive ring for the firmware
+  bool transmitWaiting;  // bytes wait in the transmit ring for the device
+};
+// One step of the pump; the caller holds the processor. Moves from the
+// device into the receive ring only as many bytes as fit, raising the port's
+// receive high-level routine, and from the transmit ring what the device
+// takes. While the device's peer is gone (no client on a pseudo-terminal)
+// the firmware's output is dropped; a new peer finds nothing stale.
+IOS_PUMP_RESULT IOS_PumpHostPort();
+// Waits, without the processor, up to `milliseconds` of wall-clock time for
+// input on the device; true when some came. Without a device (or with its
+// peer gone) it sleeps the time.
+bool IOS_WaitHostInput(int milliseconds);
 
 // The port's control block (flags, rings, end state) for the test commands.
 const IOS_UART_UCB* IOS_GetUartControlBlock(IOS_HANDLE handle);

@@ -1,10 +1,21 @@
-// ios_uart_host.cpp - the host serial port behind IOS_H_UART_0.
+// ios_uart_host.cpp - the host device behind IOS_H_UART_0 and the pump that
+// moves bytes between it and the port's rings.
 //
-// The port object belongs to this file; only firmware tasks use it, one at
-// a time. Its device is closed when the program ends.
+// The firmware reads and writes the outside port's rings only; the pump
+// holds the kernel's processor while it touches them (no firmware thread
+// runs at that moment, so the rings need no further lock) and works the
+// device non-blocking. It is run either by a host thread of its own (the
+// real clock: the thread waits on the device and looks at the transmit ring
+// at least once a tick) or by the program that drives the virtual clock.
+// The device is shared with the thread, which waits on it without the
+// processor; it is swapped only while the processor is held.
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <thread>
 
+#include "cti.h"
 #include "host_serial.h"
 #include "idb.h"
 #include "ios_uart_local.h"
@@ -31,7 +42,52 @@ constexpr std::array<pc_Baudrate, 12> pcBaudrateTable = {{
     {300, 300},
 }};
 
-HOST_SerialPort sHostPort;
+constexpr int kTickMs = 20;
+constexpr std::size_t kChunk = 256;  // bytes moved per direction and pump step
+
+std::shared_ptr<HOST_SerialPort> sDevice;
+bool sHungUp = false;  // the device's peer was gone at the last pump step
+IOS_PUMP_MODE sPumpMode = IOS_PUMP_MODE::OWN_THREAD;
+
+// The real clock's pump thread.
+class host_PumpThread {
+ public:
+  ~host_PumpThread() { Stop(); }
+  bool Running() const { return mThread.joinable(); }
+  void Start() {
+    if (Running()) return;
+    mStop = false;
+    mThread = std::thread([this] { Loop(); });
+  }
+  void Stop() {
+    if (!Running()) return;
+    mStop = true;
+    mThread.join();
+  }
+
+ private:
+  void Loop() {
+    while (!mStop) {
+      std::shared_ptr<HOST_SerialPort> device;
+      IOS_PUMP_RESULT result{};
+      {
+        KRN_OutsideSection hold;
+        device = sDevice;
+        result = IOS_PumpHostPort();
+      }
+      if (device == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+      } else if (!result.moved) {
+        device->WaitInput(kTickMs);
+      }
+    }
+  }
+
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+host_PumpThread sPumpThread;
 
 bool host_HasRate(std::uint32_t targetBaudrate) {
   for (const pc_Baudrate& row : pcBaudrateTable) {
@@ -48,14 +104,48 @@ std::uint32_t host_RateFor(std::uint32_t targetBaudrate) {
   return pcBaudrateTable[i].hostBaudrate;
 }
 
+// Device to receive ring: only as many bytes as fit, each announced by the
+// port's receive high-level routine, as the simulated sensor does.
+std::size_t host_MoveReceived(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
+  const std::size_t room =
+      static_cast<std::size_t>(ios_RECEIVE_BUFFER_LENGTH - ucb.receiveBufferCount);
+  std::array<std::uint8_t, kChunk> bytes{};
+  const std::size_t n = device.Read(bytes.data(), std::min(room, bytes.size()));
+  for (std::size_t i = 0; i < n; ++i) {
+    (void)IOS_PutByteInReceiveBuffer(IOS_H_UART_0, bytes[i]);
+    CTI_QueueHisrSource(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
+  }
+  return n;
+}
+
+// Transmit ring to device: what the device takes now leaves the ring.
+std::size_t host_MoveTransmitted(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
+  std::array<std::uint8_t, kChunk> bytes{};
+  std::size_t n = 0;
+  std::uint16_t index = ucb.transmitReadIndex;
+  while (n < bytes.size() && n < static_cast<std::size_t>(ucb.transmitBufferCount)) {
+    bytes[n++] = ucb.transmitBuffer[index];
+    index = static_cast<std::uint16_t>((index + 1) % ios_TRANSMIT_BUFFER_LENGTH);
+  }
+  if (n == 0) return 0;
+  const long written = device.Write(bytes.data(), n);
+  // A failed device takes nothing: its bytes are dropped, as the port's
+  // failures are ignored, so that nobody waits for them.
+  const std::size_t taken = written < 0 ? n : static_cast<std::size_t>(written);
+  ucb.transmitReadIndex =
+      static_cast<std::uint16_t>((ucb.transmitReadIndex + taken) % ios_TRANSMIT_BUFFER_LENGTH);
+  ucb.transmitBufferCount = static_cast<std::int16_t>(ucb.transmitBufferCount - taken);
+  return taken;
+}
+
 }  // namespace
 
-bool ios_HostIsOpen() { return sHostPort.IsOpen(); }
+bool ios_HostIsOpen() { return sDevice != nullptr && sDevice->IsOpen(); }
 
 bool ios_HostTakesBaudrate(std::uint32_t baudrate) { return host_HasRate(baudrate); }
 
 void ios_ApplyHostSettings() {
-  if (!sHostPort.IsOpen()) return;
+  if (!ios_HostIsOpen()) return;
   const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
   HOST_SerialPort::Settings settings;
   settings.baudrate = host_RateFor(IOS_GetUartBaudrate(IOS_H_UART_0));
@@ -67,29 +157,78 @@ void ios_ApplyHostSettings() {
   settings.xonChar = IOS_XON;
   settings.xoffChar = IOS_XOFF;
   // Failures of the host device are ignored: the port then carries nothing.
-  sHostPort.Apply(settings);
-  sHostPort.Purge();
+  sDevice->Apply(settings);
+  // Only the input: on a pseudo-terminal the output queue is the client's
+  // unread input, and an answer sent just before a rate change would vanish.
+  sDevice->PurgeInput();
 }
-
-std::uint32_t ios_HostInputQueued() { return static_cast<std::uint32_t>(sHostPort.InputQueued()); }
 
 std::uint32_t ios_HostOutputQueued() {
-  return static_cast<std::uint32_t>(sHostPort.OutputQueued());
+  return ios_HostIsOpen() ? static_cast<std::uint32_t>(sDevice->OutputQueued()) : 0;
 }
 
-std::uint32_t ios_HostRead(void* pData, std::uint32_t maxBytes) {
-  return static_cast<std::uint32_t>(sHostPort.Read(pData, maxBytes));
+void IOS_SetHostPumpMode(IOS_PUMP_MODE mode) { sPumpMode = mode; }
+
+void IOS_AttachHostDevice(std::unique_ptr<HOST_SerialPort> device) {
+  sDevice = std::move(device);
+  sHungUp = false;
 }
 
-long ios_HostWrite(const void* pData, std::uint32_t nrBytes) {
-  return sHostPort.Write(pData, nrBytes);
+void IOS_StartHostPump() {
+  if (sPumpMode == IOS_PUMP_MODE::OWN_THREAD && ios_HostIsOpen()) sPumpThread.Start();
+}
+
+void IOS_StopHostPump() { sPumpThread.Stop(); }
+
+bool IOS_HasHostDevice() { return ios_HostIsOpen(); }
+
+IOS_PUMP_RESULT IOS_PumpHostPort() {
+  IOS_PUMP_RESULT result{};
+  IOS_UART_UCB& ucb = ios_Ucb(IOS_H_UART_0, ios_EITHER_PORT);
+  if (!ios_HostIsOpen()) return result;
+  HOST_SerialPort& device = *sDevice;
+  if (device.HungUp()) {
+    // An unplugged cable: what the firmware sends is lost.
+    sHungUp = true;
+    result.moved = ucb.transmitBufferCount > 0;
+    ucb.transmitReadIndex = ucb.transmitWriteIndex;
+    ucb.transmitBufferCount = 0;
+  } else {
+    if (sHungUp) {
+      // A new client finds nothing of the last one's conversation.
+      device.Purge();
+      sHungUp = false;
+    }
+    const std::size_t in = host_MoveReceived(device, ucb);
+    const std::size_t out = host_MoveTransmitted(device, ucb);
+    result.moved = in + out > 0;
+  }
+  result.receiveWaiting = ucb.receiveBufferCount > 0;
+  result.transmitWaiting = ucb.transmitBufferCount > 0;
+  return result;
+}
+
+bool IOS_WaitHostInput(int milliseconds) {
+  std::shared_ptr<HOST_SerialPort> device;
+  {
+    KRN_OutsideSection hold;
+    device = sDevice;
+  }
+  if (device == nullptr) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return false;
+  }
+  return device->WaitInput(milliseconds);
 }
 
 // The host's queue sizes (256 bytes in, 2,048 out) have no termios
-// counterpart; the write keeps to the 2,048 bytes of output itself.
+// counterpart. The device gets the same pump as one the program attaches.
 bool IOS_OpenHostPort(int port) {
-  sHostPort.Close();
-  if (!sHostPort.Open(HOST_SerialDevicePath(port))) return false;
+  sDevice.reset();
+  auto device = std::make_unique<HOST_SerialPort>();
+  if (!device->Open(HOST_SerialDevicePath(port))) return false;
+  IOS_AttachHostDevice(std::move(device));
   ios_ApplyHostSettings();
+  IOS_StartHostPump();
   return true;
 }

@@ -43,15 +43,12 @@ std::uint16_t ios_UartWrite(IOS_HANDLE handle, const void* pData, std::uint16_t 
 inline constexpr std::uint32_t ios_WAIT_FOREVER = 0xFFFFFFFFu;
 std::uint32_t ios_SerialWaitTicks(std::uint32_t timeoutMs);
 
-// The host port behind IOS_H_UART_0 (ios_uart_host.cpp).
+// The host device behind IOS_H_UART_0 (ios_uart_host.cpp).
 bool ios_HostIsOpen();
 // Whether the host port has the rate.
 bool ios_HostTakesBaudrate(std::uint32_t baudrate);
-// Applies the host settings (rate, handshakes, format) and purges; nothing
-// while the host port is closed.
+// Applies the host settings (rate, handshakes, format) and purges the
+// device's input; nothing without a device.
 void ios_ApplyHostSettings();
-std::uint32_t ios_HostInputQueued();
+// Bytes the device got but has not sent yet.
 std::uint32_t ios_HostOutputQueued();
-std::uint32_t ios_HostRead(void* pData, std::uint32_t maxBytes);
-// The count written now, or -1 when the host device failed.
-long ios_HostWrite(const void* pData, std::uint32_t nrBytes);

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "cti.h"
@@ -38,12 +40,14 @@ void BodyTask(std::uint32_t, std::uint32_t) {
   gBodyDone = true;
 }
 
-
-// Runs `body` in a firmware task on the virtual clock.
+// Runs `body` in a firmware task on the virtual clock. The test thread runs
+// the outside port's host pump whenever the firmware is parked, as the
+// headless program does.
 void RunInFirmware(std::function<void()> body) {
   krn_testing::TemporaryRoot root;
   gBody = std::move(body);
   gBodyDone = false;
+  IOS_SetHostPumpMode(IOS_PUMP_MODE::CALLER);
   using kvx_testing::BootPart;
   kvx_testing::FirmwareBoot boot(
       {BootPart::kServices, BootPart::kDataObjects, BootPart::kCalibrationObject, BootPart::kClock,
@@ -52,7 +56,13 @@ void RunInFirmware(std::function<void()> body) {
         ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
                              KRN_ENABLE_PREEMPT);
       });
-  EXPECT_TRUE(boot.Kernel().RunUntil([] { return gBodyDone; }, 600000));
+  EXPECT_TRUE(boot.Kernel().RunUntil(
+      [] {
+        IOS_PumpHostPort();
+        return gBodyDone;
+      },
+      600000));
+  IOS_AttachHostDevice(nullptr);
 }
 
 std::uint16_t Flags(IOS_HANDLE handle) { return IOS_GetUartControlBlock(handle)->flags; }
@@ -265,58 +275,66 @@ TEST(UartPorts, RatesAndTheirAssertions) {
   });
 }
 
-TEST(UartOutsidePort, WithoutAHostPortWritesVanishAndReadsEndWithTheirTimeOut) {
+TEST(UartOutsidePort, WithoutADeviceBytesWaitInTheRings) {
   RunInFirmware([] {
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "hello", 5, 0), 5);
-    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
-    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 5);
+    // Nobody takes them: the drain returns at once all the same.
     UNSIGNED start = KRN_RetrieveClock();
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 0), 0);
-    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, &byte, 1), 0);
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
     EXPECT_EQ(KRN_RetrieveClock(), start);
+    std::string taken;
+    std::uint8_t b = 0;
+    while (IOS_GetByteFromTransmitBuffer(IOS_H_UART_0, &b) == OK) taken += static_cast<char>(b);
+    EXPECT_EQ(taken, "hello");
+
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 0), 0);
     EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 200), 0);
     EXPECT_EQ(KRN_RetrieveClock() - start, 10u);
-    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
-    IOS_WaitTransmitComplete(IOS_H_UART_0);
+    for (const char c : std::string("abc")) {
+      EXPECT_EQ(IOS_PutByteInReceiveBuffer(IOS_H_UART_0, static_cast<std::uint8_t>(c)), OK);
+    }
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 3);
+    std::array<std::uint8_t, 4> back{};
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 4, 100), 0);  // not all there
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, back.data(), 2), 2);
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data() + 2, 1, 0), 1);
+    EXPECT_EQ(std::string(back.begin(), back.begin() + 3), "abc");
     ::setenv("KVX3SIM_COM2", "/nonexistent/tty", 1);
     EXPECT_FALSE(IOS_OpenHostPort(2));
   });
 }
 
-// A pseudo-terminal pair: the firmware's outside port opens the slave, the
-// test plays the PC on the master.
-class PseudoTerminal {
+// The client of a pseudo-terminal that the firmware's side made: it opens
+// and closes the other end as a PC program would.
+class Client {
  public:
-  PseudoTerminal() {
-    std::array<char, 128> name{};
-    if (::openpty(&mMaster, &mSlave, name.data(), nullptr, nullptr) == 0) {
-      ::fcntl(mMaster, F_SETFL, ::fcntl(mMaster, F_GETFL) | O_NONBLOCK);
-      ::setenv("KVX3SIM_COM1", name.data(), 1);
+  explicit Client(std::string path) : mPath(std::move(path)) { Open(); }
+  ~Client() { Close(); }
+  void Open() { mFd = ::open(mPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK); }
+  void Close() {
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+  }
+  bool Ok() const { return mFd >= 0; }
+  void Write(const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(mFd, bytes.data() + done, bytes.size() - done);
+      if (n > 0) done += static_cast<std::size_t>(n);
+      pollfd fd{mFd, POLLOUT, 0};
+      if (n <= 0) ::poll(&fd, 1, 1000);
     }
   }
-  ~PseudoTerminal() {
-    if (mMaster >= 0) ::close(mMaster);
-    if (mSlave >= 0) ::close(mSlave);
-  }
-  bool Ok() const { return mMaster >= 0; }
-  void CloseMaster() {
-    ::close(mMaster);
-    mMaster = -1;
-  }
-  // Waits until bytes written on the master have reached the slave's input
-  // (the host kernel hands them over asynchronously).
-  bool SlaveReadable() const {
-    pollfd fd{mSlave, POLLIN, 0};
-    return ::poll(&fd, 1, 5000) == 1;
-  }
-  int Master() const { return mMaster; }
-  std::vector<std::uint8_t> ReadAll() const {
+  // Reads until `count` bytes came or nothing comes for a while.
+  std::vector<std::uint8_t> Read(std::size_t count) {
     std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 256> chunk{};
-    for (;;) {
-      pollfd fd{mMaster, POLLIN, 0};
-      if (::poll(&fd, 1, 200) <= 0) break;
-      const ssize_t n = ::read(mMaster, chunk.data(), chunk.size());
+    std::array<std::uint8_t, 512> chunk{};
+    while (bytes.size() < count) {
+      pollfd fd{mFd, POLLIN, 0};
+      if (::poll(&fd, 1, 2000) <= 0) break;
+      const ssize_t n = ::read(mFd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
       if (n <= 0) break;
       bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
     }
@@ -324,74 +342,136 @@ class PseudoTerminal {
   }
 
  private:
-  int mMaster = -1;
-  int mSlave = -1;
+  std::string mPath;
+  int mFd = -1;
 };
 
-TEST(UartOutsidePort, CarriesRawBytesBothWaysOverAHostPort) {
-  PseudoTerminal pty;
-  ASSERT_TRUE(pty.Ok());
-  RunInFirmware([&pty] {
-    ASSERT_TRUE(IOS_OpenHostPort(1));
-    std::uint32_t rate = 0;
-    ASSERT_TRUE(host_GetExactRate(pty.Master(), &rate));
-    EXPECT_EQ(rate, 19200u);
-    // Bytes a terminal would translate or act on pass unchanged.
-    const std::array<std::uint8_t, 8> out = {0x00, '\r', '\n', 0x03, 0x04, 0x7F, 0xFF, 'A'};
-    EXPECT_EQ(IOS_Write(IOS_H_UART_0, out.data(), out.size(), 0), out.size());
-    const std::vector<std::uint8_t> got = pty.ReadAll();
-    EXPECT_EQ(got, std::vector<std::uint8_t>(out.begin(), out.end()));
-
-    const std::array<std::uint8_t, 6> in = {'\r', '\n', 0x00, 0x1A, 0x80, 'z'};
-    ASSERT_EQ(::write(pty.Master(), in.data(), in.size()), static_cast<ssize_t>(in.size()));
-    ASSERT_TRUE(pty.SlaveReadable());
-    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), in.size());
-    std::array<std::uint8_t, 6> back{};
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 6, 1000), 6);
-    EXPECT_EQ(back, in);
-
-    // A rate change reaches the host device; it purges what was queued.
-    ASSERT_EQ(::write(pty.Master(), "stale", 5), 5);
-    ASSERT_TRUE(pty.SlaveReadable());
-    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 5);
-    IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
-    ASSERT_TRUE(host_GetExactRate(pty.Master(), &rate));
-    EXPECT_EQ(rate, 115200u);
-    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
-    std::uint8_t byte = 0;
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 0), 0);
-    IOS_WaitTransmitComplete(IOS_H_UART_0);
-  });
+// Attaches a fresh pseudo-terminal to the outside port; the client's path.
+std::string AttachPseudoTerminal() {
+  auto device = std::make_unique<HOST_SerialPort>();
+  std::string path;
+  EXPECT_TRUE(device->OpenPseudoTerminal(&path));
+  IOS_AttachHostDevice(std::move(device));
+  return path;
 }
 
-TEST(UartOutsidePort, LongWritesArriveWholeInPieces) {
-  PseudoTerminal pty;
-  ASSERT_TRUE(pty.Ok());
-  RunInFirmware([&pty] {
-    ASSERT_TRUE(IOS_OpenHostPort(1));
+// Pumps until `count` bytes wait in the receive ring, sleeping a tick
+// between looks (the test thread pumps as well).
+void AwaitReceived(std::uint16_t count) {
+  for (int i = 0; i < 500 && IOS_GetReceiveCount(IOS_H_UART_0) < count; ++i) {
+    IOS_PumpHostPort();
+    if (IOS_GetReceiveCount(IOS_H_UART_0) < count) IOS_WaitHostInput(10);
+  }
+}
+
+std::vector<std::uint8_t> Pattern(std::size_t n, unsigned factor) {
+  std::vector<std::uint8_t> bytes(n);
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * factor);
+  return bytes;
+}
+
+TEST(UartHostPump, CarriesRawBytesAndLongWritesWholeBothWays) {
+  RunInFirmware([] {
+    Client client(AttachPseudoTerminal());
+    ASSERT_TRUE(client.Ok());
     IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
     IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
-    std::vector<std::uint8_t> out(2048);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 7);
-    EXPECT_EQ(IOS_Write(IOS_H_UART_0, out.data(), 2048, 0), 2048);
-    EXPECT_EQ(pty.ReadAll(), out);
+    // Bytes a terminal would translate or act on pass unchanged, and a write
+    // longer than the transmit ring arrives whole.
+    std::vector<std::uint8_t> out = {0x00, '\r', '\n', 0x03, 0x04, 0x7F, 0xFF, 'A'};
+    const std::vector<std::uint8_t> more = Pattern(3000, 7);
+    out.insert(out.end(), more.begin(), more.end());
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, out.data(), static_cast<std::uint16_t>(out.size()), 0),
+              out.size());
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
+    EXPECT_EQ(client.Read(out.size()), out);
+
+    const std::vector<std::uint8_t> in = {'\r', '\n', 0x00, 0x1A, 0x80, 'z'};
+    client.Write(in);
+    std::array<std::uint8_t, 6> back{};
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 6, 5000), 6);
+    EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), in);
   });
 }
 
-}  // namespace
+TEST(UartHostPump, AFullReceiveRingHoldsBytesBackWithoutLosingOne) {
+  RunInFirmware([] {
+    Client client(AttachPseudoTerminal());
+    ASSERT_TRUE(client.Ok());
+    IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
+    const std::vector<std::uint8_t> in = Pattern(5000, 13);
+    client.Write(in);
+    AwaitReceived(ios_RECEIVE_BUFFER_LENGTH);
+    IOS_PumpHostPort();
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), ios_RECEIVE_BUFFER_LENGTH);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->flags & IOS_UF_RX_OVERFLOW, 0);
+    std::vector<std::uint8_t> back(in.size());
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 4000, 0), 4000);
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data() + 4000, 1000, 5000), 1000);
+    EXPECT_EQ(back, in);
+  });
+}
 
-namespace {
-
-TEST(UartOutsidePort, AWriteReturnsWhenThePeerHasGone) {
-  PseudoTerminal pty;
-  ASSERT_TRUE(pty.Ok());
-  RunInFirmware([&pty] {
-    ASSERT_TRUE(IOS_OpenHostPort(1));
-    pty.CloseMaster();
+TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndANewClientFindsNothingStale) {
+  RunInFirmware([] {
+    Client client(AttachPseudoTerminal());
+    ASSERT_TRUE(client.Ok());
+    client.Write({'o', 'l', 'd'});
+    client.Close();
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "lost", 4, 0), 4);
+    // Nobody reads, yet the drain ends: the bytes fall off the cable.
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
     std::uint8_t byte = 0;
     EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 100), 0);
+
+    client.Open();
+    ASSERT_TRUE(client.Ok());
+    IOS_PumpHostPort();
+    client.Write({'x'});
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
+    EXPECT_EQ(byte, 'x');
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
+    EXPECT_EQ(client.Read(3), (std::vector<std::uint8_t>{'o', 'k'}));
   });
+}
+
+TEST(UartHostPump, ApplyingSettingsPurgesTheInputOnlyAndReachesTheDevice) {
+  RunInFirmware([] {
+    Client client(AttachPseudoTerminal());
+    ASSERT_TRUE(client.Ok());
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "answer", 6, 0), 6);
+    IOS_PumpHostPort();  // on its way to the client, not read yet
+    client.Write({'s', 't', 'a', 'l', 'e'});
+    ASSERT_TRUE(IOS_WaitHostInput(5000));
+    IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
+    IOS_PumpHostPort();
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+    EXPECT_EQ(client.Read(6), (std::vector<std::uint8_t>{'a', 'n', 's', 'w', 'e', 'r'}));
+  });
+}
+
+TEST(UartHostPump, AnOpenedHostPortCarriesTheRateToTheDevice) {
+  std::array<char, 128> name{};
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, name.data(), nullptr, nullptr), 0);
+  ::setenv("KVX3SIM_COM1", name.data(), 1);
+  RunInFirmware([master] {
+    ASSERT_TRUE(IOS_OpenHostPort(1));
+    std::uint32_t rate = 0;
+    ASSERT_TRUE(host_GetExactRate(master, &rate));
+    EXPECT_EQ(rate, 19200u);
+    ASSERT_EQ(::write(master, "hi", 2), 2);
+    std::array<std::uint8_t, 2> back{};
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 2, 5000), 2);
+    EXPECT_EQ(back[0], 'h');
+  });
+  ::close(master);
+  ::close(slave);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 
 #include <cstdint>
 
+#include "krn.h"
 #include "kvx_types.h"
 
 // Reports a failed assertion with the source location and a formatted text;
@@ -62,6 +63,14 @@
 
 // Sets (non-zero) or clears the exit-on-assertion flag.
 void IDB_SetExitOnAssertion(std::uint8_t flag);
+
+// Test-tool mode (the test tool's start): a failed assertion in `pTestTask`
+// (null: none) ends only the command that task runs: after the message has
+// been kept and written, interrupts are unlocked, `pOnAbort` runs in that
+// task (it tells the interpreter) and the task is parked for good. A failed
+// assertion anywhere else ends the process with exit code 1 after its
+// message, whatever the exit-on-assertion flag: a halted run would never end.
+void IDB_EnterTestToolMode(KRN_TASK* pTestTask, void (*pOnAbort)());
 
 // ---------------------------------------------------------------------------
 // Message ring

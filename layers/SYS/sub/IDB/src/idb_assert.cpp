@@ -29,6 +29,11 @@ std::array<std::array<char, IDB_MESSAGE_SIZE>, kMaxLinesPerFailure> sFailureLine
 int sNrOfFailureLines = 0;
 bool sFailureInProgress = false;
 
+// Test-tool mode: the task whose failures end only its command.
+bool sTestToolMode = false;
+KRN_TASK* sTestTask = nullptr;
+void (*sOnTestAbort)() = nullptr;
+
 void idb_Report(const char* pText) {
   idb_StoreMessage(pText);
   HostOutputText(pText);
@@ -106,9 +111,24 @@ void idb_CheckStacks() {
   }
 }
 
+// The test task's failure: the message is out, so the firmware goes on
+// (interrupts as before) while this task stays parked for good.
+[[noreturn]] void idb_AbortTestTask(int interruptLevel) {
+  KRN_TASK* pSelf = KRN_CurrentTask();
+  sFailureInProgress = false;
+  sNrOfFailureLines = 0;
+  idb_RestoreInterrupts(interruptLevel);
+  if (sOnTestAbort != nullptr) {
+    sOnTestAbort();
+  }
+  for (;;) {
+    KRN_SuspendTask(pSelf);
+  }
+}
+
 // `pText`: the message for the screen, or null for none.
 [[noreturn]] void idb_Stop(const char* pText) {
-  if (sExitOnAssertion != 0) {
+  if (sExitOnAssertion != 0 || sTestToolMode) {
     idb_ExitProcess();
   }
   idb_HaltFirmware(pText);
@@ -147,7 +167,7 @@ void IDB_AssertFailed(const char* pSourcePath, int line, const char* pFormat, ..
     idb_ExitProcess();  // failed again while reporting: nothing more to show
   }
   sFailureInProgress = true;
-  idb_LockInterrupts();
+  const int interruptLevel = idb_LockInterrupts();
 
   va_list args;
   va_start(args, pFormat);
@@ -157,7 +177,16 @@ void IDB_AssertFailed(const char* pSourcePath, int line, const char* pFormat, ..
   idb_Report(sAssertBuffer.data());
 
   idb_CheckStacks();
+  if (sTestToolMode && sTestTask != nullptr && KRN_CurrentTask() == sTestTask) {
+    idb_AbortTestTask(interruptLevel);
+  }
   idb_Stop(sAssertBuffer.data());
+}
+
+void IDB_EnterTestToolMode(KRN_TASK* pTestTask, void (*pOnAbort)()) {
+  sTestToolMode = true;
+  sTestTask = pTestTask;
+  sOnTestAbort = pOnAbort;
 }
 
 void IDB_StopFirmware() {

@@ -9,7 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "krn.h"
 #include "kvx_types.h"
+#include "lib_time.h"
 
 // A command's handler; returns 0 or the error of an argument it could not
 // read.
@@ -49,7 +53,7 @@ enum ITT_PARAM_TYPE : std::uint8_t {
   ITT_PT_STATUS = 11,        // 32-bit: "OK" 0, "ERROR" 1
   ITT_PT_CONTROL_TYPE = 12,  // 32-bit CONTROL_TYPE keyword
   ITT_PT_TEST_MAIN = 13,     // 8-bit phase: "INIT" 0 ... "SHUTDOWN" 4
-  ITT_PT_POINTER = 14,       // 32-bit: only "NULL", giving 0
+  ITT_PT_POINTER = 14,       // a host pointer (void*): only "NULL", giving null
   ITT_PT_VARIABLE = 15,      // the address of a test variable's data
   ITT_PT_ENUMERATION = 16,   // 32-bit keyword of the caller's table
 };
@@ -75,27 +79,173 @@ void ITT_Init();
 // 1 after ITT_Init; 0 while the test tool owns the start-up.
 std::uint8_t ITT_IsApplicationMode();
 
-// Start of the firmware in test-tool mode: the layers are then started by
-// test commands. The interpreter's controller and test tasks are the test
-// tool's own; this core creates no task.
+// Test-tool mode from a command line (before the kernel starts): argv[1] is
+// the mode word ("-ittnkt": every command runs directly in the controller
+// task, without test task and time-out), argv[2] on are the options (see
+// ITT_ParseOptions). Empties the menu list and registers all menus. Returns
+// 0, or 1 after an option error or "!Error: Menu initialisation failed".
+int ITT_StartFromCommandLine(int argc, char** argv);
+
+// The start hook's call in test-tool mode: after ITT_StartFromCommandLine it
+// resets the variables and creates the controller task "ITT_CTSK" (kernel
+// priority 2), which runs the interpreter, and, with the test task in use,
+// "ITT_TTSK" (priority 3), which runs each command; then the signals.
+// Without a command line (a test that drives commands itself with
+// ITT_RunCommandLine) it creates nothing.
 void ITT_StartTestTool();
+
+// The sub's other phases: BACKGROUND does nothing, CALIBRATE returns its
+// control, SHUTDOWN suspends the controller task.
+void ITT_Background();
+CONTROL_TYPE ITT_Calibrate(CONTROL_TYPE control);
+void ITT_Shutdown();
+
+// How a test-tool run ended; the exit code a host program gives.
+inline constexpr int ITT_EXIT_OK = 0;      // "!Q" or the end of the input
+inline constexpr int ITT_EXIT_FAILED = 1;  // an assertion, a time-out, too many arguments
+
+// Receives the run's exit code once the controller has closed its files
+// (called in the controller task). Installed by the host program.
+using ITT_END_HOOK = void (*)(int exitCode);
+void ITT_SetEndHook(ITT_END_HOOK hook);
+
+// Lets "!DOS" run its line through /bin/sh (off by default: the directive
+// then prints "!Error: !DOS is disabled.").
+void ITT_AllowHostCommands(bool allow);
+
+// ---------------------------------------------------------------------------
+// Console (called by the host's console thread while it holds the kernel's
+// processor, KRN_OutsideSection)
+
+// Hands in one character: a backspace removes the one before it, a line
+// feed is ignored, a carriage return ends the line. Returns 1 (nothing
+// taken) while a complete line waits for the interpreter: try again later.
+int ITT_PutInputChar(char ch);
+// Ends the line handed in so far; returns 1 while the previous one waits.
+int ITT_PutInputLineEnd();
+// The end of the console input: the interpreter takes it as "!Q".
+void ITT_CloseInput();
+
+// ---------------------------------------------------------------------------
+// Input and output files
+
+// Processes `count` options one by one until one fails: "-if<file>" (the
+// first include file), "-of<file>" (the output file, truncated), "-rf<file>"
+// (a response file: each line an option); an empty option is ignored.
+// Returns 0, or 1 after the option's message with every file closed.
+int ITT_ParseOptions(int count, char** pOptions);
+
+// Pushes a file on the stack of at most 5 include files; 0 or 1 with the
+// message.
+int ITT_OpenIncludeFile(const char* pPath);
+// Pops and closes the innermost include file; 1 when none is open.
+int ITT_CloseIncludeFile();
+// Closes the output file and every include file.
+void ITT_CloseFiles();
+
+// Reads the next line (at most 149 characters, line end removed) into
+// `pBuffer` (ITT_LINE_SIZE bytes): from the innermost include file (its end
+// closes it and gives an empty line), else from the console, waiting a tick
+// at a time. Returns 0, or 1 at the end of the console input.
+int ITT_ReadLine(char* pBuffer);
+
+// Output device 1 (the output file) selected; number of open include files.
+bool ITT_IsOutputToFile();
+int ITT_IncludeDepth();
+
+// A script's file name on the host: relative to the data root, '\' or '/'
+// separators, a drive ("c:\tmp\x.txt") mapped under the root. Empty for a
+// name with a ".." part, a host-absolute name (leading '/') or none.
+std::string ITT_MapFilePath(const char* pName);
+
+// ---------------------------------------------------------------------------
+// Tokens
+
+// Next token of `pText` (null: go on behind the last one), cut in place at
+// `pDelimiters`; double quotes group, inside them backslash escapes (\0 \a
+// \b \f \n \r \t \v \xHH, any other character itself). Null at the end.
+char* ITT_GetToken(char* pText, const char* pDelimiters);
+// The same without quotes or escapes (file names).
+char* ITT_GetWord(char* pText, const char* pDelimiters);
+
+// ---------------------------------------------------------------------------
+// Signals and the test time-out
+
+void ITT_CreateSignals();
+void ITT_SignalTestStart();
+void ITT_SignalTestCompleted();
+// Also the test task's end after a failed assertion (installed in IDB).
+void ITT_SignalTestAborted();
+// Wait, up to the test time-out, for flag 1 or 2 of "ITTTSYNC" (the test
+// task) or "ITTTSYNT" (the interpreter), consuming them; the kernel status.
+STATUS ITT_WaitForSignals(KRN_EVENT_FLAGS* pFlags);
+STATUS ITT_WaitForTestCompletion(KRN_EVENT_FLAGS* pFlags);
+bool ITT_IsTestAborted(KRN_EVENT_FLAGS flags);
+void ITT_ResetSignals();
+// 0: none (KRN_SUSPEND); else ms x 50 / 1000 ticks, at least 1.
+void ITT_SetTestTimeout(std::uint32_t milliseconds);
+UNSIGNED ITT_GetTestTimeout();
+// ms x 50 / 1000 ticks, at least 1 (the sleep of "!DELAY").
+UNSIGNED ITT_MillisecondsToTicks(std::uint32_t milliseconds);
+
+// ---------------------------------------------------------------------------
+// Menus and the interpreter
 
 // Appends a copy of the menu header to the list of at most 80 menus (when
 // full: "!Error: Maximum number of menus reached"); returns 0.
 int ITT_AddMenu(const ITT_MENU* pMenu);
+// Empties the menu list and clears the selected menu.
+void ITT_ResetMenus();
+// Registers the root menu "SW" and every layer's menus (SYS, HAL, ISP, APL,
+// IDP, IMP), stopping at the first layer that fails; 0 or 1.
+int ITT_RegisterAllMenus();
+
+// Runs the interpreter on the menu list until "!Q", the end of the input or
+// a stop; returns the exit code (ITT_EXIT_OK or ITT_EXIT_FAILED). Runs in
+// the controller task.
+int ITT_Interpreter();
+
+// ---------------------------------------------------------------------------
+// Arguments and variables
 
 // Converts the current command's argument at `position` (1 to 15) to
 // `type` into *pOut; returns 0, or 1 after writing the error text (a
-// missing argument and a number that does not convert fail silently).
+// missing argument and a number that does not convert fail silently). An
+// argument "@name" reads the test variable instead.
 int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut);
 // ITT_PT_STRING: at most bufferSize - 2 characters, always terminated.
 int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t bufferSize);
 // ITT_PT_ENUMERATION (and the other keyword types) with the caller's table.
 int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut, const ITT_KEYWORD* pKeywords);
+// ITT_PT_VARIABLE: *pOut (a void*) gets the address of the variable's
+// value, *pSize its size.
+int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut, std::uint16_t* pSize);
 
-// Writes one response line to the test tool's output (the host's text
-// output).
+// Stores *pValue into the test variable the argument at `position` names
+// (creating it); an argument that is no variable is left alone. Returns 0,
+// or 1 with the message. ITT_PT_VARIABLE stores `size` bytes.
+int ITT_SetParameter(ITT_PARAM_TYPE type, int position, const void* pValue);
+int ITT_SetParameter(ITT_PARAM_TYPE type, int position, const void* pValue, std::uint16_t size);
+
+// Empties the variable dictionary.
+void ITT_ResetVariables();
+
+// Writes one response line to the test tool's output: the output file ("= "
+// and the text), and the console (device 0, or "= " and the text while no
+// include file is open).
 void ITT_OutputText(const char* pText);
+
+// ---------------------------------------------------------------------------
+// Formatting helpers
+
+// Copies `pFormat` into `pBuffer` with the conversions %a %A %b %B %d %H %I
+// %j %m %M %p %S %U %W %w %y %Y %Z %% of `pDateTime`; another conversion is
+// copied as it stands. Returns the length, or 0 when the text and its
+// terminator do not fit `size`.
+std::size_t ITT_FormatTime(char* pBuffer, std::size_t size, const char* pFormat,
+                           const LIB_DATE_TIME* pDateTime);
+// Two upper-case hexadecimal digits and a terminator into pOut[3].
+void ITT_ByteToHex(std::uint8_t byte, char* pOut);
 
 // Runs one command line "<menu> <command> [arguments]": menu names and
 // keywords compare without regard to case, blanks and tabs separate the

@@ -1,4 +1,5 @@
-// itt_menu.cpp - the menu list and the running of one command line.
+// itt_menu.cpp - the menu list, the argument table and the running of one
+// command line by a caller of its own (tests, the root menu).
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -10,29 +11,10 @@ namespace {
 std::array<ITT_MENU, ITT_MAX_MENUS> sMenus{};
 int sNrOfMenus = 0;
 
-// The line being run, cut into tokens in place, and its arguments.
+// The line being run by ITT_RunCommandLine, cut into tokens in place.
 std::array<char, ITT_LINE_SIZE> sLine{};
+// Pointers into the line of the command that runs (positions 1 to 15).
 std::array<const char*, ITT_MAX_PARAMETERS> sArguments{};
-
-const ITT_MENU* itt_FindMenu(const char* pName) {
-  for (int i = 0; i < sNrOfMenus; ++i) {
-    if (itt_SameName(sMenus[i].pName, pName)) {
-      return &sMenus[i];
-    }
-  }
-  return nullptr;
-}
-
-// First match wins.
-const ITT_MENU_ITEM* itt_FindItem(const ITT_MENU& menu, const char* pKeyword) {
-  for (const ITT_MENU_ITEM* pItem = menu.pItems; pItem != nullptr && pItem->pKeyword != nullptr;
-       ++pItem) {
-    if (itt_SameName(pItem->pKeyword, pKeyword)) {
-      return pItem;
-    }
-  }
-  return nullptr;
-}
 
 // Next blank- or tab-separated token of the line, terminated in place.
 char* itt_NextToken(char*& pCursor) {
@@ -69,12 +51,53 @@ bool itt_SameName(const char* pA, const char* pB) {
   return *pA == *pB;
 }
 
+bool itt_StartsWith(const char* pText, const char* pPrefix) {
+  for (; *pPrefix != '\0'; ++pText, ++pPrefix) {
+    if (*pText == '\0' || std::toupper(static_cast<unsigned char>(*pText)) !=
+                              std::toupper(static_cast<unsigned char>(*pPrefix))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 const char* itt_GetArgument(int position) {
   if (position < 1 || position > ITT_MAX_PARAMETERS) {
     return nullptr;
   }
   return sArguments[position - 1];
 }
+
+void itt_ClearArguments() { sArguments.fill(nullptr); }
+
+void itt_SetArgument(int position, const char* pText) {
+  if (position >= 1 && position <= ITT_MAX_PARAMETERS) {
+    sArguments[position - 1] = pText;
+  }
+}
+
+const ITT_MENU* itt_FindMenu(const char* pName) {
+  for (int i = 0; i < sNrOfMenus; ++i) {
+    if (itt_SameName(sMenus[i].pName, pName)) {
+      return &sMenus[i];
+    }
+  }
+  return nullptr;
+}
+
+const ITT_MENU_ITEM* itt_FindItem(const ITT_MENU& menu, const char* pKeyword) {
+  for (const ITT_MENU_ITEM* pItem = menu.pItems; pItem != nullptr && pItem->pKeyword != nullptr;
+       ++pItem) {
+    if (itt_SameName(pItem->pKeyword, pKeyword)) {
+      return pItem;
+    }
+  }
+  return nullptr;
+}
+
+int itt_NrOfMenus() { return sNrOfMenus; }
+
+const ITT_MENU& itt_MenuAt(int index) { return sMenus[index]; }
 
 int ITT_AddMenu(const ITT_MENU* pMenu) {
   if (sNrOfMenus >= ITT_MAX_MENUS) {
@@ -85,8 +108,10 @@ int ITT_AddMenu(const ITT_MENU* pMenu) {
   return 0;
 }
 
+void ITT_ResetMenus() { sNrOfMenus = 0; }
+
 int ITT_RunCommandLine(const char* pLine) {
-  sArguments.fill(nullptr);
+  itt_ClearArguments();
   std::strncpy(sLine.data(), pLine, sLine.size() - 1);
   sLine[sLine.size() - 1] = '\0';
   char* pCursor = sLine.data();
@@ -110,12 +135,12 @@ int ITT_RunCommandLine(const char* pLine) {
   while (const char* pToken = itt_NextToken(pCursor)) {
     if (count == ITT_MAX_PARAMETERS) {
       itt_Output("!Error: To much parameters. MAX is %d", ITT_MAX_PARAMETERS);
-      sArguments.fill(nullptr);
+      itt_ClearArguments();
       return 1;
     }
-    sArguments[count++] = pToken;
+    itt_SetArgument(++count, pToken);
   }
   const int result = pItem->pHandler();
-  sArguments.fill(nullptr);
+  itt_ClearArguments();
   return result;
 }

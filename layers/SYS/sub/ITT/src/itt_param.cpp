@@ -96,10 +96,25 @@ int itt_StoreKeyword(const ITT_KEYWORD* pKeywords, const char* pText, void* pOut
   return 0;
 }
 
-int itt_Convert(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t bufferSize,
-                const ITT_KEYWORD* pKeywords) {
+bool itt_PositionIsValid(int position) {
   if (position < 1 || position > ITT_MAX_PARAMETERS) {
     itt_Output("!Error: Parameter must be 1-%d.", ITT_MAX_PARAMETERS);
+    return false;
+  }
+  return true;
+}
+
+bool itt_TypeIsKnown(ITT_PARAM_TYPE type) {
+  if (type > ITT_PT_ENUMERATION) {
+    itt_Output("!Error: Unknown parameter type %d.", static_cast<int>(type));
+    return false;
+  }
+  return true;
+}
+
+int itt_Convert(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t bufferSize,
+                const ITT_KEYWORD* pKeywords, std::uint16_t* pSize) {
+  if (!itt_PositionIsValid(position)) {
     return 1;
   }
   const char* pText = itt_GetArgument(position);
@@ -107,9 +122,10 @@ int itt_Convert(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t buffe
     return 1;
   }
   if (pText[0] == '@') {
-    // Test variables are made by commands that store results; none exists.
-    ITT_OutputText("; ITT Error: Variable does not exist or invalid variable name");
-    return 1;
+    if (!itt_TypeIsKnown(type)) {
+      return 1;
+    }
+    return itt_ReadVariable(pText, type, pOut, bufferSize, pSize);
   }
   switch (type) {
     case ITT_PT_UINT8:
@@ -160,7 +176,7 @@ int itt_Convert(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t buffe
         itt_Output("!Error: Illegal pointer %s.", pText);
         return 1;
       }
-      *static_cast<std::uint32_t*>(pOut) = 0;
+      *static_cast<void**>(pOut) = nullptr;
       return 0;
     case ITT_PT_ENUMERATION:
       return itt_StoreKeyword<std::uint32_t>(pKeywords, pText, pOut,
@@ -175,13 +191,35 @@ int itt_Convert(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t buffe
 }  // namespace
 
 int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut) {
-  return itt_Convert(type, position, pOut, 0, nullptr);
+  return itt_Convert(type, position, pOut, 0, nullptr, nullptr);
 }
 
 int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut, std::size_t bufferSize) {
-  return itt_Convert(type, position, pOut, bufferSize, nullptr);
+  return itt_Convert(type, position, pOut, bufferSize, nullptr, nullptr);
 }
 
 int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut, const ITT_KEYWORD* pKeywords) {
-  return itt_Convert(type, position, pOut, 0, pKeywords);
+  return itt_Convert(type, position, pOut, 0, pKeywords, nullptr);
+}
+
+int ITT_GetParameter(ITT_PARAM_TYPE type, int position, void* pOut, std::uint16_t* pSize) {
+  return itt_Convert(type, position, pOut, 0, nullptr, pSize);
+}
+
+int ITT_SetParameter(ITT_PARAM_TYPE type, int position, const void* pValue) {
+  return ITT_SetParameter(type, position, pValue, 0);
+}
+
+int ITT_SetParameter(ITT_PARAM_TYPE type, int position, const void* pValue, std::uint16_t size) {
+  if (!itt_PositionIsValid(position)) {
+    return 1;
+  }
+  const char* pText = itt_GetArgument(position);
+  if (pText == nullptr || pText[0] != '@') {
+    return 0;  // no variable named: nothing to store
+  }
+  if (!itt_TypeIsKnown(type)) {
+    return 1;
+  }
+  return itt_WriteVariable(pText, type, pValue, size);
 }

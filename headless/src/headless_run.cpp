@@ -1,0 +1,220 @@
+// headless_run.cpp - running the firmware without a window.
+//
+// The main thread plays the window thread: it starts the kernel, presses
+// ON/OFF, composes a frame every 200 ms (the firmware reads the screen back
+// from the last one) and ends through the window's exit path. On the
+// virtual clock it also drives time and runs the remote line's pump
+// whenever every firmware thread is blocked; on the real clock the pump has
+// a thread of its own.
+#include "headless_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "firmware_core.h"
+#include "headless_itt.h"
+#include "headless_png.h"
+#include "idb.h"
+#include "ios_uart.h"
+#include "krn.h"
+#include "krn_testing.h"
+#include "remote_line.h"
+#include "sim_window.h"
+#include "sys.h"
+
+namespace headless {
+namespace {
+
+constexpr std::uint32_t kRefreshMs = 200;  // the window's timer
+constexpr std::uint32_t kTickMs = 20;
+// The virtual clock's noise seed: two runs without a device are identical.
+constexpr std::uint32_t kVirtualSeed = 1;
+
+volatile std::sig_atomic_t sStopRequested = 0;
+// Set once the exit path runs: the firmware must then run on to save its
+// files, whatever signal came.
+bool sExiting = false;
+
+extern "C" void OnStopSignal(int) { sStopRequested = 1; }
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// A stop signal, or the end of a test-tool run.
+bool StopRequested() { return (sStopRequested != 0 || IttSession::Ended()) && !sExiting; }
+
+void StartHook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  // An assertion ends the program with its message instead of halting it.
+  IDB_SetExitOnAssertion(1);
+}
+
+// The frame the firmware composed last and its colours.
+struct Screen {
+  fwhost::Frame frame{};
+  fwhost::Clut clut{};
+  void Refresh() { fwhost::ComposeFrame(frame, clut); }
+};
+
+// The kernel on the virtual clock, with the remote line's pump.
+class VirtualDriver {
+ public:
+  VirtualDriver(const std::string& modulePath, Screen& screen)
+      : mKernel(StartHook, {modulePath}) {
+    mKernel.AddOutsideCallback(kRefreshMs, [&screen] { screen.Refresh(); });
+  }
+
+  std::uint64_t NowMs() const { return mKernel.NowMs(); }
+
+  // Lets `ms` of firmware time pass (less when a stop is asked for). With a
+  // device attached, time never runs ahead of the wall clock while the line
+  // is quiet: after a step of at most one tick in which no byte moved and
+  // none waits for the firmware, the pump waits on the device for the rest
+  // of that step, and a byte from the client ends the wait.
+  void Advance(std::uint64_t ms) {
+    if (mRunning) return;  // a wait inside a refresh: the firmware runs already
+    mRunning = true;
+    const std::uint64_t target = NowMs() + ms;
+    while (!StopRequested() && NowMs() < target) {
+      const std::uint64_t left = target - NowMs();
+      if (!IOS_HasHostDevice()) {
+        mKernel.RunUntil(StopRequested, static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 60000)));
+        continue;
+      }
+      const auto step = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kTickMs));
+      const auto started = std::chrono::steady_clock::now();
+      bool active = false;
+      mKernel.RunUntil(
+          [&active] {
+            const IOS_PUMP_RESULT result = IOS_PumpHostPort();
+            active = active || result.moved || result.receiveWaiting;
+            return StopRequested();
+          },
+          step);
+      if (active) continue;
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - started);
+      const auto rest = static_cast<int>(step) - static_cast<int>(spent.count());
+      if (rest > 0) IOS_WaitHostInput(rest);
+    }
+    mRunning = false;
+  }
+
+ private:
+  krn_testing::VirtualKernel mKernel;
+  bool mRunning = false;
+};
+
+std::uint64_t RealNowMs() {
+  KRN_OutsideSection hold;
+  return static_cast<std::uint64_t>(KRN_RetrieveClock()) * kTickMs;
+}
+
+}  // namespace
+
+int Run(const Options& options, const std::string& modulePath, const Extensions& extensions) {
+  sStopRequested = 0;
+  sExiting = false;
+  InstallStopSignals();
+  const std::string choice = options.itt ? "" : fwhost::RemoteChoice(options.remote);
+  if (options.itt && !fwhost::RemoteChoice("").empty()) {
+    std::cerr << "kvx3sim-headless: KVX3SIM_REMOTE is ignored with --itt "
+                 "(test-tool runs use no outside device)\n";
+  }
+  if (!choice.empty()) {
+    const fwhost::RemoteLine line = fwhost::OpenRemoteLine(choice);
+    if (!line.opened) {
+      std::cerr << "kvx3sim-headless: remote line: " << line.error << "\n";
+      return 2;
+    }
+    if (choice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
+  }
+
+  Screen screen;
+  fwhost::PrepareFirmware();
+  // Test-tool mode: the test tool reads its options before the kernel starts.
+  IttSession itt;
+  if (options.itt && !itt.Start(modulePath, options.ittArguments, options.ittAllowHostCommands)) {
+    return 1;
+  }
+  // Firmware start. The firmware's mode (application, or a test-tool mode
+  // given on the command line) is chosen here, before the kernel starts.
+  std::unique_ptr<VirtualDriver> virtualDriver;
+  std::vector<char*> arguments;
+  std::string argument0 = modulePath;
+  if (options.virtualClock) {
+    IOS_SetHostPumpMode(IOS_PUMP_MODE::CALLER);
+    virtualDriver = std::make_unique<VirtualDriver>(modulePath, screen);
+    SIM_SetWindowPump([&virtualDriver](std::uint32_t ms) { virtualDriver->Advance(ms); });
+    fwhost::SeedSimulation(kVirtualSeed);
+  } else {
+    arguments = {argument0.data(), nullptr};
+    KRN_SelectClock(KRN_CLOCK::REAL_TIME);
+    KRN_StartKernel(1, arguments.data(), StartHook);
+    fwhost::SeedSimulation(static_cast<std::uint32_t>(std::time(nullptr)));
+    IOS_StartHostPump();
+  }
+  if (extensions.afterStart) extensions.afterStart();
+  if (options.powerOn) fwhost::PressOnOff();
+  if (options.itt) itt.StartConsole();
+
+  // Until --run-for has passed in firmware time, or a stop signal.
+  auto timeUp = [&](std::uint64_t now) { return options.runForMs && now >= *options.runForMs; };
+  if (virtualDriver) {
+    while (!StopRequested() && !timeUp(virtualDriver->NowMs())) {
+      std::uint64_t step = kRefreshMs;
+      if (options.runForMs) step = std::min<std::uint64_t>(step, *options.runForMs - virtualDriver->NowMs());
+      virtualDriver->Advance(step);
+    }
+  } else {
+    while (!StopRequested() && !timeUp(RealNowMs())) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kRefreshMs));
+      screen.Refresh();
+    }
+  }
+
+  // The window's exit path; a test-tool run ends with the test tool (its
+  // script starts and stops the layers itself).
+  sExiting = true;
+  if (options.itt) {
+    itt.StopConsole();
+  } else {
+    fwhost::StopTasksAndSave();
+  }
+  IOS_StopHostPump();
+  SIM_SetWindowPump(nullptr);
+  if (virtualDriver) {
+    virtualDriver.reset();
+  } else {
+    KRN_Shutdown();
+  }
+  if (!options.capturePath.empty() && !WritePng(options.capturePath, screen.frame, screen.clut)) {
+    std::cerr << "kvx3sim-headless: cannot write " << options.capturePath << "\n";
+    return 1;
+  }
+  return options.itt && IttSession::Ended() ? IttSession::ExitCode() : 0;
+}
+
+int Main(int argc, char** argv, const Extensions& extensions) {
+  const std::string program = argc > 0 ? argv[0] : "kvx3sim-headless";
+  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!parsed.ok) {
+    std::cerr << "kvx3sim-headless: " << parsed.error << "\n" << Usage(program);
+    return 2;
+  }
+  return Run(parsed.options, program, extensions);
+}
+
+}  // namespace headless

@@ -1,0 +1,71 @@
+// firmware_core.cpp - starting, feeding, reading and stopping the firmware
+// for the host programs.
+#include "firmware_core.h"
+
+#include <algorithm>
+
+#include "cti.h"
+#include "drv_main.h"
+#include "drv_sim.h"
+#include "imc.h"
+#include "isc.h"
+#include "itt.h"
+#include "krn.h"
+#include "sim_lcd.h"
+#include "sim_rpc.h"
+#include "sim_window.h"
+
+namespace fwhost {
+namespace {
+
+// Run in "RPCTASK": the outside thread calls no firmware code that needs
+// the kernel.
+void SetAntenna() { IMC_msSetCableModel("antenna"); }
+
+// Run in "RPCTASK" at the end: every other firmware task is suspended at
+// its next kernel call, so none changes the instrument control's data while
+// its files are written.
+void SuspendOthersAndSave() {
+  std::array<KRN_TASK*, 256> tasks{};
+  const UNSIGNED count = KRN_TaskPointers(tasks.data(), static_cast<UNSIGNED>(tasks.size()));
+  KRN_TASK* pSelf = KRN_CurrentTask();
+  for (UNSIGNED i = 0; i < count; ++i) {
+    if (tasks[i] != pSelf) KRN_SuspendTask(tasks[i]);
+  }
+  IMC_Stop();
+}
+
+}  // namespace
+
+void PrepareFirmware() {
+  SIM_SetLcdColorDepth(0);
+  ISC_SetSimulatorMode();
+  ITT_Init();
+  DRV_Init();
+}
+
+void SeedSimulation(std::uint32_t seed) {
+  KRN_OutsideSection hold;
+  DRV_SimSeedRandom(seed);
+}
+
+bool PressOnOff() { return SIM_RemoteCall(CTI_RaiseOnOffInterrupt); }
+
+bool SetCableModelAntenna() { return SIM_RemoteCall(SetAntenna); }
+
+bool ComposeFrame(Frame& frame, Clut& clut) {
+  KRN_OutsideSection hold;
+  const std::uint16_t* pClut = SIM_GetLcdClut();
+  std::copy(pClut, pClut + clut.size(), clut.begin());
+  return SIM_UpdateLcdFrame(frame.data());
+}
+
+bool StopTasksAndSave() {
+  // Bounded: a halted firmware takes no call, and the program ends all the
+  // same, without writing files that a task may have left half changed.
+  const bool done = SIM_RemoteCall(SuspendOthersAndSave);
+  SIM_CloseWindowWaits();
+  return done;
+}
+
+}  // namespace fwhost

@@ -1,0 +1,49 @@
+// firmware_core.h - what both host programs (the window program and
+// kvx3sim-headless) do with the firmware: start it, press ON/OFF, compose
+// the LCD frame, and end it with its files saved.
+//
+// The calling thread is the program's outside thread (the window thread, or
+// the headless program's main thread): it reaches the firmware only through
+// the simulated hardware's shared memory, holding the kernel's processor
+// (KRN_OutsideSection), and through functions run in "RPCTASK". Where it
+// waits for the firmware it uses the window pump (sim_window.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace fwhost {
+
+inline constexpr int kLcdWidth = 320;
+inline constexpr int kLcdHeight = 240;
+inline constexpr int kLcdFrameBytes = kLcdWidth * kLcdHeight;
+inline constexpr int kLcdColours = 64;
+using Frame = std::array<std::uint8_t, kLcdFrameBytes>;
+using Clut = std::array<std::uint16_t, kLcdColours>;
+
+// Before the kernel starts: one byte per LCD pixel, simulator mode, the test
+// tool's application mode and the hardware drivers.
+void PrepareFirmware();
+// After the kernel started: seeds the simulation's noise.
+void SeedSimulation(std::uint32_t seed);
+
+// Raises the power-key interrupt from "RPCTASK"; true once it has run.
+bool PressOnOff();
+// Sets the live setup's cable model to "antenna" from "RPCTASK".
+bool SetCableModelAntenna();
+
+// Copies the controller's colour table into `clut` and, when the firmware
+// asked for a frame, composes it into `frame` and returns true. The
+// simulated LCD keeps the address of the frame it composed last (the
+// display driver reads the screen back from it): `frame` must live as long
+// as the kernel.
+bool ComposeFrame(Frame& frame, Clut& clut);
+
+// Exit: every other firmware task is suspended at its next kernel call and
+// the instrument control writes its files (from "RPCTASK"); then every wait
+// of the outside thread ends at once. True when the call ran (a halted
+// firmware takes none).
+bool StopTasksAndSave();
+
+}  // namespace fwhost

@@ -1,0 +1,86 @@
+// cpl_bytes.cpp - the byte level of the protocol, the parser record and the
+// status word.
+//
+// Only "CPLMTASK" and the handlers it calls read and write here (the test
+// commands only while it is idle), so the records need no lock.
+#include "cpl_local.h"
+#include "mss.h"
+
+namespace {
+
+cpl_CONTROL sControl{};
+std::uint16_t sStatusWord = 0;
+
+}  // namespace
+
+cpl_CONTROL& cpl_Control() { return sControl; }
+
+std::uint16_t CPL_QueryStatusWord() { return sStatusWord; }
+void CPL_ClearStatusWord() { sStatusWord = 0; }
+void CPL_SetStatusBits(std::uint16_t bits) { sStatusWord = static_cast<std::uint16_t>(sStatusWord | bits); }
+
+void cpl_ResetFraming() {
+  sStatusWord = 0;
+  sControl.pushBack = 0;
+  sControl.parseInProgress = 0;
+}
+
+void cpl_BeginElement() {
+  if (sControl.parseInProgress) return;
+  sControl.parseInProgress = 1;
+  sControl.parseState = 0;
+  sControl.tokenLength = 0;
+  sControl.digitValue = 0;
+  sControl.digitCount = 0;
+}
+
+void cpl_EndElement() { sControl.parseInProgress = 0; }
+
+CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
+  if (sControl.pushBack) {
+    sControl.pushBack = 0;
+    *pByte = sControl.pushBackByte;
+    return CPL_DONE;
+  }
+  // An answer is on the wire before the instrument waits for the request.
+  MSS_WaitTransmitComplete(CPL_PORT);
+  if (MSS_ReadComPort(CPL_PORT, pByte, 1, CPL_READ_TIMEOUT) != 1) return CPL_READ_ABORTED;
+  if (checkEscape && cpl_ClassOf(*pByte) == CPL_CC_ESCAPE) return CPL_READ_ABORTED;
+  return CPL_DONE;
+}
+
+void cpl_PushBack(std::uint8_t byte) {
+  sControl.pushBack = 1;
+  sControl.pushBackByte = byte;
+}
+
+CPL_STATUS cpl_WriteBytes(const void* pData, std::uint16_t length) {
+  if (length == 0) return CPL_DONE;
+  const std::uint16_t written = MSS_WriteComPort(CPL_PORT, pData, length, 0);
+  return written == 0 ? CPL_WRITE_ABORTED : CPL_DONE;
+}
+
+CPL_STATUS cpl_WriteSep(std::uint8_t separator) {
+  if (separator == CPL_RMT) return cpl_WriteBytes("\r", 1);
+  if (separator == CPL_RDS) return cpl_WriteBytes(",", 1);
+  return CPL_DONE;
+}
+
+CPL_STATUS cpl_SyntaxError(std::uint8_t byte) {
+  cpl_PushBack(byte);
+  cpl_EndElement();
+  CPL_SetStatusBits(CPL_ERR_WRONG_DATA_FORMAT);
+  return CPL_SYNTAX_ERROR;
+}
+
+void cpl_EndAtSeparator(std::uint8_t byte) {
+  cpl_PushBack(byte);
+  cpl_EndElement();
+}
+
+bool cpl_IsSeparator(std::uint8_t byte) {
+  const CPL_CHAR_CLASS c = cpl_ClassOf(byte);
+  return c == CPL_CC_TERMINATOR || c == CPL_CC_COMMA;
+}
+
+bool cpl_IsSpace(std::uint8_t byte) { return cpl_ClassOf(byte) == CPL_CC_SPACE; }

@@ -1,0 +1,74 @@
+// cpl_local.h - what the files of the CPL sub share: the character classes,
+// the parser and writer records and the byte level.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "cpl.h"
+
+enum CPL_CHAR_CLASS : std::uint8_t {
+  CPL_CC_OTHER = 0,
+  CPL_CC_LETTER = 1,
+  CPL_CC_DIGIT = 2,
+  CPL_CC_SIGN = 3,
+  CPL_CC_HASH = 4,
+  CPL_CC_SPACE = 5,  // white space
+  CPL_CC_POINT = 7,
+  CPL_CC_TERMINATOR = 8,
+  CPL_CC_COMMA = 9,
+  CPL_CC_ESCAPE = 10,
+  CPL_CC_PUNCT = 11,
+};
+CPL_CHAR_CLASS cpl_ClassOf(std::uint8_t byte);
+
+inline constexpr std::size_t cpl_TOKEN_SIZE = 64;
+
+// The parser control record: one, shared by all readers.
+struct cpl_CONTROL {
+  std::uint8_t parseState;
+  std::uint8_t parseInProgress;  // 0: the next reader starts a new element
+  std::uint8_t pushBack;
+  std::uint8_t pushBackByte;
+  std::array<char, cpl_TOKEN_SIZE> token;  // also the writers' conversion buffer
+  std::uint8_t tokenLength;
+  // Caller's buffer of the string, non-decimal and block readers.
+  std::uint8_t* pBuffer;
+  std::uint16_t bufSize;  // room left
+  std::uint16_t count;    // bytes stored in this call
+  // Non-decimal digits of the byte being gathered.
+  std::uint8_t digitValue;
+  std::uint8_t digitCount;
+  // Blocks.
+  std::uint16_t blockId;
+  std::uint16_t blockLength;  // data bytes left
+  std::uint8_t rawId;         // bit 7: last block of the sequence
+  std::uint8_t headerFound;
+  std::uint8_t checksum;
+};
+cpl_CONTROL& cpl_Control();
+
+// A new element: state 0, empty token; an element that returned
+// CPL_MORE_AVAILABLE continues instead.
+void cpl_BeginElement();
+void cpl_EndElement();
+
+// Byte level. Waits until all output has left, then reads one byte with the
+// 10 s time-out; with `checkEscape` ESC also aborts the read.
+CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape);
+void cpl_PushBack(std::uint8_t byte);
+CPL_STATUS cpl_WriteBytes(const void* pData, std::uint16_t length);
+// CR for CPL_RMT, ',' for CPL_RDS, nothing otherwise.
+CPL_STATUS cpl_WriteSep(std::uint8_t separator);
+
+// The syntax error of every reader: the byte goes back for the flush, the
+// element ends, CPL_ERR_WRONG_DATA_FORMAT is set.
+CPL_STATUS cpl_SyntaxError(std::uint8_t byte);
+// Ends an element at a separator: it is pushed back for CPL_ReadSeparator.
+void cpl_EndAtSeparator(std::uint8_t byte);
+bool cpl_IsSeparator(std::uint8_t byte);
+bool cpl_IsSpace(std::uint8_t byte);
+
+// The writers' state and the status word are cleared by the INIT phase.
+void cpl_ResetFraming();
+void cpl_ResetWriters();

@@ -1,0 +1,150 @@
+// cpl_read_block.cpp - reading block sequences: "#0", then blocks of id,
+// length, data and checksum; bit 7 of a block's first id byte marks the
+// sequence's last block.
+//
+// Read without the escape check (block data is binary). A block header puts
+// the reader into the data state; the block ends after its checksum, read
+// by CPL_ReadBlockData or CPL_SkipBlockData, or at once for an empty block,
+// whose checksum byte the header reader takes and checks itself.
+#include "cpl_local.h"
+#include "idb.h"
+
+namespace {
+
+enum : std::uint8_t {
+  kStart = 0,     // white space, then '#'
+  kZero = 1,      // the '0' of "#0"
+  kFirstId = 2,   // the first id byte (also of every later block)
+  kSecondId = 3,  // the low byte of a two-byte id
+  kLengthHigh = 4,
+  kLengthLow = 5,
+  kData = 6,
+  kEmptyChecksum = 7,  // the checksum of an empty block
+};
+
+bool block_IsLast(const cpl_CONTROL& c) { return (c.rawId & 0x80) != 0; }
+
+// The block's checksum byte has been read: the block ends, and with it the
+// sequence after its last block; else the next block's id follows.
+CPL_STATUS block_End(cpl_CONTROL& c, std::uint8_t checksum) {
+  c.headerFound = 0;
+  if (block_IsLast(c)) {
+    cpl_EndElement();
+  } else {
+    c.parseState = kFirstId;
+  }
+  if (checksum != c.checksum) {
+    CPL_SetStatusBits(CPL_ERR_CHECKSUM_ERROR);
+    return CPL_SYNTAX_ERROR;
+  }
+  return CPL_DONE;
+}
+
+CPL_STATUS block_Aborted(CPL_STATUS status) {
+  cpl_EndElement();
+  return status;
+}
+
+}  // namespace
+
+CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlockId,
+                               std::uint16_t* pBlockLength) {
+  IDB_ASSERT_MSG(typeOfBlockId < CPL_BLOCK_ID_MAX, "wrong block id");
+  IDB_ASSERT(pBlockId != nullptr && pBlockLength != nullptr);
+  cpl_CONTROL& c = cpl_Control();
+  cpl_BeginElement();
+  for (;;) {
+    std::uint8_t b = 0;
+    const CPL_STATUS status = cpl_ReadByte(&b, false);
+    if (status != CPL_DONE) return block_Aborted(status);
+    switch (c.parseState) {
+      case kStart:
+        if (cpl_IsSpace(b)) continue;
+        if (b != '#') return cpl_SyntaxError(b);
+        c.parseState = kZero;
+        continue;
+      case kZero:
+        if (b != '0') return cpl_SyntaxError(b);
+        c.parseState = kFirstId;
+        continue;
+      case kFirstId:
+        c.rawId = b;
+        c.blockId = static_cast<std::uint16_t>(b & 0x7F);
+        c.parseState = typeOfBlockId == CPL_BLOCK_ID_2BYTE ? kSecondId : kLengthHigh;
+        continue;
+      case kSecondId:
+        c.blockId = static_cast<std::uint16_t>((c.blockId << 8) | b);
+        c.parseState = kLengthHigh;
+        continue;
+      case kLengthHigh:
+        c.blockLength = static_cast<std::uint16_t>(b << 8);
+        c.parseState = kLengthLow;
+        continue;
+      case kLengthLow:
+        c.blockLength = static_cast<std::uint16_t>(c.blockLength | b);
+        *pBlockId = c.blockId;
+        *pBlockLength = c.blockLength;
+        c.checksum = 0;
+        if (c.blockLength == 0) {
+          c.parseState = kEmptyChecksum;
+          continue;
+        }
+        c.parseState = kData;
+        c.headerFound = 1;
+        return block_IsLast(c) ? CPL_DONE : CPL_MORE_AVAILABLE;
+      case kEmptyChecksum: {
+        const bool last = block_IsLast(c);
+        const CPL_STATUS end = block_End(c, b);
+        if (end != CPL_DONE) return end;
+        return last ? CPL_DONE : CPL_MORE_AVAILABLE;
+      }
+      default:  // a header asked for inside a block's data
+        return cpl_SyntaxError(b);
+    }
+  }
+}
+
+CPL_STATUS CPL_ReadBlockData(std::uint8_t* pBuffer, std::uint16_t* pLength) {
+  IDB_ASSERT(pBuffer != nullptr && pLength != nullptr);
+  cpl_CONTROL& c = cpl_Control();
+  const std::uint16_t capacity = *pLength;
+  *pLength = 0;
+  if (!c.parseInProgress || c.parseState != kData || !c.headerFound) return CPL_DONE;
+  std::uint16_t stored = 0;
+  while (c.blockLength > 0) {
+    if (stored == capacity) {
+      *pLength = stored;
+      return CPL_MORE_AVAILABLE;
+    }
+    std::uint8_t b = 0;
+    const CPL_STATUS status = cpl_ReadByte(&b, false);
+    if (status != CPL_DONE) {
+      *pLength = stored;
+      return block_Aborted(status);
+    }
+    pBuffer[stored++] = b;
+    c.checksum = static_cast<std::uint8_t>(c.checksum + b);
+    --c.blockLength;
+  }
+  *pLength = stored;
+  std::uint8_t checksum = 0;
+  const CPL_STATUS status = cpl_ReadByte(&checksum, false);
+  if (status != CPL_DONE) return block_Aborted(status);
+  return block_End(c, checksum);
+}
+
+CPL_STATUS CPL_SkipBlockData() {
+  cpl_CONTROL& c = cpl_Control();
+  if (!c.parseInProgress || c.parseState != kData || !c.headerFound) return CPL_DONE;
+  std::uint8_t b = 0;
+  while (c.blockLength > 0) {
+    const CPL_STATUS status = cpl_ReadByte(&b, false);
+    if (status != CPL_DONE) return block_Aborted(status);
+    --c.blockLength;
+  }
+  const CPL_STATUS status = cpl_ReadByte(&b, false);
+  if (status != CPL_DONE) return block_Aborted(status);
+  c.checksum = b;  // not checked
+  block_End(c, b);
+  return CPL_DONE;
+}

@@ -1,0 +1,2 @@
+SIN MAIN INIT
+!LOG no quit command follows

@@ -1,0 +1,8 @@
+H
+SW
+L
+:
+sin
+L
+MAIN INIT
+!Q

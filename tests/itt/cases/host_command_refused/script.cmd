@@ -1,0 +1,3 @@
+!DOS echo should not run > dos.txt
+!INCLUDE dos.txt
+!Q

@@ -1,0 +1,1 @@
+!LOG depth 6

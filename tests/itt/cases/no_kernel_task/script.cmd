@@ -1,0 +1,4 @@
+SIN MAIN INIT
+!DELAY 100
+!LOG done
+!Q

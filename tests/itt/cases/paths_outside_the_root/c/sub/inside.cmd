@@ -1,0 +1,1 @@
+!LOG inside the root

@@ -1,0 +1,3 @@
+!LOG from the response file
+SIN MAIN INIT
+!Q

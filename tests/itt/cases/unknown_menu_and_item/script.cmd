@@ -1,0 +1,6 @@
+XYZ MAIN
+SIN nope
+sin
+MAIN INIT
+: SW MAIN INIT
+!Q

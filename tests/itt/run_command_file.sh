@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs one command-file case of the test tool through kvx3sim-headless:
+#   run_command_file.sh HEADLESS CASE_DIR EXPECTED_EXIT [HEADLESS OPTIONS...]
+# The case's files are copied into a fresh data root, the program runs there
+# with standard input at its end, and the output file "result.txt" must
+# equal the case's "expected.txt" and the exit code the expected one. A case
+# may hold "expect_file" naming a file (under the root) that must exist.
+set -u
+headless=$1
+case_dir=$2
+expected_exit=$3
+shift 3
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/kvx3itt-XXXXXX")
+trap 'rm -rf "$root"' EXIT
+cp -R "$case_dir"/. "$root"/
+rm -f "$root/expected.txt" "$root/expect_file"
+
+cd "$root"
+KVX3SIM_ROOT="$root" "$headless" "$@" </dev/null >"$root/stdout.txt" 2>"$root/stderr.txt"
+status=$?
+
+failed=0
+if [ "$status" -ne "$expected_exit" ]; then
+  echo "exit code $status, expected $expected_exit"
+  failed=1
+fi
+if ! diff -u "$case_dir/expected.txt" "$root/result.txt"; then
+  echo "result.txt differs from $case_dir/expected.txt"
+  failed=1
+fi
+if [ -f "$case_dir/expect_file" ]; then
+  wanted=$(cat "$case_dir/expect_file")
+  if [ ! -f "$root/$wanted" ]; then
+    echo "missing $wanted"
+    failed=1
+  fi
+fi
+if [ "$failed" -ne 0 ]; then
+  echo "--- standard output"; cat "$root/stdout.txt"
+  echo "--- standard error"; cat "$root/stderr.txt"
+fi
+exit $failed

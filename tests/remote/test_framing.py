@@ -1,0 +1,75 @@
+"""Black-box tests of the remote-control framing and command loop: the test
+build of kvx3sim-headless on the virtual clock, a client on its pty."""
+
+import sys
+import unittest
+
+import kvx_remote
+
+PROGRAM = None
+
+
+class FramingOverThePty(unittest.TestCase):
+    def setUp(self):
+        self.program = kvx_remote.Headless(PROGRAM, "--virtual-clock", "--remote=pty")
+        self.addCleanup(self.program.close)
+        path = self.program.read_remote_line()
+        self.client = kvx_remote.RemoteClient(path)
+        self.addCleanup(self.client.close)
+        self.client.sync()
+
+    def test_empty_command_and_unknown_header(self):
+        self.assertEqual(self.client.command(b""), b"0\r")
+        # An unknown header is answered after the line that follows it.
+        self.client.send(b"ZZ\r")
+        self.assertTrue(self.client.nothing_within(0.3))
+        self.client.send(b"some parameters\r")
+        self.assertEqual(self.client.receive_until(), b"1\r")
+        self.assertEqual(self.client.command(b"ST"), b"1\r")
+        self.assertEqual(self.client.command(b"ST"), b"0\r")
+
+    def test_blocks_are_echoed_and_a_bad_checksum_is_reported(self):
+        self.assertEqual(self.client.command(b"EB"), b"0\r")
+        # The parameter line goes only after the "0".
+        sequence = b"#0" + kvx_remote.block(1, [0, 13, 27, 255], last=False) + \
+            kvx_remote.block(2, list(range(200)))
+        self.client.send(sequence + b"\r")
+        self.assertEqual(self.client.receive(len(sequence) + 1), sequence + b"\r")
+        self.assertEqual(self.client.command(b"ST"), b"0\r")
+
+        self.assertEqual(self.client.command(b"EB"), b"0\r")
+        bad = bytearray(b"#0" + kvx_remote.block(5, [1, 2, 3]))
+        bad[-1] ^= 0xFF
+        self.client.send(bytes(bad) + b"\r")
+        self.assertEqual(self.client.receive_until(), b"1\r")
+        self.assertEqual(self.client.command(b"ST"), b"16384\r")
+
+    def test_numbers_are_echoed_locale_free(self):
+        self.assertEqual(self.client.command(b"EN"), b"0\r")
+        self.client.send(b"+1.5e-3 \r")
+        self.assertEqual(self.client.receive_until(), b"1.5000000000000000e-03\r")
+
+    def test_escape_inside_a_header_is_ignored(self):
+        self.assertEqual(self.client.command(b"S\x1bT"), b"0\r")
+
+    def test_a_client_that_closes_and_reopens_finds_the_line_working(self):
+        self.client.close()
+        self.client = kvx_remote.RemoteClient(self.program.remote_path)
+        self.assertEqual(self.client.command(b""), b"0\r")
+        self.assertEqual(self.client.command(b"NA"), b"0\r")
+
+    def test_an_assertion_ends_the_program_with_1_and_its_message(self):
+        self.client.send(b"AS\r")
+        code, err = self.program.wait()
+        self.assertEqual(code, 1)
+        self.assertIn("remote test assertion", err)
+
+    def test_sigterm_ends_the_program_with_0(self):
+        self.program.terminate()
+        code, _ = self.program.wait()
+        self.assertEqual(code, 0)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()

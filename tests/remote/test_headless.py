@@ -1,0 +1,50 @@
+"""Black-box tests of kvx3sim-headless itself: runs, captures, options."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import kvx_remote
+
+PROGRAM = None
+
+
+class HeadlessProgram(unittest.TestCase):
+    def run_capture(self, folder):
+        path = os.path.join(folder, "out.png")
+        with kvx_remote.Headless(PROGRAM, "--virtual-clock", "--power-on", "--run-for=5",
+                                 "--capture=" + path) as program:
+            code, err = program.wait(120)
+        self.assertEqual(code, 0, err)
+        with open(path, "rb") as capture:
+            return capture.read()
+
+    def test_a_run_on_the_virtual_clock_captures_the_same_png_twice(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        first = self.run_capture(folder)
+        check = subprocess.run(["pngcheck", os.path.join(folder, "out.png")],
+                               capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertEqual(self.run_capture(folder), first)
+
+    def test_a_bad_option_prints_the_usage_and_exits_with_2(self):
+        for option in ["--no-such-option", "--run-for=soon", "--remote="]:
+            result = subprocess.run([PROGRAM, option], capture_output=True, text=True, timeout=60)
+            self.assertEqual(result.returncode, 2, option)
+            self.assertIn("usage:", result.stderr)
+
+    def test_a_remote_device_that_does_not_open_exits_with_2(self):
+        env = dict(os.environ, KVX3SIM_REMOTE="/nonexistent/tty")
+        result = subprocess.run([PROGRAM, "--virtual-clock"], capture_output=True, text=True,
+                                timeout=60, env=env)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("/nonexistent/tty", result.stderr)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
