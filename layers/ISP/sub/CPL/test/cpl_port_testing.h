@@ -1,4 +1,4 @@
-// cpl_fixture.h - the remote-control port on the virtual clock for the CPL
+// cpl_port_testing.h - the remote-control port on the virtual clock for the CPL
 // tests: the system and hardware subs the serial port needs, MSS, and CPL's
 // INIT phase; bytes go into UART_0's receive ring and come out of its
 // transmit ring, as the test commands move them.
