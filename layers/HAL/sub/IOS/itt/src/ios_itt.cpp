@@ -1,7 +1,6 @@
 // ios_itt.cpp - the test menu "IOS": the sub's phases and the file
 // commands, which keep the handles they open in ten handle variables.
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -37,30 +36,6 @@ void ios_PrintStatus(IOS_HANDLE handle) {
   const IOS_STATUS status = IOS_GetLastStatus(handle);
   ios_Print("Error status = %u, %s", static_cast<unsigned>(status),
             status < kStatusNames.size() ? kStatusNames[status] : "Unknown ERROR");
-}
-
-// A script's file name must be a whole flash-file-system name: 1 to 8
-// characters, optionally "." and 1 to 3 more, none of them a separator,
-// wildcard or blank; anything longer would be cut, and a path could reach
-// outside the file system.
-bool ios_IsPlainName(const char* pName) {
-  const char* pDot = std::strchr(pName, '.');
-  const std::size_t length = std::strlen(pName);
-  const std::size_t body = pDot != nullptr ? static_cast<std::size_t>(pDot - pName) : length;
-  const std::size_t ext = pDot != nullptr ? length - body - 1 : 0;
-  if (body < 1 || body > 8 || (pDot != nullptr && (ext < 1 || ext > 3))) {
-    return false;
-  }
-  for (const char* p = pName; *p != '\0'; ++p) {
-    const auto ch = static_cast<unsigned char>(*p);
-    if (p == pDot) {
-      continue;
-    }
-    if (!(std::isalnum(ch) || std::strchr("_-$~!#%&'(){}^@`", ch) != nullptr)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Reads the handle-variable index at `position`; false after the message.
@@ -115,7 +90,7 @@ bool ios_GetDevice(int position, IOS_HANDLE* pDevice) {
 bool ios_GetFileName(int position, char (&name)[kNameBuffer]) {
   name[0] = '\0';
   ITT_GetParameter(ITT_PT_STRING, position, name, sizeof name);
-  if (!ios_IsPlainName(name)) {
+  if (!IOS_IsPlainFileName(name)) {
     ITT_OutputText("Error: name must have the form NAME.EXT");
     return false;
   }
