@@ -132,3 +132,7 @@ STATUS MSS_ControlBSemaphore(MSS_BSEMAPHORE_HANDLE hBSemaphore, std::uint32_t co
                              UNSIGNED suspendMode);
 // Forgets the handle; its flag stays as it is.
 void MSS_DestroyBSemaphore(MSS_BSEMAPHORE_HANDLE hBSemaphore);
+
+// Adds the sub's test menu "MSS" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int MSS_RegisterTestMenu();
