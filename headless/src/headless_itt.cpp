@@ -42,6 +42,9 @@ bool PutChar(char ch) {
   while (!sConsoleStop) {
     {
       KRN_OutsideSection hold;
+      // A stop may have come while this thread waited for the processor
+      // (or the kernel shut down and let it go without it).
+      if (sConsoleStop) return false;
       if (ITT_PutInputChar(ch) == 0) return true;
     }
     ::poll(nullptr, 0, 1);
@@ -64,7 +67,7 @@ void ConsoleLoop() {
     }
   }
   KRN_OutsideSection hold;
-  ITT_CloseInput();
+  if (!sConsoleStop) ITT_CloseInput();
 }
 
 }  // namespace
@@ -92,6 +95,8 @@ void IttSession::StartConsole() {
   sConsoleStop = false;
   sConsole = std::thread(ConsoleLoop);
 }
+
+void IttSession::RequestConsoleStop() { sConsoleStop = true; }
 
 void IttSession::StopConsole() {
   sConsoleStop = true;

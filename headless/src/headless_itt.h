@@ -18,7 +18,12 @@ class IttSession {
   // Once the kernel runs: a host thread hands standard input in, one
   // character at a time; its end acts as "!Q".
   void StartConsole();
-  // Before the kernel shuts down: ends the console thread.
+  // Tells the console thread to end. It may wait for the processor at that
+  // moment, and on the virtual clock nobody hands it over once the run has
+  // ended: join it with StopConsole only after the kernel has shut down,
+  // which lets every waiting outside thread go.
+  void RequestConsoleStop();
+  // Ends the console thread and joins it.
   void StopConsole();
   // Whether the test tool has ended, and its exit code.
   static bool Ended();

@@ -189,7 +189,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   // script starts and stops the layers itself).
   sExiting = true;
   if (options.itt) {
-    itt.StopConsole();
+    itt.RequestConsoleStop();
   } else {
     fwhost::StopTasksAndSave();
   }
@@ -200,6 +200,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   } else {
     KRN_Shutdown();
   }
+  itt.StopConsole();
   if (!options.capturePath.empty() && !WritePng(options.capturePath, screen.frame, screen.clut)) {
     std::cerr << "kvx3sim-headless: cannot write " << options.capturePath << "\n";
     return 1;
