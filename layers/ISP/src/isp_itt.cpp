@@ -2,6 +2,7 @@
 // (ISP, KBM, BAM, CPL, PIM, STM, MSS); only the menus that exist. The
 // layer's own menu "ISP" runs the layer's phase routines.
 #include "bam.h"
+#include "cpl.h"
 #include "isp.h"
 #include "sys_upcalls.h"
 #include "itt.h"
@@ -30,7 +31,7 @@ constexpr ITT_MENU kMenu{kItems, "ISP", "Main Functions"};
 
 int ISP_RegisterTestMenus() {
   for (int (*pRegister)() : {+[] { return ITT_AddMenu(&kMenu); }, KBM_RegisterTestMenu,
-                             BAM_RegisterTestMenu, STM_RegisterTestMenu, MSS_RegisterTestMenu}) {
+                             BAM_RegisterTestMenu, CPL_RegisterTestMenu, STM_RegisterTestMenu, MSS_RegisterTestMenu}) {
     if (pRegister() != 0) {
       return 1;
     }
