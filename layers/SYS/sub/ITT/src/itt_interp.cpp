@@ -9,7 +9,7 @@
 #include "host_text.h"
 #include "itt_local.h"
 #include "lib_unit.h"
-#include "sys_upward.h"
+#include "sys_upcalls.h"
 
 namespace {
 
