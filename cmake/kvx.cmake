@@ -152,6 +152,11 @@ function(kvx_add_layer_tests layer)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE kvx_firmware_testing GTest::gtest_main)
   kvx_scope_sub_sources(${layer} test)
+  # The layer's own tests see the layer's private headers, as a sub's do.
+  file(GLOB layer_tests CONFIGURE_DEPENDS ${KVX_LAYERS_DIR}/${layer}/test/*.cpp)
+  if(layer_tests)
+    set_property(SOURCE ${layer_tests} APPEND PROPERTY INCLUDE_DIRECTORIES ${KVX_LAYERS_DIR}/${layer}/src)
+  endif()
   kvx_discover_tests(${target})
 endfunction()
 

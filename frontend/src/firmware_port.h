@@ -36,7 +36,8 @@ class FirmwarePort {
   // The type and signal of the scenario the last sweep started with.
   virtual std::int32_t ActiveSignal(DRV_SIM_SIGNAL* pSignal) = 0;
 
-  // Sets the live setup's cable model to "antenna" (from "RPCTASK").
+  // Sets the live setup's cable model to "antenna" (from "RPCTASK", holding
+  // "ISM_Sema"; not set when an application task keeps it for 5 s).
   virtual void SetCableModelAntenna() = 0;
 
   // Copies the controller's colour table into `clut` and, when the firmware
@@ -55,9 +56,12 @@ class FirmwarePort {
   // work units (the generator's automatic mode reads the signal only then).
   virtual bool IsNotificationTaskIdle() = 0;
 
-  // Exit: stops the firmware's tasks, lets the instrument control write its
-  // files and shuts the kernel down. Returns even when the firmware has
-  // halted; calling it again does nothing.
+  // Exit: waits until no application task holds "ISM_Sema", stops the
+  // firmware's tasks, lets the instrument control write its files and shuts
+  // the kernel down. When the semaphore stays taken for 5 s (a halted
+  // holder, or an instrument switched off, whose power-down wrote the files)
+  // nothing is written. Returns even when the firmware has halted; calling
+  // it again does nothing.
   virtual void Stop() = 0;
 };
 

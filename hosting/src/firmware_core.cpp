@@ -9,6 +9,7 @@
 #include "drv_sim.h"
 #include "imc.h"
 #include "isc.h"
+#include "ism.h"
 #include "itt.h"
 #include "krn.h"
 #include "sim_lcd.h"
@@ -18,21 +19,41 @@
 namespace fwhost {
 namespace {
 
+// How long a call waits for "ISM_Sema": well inside the remote call's own
+// bound, so that a holder that has halted (or a switched-off instrument,
+// whose power-down keeps it) never blocks "RPCTASK" for good.
+constexpr std::uint32_t kSemaphoreWaitTicks = 5 * KRN_TICKS_PER_SECOND;
+
+// Runs `work` while no application task is in the middle of its work, and
+// returns without running it when the wait ends first. In test-tool mode
+// the layers may not have started: then there is nothing to hold.
+template <typename Work>
+void RunHoldingApplication(Work work) {
+  const ISM_OBTAIN_STATUS status = ISM_ObtainSemaphoreWithin(kSemaphoreWaitTicks);
+  if (status == ISM_TIMED_OUT) return;
+  work();
+  if (status == ISM_OBTAINED) ISM_ReleaseSemaphore();
+}
+
 // Run in "RPCTASK": the outside thread calls no firmware code that needs
 // the kernel.
-void SetAntenna() { IMC_msSetCableModel("antenna"); }
+void SetAntenna() {
+  RunHoldingApplication([] { IMC_msSetCableModel("antenna"); });
+}
 
 // Run in "RPCTASK" at the end: every other firmware task is suspended at
 // its next kernel call, so none changes the instrument control's data while
 // its files are written.
 void SuspendOthersAndSave() {
-  std::array<KRN_TASK*, 256> tasks{};
-  const UNSIGNED count = KRN_TaskPointers(tasks.data(), static_cast<UNSIGNED>(tasks.size()));
-  KRN_TASK* pSelf = KRN_CurrentTask();
-  for (UNSIGNED i = 0; i < count; ++i) {
-    if (tasks[i] != pSelf) KRN_SuspendTask(tasks[i]);
-  }
-  IMC_Stop();
+  RunHoldingApplication([] {
+    std::array<KRN_TASK*, 256> tasks{};
+    const UNSIGNED count = KRN_TaskPointers(tasks.data(), static_cast<UNSIGNED>(tasks.size()));
+    KRN_TASK* pSelf = KRN_CurrentTask();
+    for (UNSIGNED i = 0; i < count; ++i) {
+      if (tasks[i] != pSelf) KRN_SuspendTask(tasks[i]);
+    }
+    IMC_Stop();
+  });
 }
 
 }  // namespace

@@ -27,12 +27,11 @@ void UIR_Background();
 CONTROL_TYPE UIR_Calibrate(CONTROL_TYPE control);
 void UIR_Shutdown();
 
-// IMC: measurement control.
+// IMC: measurement control (its SHUTDOWN is IMC_Stop, imc.h).
 void IMC_Init();
 void IMC_Startup();
 void IMC_Background();
 CONTROL_TYPE IMC_Calibrate(CONTROL_TYPE control);
-void IMC_Shutdown();
 
 // IDC: display settings.
 void IDC_Init();

@@ -1,4 +1,5 @@
-// imc_phases.cpp - phase routines of the IMC sub (measurement control).
+// imc_phases.cpp - phase routines of the IMC sub (measurement control); its
+// SHUTDOWN is IMC_Stop (imc.h).
 #include "apl_subs.h"
 
 void IMC_Init() {}
@@ -8,5 +9,3 @@ void IMC_Startup() {}
 void IMC_Background() {}
 
 CONTROL_TYPE IMC_Calibrate(CONTROL_TYPE control) { return control; }
-
-void IMC_Shutdown() {}

@@ -1,9 +1,11 @@
 // isc_phases.cpp - phase routines of the ISC sub (system setup).
 #include "apl_subs.h"
+#include "ism.h"
 
 void ISC_Init() {}
 
-void ISC_Startup() {}
+// Key events reach the application through the notification service.
+void ISC_Startup() { ISM_RegisterKeyFunction(); }
 
 void ISC_Background() {}
 

@@ -1,10 +1,15 @@
 // uim.h - the user interface's key dispatch and state (UIM).
 //
-// So far only the diagnostic text of the user interface's internal state,
-// which the program model puts into an assertion message.
+// So far the diagnostic text of the user interface's internal state, which
+// the program model puts into an assertion message, and what the
+// notification service and the application state call.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+#include "ism.h"
+#include "uir.h"
 
 // UIM_STATE_TEXT_SIZE, the characters of the state text's buffer (terminator
 // included), and UIM_FormatStateText are declared for the program model there.
@@ -16,3 +21,21 @@
 // pText (UIM_STATE_TEXT_SIZE characters; a longer text is cut there) and
 // returns the number of characters written, terminator not counted.
 int UIM_FormatStateText(char* pText);
+
+// Subscriber 3 of the notification service: its start in "ISM_TASK"
+// (allocates the UI setup report) and its report handler.
+void UIM_StartNotification();
+void UIM_HandleNotification(ISM_REPORT_SET reports);
+// The report that announces a change of the UI setup (ISM_NO_REPORT
+// before UIM_StartNotification).
+ISM_REPORT UIM_GetSetupReport();
+
+// The instrument's power-on and power-off: key events reach the user
+// interface only in between.
+void UIM_PowerOn();
+void UIM_PowerOff();
+
+// Write the next UI setup: the message box to show (UIR_NULL_OBJECT: none)
+// and whether a bar that opens selects its default button.
+void UIM_SetMessageBox(UIR_HANDLE hBox);
+void UIM_SetSelectDefaultButton(std::uint8_t flag);

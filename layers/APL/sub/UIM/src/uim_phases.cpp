@@ -1,7 +1,12 @@
 // uim_phases.cpp - phase routines of the UIM sub (user interface).
 #include "apl_subs.h"
+#include "ism.h"
+#include "uim_local.h"
 
-void UIM_Init() {}
+void UIM_Init() {
+  uim_InitReports();
+  ISM_RegisterRemoteStateHook();
+}
 
 void UIM_Startup() {}
 

@@ -151,7 +151,7 @@ TEST_F(Itm, EveryStackComesFromPoolStackFilledWithS) {
     ASSERT_EQ(pStack[i], 'S') << "byte " << i;
   }
   EXPECT_EQ(std::string(itm_StackPool()->name), "Stack");
-  EXPECT_EQ(itm_StackPool()->poolSize, 25600u);
+  EXPECT_EQ(itm_StackPool()->poolSize, 33792u);
 }
 
 void Counter(std::uint32_t, std::uint32_t) {

@@ -29,8 +29,8 @@ TEST(SinParameters, TableRowsAsConfigured) {
     std::uint32_t index;
     std::int32_t value;
   };
-  const Row rows[] = {{1, 133120}, {2, 33792}, {4, 16384}, {6, 204800}, {14, 11}, {17, 2},
-                      {18, 25600}, {19, 1024}, {21, 10},   {22, 9},     {23, 1},  {24, 500},
+  const Row rows[] = {{1, 133120}, {2, 41984}, {4, 16384}, {6, 204800}, {14, 11}, {17, 2},
+                      {18, 33792}, {19, 1024}, {21, 10},   {22, 9},     {23, 1},  {24, 500},
                       {36, 7},     {41, 4},    {57, 1},    {68, 12},    {80, 9}};
   for (const Row& row : rows) {
     EXPECT_EQ(SIN_GetParameter(row.index), row.value) << "row " << row.index;

@@ -1,0 +1,5 @@
+// uim_local.h - helpers shared inside the user interface.
+#pragma once
+
+// Report numbers to ISM_NO_REPORT (from UIM_Init).
+void uim_InitReports();

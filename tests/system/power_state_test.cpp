@@ -1,0 +1,155 @@
+// power_state_test.cpp - the instrument's power state in the simulator:
+// standby at start, the ON/OFF key, the warm-up start, and the test
+// commands that run one phase of an application sub.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+#include "apl.h"
+#include "cti.h"
+#include "data_root.h"
+#include "drv_cham.h"
+#include "drv_main.h"
+#include "drv_power.h"
+#include "ics.h"
+#include "idb.h"
+#include "isc.h"
+#include "ism.h"
+#include "itm.h"
+#include "itt.h"
+#include "kbm.h"
+#include "krn_testing.h"
+#include "sim_lcd.h"
+#include "sys.h"
+
+namespace {
+
+// Presses of the ON/OFF key asked for by the test; a task raises the
+// interrupt, as "RPCTASK" does for the window.
+std::atomic<int> gPressesAsked{0};
+bool gWarmUpShort = false;
+
+void OnOffKeyTask(std::uint32_t, std::uint32_t) {
+  for (;;) {
+    KRN_Sleep(1);
+    if (gPressesAsked.load() > 0) {
+      --gPressesAsked;
+      CTI_RaiseOnOffInterrupt();
+    }
+  }
+}
+
+// The front end's start: simulator mode, application mode, then the
+// firmware's start hook.
+void Hook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  IDB_SetExitOnAssertion(1);
+  if (gWarmUpShort) ICS_SetWarmUpShort(1);
+  ITM_CreateNormalTask(1024, 3, OnOffKeyTask, "ONOFFKEY", 0, nullptr, nullptr, 0,
+                       KRN_ENABLE_PREEMPT);
+}
+
+class SimulatorPower : public testing::Test {
+ protected:
+  void SetUp() override {
+    ISC_SetSimulatorMode();
+    DRV_Init();
+    ITT_Init();
+  }
+  void TearDown() override {
+    mKernel.reset();
+    DRV_ChamClose();
+  }
+  // Boots and plays the window's 200 ms timer, which composes the frames
+  // that the notification task's update pass waits for.
+  void Boot() {
+    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+  }
+  // Presses ON/OFF and returns the virtual milliseconds until `done` holds
+  // (or -1 after 5 s).
+  std::int64_t PressUntil(const std::function<bool()>& done) {
+    const std::uint64_t pressed = mKernel->NowMs();
+    ++gPressesAsked;
+    if (!mKernel->RunUntil(done, 5000)) return -1;
+    return static_cast<std::int64_t>(mKernel->NowMs() - pressed);
+  }
+  std::int64_t PressUntil(std::uint32_t state) {
+    return PressUntil([state] { return APL_GetState() == state; });
+  }
+  TemporaryDataRoot mRoot;
+  std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> mFrame{};
+  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+};
+
+// The user interface's key handler as a probe: ISM forwards key events to
+// it only while the instrument is switched on.
+std::uint16_t ProbeKeyHook(std::uint8_t, std::uint8_t, std::uint16_t) { return 400; }
+
+// Calls the key function that key processing would call for a key press.
+bool KeysReachTheUserInterface() {
+  const KBM_KEY_FUNCTION installed = KBM_SetupKeyFunction(nullptr);
+  KBM_SetupKeyFunction(installed);
+  return installed != nullptr && installed(KBM_KEY_PRESSED, 1, 0) == 400;
+}
+
+TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAndBack) {
+  Boot();
+  mKernel->RunFor(1000);
+  EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
+  ISM_SetKeyHook(ProbeKeyHook);
+  EXPECT_FALSE(KeysReachTheUserInterface());
+
+  // The state reads ON at once; the switch-on follows the 500 ms pause.
+  const std::int64_t switchOn = PressUntil(KeysReachTheUserInterface);
+  EXPECT_EQ(APL_GetState(), APL_STATE_ON);
+  EXPECT_GE(switchOn, 500);
+  EXPECT_LT(switchOn, 600);
+
+  // The simulated charger is connected: power-off goes to standby.
+  const std::int64_t switchOff =
+      PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
+  EXPECT_GE(switchOff, 0);
+  EXPECT_LT(switchOff, 100);
+
+  mKernel->RunFor(1000);
+  EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
+  EXPECT_EQ(ISM_IsTaskIdle(), 1);
+}
+
+TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToStandby) {
+  gWarmUpShort = true;
+  Boot();
+  mKernel->RunFor(100);
+  EXPECT_EQ(APL_GetState(), APL_STATE_SERVICE);
+  EXPECT_EQ(APL_GetWarmUpCount(), 1800u);
+  mKernel->RunFor(2000);
+  EXPECT_LT(APL_GetWarmUpCount(), 1800u);
+
+  EXPECT_GE(PressUntil(APL_STATE_OFF), 0);
+  mKernel->RunFor(100);
+  EXPECT_EQ(DRV_TestAndClearStandbyFlag(), 1);
+}
+
+// "MAIN INIT" of a sub runs its INIT only the first time: ISM's INIT frees
+// every report, so allocation starts again at 0 once, not twice.
+void MainInitHook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  IDB_SetExitOnAssertion(1);
+  ASSERT_FALSE(APL_RegisterTestMenus());
+  ISM_AllocateReport();
+  ISM_AllocateReport();
+  ASSERT_EQ(ITT_RunCommandLine("ISM MAIN INIT"), 0);
+  EXPECT_EQ(ISM_AllocateReport(), 0);
+  ASSERT_EQ(ITT_RunCommandLine("ISM MAIN INIT"), 0);
+  EXPECT_EQ(ISM_AllocateReport(), 1);
+}
+
+TEST_F(SimulatorPower, MainInitTwiceForOneSubRunsItsInitOnce) {
+  krn_testing::VirtualKernel kernel(MainInitHook);
+  kernel.RunFor(100);
+}
+
+}  // namespace
