@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "sac_test_firmware.h"
+#include "sac_testing.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ void BM_ThreeCarrierSweep(benchmark::State& state) {
     SAC_SetNrOfSweeps(0);
     SAC_StartSweepList();
   };
-  krn_testing::VirtualKernel kernel(sac_test::Hook);
+  kvx_testing::FirmwareBoot boot(sac_test::kParts, sac_test::StartBodyTask);
+  krn_testing::VirtualKernel& kernel = boot.Kernel();
   if (!kernel.RunUntil([] { return sac_test::sBodyDone && (sac_test::sRecord.listEnds > 0); },
                        60000)) {
     state.SkipWithError("the first sweep did not complete");

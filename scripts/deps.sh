@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libpng-dev qt6-base-dev fonts-dejavu-core
+          zlib1g-dev libpng-dev qt6-base-dev fonts-dejavu-core xvfb
           pngcheck ghostscript python3-serial)
 
 missing=()

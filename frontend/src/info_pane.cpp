@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "drv_sim.h"
+#include "firmware_calls.h"
 
 namespace fe {
 namespace {
@@ -100,7 +100,7 @@ std::string Join(const Row& row, bool orderNumbers) {
 PaneTexts PaneTextsFor(std::int32_t simType) {
   if (simType < 0 || simType >= static_cast<std::int32_t>(kRows.size())) return {};
   const Row& row = kRows[simType];
-  return {Join(row, false), Join(row, true), DRV_SimGetInfoText(simType)};
+  return {Join(row, false), Join(row, true), SimulatedSignalInfoText(simType)};
 }
 
 HintOutcome KeyHint(int controlId, PanelVariant variant, std::int32_t activeScenario,

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "ios_fs.h"
-#include "krn.h"
+#include "firmware_calls.h"
 
 namespace fe {
 namespace {
@@ -181,13 +180,7 @@ std::optional<std::string> CheckCustomSignal(const DRV_SIM_SIGNAL& signal, bool 
 
 const std::array<SettingsLineDef, kNrOfSettingsLines>& SettingsLines() { return kLines; }
 
-std::filesystem::path SettingsFilePath() {
-  std::array<char, 4096> buffer{};
-  // The file system's start-up may still be setting the folder's root.
-  KRN_OutsideSection hold;
-  if (IOS_GetHostFilePath(buffer.data(), buffer.size(), "kvx3sim.ini") != 0) return {};
-  return std::filesystem::path(buffer.data());
-}
+std::filesystem::path SettingsFilePath() { return FlashFilePath("kvx3sim.ini"); }
 
 std::string SettingsLineText(const std::string& text) {
   std::string line;

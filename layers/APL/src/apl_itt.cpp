@@ -6,6 +6,7 @@
 #include "apl_subs.h"
 #include "imc.h"
 #include "itt.h"
+#include "sys_upcalls.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // isc_simulator.cpp - the simulator-mode flag.
+#include "hal_upcalls.h"
 #include "isc.h"
 
 namespace {

@@ -71,7 +71,7 @@ TEST_F(IsmDispatch, EverySubscriberOncePerPassInOrderThenOneUpdateAndThePostNoti
     RunBurst();
     EXPECT_TRUE(ISM_IsPendingSetEmpty());
   });
-  mKernel->RunUntilIdle(1000);
+  mBoot->Kernel().RunUntilIdle(1000);
   EXPECT_THAT(gCalls, ElementsAre("IMC:1@0", "ISC:1@0", "IDC:2@0", "UIM:1,2@0",  // pass 1
                                   "ISC:7@0", "UIM:7@0",                          // pass 2
                                   "update@0", "post@0"));
@@ -85,7 +85,7 @@ TEST_F(IsmDispatch, AReportThatNoMaskHoldsStillEndsInTheUpdatePassAndThePostNoti
     ISM_Notify(9);
     RunBurst();
   });
-  mKernel->RunUntilIdle(1000);
+  mBoot->Kernel().RunUntilIdle(1000);
   EXPECT_THAT(gCalls, ElementsAre("update@0", "post@0", "update@0"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(IsmDispatch, SubscribingWhileReportsWaitWakesTheTaskWithoutANewNotificati
     ISM_SetSubscription(ISM_SUBSYSTEM_UIM, SetOf({4}));
     EXPECT_FALSE(ISM_EventsPending());
   });
-  mKernel->RunUntilIdle(1000);
+  mBoot->Kernel().RunUntilIdle(1000);
   EXPECT_THAT(gCalls, ElementsAre("IDC:4@0", "update@0"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(IsmDispatch, TheTaskDispatchesANotificationAndIsIdleOnlyWhileItWaits) {
     ITM_CreateNormalTask(1024, 5, NotifyThreeLater, "NOTIFIER", 0, nullptr, nullptr, 0,
                          KRN_ENABLE_PREEMPT);
   });
-  mKernel->RunUntilIdle(1000);
+  mBoot->Kernel().RunUntilIdle(1000);
   EXPECT_THAT(gCalls, ElementsAre("IMC:3@100", "update@100"));
   EXPECT_EQ(ism_test::gIdleInImc, 0);
   EXPECT_EQ(ISM_IsTaskIdle(), 1);

@@ -26,9 +26,9 @@ TEST_F(IsmTimers, PeriodsOneAndThreeNotifyAfter200And600MsAndTheKernelTimerStops
     ISM_StartTimer(second);
   });
   // The kernel timer still runs: the firmware is never idle for good.
-  EXPECT_FALSE(mKernel->RunUntilIdle(500));
+  EXPECT_FALSE(mBoot->Kernel().RunUntilIdle(500));
   // With both expired "ISM_MTIM" is disabled and nothing is left to wait for.
-  EXPECT_TRUE(mKernel->RunUntilIdle(2000));
+  EXPECT_TRUE(mBoot->Kernel().RunUntilIdle(2000));
   EXPECT_THAT(gCalls, ElementsAre("IDC:20@220", "update@220", "IDC:21@620", "update@620"));
 }
 
@@ -46,7 +46,7 @@ TEST_F(IsmTimers, AStoppedTimerNeverNotifiesAndARestartReloadsTheFullPeriod) {
     ITM_CreateNormalTask(1024, 5, StopTheFirstAndRestartTheSecond, "CONTROL", 0, nullptr,
                          nullptr, 0, KRN_ENABLE_PREEMPT);
   });
-  EXPECT_TRUE(mKernel->RunUntilIdle(5000));
+  EXPECT_TRUE(mBoot->Kernel().RunUntilIdle(5000));
   // Without the stop report 20 would come at 400 ms, and without the
   // reload report 21 too (each dispatched a tick after its step).
   EXPECT_THAT(gCalls, ElementsAre("IDC:21@620", "update@620"));

@@ -11,8 +11,9 @@
 #include "ism.h"
 #include "uir.h"
 
-// Characters of the state text's buffer, terminator included.
-inline constexpr std::size_t UIM_STATE_TEXT_SIZE = 100;
+// UIM_STATE_TEXT_SIZE, the characters of the state text's buffer (terminator
+// included), and UIM_FormatStateText are declared for the program model there.
+#include "imp_upcalls.h"
 
 // Writes the twenty numbers of the user interface's internal state, read
 // from its module variables at the moment of the call, as

@@ -83,3 +83,7 @@ void CTI_SetStartTime(const LIB_DATE_TIME* pDate);
 void CTI_Init();
 void CTI_Startup();
 void CTI_Background();
+
+// Adds the sub's test menu "CTI" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int CTI_RegisterTestMenu();

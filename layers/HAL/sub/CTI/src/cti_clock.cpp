@@ -9,6 +9,7 @@
 #include "cti_local.h"
 #include "idb.h"
 #include "krn.h"
+#include "sys_upcalls.h"
 
 namespace {
 
@@ -50,18 +51,7 @@ LIB_DATE_TIME cti_HostLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  LIB_DATE_TIME date{};
-  date.milliseconds = 0;
-  date.second = static_cast<std::int8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);  // no leap second
-  date.minute = static_cast<std::int8_t>(local.tm_min);
-  date.hour = static_cast<std::int8_t>(local.tm_hour);
-  date.day = static_cast<std::int8_t>(local.tm_mday);
-  date.month = static_cast<std::int8_t>(local.tm_mon);
-  date.weekday = static_cast<std::int8_t>(local.tm_wday);
-  date.year = static_cast<std::int16_t>(local.tm_year);
-  date.dayOfYear = static_cast<std::int16_t>(local.tm_yday + 1);
-  date.daylightSaving = static_cast<std::int8_t>(local.tm_isdst > 0 ? 1 : 0);
-  return date;
+  return LIB_HostDateTime(local);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "idb.h"
 #include "itm.h"
+#include "firmware_boot.h"
 #include "krn_testing.h"
 #include "lib_time.h"
 #include "sin.h"
@@ -17,21 +18,7 @@
 
 namespace {
 
-std::function<void()> gStartUp;
 std::vector<std::string> gEvents;
-
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  ITM_Startup();
-  CTI_Init();
-  CTI_Startup();
-  if (gStartUp) {
-    gStartUp();
-  }
-}
 
 class Cti : public testing::Test {
  protected:
@@ -40,11 +27,16 @@ class Cti : public testing::Test {
     gEvents.clear();
   }
   krn_testing::VirtualKernel& Boot(std::function<void()> startUp) {
-    gStartUp = std::move(startUp);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    mKernel = nullptr;
+    mBoot.reset();
+    using kvx_testing::BootPart;
+    mBoot = std::make_unique<kvx_testing::FirmwareBoot>(
+        std::initializer_list<BootPart>{BootPart::kServices, BootPart::kClock}, std::move(startUp));
+    mKernel = &mBoot->Kernel();
     return *mKernel;
   }
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+  std::unique_ptr<kvx_testing::FirmwareBoot> mBoot;
+  krn_testing::VirtualKernel* mKernel = nullptr;
 };
 
 void Record(const std::string& event) { gEvents.push_back(event); }

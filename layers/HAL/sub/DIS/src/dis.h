@@ -190,3 +190,7 @@ void dis_InitDriver();
 // Phase STARTUP: trace groups, one controller channel per slot, the trace
 // display switch and the dummy trace in slot 0.
 void dis_StartupDriver();
+
+// Adds the sub's test menu "DIS" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int DIS_RegisterTestMenu();

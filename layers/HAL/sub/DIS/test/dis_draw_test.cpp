@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "dis_test_support.h"
+#include "dis_plane_testing.h"
 #include "sim_lcd.h"
 
 namespace {

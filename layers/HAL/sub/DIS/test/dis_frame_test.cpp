@@ -2,7 +2,7 @@
 // the user interface's layer configuration with a trace viewer's trace.
 #include <array>
 
-#include "dis_test_support.h"
+#include "dis_plane_testing.h"
 #include "sim_lcd.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Tests of the display driver's trace slots and trace groups.
 #include <array>
 
-#include "dis_test_support.h"
+#include "dis_plane_testing.h"
 
 namespace {
 

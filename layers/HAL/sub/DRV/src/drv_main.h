@@ -31,3 +31,7 @@ std::uint32_t DRV_GetBitField(std::uint32_t high, std::uint32_t low, std::uint8_
 std::uint8_t DRV_GetHighestBit(std::uint32_t integer, std::uint32_t fraction);
 // The drivers' wait between register accesses: no effect in the simulator.
 std::uint32_t DRV_Delay(std::uint32_t count);
+
+// Adds the sub's test menu "DRV" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int DRV_RegisterTestMenu();

@@ -6,18 +6,11 @@
 
 #include "drv_cham.h"
 #include "drv_cham_local.h"
+#include "regex_testing.h"
 
 namespace {
 
-// A regular expression that matches `text` literally.
-std::string Literal(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+using kvx_testing::Literal;
 
 class DrvChamTest : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 #include "drv_eeprom.h"
 #include "drv_eeprom_local.h"
 #include "drv_misc.h"
-#include "drv_test_firmware.h"
+#include "drv_firmware_testing.h"
 #include "ibb_corr.h"
 #include "ibb_params.h"
 #include "lib_time.h"

@@ -8,7 +8,7 @@
 #include "drv_dcon.h"
 #include "drv_misc.h"
 #include "drv_misc_local.h"
-#include "drv_test_firmware.h"
+#include "drv_firmware_testing.h"
 
 namespace {
 

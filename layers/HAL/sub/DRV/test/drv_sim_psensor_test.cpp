@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "drv_sim_local.h"
-#include "drv_test_firmware.h"
+#include "drv_firmware_testing.h"
 #include "drv_uart.h"
-#include "ios_uart_local.h"
+#include "ios_testing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "drv_misc.h"
 #include "drv_sim.h"
 #include "drv_sim_local.h"
-#include "drv_test_firmware.h"
+#include "drv_firmware_testing.h"
 #include "lib_unit.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "drv_misc.h"
 #include "drv_synth.h"
 #include "drv_synth_local.h"
-#include "drv_test_firmware.h"
+#include "drv_firmware_testing.h"
 
 namespace {
 

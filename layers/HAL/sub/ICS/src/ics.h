@@ -40,3 +40,7 @@ void ICS_SetWarmUpShort(std::uint8_t flag);
 std::uint8_t ICS_GetWarmUpShort();
 void ICS_SetWarmUpLong(std::uint8_t flag);
 std::uint8_t ICS_GetWarmUpLong();
+
+// Adds the sub's test menu "ICS" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int ICS_RegisterTestMenu();

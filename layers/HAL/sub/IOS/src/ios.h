@@ -55,3 +55,7 @@ std::uint16_t IOS_Write(IOS_HANDLE handle, const void* pData, std::uint16_t nrBy
 // Returns the handle's last status and clears it; 0 for a handle without a
 // status word.
 IOS_STATUS IOS_GetLastStatus(IOS_HANDLE handle);
+
+// Adds the sub's test menu "IOS" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int IOS_RegisterTestMenu();

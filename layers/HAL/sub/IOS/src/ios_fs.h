@@ -74,6 +74,11 @@ std::uint8_t IOS_Destroy(IOS_HANDLE hDevice, const char* pFileName);
 // open, 12 read-write open of a read-only file or file system).
 IOS_HANDLE IOS_Open(IOS_HANDLE hDevice, const char* pFileName, std::uint8_t attributes);
 void IOS_Close(IOS_HANDLE hFile);
+// True for a whole NAME.EXT name: 1 to 8 characters, optionally "." and
+// 1 to 3 more, each one an 8.3 name holds (no separator, wildcard or
+// blank). Test scripts' names are checked with it, so that none is cut
+// short or reaches outside the file system.
+bool IOS_IsPlainFileName(const char* pName);
 // Moves the position: IOS_SEEK_SET from the start, IOS_SEEK_CUR from the
 // position, IOS_SEEK_END backwards from the end. 0 done; 1 with status 8
 // and the position unchanged when it would leave the file.

@@ -78,17 +78,7 @@ LIB_TIME ios_HostFileTime(const std::filesystem::path& path) {
   if (::stat(path.c_str(), &info) != 0 || ::localtime_r(&info.st_mtime, &local) == nullptr) {
     return time;
   }
-  LIB_DATE_TIME date{};
-  date.milliseconds = 0;
-  date.second = static_cast<std::int8_t>(std::min(local.tm_sec, 59));  // no leap second
-  date.minute = static_cast<std::int8_t>(local.tm_min);
-  date.hour = static_cast<std::int8_t>(local.tm_hour);
-  date.day = static_cast<std::int8_t>(local.tm_mday);
-  date.month = static_cast<std::int8_t>(local.tm_mon);
-  date.weekday = static_cast<std::int8_t>(local.tm_wday);
-  date.year = static_cast<std::int16_t>(local.tm_year);
-  date.dayOfYear = static_cast<std::int16_t>(local.tm_yday + 1);
-  date.daylightSaving = static_cast<std::int8_t>(local.tm_isdst > 0 ? 1 : 0);
+  const LIB_DATE_TIME date = LIB_HostDateTime(local);
   if (LIB_DateToTime(__FILE__, __LINE__, &date, &time) != 0) return LIB_TIME{};
   return time;
 }

@@ -27,6 +27,7 @@
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
+#include "firmware_boot.h"
 #include "test_data_root.h"
 
 namespace {
@@ -39,23 +40,6 @@ void BodyTask(std::uint32_t, std::uint32_t) {
   gBodyDone = true;
 }
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  CTI_Init();
-  DRV_UartInit();
-  IOS_Init();
-  ITM_Startup();
-  DOB_Startup();
-  CTI_Startup();
-  IOS_Startup();
-  ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
-}
-
 // Runs `body` in a firmware task on the virtual clock. The test thread runs
 // the outside port's host pump whenever the firmware is parked, as the
 // headless program does.
@@ -64,8 +48,15 @@ void RunInFirmware(std::function<void()> body) {
   gBody = std::move(body);
   gBodyDone = false;
   IOS_SetHostPumpMode(IOS_PUMP_MODE::CALLER);
-  krn_testing::VirtualKernel kernel(Hook);
-  EXPECT_TRUE(kernel.RunUntil(
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot(
+      {BootPart::kServices, BootPart::kDataObjects, BootPart::kCalibrationObject, BootPart::kClock,
+       BootPart::kUart, BootPart::kSerialService},
+      [] {
+        ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                             KRN_ENABLE_PREEMPT);
+      });
+  EXPECT_TRUE(boot.Kernel().RunUntil(
       [] {
         IOS_PumpHostPort();
         return gBodyDone;

@@ -23,3 +23,7 @@ std::uint8_t MIS_IsBatteryFull();
 // Called by the remote service command after its first access word; does
 // nothing.
 void MIS_RemoteServiceHook();
+
+// Adds the sub's test menu "MIS" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int MIS_RegisterTestMenu();

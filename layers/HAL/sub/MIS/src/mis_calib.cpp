@@ -6,6 +6,7 @@
 #include "lib_crc.h"
 #include "mis.h"
 #include "sin_calflash.h"
+#include "sys_upcalls.h"
 
 namespace {
 

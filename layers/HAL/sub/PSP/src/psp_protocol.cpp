@@ -5,9 +5,9 @@
 // unsound frame, or a stop request (which the wait has already carried out).
 #include <cstring>
 
+#include "hal_upcalls.h"
 #include "idb.h"
 #include "ios_uart.h"
-#include "mss.h"
 #include "psp_local.h"
 
 namespace {

@@ -7,3 +7,7 @@
 
 #include "sac_exec.h"
 #include "sac_sweep.h"
+
+// Adds the sub's test menu "SAC" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int SAC_RegisterTestMenu();

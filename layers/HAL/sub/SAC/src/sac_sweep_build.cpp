@@ -17,6 +17,8 @@ constexpr double kNarrowPiece = 10000001.0;      // Hz
 
 void sac_HandToSimulation(const sac_TraceSampler& trace, const sac_Conditioners& conditioners) {
   DRV_SimSetLinearDetection(trace.detector);
+  // The span only tells zero span from a frequency sweep; each point's
+  // frequency the simulation takes from the processing chain's point table.
   DRV_SimSetStopFrequency(trace.stopFreq);
   DRV_SimSetStartFrequency(trace.startFreq);
   DRV_SimSetSweepTime(trace.sweepTime);

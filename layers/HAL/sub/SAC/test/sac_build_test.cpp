@@ -12,18 +12,12 @@
 #include "drv_ddc.h"
 #include "drv_synth.h"
 #include "hal_subs.h"
+#include "regex_testing.h"
 #include "sac_local.h"
 
 namespace {
 
-std::string Literal(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+using kvx_testing::Literal;
 
 class SacBuild : public testing::Test {
  protected:

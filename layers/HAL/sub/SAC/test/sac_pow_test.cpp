@@ -9,7 +9,7 @@
 
 #include "cti.h"
 #include "dob.h"
-#include "drv_boot_testing.h"
+#include "firmware_boot.h"
 #include "drv_dcon.h"
 #include "drv_ddc.h"
 #include "drv_eeprom.h"
@@ -53,27 +53,9 @@ void BodyTask(std::uint32_t, std::uint32_t) {
   gBodyDone = true;
 }
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  ITM_Startup();
-  DOB_Startup();
-  drv_testing::InitMeasurementDrivers();
-  DRV_UartInit();
-  IOS_Init();
-  MSS_Init();
-  SAC_Init();
-  PSP_Init();
-  drv_testing::StartMeasurementDrivers();
-  IOS_Startup();
-  SAC_Startup();
-  PSP_Startup();
+void StartBodyTask() {
   ITM_CreateNormalTask(16384, 11, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
                        KRN_ENABLE_PREEMPT);
-  IDB_SetExitOnAssertion(1);
 }
 
 void RunInFirmware(std::function<void()> body) {
@@ -81,8 +63,14 @@ void RunInFirmware(std::function<void()> body) {
   gPower = PowerRecord{};
   gBody = std::move(body);
   gBodyDone = false;
-  krn_testing::VirtualKernel kernel(Hook);
-  EXPECT_TRUE(kernel.RunUntil([] { return gBodyDone; }, 3600000));
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot({BootPart::kServices, BootPart::kDataObjects,
+                                  BootPart::kCalibrationObject, BootPart::kClock, BootPart::kBoardServices,
+                                  BootPart::kMeasurementDrivers, BootPart::kUart,
+                                  BootPart::kSerialService, BootPart::kComPorts,
+                                  BootPart::kSweepEngine, BootPart::kPowerSensor},
+                                 StartBodyTask);
+  EXPECT_TRUE(boot.Kernel().RunUntil([] { return gBodyDone; }, 3600000));
 }
 
 bool WaitFor(const std::function<bool()>& condition, UNSIGNED maxTicks) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sac_local.h"
-#include "sac_test_firmware.h"
+#include "sac_testing.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "idb.h"
 #include "krn.h"
 #include "sim_lcd_local.h"
+#include "sys_upcalls.h"
 
 namespace {
 

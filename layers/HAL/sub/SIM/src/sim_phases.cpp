@@ -4,6 +4,7 @@
 #include "sim_keys.h"
 #include "sim_lcd.h"
 #include "sim_rpc.h"
+#include "sys_upcalls.h"
 
 void SIM_Startup() {
   SIM_SetLcdState(SIM_LCD_STATE_ON);

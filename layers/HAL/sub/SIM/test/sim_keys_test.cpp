@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "ios_kbd.h"
-#include "sim_link_test_support.h"
+#include "sim_link_testing.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "sim_lcd_test_support.h"
+#include "sim_lcd_testing.h"
 
 namespace {
 

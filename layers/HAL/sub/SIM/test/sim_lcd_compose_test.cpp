@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "sim_lcd_test_support.h"
+#include "sim_lcd_testing.h"
 
 namespace {
 

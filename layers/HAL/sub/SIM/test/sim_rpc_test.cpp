@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "sim_link_test_support.h"
+#include "sim_link_testing.h"
 
 namespace {
 

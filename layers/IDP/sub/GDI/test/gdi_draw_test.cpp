@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi_test_support.h"
+#include "gdi_draw_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // where each character went.
 #include <string>
 
-#include "gdi_test_support.h"
+#include "gdi_draw_testing.h"
 
 namespace {
 

@@ -103,3 +103,12 @@ GDR_PEN_PATTERN gdr_PenPattern();
 std::uint8_t gdr_PenThickness();
 std::uint8_t gdr_GreyText();
 std::uint8_t gdr_AreaClear();
+
+// ---------------------------------------------------------------------------
+// The screen of a failed assertion (called by the system services' assertion)
+
+// Replaces every display layer and trace with one layer that shows `pText`
+// in font 0, colour 41 on colour 40, from the middle line down, and raises
+// the LCD's frame request. Runs in the failing task when the firmware stops;
+// a failure inside it does not show the screen again.
+void GDR_ShowAssertionScreen(const char* pText);

@@ -2,7 +2,7 @@
 // fonts and the drawing attributes.
 #include <string>
 
-#include "../../../test/idp_test_support.h"
+#include "../../../test/idp_testing.h"
 #include "gdi.h"
 
 namespace {

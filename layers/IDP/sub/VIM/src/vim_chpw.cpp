@@ -224,37 +224,21 @@ std::uint16_t VIM_chpwCreate(const VIM_CHPW_SETTINGS* pSettings) {
 void VIM_chpwConnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_chpwCheckHandle(hViewer);
   vim_chpwCheckObject(hDob);
-  vim_ChpwViewer& viewer = sViewer[hViewer];
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_CHPW_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != nullptr) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_CHPW_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = hDob;
-  vim_chpwRedraw(hViewer, hDob);
-  ITM_ConnectConsumerTask(viewer.consumerTask, hDob);
+  vim_ConnectObject(sViewer[hViewer], hDob, "dobIndex < VIM_CHPW_MAX_CONNECTIONS",
+                    [&] { vim_chpwRedraw(hViewer, hDob); });
 }
 
 void VIM_chpwDisconnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_chpwCheckHandle(hViewer);
   vim_chpwCheckObject(hDob);
   vim_ChpwViewer& viewer = sViewer[hViewer];
-  ITM_DisconnectConsumerTask(viewer.consumerTask, hDob);
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_CHPW_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != hDob) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_CHPW_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = nullptr;
-  for (DOB_HANDLE hConnected : viewer.dobHandles) {
-    if (hConnected != nullptr) return;
-  }
-  vim_chpwClear(viewer);
+  const bool stillConnected =
+      vim_DisconnectObject(viewer, hDob, "dobIndex < VIM_CHPW_MAX_CONNECTIONS");
+  if (!stillConnected) vim_chpwClear(viewer);
 }
 
 void VIM_chpwDestroy(std::uint16_t hViewer) {
-  if (hViewer < VIM_CHPW_MAX_NR_VIEWERS) {
-    for (std::uint16_t dobIndex = 0; dobIndex < VIM_CHPW_MAX_CONNECTIONS; ++dobIndex) {
-      IDB_ASSERT_MSG(sViewer[hViewer].dobHandles[dobIndex] == nullptr,
-                     "sViewer[ hViewer].dobHandles[dobIndex]== NULL");
-    }
-  }
+  vim_CheckNoObjects(sViewer, hViewer, "sViewer[ hViewer].dobHandles[dobIndex]== NULL");
   vim_chpwCheckHandle(hViewer);
   vim_ChpwViewer& viewer = sViewer[hViewer];
   ITM_DestroyTask(viewer.consumerTask);

@@ -382,33 +382,18 @@ std::uint16_t VIM_markCreate(const VIM_MARK_SETTINGS* pSettings) {
 void VIM_markConnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_markCheckHandle(hViewer);
   vim_markCheckObject(hDob);
-  vim_MarkViewer& viewer = sViewer[hViewer];
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_MARK_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != nullptr) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_MARK_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = hDob;
-  vim_markRedraw(hViewer, hDob);
-  ITM_ConnectConsumerTask(viewer.consumerTask, hDob);
+  vim_ConnectObject(sViewer[hViewer], hDob, "dobIndex < VIM_MARK_MAX_CONNECTIONS",
+                    [&] { vim_markRedraw(hViewer, hDob); });
 }
 
 void VIM_markDisconnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_markCheckHandle(hViewer);
   vim_markCheckObject(hDob);
-  vim_MarkViewer& viewer = sViewer[hViewer];
-  ITM_DisconnectConsumerTask(viewer.consumerTask, hDob);
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_MARK_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != hDob) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_MARK_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = nullptr;
+  vim_DisconnectObject(sViewer[hViewer], hDob, "dobIndex < VIM_MARK_MAX_CONNECTIONS");
 }
 
 void VIM_markDestroy(std::uint16_t hViewer) {
-  if (hViewer < VIM_MARK_MAX_NR_VIEWERS) {
-    for (std::uint16_t dobIndex = 0; dobIndex < VIM_MARK_MAX_CONNECTIONS; ++dobIndex) {
-      IDB_ASSERT_MSG(sViewer[hViewer].dobHandles[dobIndex] == nullptr,
-                     "sViewer[ hViewer].dobHandles[dobIndex]== NULL");
-    }
-  }
+  vim_CheckNoObjects(sViewer, hViewer, "sViewer[ hViewer].dobHandles[dobIndex]== NULL");
   vim_markCheckHandle(hViewer);
   vim_MarkViewer& viewer = sViewer[hViewer];
   ITM_DestroyTask(viewer.consumerTask);

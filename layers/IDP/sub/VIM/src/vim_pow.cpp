@@ -295,37 +295,21 @@ std::uint16_t VIM_powCreate(const VIM_POW_SETTINGS* pSettings) {
 void VIM_powConnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_powCheckHandle(hViewer);
   vim_powCheckObject(hDob);
-  vim_PowViewer& viewer = sViewer[hViewer];
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_POW_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != nullptr) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_POW_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = hDob;
-  vim_powRedraw(hViewer, hDob);
-  ITM_ConnectConsumerTask(viewer.consumerTask, hDob);
+  vim_ConnectObject(sViewer[hViewer], hDob, "dobIndex < VIM_POW_MAX_CONNECTIONS",
+                    [&] { vim_powRedraw(hViewer, hDob); });
 }
 
 void VIM_powDisconnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_powCheckHandle(hViewer);
   vim_powCheckObject(hDob);
   vim_PowViewer& viewer = sViewer[hViewer];
-  ITM_DisconnectConsumerTask(viewer.consumerTask, hDob);
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_POW_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != hDob) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_POW_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = nullptr;
-  for (DOB_HANDLE hConnected : viewer.dobHandles) {
-    if (hConnected != nullptr) return;
-  }
-  vim_powClear(viewer);
+  const bool stillConnected =
+      vim_DisconnectObject(viewer, hDob, "dobIndex < VIM_POW_MAX_CONNECTIONS");
+  if (!stillConnected) vim_powClear(viewer);
 }
 
 void VIM_powDestroy(std::uint16_t hViewer) {
-  if (hViewer < VIM_POW_MAX_NR_VIEWERS) {
-    for (std::uint16_t dobIndex = 0; dobIndex < VIM_POW_MAX_CONNECTIONS; ++dobIndex) {
-      IDB_ASSERT_MSG(sViewer[hViewer].dobHandles[dobIndex] == nullptr,
-                     "sViewer[ hViewer].dobHandles[dobIndex]== NULL");
-    }
-  }
+  vim_CheckNoObjects(sViewer, hViewer, "sViewer[ hViewer].dobHandles[dobIndex]== NULL");
   vim_powCheckHandle(hViewer);
   vim_PowViewer& viewer = sViewer[hViewer];
   ITM_DestroyTask(viewer.consumerTask);

@@ -122,33 +122,18 @@ std::uint16_t VIM_traCreate(const VIM_TRA_SETTINGS* pSettings) {
 void VIM_traConnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_traCheckHandle(hViewer);
   vim_traCheckObject(hDob);
-  vim_TraViewer& viewer = sViewer[hViewer];
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_TRA_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != nullptr) ++dobIndex;
-  IDB_ASSERT(dobIndex < VIM_TRA_MAX_CONNECTIONS);
-  viewer.dobHandles[dobIndex] = hDob;
-  vim_traRedraw(hViewer, hDob);
-  ITM_ConnectConsumerTask(viewer.consumerTask, hDob);
+  vim_ConnectObject(sViewer[hViewer], hDob, "dobIndex < VIM_TRA_MAX_CONNECTIONS",
+                    [&] { vim_traRedraw(hViewer, hDob); });
 }
 
 void VIM_traDisconnect(std::uint16_t hViewer, DOB_HANDLE hDob) {
   vim_traCheckHandle(hViewer);
   vim_traCheckObject(hDob);
-  vim_TraViewer& viewer = sViewer[hViewer];
-  ITM_DisconnectConsumerTask(viewer.consumerTask, hDob);
-  std::uint16_t dobIndex = 0;
-  while (dobIndex < VIM_TRA_MAX_CONNECTIONS && viewer.dobHandles[dobIndex] != hDob) ++dobIndex;
-  IDB_ASSERT_MSG(dobIndex < VIM_TRA_MAX_CONNECTIONS, "The indicated DOB was not connected");
-  viewer.dobHandles[dobIndex] = nullptr;
+  vim_DisconnectObject(sViewer[hViewer], hDob, "The indicated DOB was not connected");
 }
 
 void VIM_traDestroy(std::uint16_t hViewer) {
-  if (hViewer < VIM_TRA_MAX_NR_VIEWERS) {
-    for (std::uint16_t dobIndex = 0; dobIndex < VIM_TRA_MAX_CONNECTIONS; ++dobIndex) {
-      IDB_ASSERT_MSG(sViewer[hViewer].dobHandles[dobIndex] == nullptr,
-                     "sViewer[ hViewer].dobHandles[dobIndex] == NULL");
-    }
-  }
+  vim_CheckNoObjects(sViewer, hViewer, "sViewer[ hViewer].dobHandles[dobIndex] == NULL");
   vim_traCheckHandle(hViewer);
   vim_TraViewer& viewer = sViewer[hViewer];
   DIS_EnableTrace(viewer.trace, 0);

@@ -17,7 +17,7 @@
 #include "mmm.h"
 #include "sys.h"
 #include "test_data_root.h"
-#include "vim_test_support.h"
+#include "vim_viewer_testing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vim_mark_local.h"
-#include "vim_test_support.h"
+#include "vim_viewer_testing.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // split of a window into a right-aligned value and a left-aligned unit.
 #include <cstring>
 
-#include "vim_test_support.h"
+#include "vim_viewer_testing.h"
 
 namespace {
 

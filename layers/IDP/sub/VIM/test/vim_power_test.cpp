@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vim_test_support.h"
+#include "vim_viewer_testing.h"
 
 namespace {
 

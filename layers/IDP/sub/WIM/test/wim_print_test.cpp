@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../../../test/idp_test_support.h"
+#include "../../../test/idp_testing.h"
 #include "gdi.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../test/idp_test_support.h"
+#include "../../../test/idp_testing.h"
 #include "gdi.h"
 #include "wim_local.h"
 

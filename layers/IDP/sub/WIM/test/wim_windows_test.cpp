@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "../../../test/idp_test_support.h"
+#include "../../../test/idp_testing.h"
 #include "wim_local.h"
 
 namespace {

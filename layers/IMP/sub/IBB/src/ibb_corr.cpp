@@ -9,6 +9,7 @@
 
 #include "drv_eeprom.h"
 #include "drv_misc.h"
+#include "hal_upcalls.h"
 #include "ibb_corr.h"
 #include "ibb_corr_local.h"
 #include "ibb_params.h"

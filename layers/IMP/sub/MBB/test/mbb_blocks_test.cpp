@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mbb.h"
-#include "mmm_local.h"
-#include "mmm_test_support.h"
+#include "mmm_testing.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 
 #include "ibb_params.h"
 #include "mbb.h"
-#include "mmm_local.h"
-#include "mmm_test_support.h"
+#include "mmm_testing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ibb_params.h"
 #include "imm.h"
 #include "mbb.h"
-#include "mbb_results_support.h"
+#include "mbb_results_testing.h"
 #include "mbb_tgen.h"
 #include "mmm.h"
 

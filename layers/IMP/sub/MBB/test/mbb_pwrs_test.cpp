@@ -9,7 +9,7 @@
 #include "imm.h"
 #include "mbb.h"
 #include "mbb_pwrs.h"
-#include "mbb_results_support.h"
+#include "mbb_results_testing.h"
 #include "mmm.h"
 
 namespace {

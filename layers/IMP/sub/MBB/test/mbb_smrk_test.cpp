@@ -12,7 +12,7 @@
 #include "ibb_smrk.h"
 #include "imm.h"
 #include "mbb.h"
-#include "mbb_results_support.h"
+#include "mbb_results_testing.h"
 #include "mmm.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // "ISM_Sema", so it needs no lock.
 #include "idb.h"
 #include "imm.h"
+#include "imp_upcalls.h"
 #include "mmm_local.h"
 #include "mmm_sac.h"
-#include "uim.h"
 
 namespace {
 

@@ -79,6 +79,8 @@ struct MMM_SAC_CALLS {
 
 // The calls in use.
 const MMM_SAC_CALLS& MMM_Sac();
+// The sweep engine's own calls (a test's table starts as a copy).
+const MMM_SAC_CALLS& MMM_EngineSacCalls();
 // Puts a table of calls in place of the sweep engine's (tests); null
 // restores the engine's.
 void MMM_SetSacCalls(const MMM_SAC_CALLS* pCalls);

@@ -6,7 +6,7 @@
 #include "mbb.h"
 #include "mmm.h"
 #include "mmm_local.h"
-#include "mmm_test_support.h"
+#include "mmm_testing.h"
 
 namespace {
 

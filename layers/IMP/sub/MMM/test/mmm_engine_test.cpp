@@ -8,8 +8,7 @@
 #include "mbb.h"
 #include "mmm.h"
 #include "mmm_local.h"
-#include "sac_local.h"
-#include "sac_test_firmware.h"
+#include "sac_testing.h"
 
 namespace {
 

@@ -54,3 +54,7 @@ void BAM_SetReferenceTime(LIB_TIME time);
 // True when more than 89 days have passed since the reference time.
 bool BAM_IsReferenceOld();
 void BAM_RescaleFastChargeTime();
+
+// Adds the sub's test menu "BAM" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int BAM_RegisterTestMenu();

@@ -213,3 +213,6 @@ void CPL_SkipToMessageTerminator();
 
 // The command loop (entry of "CPLMTASK").
 void CPL_MainTask(std::uint32_t argc, std::uint32_t argv);
+
+// Registers the test menu "CPL" with the test tool; 0.
+int CPL_RegisterTestMenu();

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "cpl_fixture.h"
 #include "cpl_local.h"
+#include "cpl_port_testing.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "cpl_fixture.h"
+#include "cpl_port_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "cpl_fixture.h"
+#include "cpl_port_testing.h"
 
 namespace {
 

@@ -44,3 +44,7 @@ void KBM_SetupKeyTimeout(std::uint32_t milliseconds);
 // flag.
 std::uint32_t KBM_SetupNumericMode(std::uint32_t numericMode);
 std::uint32_t KBM_QueryNumericMode();
+
+// Adds the sub's test menu "KBM" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int KBM_RegisterTestMenu();

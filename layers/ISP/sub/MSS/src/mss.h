@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "hal_upcalls.h"
 #include "ios.h"
 #include "itm.h"
 #include "krn.h"
@@ -23,7 +24,7 @@ using MSS_COM_PORT_HANDLE = std::uint8_t;
 inline constexpr MSS_COM_PORT_HANDLE COM_INVALID = 0;
 inline constexpr MSS_COM_PORT_HANDLE CPL_PORT = 1;  // remote control
 inline constexpr MSS_COM_PORT_HANDLE PIM_PORT = 2;  // printer
-inline constexpr MSS_COM_PORT_HANDLE PSP_PORT = 3;  // power sensor
+// PSP_PORT = 3, the power sensor, in hal_upcalls.h (the power-sensor protocol uses it)
 inline constexpr MSS_COM_PORT_HANDLE MSS_NR_OF_COM_PORTS = 3;
 
 inline constexpr std::uint8_t MSS_DEFAULT_END_CHAR = 27;  // ESC
@@ -131,3 +132,7 @@ STATUS MSS_ControlBSemaphore(MSS_BSEMAPHORE_HANDLE hBSemaphore, std::uint32_t co
                              UNSIGNED suspendMode);
 // Forgets the handle; its flag stays as it is.
 void MSS_DestroyBSemaphore(MSS_BSEMAPHORE_HANDLE hBSemaphore);
+
+// Adds the sub's test menu "MSS" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int MSS_RegisterTestMenu();

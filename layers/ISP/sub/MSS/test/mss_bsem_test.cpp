@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mss.h"
-#include "mss_test_firmware.h"
+#include "mss_firmware_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "drv_misc.h"
 #include "mss.h"
-#include "mss_test_firmware.h"
+#include "mss_firmware_testing.h"
 
 namespace {
 

@@ -19,35 +19,19 @@
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
+#include "firmware_boot.h"
 #include "test_data_root.h"
 
 namespace {
 
-std::function<void()> gBody;
-
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  CTI_Init();
-  DRV_UartInit();
-  IOS_Init();
-  MSS_Init();
-  ITM_Startup();
-  DOB_Startup();
-  CTI_Startup();
-  IOS_Startup();
-  gBody();
-}
-
 void RunInFirmware(std::function<void()> body) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   krn_testing::TemporaryRoot root;
-  gBody = std::move(body);
-  krn_testing::VirtualKernel kernel(Hook);
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot({BootPart::kServices, BootPart::kDataObjects,
+                                  BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart,
+                                  BootPart::kSerialService, BootPart::kComPorts},
+                                 std::move(body));
 }
 
 TEST(MssComPort, OpeningLoadsTheDefaultsAndEmptiesTheRings) {

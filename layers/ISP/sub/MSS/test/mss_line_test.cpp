@@ -11,7 +11,7 @@
 
 #include "ios_uart.h"
 #include "mss.h"
-#include "mss_test_firmware.h"
+#include "mss_firmware_testing.h"
 
 namespace {
 

@@ -125,3 +125,7 @@ std::uint8_t STM_QueryFirstStore(const IOS_HANDLE* pDeviceHandleList, const char
 // The next matching store after the last one found, on the same device
 // *pDeviceHandle only; STM_NO_STORE at its end (or for another device).
 std::uint8_t STM_QueryNextStore(IOS_HANDLE* pDeviceHandle, char* pStoreName);
+
+// Adds the sub's test menu "STM" to the test tool; returns 0 (a full
+// menu list is reported by the test tool).
+int STM_RegisterTestMenu();

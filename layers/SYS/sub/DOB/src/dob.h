@@ -105,3 +105,6 @@ void DOB_FreeAllDataObjects();
 #include "dob_marker.h"
 #include "dob_power.h"
 #include "dob_trace.h"
+
+// Registers the test menu "DOB"; returns 0.
+int DOB_RegisterTestMenu();

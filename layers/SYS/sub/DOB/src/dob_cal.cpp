@@ -8,8 +8,8 @@
 
 #include "dob_local.h"
 #include "lib_time.h"
-#include "mis.h"
 #include "sys.h"
+#include "sys_upcalls.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dob_test_support.h"
+#include "dob_task_testing.h"
 #include "ics.h"
 #include "ios_settings.h"
 #include "sin_calflash.h"

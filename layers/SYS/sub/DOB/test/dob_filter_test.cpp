@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dob_test_support.h"
+#include "dob_task_testing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "dob_test_support.h"
+#include "dob_task_testing.h"
 
 namespace {
 

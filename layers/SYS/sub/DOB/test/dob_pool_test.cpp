@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dob_test_support.h"
+#include "dob_task_testing.h"
 
 namespace {
 

@@ -14,44 +14,31 @@
 #include <memory>
 
 #include "dob.h"
+#include "firmware_boot.h"
 #include "idb.h"
 #include "idh.h"
 #include "itm.h"
-#include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
 #include "test_data_root.h"
 
 namespace dob_testing {
 
-inline std::function<void()> gBody;
-
-inline void CoreHook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  if (gBody) gBody();
-}
-
 class CoreBoot : public testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-  void TearDown() override {
-    mKernel.reset();
-    gBody = nullptr;
-  }
+  void TearDown() override { mBoot.reset(); }
   // Boots (after shutting down an earlier boot) and runs `body` in the
   // start hook.
   void StartCore(std::function<void()> body) {
-    mKernel.reset();
-    gBody = std::move(body);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(CoreHook);
+    using kvx_testing::BootPart;
+    mBoot.reset();
+    mBoot = std::make_unique<kvx_testing::FirmwareBoot>(
+        std::initializer_list<BootPart>{BootPart::kServices, BootPart::kDataObjects},
+        std::move(body), kvx_testing::BootOptions{.initOnly = true});
   }
   krn_testing::TemporaryRoot mRoot;
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+  std::unique_ptr<kvx_testing::FirmwareBoot> mBoot;
 };
 
 // Holds a producer lock of `hObject` for one scope.

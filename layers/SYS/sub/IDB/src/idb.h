@@ -135,3 +135,6 @@ void IDB_ControlUserOutput(IDB_TRACE_CODE code, CONTROL_TYPE control, IDB_OUTPUT
 // Test-tool output selections; they do nothing in this system.
 void IDB_SetupStdOutput(IDB_OUTPUT_DEVICE device);
 void IDB_ResetStdOutput();
+
+// Registers the test menu "IDB"; returns 0.
+int IDB_RegisterTestMenu();

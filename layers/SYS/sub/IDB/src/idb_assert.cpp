@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hal_subs.h"
 #include "host_text.h"
 #include "idb_local.h"
-#include "idb_screen.h"
 #include "krn.h"
+#include "sys_upcalls.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ void idb_CheckStacks() {
     idb_ExitProcess();  // no task to halt
   }
   if (pText != nullptr) {
-    idb_ShowAssertionScreen(pText);
+    GDR_ShowAssertionScreen(pText);
   }
   std::array<KRN_TASK*, kMaxCheckedTasks> tasks{};
   const UNSIGNED count = KRN_TaskPointers(tasks.data(), kMaxCheckedTasks);

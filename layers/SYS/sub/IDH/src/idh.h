@@ -146,3 +146,6 @@ STATUS WaitEventTimer(KRN_EVENT_GROUP* pEventGroup, KRN_EVENT_FLAGS flags, std::
                       std::uint32_t timeoutMs, std::uint8_t* pTimerStatus);
 
 // Phase routines: sys_subs.h.
+
+// Registers the test menu "IDH"; returns 0.
+int IDH_RegisterTestMenu();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "idh_test_support.h"
+#include "idh_link_testing.h"
 
 namespace {
 

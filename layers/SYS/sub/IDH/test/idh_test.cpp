@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "idh_local.h"
-#include "idh_test_support.h"
+#include "idh_link_testing.h"
 
 namespace {
 

@@ -142,3 +142,6 @@ ITM_TASK_ID ITM_CreateAndConnectConsumerTask(std::uint8_t priorityLevel,
 // call in progress to end) and disables its link, START or ENABLE starts it
 // again; a busy or queued consumer is destroyed when its call has ended;
 // its priority level is only stored.
+
+// Registers the test menu "ITM"; returns 0.
+int ITM_RegisterTestMenu();

@@ -10,9 +10,10 @@
 #include "dob.h"
 #include "idb.h"
 #include "idh.h"
-#include "idh_local.h"
+#include "idh_testing.h"
 #include "itm.h"
 #include "itm_consumer_local.h"
+#include "firmware_boot.h"
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
@@ -21,7 +22,6 @@ namespace {
 
 using testing::ElementsAre;
 
-std::function<void()> gStartUp;
 std::vector<std::string> gLog;
 DOB_HANDLE gObjects[3] = {};
 ITM_TASK_ID gConsumer{};
@@ -29,20 +29,11 @@ std::uint8_t gGroup = 0;
 KRN_EVENT_GROUP gGo{};
 std::uint16_t gWorkMs = 0;
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  ITM_Startup();
+// The test's start-up after the boot: the go signal and three objects.
+void CreateObjects() {
   KRN_CreateEventGroup(&gGo, "GO");
   for (DOB_HANDLE& h : gObjects) {
     h = DOB_CreateDataObject(DOB_MARKER, 0);
-  }
-  if (gStartUp) {
-    gStartUp();
   }
 }
 
@@ -97,17 +88,21 @@ class ItmConsumer : public testing::Test {
     gLog.clear();
     gWorkMs = 0;
   }
-  void TearDown() override { mKernel.reset(); }
+  void TearDown() override { mBoot.reset(); }
   // Boots with a group "VIM_CTG" (FIFO of 4, level 5) and `startUp`.
   void Start(std::function<void()> startUp) {
-    gStartUp = [startUp] {
-      gGroup = ITM_CreateConsumerTaskGroup(4, 1536, 5, 0, KRN_DISABLE_PREEMPT, "VIM_CTG");
-      startUp();
-    };
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    using kvx_testing::BootPart;
+    mBoot = std::make_unique<kvx_testing::FirmwareBoot>(
+        std::initializer_list<BootPart>{BootPart::kServices, BootPart::kDataObjects}, [startUp] {
+          CreateObjects();
+          gGroup = ITM_CreateConsumerTaskGroup(4, 1536, 5, 0, KRN_DISABLE_PREEMPT, "VIM_CTG");
+          startUp();
+        });
+    mKernel = &mBoot->Kernel();
   }
   void Go() { KRN_SetEvents(&gGo, 1, KRN_OR); }
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+  std::unique_ptr<kvx_testing::FirmwareBoot> mBoot;
+  krn_testing::VirtualKernel* mKernel = nullptr;
 };
 
 void ProduceAllThree(std::uint32_t, std::uint32_t) {

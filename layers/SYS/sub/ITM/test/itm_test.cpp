@@ -13,25 +13,14 @@
 #include "host_text.h"
 #include "idb.h"
 #include "itm_local.h"
+#include "firmware_boot.h"
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
 
 namespace {
 
-std::function<void()> gStartUp;
 std::vector<std::string> gEvents;
-
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  ITM_Startup();
-  if (gStartUp) {
-    gStartUp();
-  }
-}
 
 class Itm : public testing::Test {
  protected:
@@ -40,11 +29,16 @@ class Itm : public testing::Test {
     gEvents.clear();
   }
   krn_testing::VirtualKernel& Boot(std::function<void()> startUp) {
-    gStartUp = std::move(startUp);
-    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    mKernel = nullptr;
+    mBoot.reset();
+    using kvx_testing::BootPart;
+    mBoot = std::make_unique<kvx_testing::FirmwareBoot>(
+        std::initializer_list<BootPart>{BootPart::kServices}, std::move(startUp));
+    mKernel = &mBoot->Kernel();
     return *mKernel;
   }
-  std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+  std::unique_ptr<kvx_testing::FirmwareBoot> mBoot;
+  krn_testing::VirtualKernel* mKernel = nullptr;
 };
 
 ITM_TASK_ID Create(ITM_TASK_ENTRY entry, const char* pName, std::uint8_t level,
@@ -157,7 +151,7 @@ TEST_F(Itm, EveryStackComesFromPoolStackFilledWithS) {
     ASSERT_EQ(pStack[i], 'S') << "byte " << i;
   }
   EXPECT_EQ(std::string(itm_StackPool()->name), "Stack");
-  EXPECT_EQ(itm_StackPool()->poolSize, 25600u);
+  EXPECT_EQ(itm_StackPool()->poolSize, 33792u);
 }
 
 void Counter(std::uint32_t, std::uint32_t) {

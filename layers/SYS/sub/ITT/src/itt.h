@@ -268,3 +268,37 @@ struct ITT_PHASE_ROUTINES {
 // reads the control from argument 2. A routine that is null is skipped.
 // Returns 0, or the error of an argument.
 int ITT_RunMainCommand(const ITT_PHASE_ROUTINES& routines, std::uint8_t* pOnceFlags);
+
+// Registers the test menu "ITT"; returns 0.
+int ITT_RegisterTestMenu();
+
+// ---------------------------------------------------------------------------
+// Curve files ("*.cur"): reference curves that tests compare with
+
+// A point pair of the reduced curve: the minimum and maximum of four points.
+struct ITT_MIN_MAX {
+  std::int16_t min;
+  std::int16_t max;
+};
+
+inline constexpr int ITT_CURVE_POINTS = 1024;
+inline constexpr int ITT_CURVE_PAIRS = 256;
+inline constexpr std::size_t ITT_CURVE_FILE_LIMIT = 32768;  // a file must be smaller
+inline constexpr std::uint16_t ITT_CURVE_HANDLE_SIZE = 20;   // its test variable's size
+
+// The curve of the file read last: both null when there is none. The data
+// live in the sub's memory and are overwritten by the next read.
+struct ITT_CURVE_HANDLE {
+  const std::int16_t* pCurve;     // ITT_CURVE_POINTS points
+  const ITT_MIN_MAX* pMinMax;     // ITT_CURVE_PAIRS pairs
+};
+
+// Reads the curve file at host path `pPath`: the first curve's dimensions
+// other than the x axis, each in turn, decimated to 1024 points and reduced
+// to 256 min/max pairs. Every offset and length is checked against the file
+// first; a bad file prints its error through ITT_OutputText and leaves the
+// handle empty. Returns false (handle empty, nothing printed) when the file
+// does not open.
+bool ITT_ReadCurveFile(const char* pPath, ITT_CURVE_HANDLE* pHandle);
+// Prints the fields of the curve file read last (nothing when there is none).
+void ITT_DumpCurveData();

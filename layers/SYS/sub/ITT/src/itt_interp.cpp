@@ -9,7 +9,7 @@
 #include "host_text.h"
 #include "itt_local.h"
 #include "lib_unit.h"
-#include "sys_upward.h"
+#include "sys_upcalls.h"
 
 namespace {
 
@@ -24,6 +24,8 @@ enum class itt_Next { SLEEP, NO_SLEEP, QUIT, END_OF_INPUT, STOP, STOP_AFTER_ASSE
 std::array<char, ITT_LINE_SIZE> sLine{};
 const ITT_MENU* sSelectedMenu = nullptr;
 bool sExpectAssert = false;
+// Set by a command that ends the run (the test tool's own SHUTDOWN).
+bool sQuitRequested = false;
 
 void itt_PrintHelp() {
   static constexpr const char* kHelp[] = {
@@ -111,7 +113,14 @@ itt_Next itt_Command(char* pToken) {
     }
     const bool goOn = itt_RunCommand(pItem->pHandler, sExpectAssert);
     sExpectAssert = false;
-    return goOn ? itt_Next::SLEEP : itt_Next::STOP_AFTER_ASSERT;
+    if (!goOn) {
+      return itt_Next::STOP_AFTER_ASSERT;
+    }
+    if (sQuitRequested) {
+      sQuitRequested = false;
+      return itt_Next::QUIT;
+    }
+    return itt_Next::SLEEP;
   }
   return itt_Next::SLEEP;
 }
@@ -220,4 +229,7 @@ int ITT_Interpreter() {
 void itt_ResetInterpreter() {
   sSelectedMenu = nullptr;
   sExpectAssert = false;
+  sQuitRequested = false;
 }
+
+void itt_RequestQuit() { sQuitRequested = true; }

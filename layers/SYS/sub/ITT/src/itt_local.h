@@ -53,5 +53,8 @@ void itt_CloseOutputFile();
 // console input.
 int itt_ReadConsoleLine(char* pBuffer);
 
-// No menu selected, no "!EXPECTASSERT" noted.
+// No menu selected, no "!EXPECTASSERT" noted, no quit asked for.
 void itt_ResetInterpreter();
+
+// Ends the run after the command that runs, as "!Q" does.
+void itt_RequestQuit();

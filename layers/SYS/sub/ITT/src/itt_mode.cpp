@@ -12,7 +12,7 @@
 
 #include "idb.h"
 #include "itt_local.h"
-#include "sys_upward.h"
+#include "sys_upcalls.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // layer's test menus.
 #include "itt_local.h"
 #include "sys.h"
-#include "sys_upward.h"
+#include "sys_upcalls.h"
 
 namespace {
 

@@ -7,3 +7,6 @@
 #include "lib_level.h"
 #include "lib_time.h"
 #include "lib_unit.h"
+
+// Registers the test menu "LIB"; returns 0.
+int LIB_RegisterTestMenu();

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdio>
 
-#include "cti.h"
 #include "idb.h"
+#include "sys_upcalls.h"
 
 namespace {
 
@@ -138,6 +138,21 @@ UNSIGNED LIB_TimeTicksUntil(LIB_TIME deadline) {
   // 64 bits: the milliseconds x 50 of a long wait do not fit in 32.
   const std::uint64_t ticks = milliseconds * KRN_TICKS_PER_SECOND / 1000u;
   return ticks == 0 ? 1u : static_cast<UNSIGNED>(ticks);
+}
+
+LIB_DATE_TIME LIB_HostDateTime(const std::tm& local) {
+  LIB_DATE_TIME date{};
+  date.milliseconds = 0;
+  date.second = static_cast<std::int8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);  // no leap second
+  date.minute = static_cast<std::int8_t>(local.tm_min);
+  date.hour = static_cast<std::int8_t>(local.tm_hour);
+  date.day = static_cast<std::int8_t>(local.tm_mday);
+  date.month = static_cast<std::int8_t>(local.tm_mon);
+  date.weekday = static_cast<std::int8_t>(local.tm_wday);
+  date.year = static_cast<std::int16_t>(local.tm_year);
+  date.dayOfYear = static_cast<std::int16_t>(local.tm_yday + 1);
+  date.daylightSaving = static_cast<std::int8_t>(local.tm_isdst > 0 ? 1 : 0);
+  return date;
 }
 
 void LIB_TimeToDate(LIB_TIME t, LIB_DATE_TIME* pDate) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "krn.h"
 
@@ -66,6 +67,10 @@ UNSIGNED LIB_TimeTicksUntil(LIB_TIME deadline);
 // Calendar fields of a time; the date's milliseconds field is left as it
 // is. The fields are range-checked afterwards.
 void LIB_TimeToDate(LIB_TIME t, LIB_DATE_TIME* pDate);
+
+// The host's broken-down local time as a date: milliseconds 0, a leap
+// second read as second 59, daylight saving 1 or 0.
+LIB_DATE_TIME LIB_HostDateTime(const std::tm& local);
 
 // The time of a date. A date field out of range is fatal (the message
 // names `pSourcePath` and `line`). Returns 1 for a year before 1995 or a

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lib_crc.h"
-#include "lib_test_support.h"
+#include "lib_testing.h"
 
 namespace {
 

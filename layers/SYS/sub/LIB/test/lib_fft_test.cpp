@@ -13,7 +13,7 @@
 
 #include "lib_fft.h"
 #include "lib_level.h"
-#include "lib_test_support.h"
+#include "lib_testing.h"
 
 namespace {
 

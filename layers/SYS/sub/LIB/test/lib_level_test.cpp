@@ -7,7 +7,7 @@
 
 #include "lib_level.h"
 #include "lib_level_local.h"
-#include "lib_test_support.h"
+#include "lib_testing.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "idb.h"
 #include "itm.h"
+#include "firmware_boot.h"
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
@@ -26,22 +27,15 @@ TEST(MntKernelErrorHookDeathTest, AnUnknownCodeStopsWithoutAMessage) {
 
 void OverflowingTask(std::uint32_t, std::uint32_t) { MNT_KernelErrorHook(KRN_ERROR_STACK); }
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  ITM_Startup();
-  ITM_CreateNormalTask(512, 5, OverflowingTask, "OVERFLOW", 0, nullptr, nullptr, 0,
-                       KRN_ENABLE_PREEMPT);
-}
-
 TEST(MntKernelErrorHookDeathTest, AStackOverflowNamesTheRunningTask) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        krn_testing::VirtualKernel kernel(Hook);
-        kernel.RunFor(100);
+        kvx_testing::FirmwareBoot boot({kvx_testing::BootPart::kServices}, [] {
+          ITM_CreateNormalTask(512, 5, OverflowingTask, "OVERFLOW", 0, nullptr, nullptr, 0,
+                               KRN_ENABLE_PREEMPT);
+        });
+        boot.Kernel().RunFor(100);
       },
       testing::ExitedWithCode(1), "\\): OVERFLOW\r");
 }

@@ -24,7 +24,7 @@ const std::array<std::int32_t, SIN_MAX_PARAMETER_INDEX> sin_Parameters = {
     1,                       // 15 slots for repetitive tasks
     10,                      // 16 slots for virtual consumer tasks
     2,                       // 17 slots for consumer task groups
-    25600,                   // 18 size of the stack pool "Stack"
+    33792,                   // 18 size of the stack pool "Stack": room for every task of this table
     1024, 0, 10,             // 19-21 "BackGrnd": stack, slice, pre-emption
     9,                       // 22 "BackGrnd": level without burst
     1,                       // 23 "BackGrnd": level in burst mode

@@ -14,42 +14,18 @@
 
 #include "host_paths.h"
 #include "lib_crc.h"
+#include "test_data_root.h"
 
 namespace {
 
 constexpr std::size_t kImage = SIN_CAL_FLASH_IMAGE_SIZE;
 constexpr std::size_t kCopyB = 16384;
 
-// A data root of its own for the firmware's host files. A death test's
-// child inherits the root its parent made and leaves it to the parent.
-class TemporaryRoot {
+// A data root of its own, with the host file of the calibration flash in it.
+class TemporaryRoot : public krn_testing::TemporaryRoot {
  public:
-  TemporaryRoot() {
-    if (const char* pRoot = std::getenv("KVX3SIM_ROOT"); pRoot != nullptr && *pRoot != '\0') {
-      mPath = pRoot;
-      return;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvx3sin-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      mPath = pattern;
-      mOwner = true;
-      ::setenv("KVX3SIM_ROOT", mPath.c_str(), 1);
-    }
-  }
-  ~TemporaryRoot() {
-    if (mOwner) {
-      ::unsetenv("KVX3SIM_ROOT");
-      std::error_code error;
-      std::filesystem::remove_all(mPath, error);
-    }
-  }
-  TemporaryRoot(const TemporaryRoot&) = delete;
-  TemporaryRoot& operator=(const TemporaryRoot&) = delete;
-  std::filesystem::path FlashFile() const { return mPath / "c" / "tmp" / "flash.bin"; }
-
- private:
-  std::filesystem::path mPath;
-  bool mOwner = false;
+  TemporaryRoot() : krn_testing::TemporaryRoot("kvx3sin") {}
+  std::filesystem::path FlashFile() const { return Path() / "c" / "tmp" / "flash.bin"; }
 };
 
 // One copy as written into a test file: its image filled with `fill`, the

@@ -8,24 +8,13 @@
 
 #include "idb.h"
 #include "itm.h"
+#include "firmware_boot.h"
 #include "krn_testing.h"
 #include "sys_subs.h"
 
 namespace {
 
 // What runs in the start hook after the pools and tables exist.
-std::function<void()> gStartUp;
-
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  ITM_Startup();
-  if (gStartUp) {
-    gStartUp();
-  }
-}
 
 bool AllZero(const void* pMemory, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(pMemory);
@@ -40,8 +29,8 @@ TEST(SinParameters, TableRowsAsConfigured) {
     std::uint32_t index;
     std::int32_t value;
   };
-  const Row rows[] = {{1, 133120}, {2, 33792}, {4, 16384}, {6, 204800}, {14, 11}, {17, 2},
-                      {18, 25600}, {19, 1024}, {21, 10},   {22, 9},     {23, 1},  {24, 500},
+  const Row rows[] = {{1, 133120}, {2, 41984}, {4, 16384}, {6, 204800}, {14, 11}, {17, 2},
+                      {18, 33792}, {19, 1024}, {21, 10},   {22, 9},     {23, 1},  {24, 500},
                       {36, 7},     {41, 4},    {57, 1},    {68, 12},    {80, 9}};
   for (const Row& row : rows) {
     EXPECT_EQ(SIN_GetParameter(row.index), row.value) << "row " << row.index;
@@ -63,7 +52,7 @@ TEST(SinParameters, AreaRowsResolveToBackToBackAreas) {
 }
 
 TEST(SinPools, EveryBlockIsZeroFilledAlsoWhenItWasUsedBefore) {
-  gStartUp = [] {
+  kvx_testing::FirmwareBoot boot({kvx_testing::BootPart::kServices}, [] {
     void* pStatic = SIN_AllocStaticMemory(300);
     EXPECT_TRUE(AllZero(pStatic, 300));
 
@@ -85,8 +74,7 @@ TEST(SinPools, EveryBlockIsZeroFilledAlsoWhenItWasUsedBefore) {
     void* pTable = SIN_AllocStaticTable(SIN_NR_OF_CONSUMER_TASKS, 24, &count);
     EXPECT_EQ(count, 10u);
     EXPECT_TRUE(AllZero(pTable, 240));
-  };
-  krn_testing::VirtualKernel kernel(Hook);
+  });
 }
 
 void AllocateInTask(std::uint32_t, std::uint32_t) { SIN_AllocStaticMemory(40000); }
@@ -95,9 +83,8 @@ class SinPoolDeathTest : public testing::Test {
  protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
   static void Boot(std::function<void()> startUp) {
-    gStartUp = std::move(startUp);
-    krn_testing::VirtualKernel kernel(Hook);
-    kernel.RunFor(100);
+    kvx_testing::FirmwareBoot boot({kvx_testing::BootPart::kServices}, std::move(startUp));
+    boot.Kernel().RunFor(100);
   }
 };
 

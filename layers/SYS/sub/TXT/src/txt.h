@@ -104,3 +104,6 @@ std::uint32_t TXT_FitStringToWidth(const char* pString, const TXT_FONT* pFont,
 void TXT_RenderCharacter(std::uint16_t character, const TXT_FONT* pFont, std::int32_t firstBit,
                          std::int32_t firstRow, std::int32_t lastBit, std::int32_t lastRow,
                          TXT_PIXEL_FUNCTION pCallBackFunction);
+
+// Registers the test menu "TXT"; returns 0.
+int TXT_RegisterTestMenu();

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "txt.h"
-#include "txt_test_font.h"
+#include "txt_font_testing.h"
 
 #define EXPECT_ASSERTION(statement, text) \
   EXPECT_EXIT(statement, testing::ExitedWithCode(1), testing::HasSubstr(text))

@@ -1,0 +1,10 @@
+CPL MAIN INIT
+MAIN STARTUP
+DeclareCommDefTable1 @>t1
+LinkCommDefTable @t1 @>h1
+SelectCommDefTable @h1
+WriteAsciiToInQ "NU" CPL_PMT
+WriteAsciiToInQ "300" CPL_PMT
+!DELAY 1000
+ReadAsciiFromOutQ
+!Q

@@ -1,0 +1,112 @@
+// cpl_itt_test.cpp - command files of the test menu "CPL" through the test
+// tool on the virtual clock: the remote-control port's lower subs are
+// started by the fixture, the script starts CPL with "MAIN" and the output
+// file must equal the case's "expected.txt" (cases/<name>).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpl_port_testing.h"
+#include "itt.h"
+#include "sys.h"
+
+namespace {
+
+int gExitCode = -1;
+bool gOpenPort = false;
+void OnEnd(int exitCode) { gExitCode = exitCode; }
+
+// The lower subs the port needs, then the test tool's own start.
+void Hook(void* pMemory) {
+  SIN_Init();
+  IDB_Init();
+  ITM_Init();
+  DOB_Init();
+  IDH_Init();
+  CTI_Init();
+  DRV_UartInit();
+  IOS_Init();
+  ITM_Startup();
+  DOB_Startup();
+  CTI_Startup();
+  IOS_Startup();
+  MSS_Init();
+  MSS_Startup();
+  // Readers called by the script without the command loop need the port
+  // as CPL's start-up sets it up.
+  if (gOpenPort) {
+    MSS_OpenComPort(CPL_PORT);
+    MSS_SetupReceiveXonXoff(CPL_PORT, DISABLE);
+    MSS_SetupTransmitXonXoff(CPL_PORT, DISABLE);
+    MSS_SetupEndCharControl(CPL_PORT, DISABLE);
+    MSS_ControlComPort(CPL_PORT, ENABLE);
+  }
+  SYS_ApplicationInitialize(pMemory);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The case folder; the compiler names this file relative to the build
+// folder, which holds the test program.
+std::filesystem::path CaseDir(const char* pName) {
+  std::filesystem::path source(__FILE__);
+  if (source.is_relative()) {
+    source = std::filesystem::read_symlink("/proc/self/exe").parent_path() / source;
+  }
+  return source.parent_path() / "cases" / pName;
+}
+
+struct Case {
+  const char* pName;
+  int exitCode;
+  bool openPort;  // the port opened without CPL's start-up
+};
+
+class CplCommandFile : public testing::TestWithParam<Case> {};
+
+void RunCase(const Case& c) {
+  const auto caseDir = CaseDir(c.pName);
+  krn_testing::TemporaryRoot root;
+  std::filesystem::copy_file(caseDir / "script.cmd", root.Path() / "script.cmd");
+  std::vector<std::string> args = {"kvx3sim", "-itt", "-ifscript.cmd", "-ofresult.txt"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  ASSERT_EQ(ITT_StartFromCommandLine(static_cast<int>(argv.size()), argv.data()), 0);
+  ITT_SetEndHook(OnEnd);
+  ITT_CloseInput();
+  gExitCode = -1;
+  gOpenPort = c.openPort;
+  krn_testing::VirtualKernel kernel(Hook);
+  ASSERT_TRUE(kernel.RunUntil([] { return gExitCode >= 0; }, 6000000));
+  EXPECT_EQ(gExitCode, c.exitCode);
+  EXPECT_EQ(ReadAll(root.Path() / "result.txt"), ReadAll(caseDir / "expected.txt"));
+}
+
+TEST_P(CplCommandFile, OutputMatchesTheGoldenFile) { RunCase(GetParam()); }
+
+// A client that meets a wrong status stops the run in "CPLMTASK" with the
+// failed-test message and exit code 1.
+TEST(CplCommandFileDeathTest, AClientMeetingAWrongStatusEndsTheRun) {
+  EXPECT_EXIT(RunCase(Case{"client_failure", 1, false}), testing::ExitedWithCode(1),
+              "Invalid status returned by: CPL_ReadUInt8\\(\\)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CplCommandFile,
+                         testing::Values(Case{"edge_cases", 0, false},
+                                         Case{"writers_and_readers", 0, true},
+                                         Case{"table1_clients", 0, false},
+                                         Case{"table2_clients", 0, false}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.pName);
+                         });
+
+}  // namespace
