@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "../../MSS/test/mss_test_firmware.h"
+#include "mss_testing.h"
 #include "mss.h"
 #include "pim.h"
 #include "pim_local.h"
-#include "txt_test_font.h"
+#include "txt_font_testing.h"
 
 namespace {
 
