@@ -18,8 +18,10 @@
 #include "itt.h"
 #include "krn_testing.h"
 #include "mbb.h"
+#include "mbb_smrk.h"
 #include "mmm.h"
 #include "sys.h"
+#include "three_carriers_testing.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ namespace {
 struct Seen {
   int completeSweeps = 0;
   std::array<LIB_LEVEL, 301> maxValues{};
+  LIB_LEVEL unitOffset = 0;
+  double markerDbm = 0.0;
 };
 Seen sSeen;
 DOB_HANDLE sTrace = nullptr;
@@ -38,29 +42,42 @@ void Consume(IDH_OBJECT_MASK, IDH_NOTIFICATION notification, std::uint32_t) {
   IDH_ConsumerLockDataObject(sTrace);
   if (DOB_TrcQuerySweepPosition(sTrace) == 301) {
     for (std::int16_t i = 0; i < 301; ++i) sSeen.maxValues[i] = DOB_TrcQueryMaxValue(sTrace, i);
+    sSeen.unitOffset = DOB_TrcQueryUnitOffset(sTrace);
     ++sSeen.completeSweeps;
   }
   IDH_ConsumerUnlockDataObject(sTrace);
 }
 
+constexpr double kStartHz = 1499250000.0;
+constexpr double kStopHz = 1500750000.0;
+constexpr double kRbwHz = 10000.0;
+
 // Sets up a spectrum measurement of the three-carrier signal the way
-// instrument control does: blocks, settings, the trace object, accept.
+// instrument control does: blocks, settings, the trace and marker objects
+// with marker 1 on the main carrier, accept; then reads the marker's level.
 void MeasurementTask(std::uint32_t, std::uint32_t) {
+  MBB_Create(BB_PROB);
   MBB_Create(BB_COND);
   MBB_Create(BB_STRA);
+  MBB_Create(BB_SMRK);
   MBB_condSetRbw(MBB_RBW_10K);
   MBB_condSetRefLevel(-20.0);
   MBB_straSetAcqMode(MBB_ACQ_CONTINUOUS);
   MBB_straSetDetector(sDetector);
-  MBB_straSetStartFreq(1499250000.0);
-  MBB_straSetStopFreq(1500750000.0);
+  MBB_straSetStartFreq(kStartHz);
+  MBB_straSetStopFreq(kStopHz);
   MBB_straSetSweepTime(0.5f);
+  MBB_smrkSetMarkerEnable(1);
+  MBB_smrkSetMarkerFreq(kvx_testing::SweepPointHz(kStartHz, kStopHz, 150));
+  MMM_SetMarkerDob(DOB_CreateDataObject(DOB_MARKER, 0));
   sTrace = DOB_CreateDataObject(DOB_TRACE, 0);
   const IDH_LINK_HANDLE hLink =
       IDH_CreateAndConnectConsumerLink(sTrace, IDH_LM_SEQ, IDH_LO_OR, Consume, 0);
   IDH_ControlConsumerLink(hLink, ENABLE);
   MMM_SetTraceDob(sTrace);
   MMM_Accept();
+  while (sSeen.completeSweeps < 2) ITM_SleepMilliseconds(100);
+  sSeen.markerDbm = MBB_smrkGetMarkerLevel();
 }
 
 class MeasurementChain : public testing::TestWithParam<std::int32_t> {
@@ -85,13 +102,16 @@ class MeasurementChain : public testing::TestWithParam<std::int32_t> {
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
-// Level of L dBm in the trace: the simulated hardware's raw scale, which
-// the level correction restores.
-double Dbm(LIB_LEVEL level) { return level / FACTOR_DB - 137.0; }
+// A trace level in dBm, by the trace's own unit offset (which is added).
+double Dbm(LIB_LEVEL level) { return (level + sSeen.unitOffset) / FACTOR_DB; }
+double ExpectedDbm(int point) {
+  return kvx_testing::ThreeCarrierLevelDbm(kStartHz, kStopHz, point, kRbwHz);
+}
 
-TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePoints) {
+TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePointsAndLevels) {
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
-  ASSERT_TRUE(mKernel->RunUntil([] { return sSeen.completeSweeps >= 2; }, 20000));
+  ASSERT_TRUE(mKernel->RunUntil([] { return sSeen.markerDbm != 0.0; }, 20000));
+  EXPECT_EQ(sSeen.unitOffset, -LIB_LEVEL_0DBM);
   // The preset's carriers lie at 1499.625, 1500.000 and 1500.375 MHz: with
   // 5 kHz per point from 1499.25 MHz, points 75, 150 and 225. Their tops
   // are a few points wide, with the simulation's random spread on them.
@@ -99,13 +119,15 @@ TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePoints) {
   const LIB_LEVEL excursion = static_cast<LIB_LEVEL>(6 * FACTOR_DB);
   const int main = IBB_FindPeak(row.data(), 301, excursion);
   EXPECT_NEAR(main, 150, 3);
-  EXPECT_NEAR(Dbm(row[main]), -55.0, 2.0);
+  EXPECT_NEAR(Dbm(row[main]), ExpectedDbm(main), 0.5);
   const int side1 = IBB_FindPeak(row.data(), main, excursion);
   const int side2 = IBB_FindPeak(row.data(), side1, excursion);
   EXPECT_NEAR(std::min(side1, side2), 75, 3);
   EXPECT_NEAR(std::max(side1, side2), 225, 3);
-  EXPECT_NEAR(Dbm(row[side1]), -70.0, 2.0);
-  EXPECT_NEAR(Dbm(row[side2]), -70.0, 2.0);
+  EXPECT_NEAR(Dbm(row[side1]), ExpectedDbm(side1), 0.5);
+  EXPECT_NEAR(Dbm(row[side2]), ExpectedDbm(side2), 0.5);
+  // Marker 1 on the main carrier reads the same level in dBm.
+  EXPECT_NEAR(sSeen.markerDbm, ExpectedDbm(150), 0.5);
   // Between the carriers and beside them: the noise floor.
   EXPECT_LT(Dbm(row[112]), -80.0);
   EXPECT_LT(Dbm(row[10]), -90.0);

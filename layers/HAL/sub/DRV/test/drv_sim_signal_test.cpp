@@ -12,13 +12,14 @@
 #include "drv_sim.h"
 #include "drv_sim_local.h"
 #include "ibb_params.h"
+#include "lib_level.h"
 
 namespace {
 
-constexpr double kFactorDb = 58054.9012;
+constexpr double kFactorDb = FACTOR_DB;
 constexpr double kLevelTolerance = 0.00002;  // dB lost to the truncations
 
-double Dbm(std::int32_t raw) { return raw / kFactorDb - 137.0; }
+double Dbm(std::int32_t raw) { return (raw - LIB_LEVEL_0DBM) / kFactorDb; }
 
 void ExpectSignalsNear(const DRV_SIM_SIGNAL& actual, const DRV_SIM_SIGNAL& expected) {
   for (int i = 0; i < 2; ++i) {
