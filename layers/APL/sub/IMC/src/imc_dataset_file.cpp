@@ -296,10 +296,12 @@ void imc_EncodeDatasetFile(const imc_DATASET_POOL& pool, std::uint32_t marker, s
   out.Put<std::uint32_t>(0, pool.head == imc_NO_DATASET ? 0 : address(pool.head));
   out.Put<std::uint32_t>(4, marker);
   out.Put<std::uint32_t>(8, base);
-  for (std::uint32_t slot = 0; slot < imc_NR_OF_SLOTS; ++slot) {
+  // Free slots, the remote slot and the save buffer are written as zeros:
+  // what they held is never read back.
+  for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
     const IMC_DATASET& dataset = pool.slots[slot];
-    const bool linked = slot < MAX_DATASET_CNT && dataset.inUse;
-    imc_EncodeRecord(dataset, linked ? address(dataset.next) : 0, linked ? address(dataset.prev) : 0,
+    if (!dataset.inUse) continue;
+    imc_EncodeRecord(dataset, address(dataset.next), address(dataset.prev),
                      out.Sub(IMC_DATASET_RECORDS_OFFSET + slot * IMC_DATASET_RECORD_SIZE,
                              IMC_DATASET_RECORD_SIZE));
   }
