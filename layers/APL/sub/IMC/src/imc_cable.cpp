@@ -120,9 +120,7 @@ const char* IMC_GetCableDescription(IMC_CABLE_HANDLE hCable) {
 
 std::uint64_t IMC_GetCableTime(IMC_CABLE_HANDLE hCable) {
   imc_CheckHandle(hCable);
-  const LIB_TIME time = imc_Cables().table[hCable].time;
-  return time.seconds | (static_cast<std::uint64_t>(time.milliseconds) << 32) |
-         (static_cast<std::uint64_t>(time.negative) << 48);
+  return imc_TimeAs64(imc_Cables().table[hCable].time);
 }
 
 const DTF_CABLE_SPEC* IMC_GetCableSpec(IMC_CABLE_HANDLE hCable) {

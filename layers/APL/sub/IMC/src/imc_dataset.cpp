@@ -167,9 +167,7 @@ const char* IMC_GetDatasetName(IMC_DATASET_HANDLE hDataset) {
 
 std::uint64_t IMC_GetDatasetTime(IMC_DATASET_HANDLE hDataset) {
   imc_CheckHandle(hDataset);
-  const LIB_TIME time = hDataset->time;
-  return time.seconds | (static_cast<std::uint64_t>(time.milliseconds) << 32) |
-         (static_cast<std::uint64_t>(time.negative) << 48);
+  return imc_TimeAs64(hDataset->time);
 }
 
 std::int32_t IMC_GetDatasetMeasType(IMC_DATASET_HANDLE hDataset) {

@@ -10,6 +10,13 @@
 
 inline constexpr IDB_TRACE_CODE imc_TRACE_CODE = 0x6300;
 
+// A time stamp as 64 bits: seconds in the low word, milliseconds and the
+// negative flag above.
+inline std::uint64_t imc_TimeAs64(LIB_TIME time) {
+  return time.seconds | (static_cast<std::uint64_t>(time.milliseconds) << 32) |
+         (static_cast<std::uint64_t>(time.negative) << 48);
+}
+
 // ---------------------------------------------------------------------------
 // Raw accessors, one pair per field: imc_Get<Field>(st) reads setup st (0,
 // 1, 2, or IMC_SETUP_FOCUS); imc_Set<Field>(st, value) stores the value in
