@@ -228,7 +228,7 @@ std::uint8_t IMC_StoreDataset(IMC_DATASET_HANDLE hDatasetToStore) {
   IMC_DATASET_HANDLE target = IMC_FindDataset(source.name);
   if (target != NULL) {
     if (!source.complete) return 1;
-    imc_CopyContents(target, source);
+    if (target != hDatasetToStore) imc_CopyContents(target, source);
   } else {
     if (IMC_GetFreeLocationCnt() == 0 || !source.complete) return 1;
     std::uint32_t slot = 0;
