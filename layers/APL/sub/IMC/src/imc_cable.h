@@ -64,7 +64,7 @@ const DTF_CABLE_SPEC* IMC_GetIdealCableSpec();
 
 // Takes the lowest free entry (255 and no change when the table is full),
 // copies at most 15 characters of the name and 32 of the description, the
-// time and the specification, lists it by its seconds and notifies
+// time and the cable data, lists it by its seconds and notifies
 // IMC_REPORT_CABLE_LIST.
 IMC_CABLE_HANDLE IMC_CreateCable(const char* pName, const char* pDescr, LIB_TIME time,
                                  const DTF_CABLE_SPEC* pSpec);
@@ -73,7 +73,7 @@ IMC_CABLE_HANDLE IMC_CreateCable(const char* pName, const char* pDescr, LIB_TIME
 IMC_CABLE_HANDLE IMC_AddCable(const char* pName, const char* pDescr, LIB_TIME time,
                               const DTF_CABLE_SPEC* pSpec);
 void IMC_DeleteCable(IMC_CABLE_HANDLE hCable);
-// Fills the table with "Cable000" to "Cable014" of the ideal specification.
+// Fills the table with "Cable000" to "Cable014", each with the ideal cable's data.
 void IMC_CreateTestCables();
 
 // "cable.bin" in the FLASH folder: read at start, written at shutdown.

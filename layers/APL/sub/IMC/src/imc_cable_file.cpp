@@ -4,8 +4,8 @@
 //   34    15 entries of 392 bytes, entry 0 first
 //   5914  the RAM marker
 // An entry: inUse at 0, name at 1 (16), description at 17 (33), time
-// seconds at 52, milliseconds at 56, negative flag at 58, cable
-// specification at 60 (velocity, loss-point count at 8, points from 12 of
+// seconds at 52, milliseconds at 56, negative flag at 58, the cable's
+// data at 60 (velocity, loss-point count at 8, points from 12 of
 // 16 bytes: MHz and dB per metre).
 //
 // The file comes from outside: it is checked whole before anything is
@@ -73,7 +73,8 @@ bool imc_DecodeEntry(imc_Reader in, IMC_CABLE* pCable) {
     for (std::uint32_t i = 0; i < spec.nrOfLossPoints; ++i) {
       const std::uint32_t at = kSpecOffset + kPointsOffset + i * kPointSize;
       spec.loss[i] = {in.Get<double>(at), in.Get<double>(at + 8)};
-      if (!std::isfinite(spec.loss[i].frequencyMhz) || !std::isfinite(spec.loss[i].lossDbPerMetre)) {
+      if (!std::isfinite(spec.loss[i].frequencyMhz) ||
+          !std::isfinite(spec.loss[i].lossDbPerMetre)) {
         return false;
       }
     }
@@ -109,8 +110,7 @@ bool imc_IsListSound(const imc_CABLE_STORE& store) {
 
 }  // namespace
 
-void imc_EncodeCableFile(const imc_CABLE_STORE& store, std::uint32_t marker,
-                         std::uint8_t* pImage) {
+void imc_EncodeCableFile(const imc_CABLE_STORE& store, std::uint32_t marker, std::uint8_t* pImage) {
   std::memset(pImage, 0, IMC_CABLE_FILE_SIZE);
   imc_Writer out(pImage, IMC_CABLE_FILE_SIZE);
   for (std::uint32_t n = 0; n < IMC_NR_OF_CABLE_NODES; ++n) {

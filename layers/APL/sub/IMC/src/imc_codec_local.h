@@ -37,7 +37,9 @@ class imc_Writer {
 
  private:
   void PutUnsigned(std::uint32_t offset, std::uint64_t value, std::uint32_t size) {
-    for (std::uint32_t i = 0; i < size; ++i) mData[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::uint32_t i = 0; i < size; ++i) {
+      mData[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
   }
   std::uint8_t* mData;
   std::uint32_t mSize;

@@ -5,10 +5,10 @@
 // the pool needs no lock of its own; data objects are read and written
 // under the hand-over service's consumer lock.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "idh.h"
 #include "imc_dataset_local.h"
@@ -135,8 +135,9 @@ void imc_InitDatasets() {
 
 std::uint32_t IMC_GetDatasetCnt() {
   const auto& slots = imc_Datasets().slots;
-  return static_cast<std::uint32_t>(std::count_if(
-      slots.begin(), slots.begin() + MAX_DATASET_CNT, [](const IMC_DATASET& d) { return d.inUse != 0; }));
+  return static_cast<std::uint32_t>(
+      std::count_if(slots.begin(), slots.begin() + MAX_DATASET_CNT,
+                    [](const IMC_DATASET& d) { return d.inUse != 0; }));
 }
 
 std::uint32_t IMC_GetFreeLocationCnt() { return MAX_DATASET_CNT - IMC_GetDatasetCnt(); }
@@ -181,8 +182,7 @@ std::uint8_t IMC_IsDatasetLocked(IMC_DATASET_HANDLE hDataset) {
 }
 
 IMC_DATASET_HANDLE IMC_CreateDataset(DOB_HANDLE hTrace, DOB_HANDLE hOther,
-                                     std::int32_t measurementType,
-                                     IMC_DATASET_TYPE datasetType) {
+                                     std::int32_t measurementType, IMC_DATASET_TYPE datasetType) {
   IDB_ASSERT(!((datasetType == IMC_DATASET_SAVE) && (IMC_GetFreeLocationCnt() == 0)));
   IDB_ASSERT(datasetType < IMC_DATASET_MAX);
   IDB_ASSERT(datasetType != IMC_DATASET_NORMAL);
@@ -353,13 +353,15 @@ void imc_RecallOther(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hDob, DOB_OBJECT_TY
 
 void IMC_RecallMarkerDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hMarkerDob) {
   IDB_ASSERT(hMarkerDob != NULL);
-  imc_RecallOther(hDataset, hMarkerDob, DOB_MARKER, "DOB_QueryDataObjectType( hMarkerDob) == DOB_MARKER");
+  imc_RecallOther(hDataset, hMarkerDob, DOB_MARKER,
+                  "DOB_QueryDataObjectType( hMarkerDob) == DOB_MARKER");
   IDH_DispatchDataObject(hMarkerDob);
 }
 
 void IMC_RecallPowerDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hPowerDob) {
   IDB_ASSERT(hPowerDob != NULL);
-  imc_RecallOther(hDataset, hPowerDob, DOB_POWER, "DOB_QueryDataObjectType( hPowerDob) == DOB_POWER");
+  imc_RecallOther(hDataset, hPowerDob, DOB_POWER,
+                  "DOB_QueryDataObjectType( hPowerDob) == DOB_POWER");
 }
 
 void IMC_RecallPowerSensorDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hPowerSensorDob) {

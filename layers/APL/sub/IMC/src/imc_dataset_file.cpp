@@ -34,7 +34,8 @@ struct imc_SPAN {
   std::uint32_t offset;
   std::uint32_t size;
 };
-#define IMC_SPAN_OF(type, member) imc_SPAN{offsetof(type, member), sizeof(type::member)}
+#define IMC_SPAN_OF(type, member) \
+  imc_SPAN { offsetof(type, member), sizeof(type::member) }
 
 constexpr std::array<imc_SPAN, 6> kHeaderSpans{{{0, 4}, {4, 1}, {8, 4}, {12, 2}, {14, 1}, {16, 1}}};
 static_assert(offsetof(DOB_DATA_OBJECT_ADMIN, timeStamp) == 8 &&
@@ -172,7 +173,8 @@ bool imc_IsImageSound(const std::uint8_t* pImage, std::uint32_t type) {
 bool imc_IsStoredNameSound(const char* name) {
   if (std::memchr(name, '\0', IMC_DATASET_NAME_SIZE) == NULL) return false;
   const char* dot = std::strchr(name, '.');
-  const std::size_t bodyLength = dot == NULL ? std::strlen(name) : static_cast<std::size_t>(dot - name);
+  const std::size_t bodyLength =
+      dot == NULL ? std::strlen(name) : static_cast<std::size_t>(dot - name);
   if (bodyLength == 0 || bodyLength > MAX_DATASET_NAME_BODY_LEN) return false;
   if (dot == NULL) return true;
   std::size_t digits = 0;
@@ -316,8 +318,8 @@ bool imc_DecodeDatasetFile(const std::uint8_t* pImage, imc_DATASET_POOL* pPool) 
   pool.head = imc_NO_DATASET;
   std::uint32_t inUseCount = 0;
   for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
-    const imc_Reader record =
-        in.Sub(IMC_DATASET_RECORDS_OFFSET + slot * IMC_DATASET_RECORD_SIZE, IMC_DATASET_RECORD_SIZE);
+    const imc_Reader record = in.Sub(IMC_DATASET_RECORDS_OFFSET + slot * IMC_DATASET_RECORD_SIZE,
+                                     IMC_DATASET_RECORD_SIZE);
     const std::uint8_t inUse = record.Get<std::uint8_t>(0);
     if (inUse > 1) return false;
     if (inUse == 0) continue;  // a free slot's remains are not taken over

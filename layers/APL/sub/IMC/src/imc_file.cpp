@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "ios_fs.h"
 #include "imc_local.h"
+#include "ios_fs.h"
 
 namespace {
 

@@ -16,7 +16,8 @@ class ImcDatasets : public imc_test::ImcBoot {};
 // The save buffer's name as the save screen first shows it.
 std::string ProposedName() {
   const DOB_HANDLE hTrace = DOB_CreateDataObject(DOB_TRACE, 0);
-  const IMC_DATASET_HANDLE h = IMC_CreateDataset(hTrace, nullptr, MEASUREMENT_SPA, IMC_DATASET_SAVE);
+  const IMC_DATASET_HANDLE h =
+      IMC_CreateDataset(hTrace, nullptr, MEASUREMENT_SPA, IMC_DATASET_SAVE);
   DOB_DestroyDataObject(hTrace);
   return IMC_GetDatasetName(h);
 }

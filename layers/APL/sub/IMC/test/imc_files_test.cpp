@@ -131,7 +131,8 @@ constexpr std::uint32_t kRecord0 = IMC_DATASET_RECORDS_OFFSET;
 constexpr std::uint32_t kEntry0 = 34;
 
 void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t offset, std::uint32_t value) {
-  imc_Writer(bytes.data(), static_cast<std::uint32_t>(bytes.size())).Put<std::uint32_t>(offset, value);
+  imc_Writer(bytes.data(), static_cast<std::uint32_t>(bytes.size()))
+      .Put<std::uint32_t>(offset, value);
 }
 
 std::uint32_t Base(const std::vector<std::uint8_t>& bytes) {
@@ -148,7 +149,8 @@ const DamageCase kDamageCases[] = {
     {"one byte short", false, [](auto& b) { b.pop_back(); }},
     {"one byte long", false, [](auto& b) { b.push_back(0); }},
     {"bad marker", false, [](auto& b) { Put32(b, 4, 0xA5A5A5A4u); }},
-    {"link off a slot boundary", false, [](auto& b) { Put32(b, kRecord0 + 40, Base(b) + 3112 + 4); }},
+    {"link off a slot boundary", false,
+     [](auto& b) { Put32(b, kRecord0 + 40, Base(b) + 3112 + 4); }},
     {"link to slot 100", false, [](auto& b) { Put32(b, kRecord0 + 40, Base(b) + 100 * 3112); }},
     {"head 0 of a pool in use", false, [](auto& b) { Put32(b, 0, 0); }},
     {"two cycles", false,
@@ -164,9 +166,12 @@ const DamageCase kDamageCases[] = {
        std::copy_n(b.begin() + kRecord0, 3112, b.begin() + kRecord0 + 5 * 3112);
        std::snprintf(reinterpret_cast<char*>(b.data() + kRecord0 + 5 * 3112 + 2), 22, "OTHER.000");
      }},
-    {"a name without terminator", false, [](auto& b) { std::fill_n(b.begin() + kRecord0 + 2, 22, 'A'); }},
+    {"a name without terminator", false,
+     [](auto& b) { std::fill_n(b.begin() + kRecord0 + 2, 22, 'A'); }},
     {"a name body of 16 characters", false,
-     [](auto& b) { std::snprintf(reinterpret_cast<char*>(b.data() + kRecord0 + 2), 22, "ABCDEFGHIJKLMNOP"); }},
+     [](auto& b) {
+       std::snprintf(reinterpret_cast<char*>(b.data() + kRecord0 + 2), 22, "ABCDEFGHIJKLMNOP");
+     }},
     {"measurement type 7", false, [](auto& b) { Put32(b, kRecord0 + 36, 7); }},
     {"lock flag 2", false, [](auto& b) { b[kRecord0 + 32] = 2; }},
     {"RBW index 7 in a setup", false, [](auto& b) { Put32(b, kRecord0 + 48 + 76, 7); }},
@@ -300,7 +305,8 @@ TEST_F(ImcFiles, RandomByteFlipsNeverAssertAndEveryAcceptedPoolIsConsistent) {
       imc_CABLE_STORE store{};
       if (imc_DecodeCableFile(cableBytes.data(), &store)) {
         std::uint32_t count = 0;
-        for (std::uint8_t n = store.list[IMC_CABLE_HEAD].next; n != IMC_CABLE_TAIL; n = store.list[n].next) {
+        for (std::uint8_t n = store.list[IMC_CABLE_HEAD].next; n != IMC_CABLE_TAIL;
+             n = store.list[n].next) {
           ASSERT_LT(n, IMC_NR_OF_CABLES);
           ASSERT_TRUE(store.table[n].inUse);
           ASSERT_LE(store.table[n].spec.nrOfLossPoints, DTF_CABLE_LOSS_POINTS);
