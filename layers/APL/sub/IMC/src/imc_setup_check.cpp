@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kMaxFreq = 3000000000.0;
 constexpr double kMinSpan = 10000.0;
+// The threshold follows the reference level in the unit shown (with the
+// offset): every unit's limits lie within this.
+constexpr double kMaxThreshold = 300.0;
 
 bool imc_InRange(std::int32_t value, std::int32_t min, std::int32_t max) {
   return value >= min && value <= max;
@@ -83,7 +86,7 @@ bool imc_AreNumbersValid(const IMC_SETUP& s) {
          s.Volume <= 100 && imc_Within(s.ChannelBandwidth, 0.0, kMaxFreq) &&
          s.ChannelBandwidth > 0.0 && imc_Within(s.TdmaMeasTime, 0.0, 1000.0) &&
          s.TdmaMeasTime > 0.0 && imc_Within(s.CableLength, 3.0, 1000.0) &&
-         imc_Within(s.DtfThreshold, IMC_REF_LEVEL_DEFAULT_MIN - 100.0, 100.0) &&
+         imc_Within(s.DtfThreshold, -kMaxThreshold, kMaxThreshold) &&
          imc_Within(s.PowerSensorFreq, 10.0, 7000000000.0) &&
          imc_Within(s.PowerReference, -100.0, 100.0) && imc_Within(s.PowerOffset, -100.0, 100.0);
 }
