@@ -188,6 +188,8 @@ const DamageCase kDamageCases[] = {
     {"cable: a list that loops", true, [](auto& b) { b[1] = 1; }},  // RG58's next is LMR400 again
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
+
 class ImcDamagedFiles : public ImcFiles, public testing::WithParamInterface<DamageCase> {};
 
 TEST_P(ImcDamagedFiles, AreSetAsideWhileTheOtherFileLoads) {
