@@ -97,7 +97,9 @@ bool KeysReachTheUserInterface() {
 
 TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAndBack) {
   Boot();
-  mKernel->RunFor(1000);
+  // The start's notifications (the first background pass reports the
+  // supply and the reflection flag) are over before the key is pressed.
+  mKernel->RunFor(2000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
   ISM_SetKeyHook(ProbeKeyHook);
   EXPECT_FALSE(KeysReachTheUserInterface());
@@ -108,11 +110,12 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
   EXPECT_GE(switchOn, 500);
   EXPECT_LT(switchOn, 600);
 
-  // The simulated charger is connected: power-off goes to standby.
+  // The simulated charger is connected: power-off goes to standby, and the
+  // measurement stops in the notification burst that follows.
   const std::int64_t switchOff =
       PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
   EXPECT_GE(switchOff, 0);
-  EXPECT_LT(switchOff, 100);
+  EXPECT_LT(switchOff, 200);
 
   mKernel->RunFor(1000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
@@ -122,8 +125,9 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
 TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToStandby) {
   gWarmUpShort = true;
   Boot();
-  mKernel->RunFor(100);
-  EXPECT_EQ(APL_GetState(), APL_STATE_SERVICE);
+  // The state task takes its first event once the start's notifications
+  // have been dispatched.
+  EXPECT_TRUE(mKernel->RunUntil([] { return APL_GetState() == APL_STATE_SERVICE; }, 1000));
   EXPECT_EQ(APL_GetWarmUpCount(), 1800u);
   mKernel->RunFor(2000);
   EXPECT_LT(APL_GetWarmUpCount(), 1800u);

@@ -1,11 +1,10 @@
 // imc_reports.cpp - the instrument control's 66 reports, its subscription
-// and its handler of the notification service, and the standby calls of
-// the application state. The measurement modes that react to the reports
-// come with the measurement manager; until then the handler only keeps
-// the set it is given.
+// and its handler of the notification service, which runs the measurement
+// manager's pass over the set it is given.
 #include <array>
 
 #include "imc_local.h"
+#include "imc_modes_local.h"
 
 namespace {
 std::array<ISM_REPORT, IMC_NR_OF_REPORTS> sReports = [] {
@@ -48,10 +47,7 @@ bool imc_IsReportPending(IMC_REPORT_ID id) {
          ISM_ReportSetsIntersect(sHandledReports, ISM_MakeReportSet(report));
 }
 
-void IMC_StartNotification() {}
-
-void IMC_Notification(ISM_REPORT_SET reports) { sHandledReports = reports; }
-
-void IMC_EnterStandby() {}
-
-void IMC_LeaveStandby() {}
+void IMC_Notification(ISM_REPORT_SET reports) {
+  sHandledReports = reports;
+  imcm_HandleNotification();
+}
