@@ -1,0 +1,63 @@
+// isc_local.h - what the files of the ISC sub share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "isc.h"
+
+// The 13 reports in the order they are allocated.
+enum class isc_REPORT : std::uint8_t {
+  PRINTER_STATE,
+  PRINTER_TYPE,
+  PRINTER_BAUD_RATE,
+  CONTINENT,
+  LANGUAGE,
+  DATE_FORMAT,
+  PIN_PROTECTION,
+  POWER_DOWN,
+  BAUD_RATE,
+  REMOTE_STATE,
+  BATTERY,
+  BACKLIGHT_DELAY,
+  REFLECTION_ALLOWED,
+};
+inline constexpr std::size_t ISC_NR_OF_REPORTS = 13;
+
+// Notifies the item's report; nothing before the reports are allocated.
+void isc_Notify(isc_REPORT report);
+// INIT: every report 255.
+void isc_InitReports();
+
+// The RAM marker of the setup items.
+inline constexpr std::uint32_t ISC_RAM_MARKER = 0xA5A5A5A5u;
+bool isc_IsRamMarkerValid();
+void isc_SetRamMarker();
+
+// The persistent record, field by field (offsets in the 24 bytes).
+struct isc_INSTRUMENT_RECORD {
+  std::array<std::uint8_t, 12> reserved;  // 0: kept as loaded
+  std::uint8_t pinProtection;             // 12
+  std::array<char, ISC_PIN_CODE_SIZE> pinCode;  // 13: four digits and NUL
+  std::array<std::uint8_t, 2> padding;    // 18
+  ISC_CONTINENT continent;                // 20, little-endian
+};
+void isc_EncodeRecord(const isc_INSTRUMENT_RECORD& record, std::uint8_t* pBytes);
+isc_INSTRUMENT_RECORD isc_DecodeRecord(const std::uint8_t* pBytes);
+// The default record: the factory PIN, zero reserved bytes, WORLD.
+isc_INSTRUMENT_RECORD isc_DefaultRecord();
+// The record in use; before the calibration object exists, the default.
+isc_INSTRUMENT_RECORD& isc_Record();
+// Writes the record into its section and saves the calibration object.
+void isc_SaveRecord();
+void isc_InitRecord();
+
+// Parts of the phases, each in its own file.
+void isc_InitBattery();
+void isc_StartBattery();
+void isc_InitAutoPowerOff();
+void isc_StartRemoteLocal();
+void isc_InitPrintJobs();
+void isc_StartPrinterPort();
+void isc_InitStores();
+void isc_BuildStoreDeviceList();
