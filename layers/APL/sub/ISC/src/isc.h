@@ -129,11 +129,26 @@ void ISC_ClearRamMarker();
 void ISC_StartNotification();
 void ISC_HandleReports(ISM_REPORT_SET reports);
 
-// The report of the print jobs' busy state (ISM_NO_REPORT before the
-// start in "ISM_TASK").
-ISM_REPORT ISC_GetPrinterStateReport();
-// The report of the battery level and the external supply.
-ISM_REPORT ISC_GetBatteryReport();
+// The reports of the system setup, in the order they are allocated: the
+// print jobs' busy state, the setup items, and the battery level with the
+// external supply.
+enum class ISC_REPORT : std::uint8_t {
+  PRINTER_STATE,
+  PRINTER_TYPE,
+  PRINTER_BAUD_RATE,
+  CONTINENT,
+  LANGUAGE,
+  DATE_FORMAT,
+  PIN_PROTECTION,
+  POWER_DOWN,
+  BAUD_RATE,
+  REMOTE_STATE,
+  BATTERY,
+  BACKLIGHT_DELAY,
+  REFLECTION_ALLOWED,
+};
+// The item's report (ISM_NO_REPORT before the start in "ISM_TASK").
+ISM_REPORT ISC_GetReport(ISC_REPORT item);
 
 // ---------------------------------------------------------------------------
 // Battery

@@ -13,16 +13,18 @@ namespace {
 // The last capacity read, in percent.
 std::uint8_t sBatteryPercent = 0;
 
+}  // namespace
+
 void isc_BatteryEvent(std::uint8_t event) {
   switch (event) {
     case BAM_EVENT_EXTERNAL_POWER_REMOVED:
       ISC_StartAutoPowerOff();
       APL_PostEvent(APL_EV_SUPPLY_REMOVED);
-      isc_Notify(isc_REPORT::BATTERY);
+      isc_Notify(ISC_REPORT::BATTERY);
       break;
     case BAM_EVENT_EXTERNAL_POWER_PRESENT:
       ISC_StopAutoPowerOff();
-      isc_Notify(isc_REPORT::BATTERY);
+      isc_Notify(ISC_REPORT::BATTERY);
       break;
     case BAM_EVENT_MODEL_RESET:
       break;
@@ -30,7 +32,7 @@ void isc_BatteryEvent(std::uint8_t event) {
       const std::uint8_t percent = BAM_QueryCapacityPercent();
       if (percent != sBatteryPercent) {
         sBatteryPercent = percent;
-        isc_Notify(isc_REPORT::BATTERY);
+        isc_Notify(ISC_REPORT::BATTERY);
       }
       break;
     }
@@ -42,8 +44,6 @@ void isc_BatteryEvent(std::uint8_t event) {
       break;
   }
 }
-
-}  // namespace
 
 void isc_InitBattery() { sBatteryPercent = 0; }
 

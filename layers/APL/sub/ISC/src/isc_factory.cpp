@@ -63,8 +63,7 @@ void isc_ApplyLine(std::string_view line) {
       isc_SetValue(row, value);
     } else {
       // The key only: the value may be a secret.
-      IDB_SetTraceLocation(__FILE__, __LINE__);
-      IDB_Trace(kIscTraceCode, "factory.ini: the value of \"%s\" is not accepted; the default stays",
+      IDB_TRACE_LINE(kIscTraceCode, "factory.ini: the value of \"%s\" is not accepted; the default stays",
                 kFactoryTable[row].pKey);
     }
     return;

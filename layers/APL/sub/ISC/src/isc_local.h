@@ -6,26 +6,10 @@
 
 #include "isc.h"
 
-// The 13 reports in the order they are allocated.
-enum class isc_REPORT : std::uint8_t {
-  PRINTER_STATE,
-  PRINTER_TYPE,
-  PRINTER_BAUD_RATE,
-  CONTINENT,
-  LANGUAGE,
-  DATE_FORMAT,
-  PIN_PROTECTION,
-  POWER_DOWN,
-  BAUD_RATE,
-  REMOTE_STATE,
-  BATTERY,
-  BACKLIGHT_DELAY,
-  REFLECTION_ALLOWED,
-};
 inline constexpr std::size_t ISC_NR_OF_REPORTS = 13;
 
 // Notifies the item's report; nothing before the reports are allocated.
-void isc_Notify(isc_REPORT report);
+void isc_Notify(ISC_REPORT report);
 // INIT: every report 255.
 void isc_InitReports();
 
@@ -51,6 +35,11 @@ isc_INSTRUMENT_RECORD& isc_Record();
 // Writes the record into its section and saves the calibration object.
 void isc_SaveRecord();
 void isc_InitRecord();
+
+// The battery manager's event function.
+void isc_BatteryEvent(std::uint8_t event);
+// The set the report handler received last.
+ISM_REPORT_SET isc_ReceivedReports();
 
 // Parts of the phases, each in its own file.
 void isc_InitBattery();

@@ -11,7 +11,7 @@ namespace {
 std::uint8_t sCurrentJob = 0;
 
 // Runs in "PIMMTASK" (or the caller's task) whenever the busy flag changes.
-void isc_PrinterStateChanged() { isc_Notify(isc_REPORT::PRINTER_STATE); }
+void isc_PrinterStateChanged() { isc_Notify(ISC_REPORT::PRINTER_STATE); }
 
 }  // namespace
 

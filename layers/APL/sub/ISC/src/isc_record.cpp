@@ -113,13 +113,13 @@ CONTROL_TYPE ISC_Calibrate(CONTROL_TYPE control) {
 void ISC_EnablePinProtection() {
   sRecord.pinProtection = 1;
   isc_SaveRecord();
-  isc_Notify(isc_REPORT::PIN_PROTECTION);
+  isc_Notify(ISC_REPORT::PIN_PROTECTION);
 }
 
 void ISC_DisablePinProtection() {
   sRecord.pinProtection = 0;
   isc_SaveRecord();
-  isc_Notify(isc_REPORT::PIN_PROTECTION);
+  isc_Notify(ISC_REPORT::PIN_PROTECTION);
 }
 
 std::uint8_t ISC_IsPinProtectionActive() { return sRecord.pinProtection; }
@@ -154,7 +154,7 @@ void ISC_SetContinent(ISC_CONTINENT continent) {
   if (sRecord.continent != continent) {
     sRecord.continent = continent;
     isc_SaveRecord();
-    isc_Notify(isc_REPORT::CONTINENT);
+    isc_Notify(ISC_REPORT::CONTINENT);
   }
   ISC_SetLanguage(LANGUAGE_ENGLISH);
 }

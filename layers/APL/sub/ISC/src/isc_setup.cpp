@@ -52,7 +52,7 @@ void ISC_SetLanguage(ISC_LANGUAGE language) {
   IDB_ASSERT(language < LANGUAGE_MAX);
   if (sLanguage == language) return;
   sLanguage = language;
-  isc_Notify(isc_REPORT::LANGUAGE);
+  isc_Notify(ISC_REPORT::LANGUAGE);
 }
 
 ISC_LANGUAGE ISC_GetLanguage() { return sLanguage; }
@@ -76,7 +76,7 @@ std::uint8_t ISC_IsLanguageAvailable(ISC_LANGUAGE language) {
 void ISC_SetDateFormat(std::uint32_t dateFormat) {
   IDB_ASSERT(dateFormat < ISC_DATE_FORMAT_MAX);
   sDateFormat = dateFormat;
-  isc_Notify(isc_REPORT::DATE_FORMAT);
+  isc_Notify(ISC_REPORT::DATE_FORMAT);
 }
 
 std::uint32_t ISC_GetDateFormat() { return sDateFormat; }
@@ -84,7 +84,7 @@ std::uint32_t ISC_GetDateFormat() { return sDateFormat; }
 void ISC_SetPowerDown(std::uint32_t powerDown) {
   IDB_ASSERT(powerDown < POWER_DOWN_MAX);
   sPowerDown = powerDown;
-  isc_Notify(isc_REPORT::POWER_DOWN);
+  isc_Notify(ISC_REPORT::POWER_DOWN);
 }
 
 std::uint32_t ISC_GetPowerDown() { return sPowerDown; }
@@ -92,7 +92,7 @@ std::uint32_t ISC_GetPowerDown() { return sPowerDown; }
 void ISC_SetPrinterType(std::uint32_t printer) {
   IDB_ASSERT(printer < PRINTER_MAX);
   sPrinterType = printer;
-  isc_Notify(isc_REPORT::PRINTER_TYPE);
+  isc_Notify(ISC_REPORT::PRINTER_TYPE);
 }
 
 std::uint32_t ISC_GetPrinterType() { return sPrinterType; }
@@ -101,14 +101,14 @@ std::uint8_t ISC_IsEpsonPrinter() { return sPrinterType == 0 ? 1 : 0; }
 
 void ISC_SetPrinterBaudRate(std::uint32_t baudrate) {
   sPrinterBaudRate = baudrate;
-  isc_Notify(isc_REPORT::PRINTER_BAUD_RATE);
+  isc_Notify(ISC_REPORT::PRINTER_BAUD_RATE);
 }
 
 std::uint32_t ISC_GetPrinterBaudRate() { return sPrinterBaudRate; }
 
 void ISC_SetBaudrate(std::uint32_t baudrate) {
   sBaudrate = baudrate;
-  isc_Notify(isc_REPORT::BAUD_RATE);
+  isc_Notify(ISC_REPORT::BAUD_RATE);
 }
 
 std::uint32_t ISC_GetBaudrate() { return sBaudrate; }
@@ -116,14 +116,14 @@ std::uint32_t ISC_GetBaudrate() { return sBaudrate; }
 void ISC_SetRemoteState(std::uint32_t state) {
   IDB_ASSERT(state < ISC_REMOTE_LOCAL_STATE_MAX);
   sRemoteState = state;
-  isc_Notify(isc_REPORT::REMOTE_STATE);
+  isc_Notify(ISC_REPORT::REMOTE_STATE);
 }
 
 std::uint32_t ISC_GetRemoteState() { return sRemoteState; }
 
 void ISC_SetBacklightDelay(std::uint8_t minutes) {
   sBacklightDelay = minutes;
-  isc_Notify(isc_REPORT::BACKLIGHT_DELAY);
+  isc_Notify(ISC_REPORT::BACKLIGHT_DELAY);
 }
 
 std::uint8_t ISC_GetBacklightDelay() { return sBacklightDelay; }
@@ -132,7 +132,7 @@ void ISC_SetReflectionAllowed(std::int32_t flag) {
   const auto allowed = static_cast<std::uint8_t>(flag);
   if (sReflectionAllowed == allowed) return;
   sReflectionAllowed = allowed;
-  isc_Notify(isc_REPORT::REFLECTION_ALLOWED);
+  isc_Notify(ISC_REPORT::REFLECTION_ALLOWED);
 }
 
 std::uint8_t ISC_IsReflectionAllowed() { return sReflectionAllowed; }

@@ -1,0 +1,16 @@
+// isc_testing.h - a look into the system setup for tests: the set its
+// report handler received last, and its battery event function.
+#pragma once
+
+#include <cstdint>
+
+#include "isc.h"
+
+namespace isc_testing {
+
+// True when the handler's last set holds the item's report.
+bool Received(ISC_REPORT item);
+// Calls the event function installed in the battery manager.
+void BatteryEvent(std::uint8_t event);
+
+}  // namespace isc_testing
