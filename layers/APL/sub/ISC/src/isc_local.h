@@ -38,6 +38,11 @@ void isc_InitRecord();
 
 // The battery manager's event function.
 void isc_BatteryEvent(std::uint8_t event);
+// The key processing's time-out function, and the phase and key time-out
+// the automatic power-off set last.
+void isc_AutoPowerOffExpired();
+std::uint32_t isc_GetAutoPowerOffPhase();
+std::uint32_t isc_GetAutoPowerOffTimeout();
 // The set the report handler received last.
 ISM_REPORT_SET isc_ReceivedReports();
 

@@ -21,6 +21,13 @@ constexpr std::uint32_t kPrinterBusyRetryMs = kMinuteMs;
 constexpr std::uint32_t kBacklightLow = 1;
 
 std::uint32_t sPhase = 0;
+// The key time-out last programmed.
+std::uint32_t sTimeoutMs = 0;
+
+void isc_SetKeyTimeout(std::uint32_t milliseconds) {
+  sTimeoutMs = milliseconds;
+  KBM_SetupKeyTimeout(milliseconds);
+}
 
 bool isc_IsSwitchedOn() {
   const std::uint32_t state = APL_GetState();
@@ -29,11 +36,13 @@ bool isc_IsSwitchedOn() {
 
 void isc_PowerOffDue() {
   if (ISC_IsPrinterBusy() != 0) {
-    KBM_SetupKeyTimeout(kPrinterBusyRetryMs);
+    isc_SetKeyTimeout(kPrinterBusyRetryMs);
   } else if (APL_GetState() == APL_STATE_ON) {
     APL_PostEvent(APL_EV_POWER_OFF);
   }
 }
+
+}  // namespace
 
 void isc_AutoPowerOffExpired() {
   switch (sPhase) {
@@ -50,7 +59,7 @@ void isc_AutoPowerOffExpired() {
         const std::uint32_t delayMs = ISC_GetBacklightDelay() * kMinuteMs;
         sPhase = 2;
         if (delayMs < kPowerDown30MinMs) {
-          KBM_SetupKeyTimeout(kPowerDown30MinMs - delayMs);
+          isc_SetKeyTimeout(kPowerDown30MinMs - delayMs);
         } else {
           isc_PowerOffDue();
         }
@@ -68,26 +77,30 @@ void isc_AutoPowerOffExpired() {
   }
 }
 
-}  // namespace
+std::uint32_t isc_GetAutoPowerOffPhase() { return sPhase; }
+std::uint32_t isc_GetAutoPowerOffTimeout() { return sTimeoutMs; }
 
-void isc_InitAutoPowerOff() { sPhase = 0; }
+void isc_InitAutoPowerOff() {
+  sPhase = 0;
+  sTimeoutMs = 0;
+}
 
 void ISC_StartAutoPowerOff() {
   if (ISC_IsExternalPowerConnected() != 0) return;
   KBM_SetupTimeoutFunction(isc_AutoPowerOffExpired);
   if (ISC_GetPowerDown() == 1) {
     sPhase = 2;
-    KBM_SetupKeyTimeout(kPowerDown5MinMs);
+    isc_SetKeyTimeout(kPowerDown5MinMs);
   } else {
     sPhase = 1;
-    KBM_SetupKeyTimeout(ISC_GetBacklightDelay() * kMinuteMs);
+    isc_SetKeyTimeout(ISC_GetBacklightDelay() * kMinuteMs);
   }
 }
 
 void ISC_StopAutoPowerOff() {
   sPhase = 0;
   KBM_SetupTimeoutFunction(nullptr);
-  KBM_SetupKeyTimeout(0);
+  isc_SetKeyTimeout(0);
   if (isc_IsSwitchedOn()) DRV_SetBacklightMode(IDC_GetBacklight());
 }
 

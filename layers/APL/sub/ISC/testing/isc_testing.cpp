@@ -11,4 +11,8 @@ bool Received(ISC_REPORT item) {
 
 void BatteryEvent(std::uint8_t event) { isc_BatteryEvent(event); }
 
+std::uint32_t AutoPowerOffPhase() { return isc_GetAutoPowerOffPhase(); }
+std::uint32_t AutoPowerOffTimeout() { return isc_GetAutoPowerOffTimeout(); }
+void AutoPowerOffExpired() { isc_AutoPowerOffExpired(); }
+
 }  // namespace isc_testing
