@@ -45,8 +45,10 @@ std::uint8_t ISC_CreatePrintJob(std::uint8_t hDocument, PIM_PROGRESS_FUNCTION pr
 
 void ISC_StartPrintJob(std::uint8_t hPrintJob) {
   if (hPrintJob == 0) return;
-  PIM_ControlPrintJob(hPrintJob, PIM_JOB_START);
+  // Remembered first: the print task, more urgent than the application's
+  // tasks, may run the job (and call its progress function) at once.
   sCurrentJob = hPrintJob;
+  PIM_ControlPrintJob(hPrintJob, PIM_JOB_START);
 }
 
 void ISC_DestroyPrintJob(std::uint8_t hPrintJob) {
