@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "apl.h"
 #include "data_root.h"
 #include "dob.h"
 #include "drv_cham.h"
@@ -14,13 +15,17 @@
 #include "ibb_smrk.h"
 #include "idb.h"
 #include "idh.h"
+#include "imc.h"
+#include "ism.h"
 #include "itm.h"
 #include "itt.h"
 #include "krn_testing.h"
 #include "mbb.h"
 #include "mbb_smrk.h"
 #include "mmm.h"
+#include "sim_lcd.h"
 #include "sys.h"
+#include "standby_testing.h"
 #include "three_carriers_testing.h"
 
 namespace {
@@ -54,8 +59,9 @@ constexpr double kRbwHz = 10000.0;
 
 // Sets up a spectrum measurement of the three-carrier signal the way
 // instrument control does: blocks, settings, the trace and marker objects
-// with marker 1 on the main carrier, accept; then reads the marker's level.
-void MeasurementTask(std::uint32_t, std::uint32_t) {
+// with marker 1 on the main carrier, accept.
+void StartThreeCarrierSweep() {
+  kvx_testing::WaitUntilStarted();
   MBB_Create(BB_PROB);
   MBB_Create(BB_COND);
   MBB_Create(BB_STRA);
@@ -76,11 +82,56 @@ void MeasurementTask(std::uint32_t, std::uint32_t) {
   IDH_ControlConsumerLink(hLink, ENABLE);
   MMM_SetTraceDob(sTrace);
   MMM_Accept();
-  while (sSeen.completeSweeps < 2) ITM_SleepMilliseconds(100);
+}
+
+void WaitForSweeps(int count) {
+  while (sSeen.completeSweeps < count) ITM_SleepMilliseconds(100);
+}
+
+// Two sweeps, then the marker's level.
+void MeasureCarriers() {
+  StartThreeCarrierSweep();
+  WaitForSweeps(2);
   sSeen.markerDbm = MBB_smrkGetMarkerLevel();
 }
 
-class MeasurementChain : public testing::TestWithParam<std::int32_t> {
+bool sResumed = false;
+
+// The continuous sweep of the switched-on instrument, paused as a list
+// view pauses it, then a span change accepted (which starts the sweep list
+// again) and the resume of the closing list view.
+void PauseChangeAndResume() {
+  kvx_testing::WaitUntilStarted();
+  if (APL_GetState() == APL_STATE_STANDBY) {
+    APL_PostEvent(APL_EV_POWER_ON);
+    while (APL_GetState() != APL_STATE_ON) ITM_SleepMilliseconds(20);
+  }
+  StartThreeCarrierSweep();
+  WaitForSweeps(2);
+  ISM_ObtainSemaphore();
+  IMC_PauseContinuousSweep();
+  ISM_ReleaseSemaphore();
+  EXPECT_FALSE(MMM_IsSweepListStarted());
+  ISM_ObtainSemaphore();
+  MBB_straSetStartFreq(kStartHz - 250000.0);
+  MBB_straSetStopFreq(kStopHz + 250000.0);
+  MMM_Accept();
+  ISM_ReleaseSemaphore();
+  EXPECT_TRUE(MMM_IsSweepListStarted());
+  ISM_ObtainSemaphore();
+  IMC_ResumeContinuousSweep();
+  ISM_ReleaseSemaphore();
+  const int resumedAt = sSeen.completeSweeps;
+  WaitForSweeps(resumedAt + 2);
+  sResumed = true;
+}
+
+void (*sBody)() = MeasureCarriers;
+void MeasurementTask(std::uint32_t, std::uint32_t) { sBody(); }
+
+// The whole firmware with a measurement task of the test's own; the test
+// plays the window's frame timer, which the update passes wait for.
+class ChainBoot {
  protected:
   static void Hook(void* pMemory) {
     SYS_ApplicationInitialize(pMemory);
@@ -88,18 +139,29 @@ class MeasurementChain : public testing::TestWithParam<std::int32_t> {
     ITM_CreateNormalTask(4096, 4, MeasurementTask, "MEASTEST", 0, nullptr, nullptr, 0,
                          KRN_ENABLE_PREEMPT);
   }
-  void SetUp() override {
+  void Boot(void (*pBody)()) {
     sSeen = Seen{};
-    sDetector = GetParam();
+    sBody = pBody;
     DRV_Init();
     ITT_Init();
+    mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+    mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
   }
-  void TearDown() override {
+  ~ChainBoot() {
     mKernel.reset();
     DRV_ChamClose();
   }
   TemporaryDataRoot mRoot;
+  std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> mFrame{};
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
+};
+
+class MeasurementChain : public ChainBoot, public testing::TestWithParam<std::int32_t> {
+ protected:
+  void SetUp() override {
+    sDetector = GetParam();
+    Boot(MeasureCarriers);
+  }
 };
 
 // A trace level in dBm, by the trace's own unit offset (which is added).
@@ -109,7 +171,6 @@ double ExpectedDbm(int point) {
 }
 
 TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePointsAndLevels) {
-  mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
   ASSERT_TRUE(mKernel->RunUntil([] { return sSeen.markerDbm != 0.0; }, 20000));
   EXPECT_EQ(sSeen.unitOffset, -LIB_LEVEL_0DBM);
   // The preset's carriers lie at 1499.625, 1500.000 and 1500.375 MHz: with
@@ -137,5 +198,15 @@ TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePointsAndLevels) {
 INSTANTIATE_TEST_SUITE_P(Detectors, MeasurementChain,
                          testing::Values(MBB_DETECTOR_PEAKMAX, MBB_DETECTOR_PEAKMINMAX,
                                          MBB_DETECTOR_SAMPLE, MBB_DETECTOR_RMSCOUNT));
+
+class SweepPause : public ChainBoot, public testing::Test {};
+
+// A span change accepted while a list view pauses the sweep starts the
+// sweep list again: the resume then leaves it running.
+TEST_F(SweepPause, AnAcceptDuringThePauseRestartsTheListAndTheResumeKeepsItRunning) {
+  Boot(PauseChangeAndResume);
+  ASSERT_TRUE(mKernel->RunUntil([] { return sResumed; }, 30000));
+  EXPECT_EQ(APL_GetState(), APL_STATE_ON);
+}
 
 }  // namespace

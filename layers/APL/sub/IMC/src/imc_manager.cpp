@@ -6,11 +6,8 @@
 // needs no lock of its own.
 #include <array>
 
-#include "dob.h"
-#include "idh.h"
 #include "imc_local.h"
 #include "imc_manager.h"
-#include "imc_measurement_time.h"
 #include "imc_modes_local.h"
 #include "imc_presets.h"
 #include "imc_settings_local.h"
@@ -242,21 +239,4 @@ IMC_DATASET_HANDLE IMC_CreateMeasurementDataset(IMC_DATASET_TYPE datasetType) {
   }
   const auto routine = imc_GetModeProcedures(sState.measType).CreateDataset;
   return routine != nullptr ? routine(datasetType) : nullptr;
-}
-
-// The main data object is the one the program model fills: the trace, or
-// the power sensor's object in the power-sensor measurement.
-LIB_TIME IMC_GetMeasurementTime() {
-  if (sState.measType == MEASUREMENT_NON) return LIB_TimeMake(0, 0);
-  if (sState.measType >= MEASUREMENT_MAX) {
-    IDB_ASSERT_MSG(false, "no measurement");
-    return LIB_TimeMake(0, 0);
-  }
-  const DOB_HANDLE hObject =
-      sState.measType == MEASUREMENT_PWS ? MMM_GetPowerSensorDob() : MMM_GetTraceDob();
-  if (hObject == nullptr) return LIB_TimeMake(0, 0);
-  IDH_ConsumerLockDataObject(hObject);
-  const LIB_TIME time = DOB_QueryTimeStamp(hObject);
-  IDH_ConsumerUnlockDataObject(hObject);
-  return time;
 }

@@ -5,6 +5,7 @@
 
 #include "imc_local.h"
 #include "imc_modes_local.h"
+#include "isc.h"
 
 namespace {
 std::array<ISM_REPORT, IMC_NR_OF_REPORTS> sReports = [] {
@@ -28,6 +29,11 @@ void imc_Subscribe() {
     IDB_ASSERT(report != ISM_NO_REPORT);
     set = ISM_JoinReportSets(set, ISM_MakeReportSet(report));
   }
+  // The distance-to-fault coupling follows the system setup's reflection
+  // flag. The system setup starts first in "ISM_TASK"; without it (in
+  // IMC's own tests) there is no such report.
+  const ISM_REPORT reflection = ISC_GetReport(ISC_REPORT::REFLECTION_ALLOWED);
+  if (reflection != ISM_NO_REPORT) set = ISM_JoinReportSets(set, ISM_MakeReportSet(reflection));
   ISM_Subscribe(ISM_SUBSYSTEM_IMC, set);
 }
 

@@ -17,6 +17,7 @@
 #include "mmm.h"
 #include "sys.h"
 #include "test_data_root.h"
+#include "standby_testing.h"
 #include "three_carriers_testing.h"
 #include "vim_viewer_testing.h"
 
@@ -41,6 +42,7 @@ std::uint16_t SweepPosition() {
 // of the three-carrier signal from 1499.25 to 1500.75 MHz with the
 // reference level -20 dBm and 10 dB per division.
 void MeasurementTask(std::uint32_t, std::uint32_t) {
+  kvx_testing::WaitUntilStarted();
   sFonts->Register();
   vim_test::CreateLayer(vim_test::kLayer1, 1);
   vim_test::CreateLayer(vim_test::kLayer4, 4);
