@@ -15,6 +15,9 @@ namespace uigen {
 namespace {
 
 constexpr int kBlankWidth = 3;
+// Font types: one-byte characters (as the text drawing takes them) and pairs.
+constexpr std::uint8_t kOneByteFont = 1;
+constexpr std::uint8_t kTwoByteFont = 4;
 constexpr int kUiFontHeight = 9;
 constexpr int kMaxUiGlyphWidth = 8;
 constexpr int kMaxSymbolWidth = 16;  // the battery symbols
@@ -115,7 +118,7 @@ BuiltFont BuildUiFont(const FontSources& sources) {
     }
     glyphs.push_back(glyph);
   }
-  font.block = BuildFontBlock(kFontKeys[0], 0, static_cast<std::uint8_t>(bdf.descent), glyphs);
+  font.block = BuildFontBlock(kFontKeys[0], kOneByteFont, static_cast<std::uint8_t>(bdf.descent), glyphs);
   return font;
 }
 
@@ -134,7 +137,7 @@ BuiltFont BuildChannelPowerFont(const FontSources& sources) {
       glyphs.push_back(OutlineBox(bdf.cellWidth, height));
     }
   }
-  font.block = BuildFontBlock(kFontKeys[1], 0, static_cast<std::uint8_t>(bdf.descent), glyphs);
+  font.block = BuildFontBlock(kFontKeys[1], kOneByteFont, static_cast<std::uint8_t>(bdf.descent), glyphs);
   return font;
 }
 
@@ -151,7 +154,7 @@ BuiltFont BuildPowerSensorFont(const FontSources& sources) {
     glyphs[c] = Doubled(source->second);
     font.hasLatinGlyph[c] = true;
   }
-  font.block = BuildFontBlock(kFontKeys[2], 0, static_cast<std::uint8_t>(2 * bdf.descent), glyphs);
+  font.block = BuildFontBlock(kFontKeys[2], kOneByteFont, static_cast<std::uint8_t>(2 * bdf.descent), glyphs);
   return font;
 }
 
@@ -183,7 +186,7 @@ BuiltFont BuildKojacFont(const FontSources& sources, int kojacSlot, const KojacC
     }
     glyphs[glyph] = source->second;
   }
-  font.block = BuildFontBlock(key, 4, 2, glyphs);
+  font.block = BuildFontBlock(key, kTwoByteFont, 2, glyphs);
   return font;
 }
 

@@ -1,9 +1,12 @@
 // idc_phases.cpp - phase routines of the IDC sub (display settings).
 #include "apl_subs.h"
+#include "gdr.h"
+#include "uir.h"
 
 void IDC_Init() {}
 
-void IDC_Startup() {}
+// The display layer draws with the font directory that holds the UI font.
+void IDC_Startup() { GDR_AddFontDirectory(UIR_GetFontDirectory()); }
 
 void IDC_Background() {}
 
