@@ -20,8 +20,8 @@
 #include "idb.h"
 #include "itm.h"
 #include "itt.h"
-#include "sim_lcd.h"
 #include "krn_testing.h"
+#include "sim_lcd.h"
 #include "sys.h"
 #include "uim.h"
 #include "uir.h"
@@ -85,7 +85,8 @@ Picture FromHex(const std::string& digits) {
 }
 
 // 'F' of the 6x9 misc-fixed font (its BDF rows 00 78 40 70 40 40 40 00 00).
-const Picture kF = {"......", ".####.", ".#....", ".###..", ".#....", ".#....", ".#....", "......", "......"};
+const Picture kF = {"......", ".####.", ".#....", ".###..", ".#....",
+                    ".#....", ".#....", "......", "......"};
 // U+AD50 of Unifont.
 const char kHangulHex[] = "00000000000000003FF0001000100010001008900880088008807FFC00000000";
 constexpr std::uint32_t kHangul = 0xAD50;
@@ -168,8 +169,8 @@ void WritePng(const std::string& path, const std::uint8_t* pImage, const std::ui
     return ~c;
   };
   auto be32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                       static_cast<char>(v)};
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
   };
   auto chunk = [&](const std::string& type, const std::string& data) {
     return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc(type + data));
@@ -191,13 +192,16 @@ void WritePng(const std::string& path, const std::uint8_t* pImage, const std::ui
   for (std::size_t at = 0; at < raw.size(); at += 65535) {
     const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
     zlib += static_cast<char>(at + n == raw.size() ? 1 : 0);
-    zlib += {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(~n), static_cast<char>(~n >> 8)};
+    zlib += {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(~n),
+             static_cast<char>(~n >> 8)};
     zlib += raw.substr(at, n);
   }
   zlib += be32((b << 16) | a);
-  const std::string header = be32(SIM_LCD_WIDTH) + be32(SIM_LCD_HEIGHT) + std::string("\x08\x02\0\0\0", 5);
-  std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1A\n" << chunk("IHDR", header)
-                                        << chunk("IDAT", zlib) << chunk("IEND", "");
+  const std::string header =
+      be32(SIM_LCD_WIDTH) + be32(SIM_LCD_HEIGHT) + std::string("\x08\x02\0\0\0", 5);
+  std::ofstream(path, std::ios::binary)
+      << "\x89PNG\r\n\x1A\n"
+      << chunk("IHDR", header) << chunk("IDAT", zlib) << chunk("IEND", "");
 }
 
 class UiStart : public testing::Test {
@@ -208,7 +212,8 @@ class UiStart : public testing::Test {
   }
   static void SpecimenHook(void* pMemory) {
     Hook(pMemory);
-    ITM_CreateNormalTask(8192, 4, SpecimenTask, "UITEST", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+    ITM_CreateNormalTask(8192, 4, SpecimenTask, "UITEST", 0, nullptr, nullptr, 0,
+                         KRN_ENABLE_PREEMPT);
   }
   static void DrawingHook(void* pMemory) {
     Hook(pMemory);
@@ -253,7 +258,8 @@ TEST_F(UiStart, BindsSixFontsAndBuildsTheFiveDisplayLayersOnce) {
     EXPECT_EQ(layer.planes, expected.planes);
     EXPECT_EQ(layer.background, expected.background);
     EXPECT_EQ(layer.firstPriority, expected.firstPriority);
-    EXPECT_EQ(std::vector<std::uint8_t>(layer.colors.begin(), layer.colors.begin() + expected.colors.size()),
+    EXPECT_EQ(std::vector<std::uint8_t>(layer.colors.begin(),
+                                        layer.colors.begin() + expected.colors.size()),
               expected.colors);
     EXPECT_EQ(layer.width, 320);
     EXPECT_EQ(layer.height, 240);
@@ -270,7 +276,8 @@ TEST_F(UiStart, TextOfTheUiFontsReachesTheScreenUpright) {
   sHangulText.clear();
   for (const UIR_KOJAC_CODE& code : UIR_KojacCodeTables[2]) {
     if (code.codePoint == kHangul) {
-      sHangulText = {static_cast<char>((code.glyph >> 8) + 1), static_cast<char>(code.glyph & 0xFF)};
+      sHangulText = {static_cast<char>((code.glyph >> 8) + 1),
+                     static_cast<char>(code.glyph & 0xFF)};
     }
   }
   ASSERT_FALSE(sHangulText.empty()) << "no Korean text holds U+AD50";
@@ -296,7 +303,8 @@ TEST_F(UiStart, TheSpecimenOfTheUiFontsReachesTheLcd) {
   ASSERT_TRUE(mKernel->RunUntil([] { return sDrawn.load(); }, 3000));
   // Every line of the specimen drew ink in the window.
   EXPECT_FALSE(Crop(Screen(5, 0, 20, 319, 235)).empty());
-  if (const char* pPath = std::getenv("KVX_UI_SPECIMEN")) WritePng(pPath, mImage.data(), SIM_GetLcdClut());
+  if (const char* pPath = std::getenv("KVX_UI_SPECIMEN"))
+    WritePng(pPath, mImage.data(), SIM_GetLcdClut());
 }
 
 }  // namespace

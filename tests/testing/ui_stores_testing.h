@@ -19,10 +19,10 @@ inline std::filesystem::path UiStoresFolder() { return KVX_UI_FLASH_DIR; }
 inline void CopyUiStores(const std::filesystem::path& flashFolder) {
   std::error_code error;
   std::filesystem::create_directories(flashFolder, error);
-  std::filesystem::copy(UiStoresFolder(), flashFolder,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing,
-                        error);
+  std::filesystem::copy(
+      UiStoresFolder(), flashFolder,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+      error);
 }
 
 // The generated "files.dir" (one name per line, CR LF), for a test that

@@ -10,7 +10,7 @@
 namespace uigen {
 
 struct BdfFont {
-  int cellWidth = 0;   // the bounding box's width
+  int cellWidth = 0;  // the bounding box's width
   int ascent = 0;
   int descent = 0;
   std::map<int, Bitmap> glyphs;  // by encoding; cellWidth x (ascent + descent)

@@ -36,8 +36,8 @@ struct Error : std::runtime_error {
 // (width + 7) / 8 bytes with bit b of byte j the pixel 8j + b from the left.
 inline Bytes EncodeGlyph(const Bitmap& bitmap) {
   if (bitmap.width < 1 || bitmap.width > 255 || bitmap.height < 1 || bitmap.height > 255) {
-    throw Error("glyph of " + std::to_string(bitmap.width) + " x " +
-                std::to_string(bitmap.height) + " pixels");
+    throw Error("glyph of " + std::to_string(bitmap.width) + " x " + std::to_string(bitmap.height) +
+                " pixels");
   }
   const int rowBytes = (bitmap.width + 7) / 8;
   Bytes out{static_cast<std::uint8_t>(bitmap.width), static_cast<std::uint8_t>(bitmap.height)};

@@ -118,7 +118,8 @@ BuiltFont BuildUiFont(const FontSources& sources) {
     }
     glyphs.push_back(glyph);
   }
-  font.block = BuildFontBlock(kFontKeys[0], kOneByteFont, static_cast<std::uint8_t>(bdf.descent), glyphs);
+  font.block =
+      BuildFontBlock(kFontKeys[0], kOneByteFont, static_cast<std::uint8_t>(bdf.descent), glyphs);
   return font;
 }
 
@@ -137,7 +138,8 @@ BuiltFont BuildChannelPowerFont(const FontSources& sources) {
       glyphs.push_back(OutlineBox(bdf.cellWidth, height));
     }
   }
-  font.block = BuildFontBlock(kFontKeys[1], kOneByteFont, static_cast<std::uint8_t>(bdf.descent), glyphs);
+  font.block =
+      BuildFontBlock(kFontKeys[1], kOneByteFont, static_cast<std::uint8_t>(bdf.descent), glyphs);
   return font;
 }
 
@@ -154,7 +156,8 @@ BuiltFont BuildPowerSensorFont(const FontSources& sources) {
     glyphs[c] = Doubled(source->second);
     font.hasLatinGlyph[c] = true;
   }
-  font.block = BuildFontBlock(kFontKeys[2], kOneByteFont, static_cast<std::uint8_t>(2 * bdf.descent), glyphs);
+  font.block = BuildFontBlock(kFontKeys[2], kOneByteFont,
+                              static_cast<std::uint8_t>(2 * bdf.descent), glyphs);
   return font;
 }
 

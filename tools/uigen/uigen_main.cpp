@@ -54,7 +54,8 @@ Bytes ResourceContent(const Inputs&) {
 // The configuration store: the resource store's name at offset 49.
 Bytes ConfigurationContent(const Inputs&) {
   Bytes content(kConfigurationNameOffset - kUiHeaderSize, 0);
-  for (const char* p = kResourceStoreName; *p != '\0'; ++p) content.push_back(static_cast<std::uint8_t>(*p));
+  for (const char* p = kResourceStoreName; *p != '\0'; ++p)
+    content.push_back(static_cast<std::uint8_t>(*p));
   content.push_back(0);
   return content;
 }
@@ -70,10 +71,16 @@ struct StoreSpec {
 
 const std::vector<StoreSpec>& StoreTable() {
   static const std::vector<StoreSpec> table = {
-      {"LATIN.FD", kFontDirectoryStoreType, [](const Inputs& in) { return FontDirectory(in, {0, 1, 2}); }},
-      {"JAPANESE.FD", kFontDirectoryStoreType, [](const Inputs& in) { return FontDirectory(in, {3}); }},
-      {"CHINESE.FD", kFontDirectoryStoreType, [](const Inputs& in) { return FontDirectory(in, {4}); }},
-      {"KOREAN.FD", kFontDirectoryStoreType, [](const Inputs& in) { return FontDirectory(in, {5}); }},
+      {"LATIN.FD", kFontDirectoryStoreType,
+       [](const Inputs& in) {
+         return FontDirectory(in, {0, 1, 2});
+       }},
+      {"JAPANESE.FD", kFontDirectoryStoreType,
+       [](const Inputs& in) { return FontDirectory(in, {3}); }},
+      {"CHINESE.FD", kFontDirectoryStoreType,
+       [](const Inputs& in) { return FontDirectory(in, {4}); }},
+      {"KOREAN.FD", kFontDirectoryStoreType,
+       [](const Inputs& in) { return FontDirectory(in, {5}); }},
       {"UICONFIG.UIC", kConfigurationStoreType, ConfigurationContent},
       {kResourceStoreName, kResourceStoreType, ResourceContent},
   };
@@ -121,8 +128,9 @@ int Run(const std::map<std::string, std::string>& args) {
     stores.push_back(MakeUiStore(spec.name, spec.type, spec.content(in)));
   }
   WriteFlashFolder(arg("flash"), stores);
-  WriteTextSource(arg("source"), in.texts, in.codes, in.fonts[0].hasLatinGlyph,
-                  {in.fonts[3].hasLatinGlyph, in.fonts[4].hasLatinGlyph, in.fonts[5].hasLatinGlyph});
+  WriteTextSource(
+      arg("source"), in.texts, in.codes, in.fonts[0].hasLatinGlyph,
+      {in.fonts[3].hasLatinGlyph, in.fonts[4].hasLatinGlyph, in.fonts[5].hasLatinGlyph});
   for (const StoreFile& store : stores) {
     std::printf("uigen: %-12s %6zu bytes\n", store.name.c_str(), store.bytes.size());
   }

@@ -43,7 +43,7 @@ void WriteFlashFolder(const std::string& folder, const std::vector<StoreFile>& s
   std::filesystem::create_directories(folder);
   for (const StoreFile& store : stores) {
     WriteFile(std::filesystem::path(folder) / store.name,
-                   std::string(store.bytes.begin(), store.bytes.end()));
+              std::string(store.bytes.begin(), store.bytes.end()));
   }
   WriteFile(std::filesystem::path(folder) / "files.dir", list);
 }

@@ -52,8 +52,7 @@ std::string EncodePairs(const std::u32string& text, const KojacCodes& codes,
 
 // Writes the C++ source of the texts and the pair-code tables.
 void WriteTextSource(const std::string& path, const std::vector<TextObject>& objects,
-                     const std::array<KojacCodes, 3>& codes,
-                     const std::vector<bool>& hasLatinGlyph,
+                     const std::array<KojacCodes, 3>& codes, const std::vector<bool>& hasLatinGlyph,
                      const std::array<std::vector<bool>, 3>& hasKojacLatinGlyph);
 
 }  // namespace uigen

@@ -1,4 +1,6 @@
 // uim_format.cpp - values with an engineering prefix and texts cut to a width.
+#include "uim_format.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include "apl_util.h"
 #include "gdr.h"
 #include "idb.h"
-#include "uim_format.h"
 
 namespace {
 
@@ -18,9 +19,23 @@ struct uim_PREFIX {
 
 // Looked up from the top; micro is the font's 0xB5.
 constexpr std::array<uim_PREFIX, 17> kPrefixes = {{
-    {1e24, "Y"}, {1e21, "Z"}, {1e18, "E"}, {1e15, "P"}, {1e12, "T"}, {1e9, "G"},
-    {1e6, "M"}, {1e3, "k"}, {1.0, ""}, {1e-3, "m"}, {1e-6, "\xB5"}, {1e-9, "n"},
-    {1e-12, "p"}, {1e-15, "f"}, {1e-18, "a"}, {1e-21, "z"}, {1e-24, "y"},
+    {1e24, "Y"},
+    {1e21, "Z"},
+    {1e18, "E"},
+    {1e15, "P"},
+    {1e12, "T"},
+    {1e9, "G"},
+    {1e6, "M"},
+    {1e3, "k"},
+    {1.0, ""},
+    {1e-3, "m"},
+    {1e-6, "\xB5"},
+    {1e-9, "n"},
+    {1e-12, "p"},
+    {1e-15, "f"},
+    {1e-18, "a"},
+    {1e-21, "z"},
+    {1e-24, "y"},
 }};
 
 const uim_PREFIX* uim_PrefixFor(double magnitude) {

@@ -23,8 +23,7 @@ inline constexpr std::uint8_t UIM_KOJAC_LAST_ASCII = 0xFE;
 inline constexpr std::uint8_t UIM_KOJAC_CR = 0x0D;
 inline constexpr std::uint8_t UIM_KOJAC_LF = 0x0A;
 inline constexpr std::uint16_t UIM_KOJAC_FIRST_GLYPH = 0x201;
-inline constexpr std::uint16_t UIM_KOJAC_LINE_BREAK_GLYPH =
-    (UIM_KOJAC_CR - 1) * 256 + UIM_KOJAC_LF;
+inline constexpr std::uint16_t UIM_KOJAC_LINE_BREAK_GLYPH = (UIM_KOJAC_CR - 1) * 256 + UIM_KOJAC_LF;
 
 // The glyph number of a one-byte character 0x20..0xFE.
 constexpr std::uint16_t UIM_KojacAsciiGlyph(std::uint8_t c) {

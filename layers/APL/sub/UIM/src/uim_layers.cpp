@@ -65,8 +65,8 @@ void uim_BuildLayers() {
   for (std::uint8_t i = 0; i < kNrOfLayers; ++i) {
     const uim_LAYER& layer = kLayers[i];
     const auto hLayer = static_cast<DIS_LAYER_HANDLE>(i + 1);
-    UimConf.hLayers[i] = DIS_CreateLayer(hLayer, layer.planes, layer.mode, layer.firstPriority,
-                                         kFullScreen);
+    UimConf.hLayers[i] =
+        DIS_CreateLayer(hLayer, layer.planes, layer.mode, layer.firstPriority, kFullScreen);
     for (std::uint8_t index = 0; index < (1u << layer.planes); ++index) {
       DIS_SetLayerColor(hLayer, index, layer.colors[index]);
     }

@@ -1,5 +1,7 @@
 // uim_format_test.cpp - the value, step, entry-text and two-byte text
 // helpers of the screens, as tables of cases.
+#include "uim_format.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "gdr.h"
 #include "idb.h"
 #include "txt_font_testing.h"
-#include "uim_format.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void ExitOnAssertion(const std::function<void()>& call) {
   call();
 }
 
-#define EXPECT_ASSERTION(statement, text)                                  \
+#define EXPECT_ASSERTION(statement, text)                                      \
   EXPECT_EXIT(ExitOnAssertion([&] { statement; }), testing::ExitedWithCode(1), \
               testing::HasSubstr(text))
 
@@ -38,16 +39,11 @@ TEST(UimFormatValue, ChoosesThePrefixBeforeRoundingAndKeepsExtremesWithout) {
     double factor;
   };
   const Case cases[] = {
-      {3, 0.0, "Hz", "0 Hz", 1},
-      {3, 1e301, "Hz", "+INF Hz", 1},
-      {3, -1e301, "Hz", "-INF Hz", 1},
-      {4, 999.9999, "Hz", "1000 Hz", 1},
-      {3, 1e-25, "Hz", "1e-25 Hz", 1},
-      {3, 1e27, "Hz", "1e+27 Hz", 1},
-      {3, 1.5e6, "Hz", "1.5 MHz", 1e6},
-      {5, -1234.5, "Hz", "-1.2345 kHz", 1e3},
-      {3, 2.5e-6, "s", "2.5 \xB5s", 1e-6},
-      {3, 3e9, "Hz", "3 GHz", 1e9},
+      {3, 0.0, "Hz", "0 Hz", 1},           {3, 1e301, "Hz", "+INF Hz", 1},
+      {3, -1e301, "Hz", "-INF Hz", 1},     {4, 999.9999, "Hz", "1000 Hz", 1},
+      {3, 1e-25, "Hz", "1e-25 Hz", 1},     {3, 1e27, "Hz", "1e+27 Hz", 1},
+      {3, 1.5e6, "Hz", "1.5 MHz", 1e6},    {5, -1234.5, "Hz", "-1.2345 kHz", 1e3},
+      {3, 2.5e-6, "s", "2.5 \xB5s", 1e-6}, {3, 3e9, "Hz", "3 GHz", 1e9},
       {2, 47e-12, "F", "47 pF", 1e-12},
   };
   for (const Case& c : cases) {

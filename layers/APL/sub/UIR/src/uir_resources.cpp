@@ -33,7 +33,8 @@ void uir_CheckStore(const uir_STORE& store, std::uint8_t type, const char* pType
   const uir_STORE_HEADER header = uir_ReadHeader(store);
   IDB_ASSERT_MSG(header.storeType == type, "%s", pTypeAssertion);
   IDB_ASSERT_MSG(header.platform == uir_CURRENT_PLATFORM, "%s", pPlatformAssertion);
-  IDB_ASSERT_MSG(uir_CheckCompatibility(&header) == OK, "uir_CheckCompatibility( &%s->header ) == OK",
+  IDB_ASSERT_MSG(uir_CheckCompatibility(&header) == OK,
+                 "uir_CheckCompatibility( &%s->header ) == OK",
                  type == uir_RESOURCE_STORE_TYPE ? "pResourceStore" : "pFontDirStore");
 }
 

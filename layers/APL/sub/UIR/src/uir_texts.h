@@ -21,7 +21,7 @@ struct UIR_MSG_BOX_TEXTS {
   UIR_HANDLE hObj;
   std::array<const char*, UIR_NR_OF_LANGUAGES> Title;  // "" for a box without title
   std::array<const char*, UIR_NR_OF_LANGUAGES> Text;
-  const char* LeftLabel;   // the answer fields, "" where there is none
+  const char* LeftLabel;  // the answer fields, "" where there is none
   const char* RightLabel;
 };
 

@@ -18,7 +18,9 @@ using uir_test::UiFonts;
 
 constexpr std::uint8_t kBatteryCodes[] = {0x93, 0x98, 0x9B, 0x9C, 0x9D, 0x9E};
 
-bool IsBattery(int c) { return std::count(std::begin(kBatteryCodes), std::end(kBatteryCodes), c) > 0; }
+bool IsBattery(int c) {
+  return std::count(std::begin(kBatteryCodes), std::end(kBatteryCodes), c) > 0;
+}
 
 std::uint32_t Width(const std::string& text, const TXT_FONT* pFont) {
   return TXT_GetStringWidth(text.c_str(), pFont);
@@ -35,7 +37,8 @@ std::vector<std::uint16_t> Characters(const char* pText, const TXT_FONT* pFont) 
     return characters;
   }
   for (; p[0] != 0; p += 2) {
-    if (p[0] != 0x0D || p[1] != 0x0A) characters.push_back(static_cast<std::uint16_t>((p[0] - 1) * 256 + p[1]));
+    if (p[0] != 0x0D || p[1] != 0x0A)
+      characters.push_back(static_cast<std::uint16_t>((p[0] - 1) * 256 + p[1]));
   }
   return characters;
 }
@@ -57,7 +60,8 @@ TEST(UiFontMetrics, TheUiFontHasFullHeightCellsAtMostEightWideAndDigitWideDigits
   EXPECT_EQ(Width(UIR_SYM_NARROW_BLANK_2, pFont), 2u);
   EXPECT_EQ(Width(UIR_SYM_NARROW_BLANK_1, pFont), 1u);
   // The readout initials leave the label at x 11 clear.
-  for (const char* pInitial : {UIR_SYM_READOUT_M, UIR_SYM_READOUT_D, UIR_SYM_READOUT_C, UIR_SYM_READOUT_O}) {
+  for (const char* pInitial :
+       {UIR_SYM_READOUT_M, UIR_SYM_READOUT_D, UIR_SYM_READOUT_C, UIR_SYM_READOUT_O}) {
     EXPECT_LE(Width(pInitial, pFont), 9u);
   }
   EXPECT_LE(Width(UIR_SYM_LOCK, pFont), 8u);  // the list's lock column, x 166 to 173
@@ -71,16 +75,16 @@ struct Label {
 
 // The status page rows: text, blanks, narrow blanks, then the colon.
 const Label kStatusLabels[] = {
-    {"Measurement", 16, "\x96\x95"}, {"Center Frequency", 9, "\x96"},
-    {"Channel Bandwidth", 8, ""},    {"Span", 29, ""},
-    {"Reference Level", 11, "\x96"}, {"Reference", 20, "\x96\x95"},
-    {"Reference Offset", 10, ""},    {"RF Input Reference", 7, "\x95"},
+    {"Measurement", 16, "\x96\x95"},     {"Center Frequency", 9, "\x96"},
+    {"Channel Bandwidth", 8, ""},        {"Span", 29, ""},
+    {"Reference Level", 11, "\x96"},     {"Reference", 20, "\x96\x95"},
+    {"Reference Offset", 10, ""},        {"RF Input Reference", 7, "\x95"},
     {"Resolution Bandwidth", 3, "\x96"}, {"Video Bandwidth", 11, "\x96"},
-    {"Sweeptime", 20, "\x96"},       {"Trigger Mode", 16, "\x96"},
-    {"Trigger Level", 15, "\x96"},   {"Trigger Delay", 15, "\x96"},
-    {"Trace Mode", 19, "\x95"},      {"Detector", 22, "\x96\x95"},
-    {"Measurement time", 9, "\x95"}, {"Measurement Time", 9, ""},
-    {"Frequency", 20, "\x96"},       {"Cable", 27, "\x96\x95"},
+    {"Sweeptime", 20, "\x96"},           {"Trigger Mode", 16, "\x96"},
+    {"Trigger Level", 15, "\x96"},       {"Trigger Delay", 15, "\x96"},
+    {"Trace Mode", 19, "\x95"},          {"Detector", 22, "\x96\x95"},
+    {"Measurement time", 9, "\x95"},     {"Measurement Time", 9, ""},
+    {"Frequency", 20, "\x96"},           {"Cable", 27, "\x96\x95"},
     {"Cable Length", 16, "\x96"},
 };
 
@@ -89,7 +93,8 @@ TEST(UiFontMetrics, TheColonsOfTheStatusRowsAndOfThePrintHeadersLineUp) {
   const TXT_FONT* pFont = fonts.Font(0);
   std::uint32_t first = ~0u, last = 0;
   for (const Label& label : kStatusLabels) {
-    const std::uint32_t colon = Width(label.text + std::string(label.blanks, ' ') + label.narrow, pFont);
+    const std::uint32_t colon =
+        Width(label.text + std::string(label.blanks, ' ') + label.narrow, pFont);
     first = std::min(first, colon);
     last = std::max(last, colon);
   }

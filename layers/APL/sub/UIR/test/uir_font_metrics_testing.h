@@ -21,7 +21,8 @@ class FontStore {
   explicit FontStore(const std::string& name) {
     std::ifstream file(kvx_testing::UiStoresFolder() / name, std::ios::binary);
     bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (bytes_.size() > 52) directory_ = {bytes_.data() + 52, static_cast<std::uint32_t>(bytes_.size() - 52)};
+    if (bytes_.size() > 52)
+      directory_ = {bytes_.data() + 52, static_cast<std::uint32_t>(bytes_.size() - 52)};
   }
   const TXT_FONT_DIRECTORY* Directory() const { return &directory_; }
   std::size_t Size() const { return bytes_.size(); }

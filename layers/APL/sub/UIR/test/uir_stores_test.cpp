@@ -63,14 +63,15 @@ struct Descriptor {
 
 Bytes Resources(const std::vector<Descriptor>& fonts, std::uint8_t type = 2) {
   Bytes content = {static_cast<std::uint8_t>(fonts.size()), 0, 40, 0};
-  for (const Descriptor& d : fonts) content.insert(content.end(), {d.id, d.attribute, d.height, d.style});
+  for (const Descriptor& d : fonts)
+    content.insert(content.end(), {d.id, d.attribute, d.height, d.style});
   return UiStore(type, content);
 }
 
 // A font of one glyph 'width' pixels wide, so that tests tell fonts apart.
 Bytes Font(std::uint8_t id, std::uint8_t height, std::uint8_t width) {
-  return txt_test::BuildFont({id, 1, 1, 0, height, 0, 2,
-                              {{width, height, Bytes(height * ((width + 7) / 8), 0)}}, {}});
+  return txt_test::BuildFont(
+      {id, 1, 1, 0, height, 0, 2, {{width, height, Bytes(height * ((width + 7) / 8), 0)}}, {}});
 }
 
 Bytes FontDirectory(const std::vector<Bytes>& fonts, std::uint16_t platform = 4) {
@@ -87,7 +88,8 @@ class UiResources : public testing::Test {
     std::ofstream list(flash / "files.dir", std::ios::binary);
     for (const auto& [name, bytes] : files) {
       std::ofstream(flash / name, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
       list << name << "\r\n";
     }
     list.close();
@@ -118,7 +120,8 @@ Bytes Cut(Bytes bytes, std::size_t size) {
 }
 
 const std::vector<Refusal> kRefusals = {
-    {"no configuration store", {{"UI.RES", kResources}, {"F.FD", kFonts}},
+    {"no configuration store",
+     {{"UI.RES", kResources}, {"F.FD", kFonts}},
      "UIR Configuration store not found"},
     {"configuration store of another type",
      {{"UI.UIC", Config("UI.RES", 2)}, {"UI.RES", kResources}, {"F.FD", kFonts}},
@@ -126,22 +129,30 @@ const std::vector<Refusal> kRefusals = {
     {"configuration store of another platform",
      {{"UI.UIC", Config("UI.RES", 0, 3)}, {"UI.RES", kResources}, {"F.FD", kFonts}},
      "pConfigStore-> header.platform == uir_CURRENT_PLATFORM"},
-    {"unknown resource store", {{"UI.UIC", Config("OTHER.RES")}, {"UI.RES", kResources}},
+    {"unknown resource store",
+     {{"UI.UIC", Config("OTHER.RES")}, {"UI.RES", kResources}},
      "Cannot find UIR resource store"},
     {"resource store of another type",
      {{"UI.UIC", Config("UI.RES")}, {"UI.RES", Resources({{1, 1, 9, 0}}, 1)}, {"F.FD", kFonts}},
      "pResourceStore-> header.storeType == uir_RESOURCE_STORE_TYPE"},
     {"font directory of another platform",
-     {{"UI.UIC", Config("UI.RES")}, {"UI.RES", kResources}, {"F.FD", FontDirectory({Font(1, 9, 5)}, 5)}},
+     {{"UI.UIC", Config("UI.RES")},
+      {"UI.RES", kResources},
+      {"F.FD", FontDirectory({Font(1, 9, 5)}, 5)}},
      "pFontDirStore-> header.platform == uir_CURRENT_PLATFORM"},
     {"font not found",
-     {{"UI.UIC", Config("UI.RES")}, {"UI.RES", Resources({{1, 1, 9, 0}, {3, 0, 16, 0}})}, {"F.FD", kFonts}},
+     {{"UI.UIC", Config("UI.RES")},
+      {"UI.RES", Resources({{1, 1, 9, 0}, {3, 0, 16, 0}})},
+      {"F.FD", kFonts}},
      "pFont != NULL"},
-    {"store shorter than the UI header", {{"UI.UIC", Cut(Config("UI.RES"), 16 + 20)}},
+    {"store shorter than the UI header",
+     {{"UI.UIC", Cut(Config("UI.RES"), 16 + 20)}},
      "UI store UI.UIC too short"},
-    {"resource name cut off by the store's end", {{"UI.UIC", Cut(Config("UI.RES"), 16 + 52)}},
+    {"resource name cut off by the store's end",
+     {{"UI.UIC", Cut(Config("UI.RES"), 16 + 52)}},
      "the resource store's name runs past the end of UI.UIC"},
-    {"resource name longer than the search takes", {{"UI.UIC", Config("VERYLONGNAME.RES")}},
+    {"resource name longer than the search takes",
+     {{"UI.UIC", Config("VERYLONGNAME.RES")}},
      "resource store name of 16 characters"},
     {"font table beyond the resource store",
      {{"UI.UIC", Config("UI.RES")}, {"UI.RES", Cut(kResources, 16 + 40 + 6)}, {"F.FD", kFonts}},
