@@ -41,14 +41,14 @@ Bytes BuildFontBlock(const FontKey& key, std::uint8_t type, std::uint8_t baselin
   block[5] = baseline;
   PutU16(block, 6, static_cast<std::uint32_t>(glyphs.size()));
   // Equal pictures are stored once.
-  std::map<Bytes, std::size_t> stored;
+  std::map<std::string, std::size_t> stored;
   for (std::size_t c = 0; c < glyphs.size(); ++c) {
     if (glyphs[c].height != key.height) {
       throw Error("font " + std::to_string(key.id) + ": glyph " + std::to_string(c) + " is " +
                   std::to_string(glyphs[c].height) + " pixels high, not the line height");
     }
     const Bytes encoded = EncodeGlyph(glyphs[c]);
-    auto [it, added] = stored.emplace(encoded, block.size());
+    auto [it, added] = stored.emplace(std::string(encoded.begin(), encoded.end()), block.size());
     if (added) block.insert(block.end(), encoded.begin(), encoded.end());
     if (it->second > 0xFFFF) throw Error("font " + std::to_string(key.id) + " passes 64 KiB");
     PutU16(block, 8 + 2 * c, static_cast<std::uint32_t>(it->second));
