@@ -1,9 +1,10 @@
 // idc_phases.cpp - phase routines of the IDC sub (display settings).
 #include "apl_subs.h"
 #include "gdr.h"
+#include "idc_local.h"
 #include "uir.h"
 
-void IDC_Init() {}
+void IDC_Init() { idc_InitReports(); }
 
 // The display layer draws with the font directory that holds the UI font.
 void IDC_Startup() { GDR_AddFontDirectory(UIR_GetFontDirectory()); }

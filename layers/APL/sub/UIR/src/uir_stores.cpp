@@ -1,19 +1,19 @@
-// uir_stores.cpp - finding and mapping the UI stores of the flash.
+// uir_stores.cpp - finding and mapping the UI stores through the system
+// services' store search.
 //
-// The stores are searched on the flash file system, opened read-only for
-// the moment it takes to learn their address and size, and read in place.
-#include <array>
+// A store is opened read-only for the moment it takes to learn its address
+// and size, then closed again: the flash keeps its files in memory, so the
+// data stay in place and no file handle stays taken.
 #include <cstring>
 
 #include "idb.h"
-#include "stm.h"
+#include "isc.h"
 #include "uir_local.h"
 
 namespace {
 
-// The devices the UI stores are searched on: the flash only.
-constexpr std::array<IOS_HANDLE, 2> kStoreDevices = {IOS_H_FLASH, 0};
-IOS_HANDLE sFoundDevice = 0;
+// The last store found; the next search goes on from it.
+ISC_STORE_NAME sFound{};
 
 std::uint16_t uir_Get16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -22,25 +22,29 @@ std::uint16_t uir_Get16(const std::uint8_t* p) {
 }  // namespace
 
 bool uir_FindFirstStore(const char* pExpression, char* pName) {
-  IDB_ASSERT(pExpression != NULL);
   IDB_ASSERT(pName != NULL);
-  return STM_QueryFirstStore(kStoreDevices.data(), pExpression, &sFoundDevice, pName) ==
-         STM_STORE_FOUND;
+  const bool found = ISC_FindFirstStore(pExpression, &sFound) == ISC_STORE_FOUND;
+  if (found) std::memcpy(pName, sFound.name, sizeof sFound.name);
+  return found;
 }
 
 bool uir_FindNextStore(char* pName) {
   IDB_ASSERT(pName != NULL);
-  return STM_QueryNextStore(&sFoundDevice, pName) == STM_STORE_FOUND;
+  const bool found = ISC_FindNextStore(&sFound) == ISC_STORE_FOUND;
+  if (found) std::memcpy(pName, sFound.name, sizeof sFound.name);
+  return found;
 }
 
 uir_STORE uir_MapStore(const char* pName, const char* pOpenAssertion) {
-  const STM_HANDLE hStore = STM_OpenStore(sFoundDevice, pName, IOS_READ_ONLY);
+  const STM_HANDLE hStore = ISC_OpenStore(sFound.hDevice, pName);
   IDB_ASSERT_MSG(hStore != INVALID_HANDLE, "%s", pOpenAssertion);
+  // The data's size, so that nothing beyond the store is read.
   STM_STORE_PROPERTIES properties{};
   const std::uint8_t status = STM_QueryStoreProperties(0, nullptr, hStore, &properties);
-  IOS_Close(hStore);
+  const std::uint8_t* pData = ISC_GetStoreAddress(hStore);
+  ISC_CloseStore(hStore);
   IDB_ASSERT_MSG(status == 0, "store %s has no properties", pName);
-  uir_STORE store{properties.pData, properties.size - STM_HEADER_SIZE, {}};
+  uir_STORE store{pData, properties.size - STM_HEADER_SIZE, {}};
   std::strncpy(store.name, pName, sizeof store.name - 1);
   return store;
 }

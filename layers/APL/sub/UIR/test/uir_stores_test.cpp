@@ -16,6 +16,7 @@
 #include "hal_subs.h"
 #include "idb.h"
 #include "ios.h"
+#include "isc_testing.h"
 #include "krn_testing.h"
 #include "sin.h"
 #include "sys_subs.h"
@@ -38,6 +39,7 @@ void Hook(void*) {
   CTI_Startup();
   IOS_Init();
   IOS_Startup();
+  isc_testing::BuildStoreDevices();
 }
 
 // A store file: the 16-byte store header, the UI header and `content`.
