@@ -19,7 +19,9 @@
 #include "test_data_root.h"
 #include "standby_testing.h"
 #include "three_carriers_testing.h"
+#include "ui_stores_testing.h"
 #include "vim_viewer_testing.h"
+#include "wim.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ std::uint16_t SweepPosition() {
 void MeasurementTask(std::uint32_t, std::uint32_t) {
   kvx_testing::WaitUntilStarted();
   sFonts->Register();
+  // In place of the user interface's display layers.
+  WIM_ResetLayers();
   vim_test::CreateLayer(vim_test::kLayer1, 1);
   vim_test::CreateLayer(vim_test::kLayer4, 4);
   sTrace = DOB_CreateDataObject(DOB_TRACE, 0);
@@ -81,6 +85,7 @@ class VimChain : public testing::Test {
                          KRN_ENABLE_PREEMPT);
   }
   void SetUp() override {
+    kvx_testing::CopyUiStores(mRoot.Path() / "FLASH");
     sFonts = &fonts_;
     sShown = false;
     DRV_Init();
