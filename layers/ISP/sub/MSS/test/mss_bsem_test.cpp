@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mss.h"
-#include "mss_firmware_testing.h"
+#include "mss_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "drv_misc.h"
 #include "mss.h"
-#include "mss_firmware_testing.h"
+#include "mss_testing.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ios_uart.h"
 #include "mss.h"
-#include "mss_firmware_testing.h"
+#include "mss_testing.h"
 
 namespace {
 

@@ -1,9 +1,14 @@
 // pim_phases.cpp - phase routines of the PIM sub (printing).
 #include "isp_subs.h"
+#include "pim_local.h"
 
-void PIM_Init() {}
+void PIM_Init() {
+  pim_InitDocuments();
+  pim_InitJobs();
+  pim_InitProcess();
+}
 
-void PIM_Startup() {}
+void PIM_Startup() { pim_StartTask(); }
 
 void PIM_Background() {}
 

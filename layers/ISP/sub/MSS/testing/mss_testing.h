@@ -1,4 +1,4 @@
-// mss_firmware_testing.h - the firmware under the MSS tests: system services,
+// mss_testing.h - the firmware under the serial-line tests: system services,
 // board services, interrupts, serial ports and MSS itself. The body runs in
 // the start hook, before the kernel's tasks; the tasks it creates run once
 // the hook returns.
