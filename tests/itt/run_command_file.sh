@@ -15,7 +15,7 @@ shift 3
 root=$(mktemp -d "${TMPDIR:-/tmp}/kvx3itt-XXXXXX")
 trap 'rm -rf "$root"' EXIT
 cp -R "$case_dir"/. "$root"/
-rm -f "$root/expected.txt" "$root/expect_file" "$root/expect_output"
+rm -f "$root/expected.txt" "$root/expect_file" "$root/expect_output" "$root/render_ps"
 # One fixed time stamp for every file, so that listed file times do not
 # depend on the checkout.
 find "$root" -exec touch -h -d '2024-01-02 03:04:05' {} +
@@ -37,6 +37,18 @@ if [ -f "$case_dir/expect_file" ]; then
   wanted=$(cat "$case_dir/expect_file")
   if [ ! -f "$root/$wanted" ]; then
     echo "missing $wanted"
+    failed=1
+  fi
+fi
+# A case may hold "render_ps" naming a PostScript file (under the root)
+# that Ghostscript must render without error.
+if [ -f "$case_dir/render_ps" ]; then
+  printed="$root/$(cat "$case_dir/render_ps")"
+  if [ ! -f "$printed" ]; then
+    echo "missing $printed"
+    failed=1
+  elif ! gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$printed" </dev/null >"$root/gs.txt" 2>&1; then
+    echo "Ghostscript cannot render $printed:"; cat "$root/gs.txt"
     failed=1
   fi
 fi
