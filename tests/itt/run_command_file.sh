@@ -53,11 +53,11 @@ if [ -f "$case_dir/render_ps" ]; then
   fi
 fi
 # A case may hold "expect_output": lines that must each appear in the
-# program's standard output.
+# program's standard output or standard error.
 if [ -f "$case_dir/expect_output" ]; then
   while IFS= read -r line; do
-    if ! grep -qF -- "$line" "$root/stdout.txt"; then
-      echo "standard output lacks: $line"
+    if ! grep -qF -- "$line" "$root/stdout.txt" "$root/stderr.txt"; then
+      echo "the program's output lacks: $line"
       failed=1
     fi
   done <"$case_dir/expect_output"

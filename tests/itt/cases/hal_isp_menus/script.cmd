@@ -23,6 +23,9 @@ L
 mss
 L
 :
+pim
+L
+:
 isp
 L
 :

@@ -7,6 +7,7 @@ SYS MAIN STARTUP
 :
 :
 DOB
+L
 CREATE INVALLID @>none
 CREATE TRACE @>obj
 CREATE_CAL 3000 @>big
@@ -24,6 +25,7 @@ DESTROY @cal
 DESTROY NULL
 :
 IDH
+L
 InitTest
 InitConsumer @>bad 3 @obj 0 0 FALSE
 InitProducer @>bad 0 @obj 0
@@ -35,6 +37,7 @@ InitProducer @>p 1 @obj 0
 CheckConsumerCounter @c ~ 1
 :
 ITM
+L
 CreateConsumerTaskGroup @>g 4 8192 8 0 KRN_ENABLE_PREEMPT TESTCTG
 CreateConsumerTask @>ct 8 @cf @c 0 KRN_ENABLE_PREEMPT @obj ITM_SM_CONCURRENT ITM_SO_INTERLEAVED @g
 CreateNormalTask @>pt 8192 8 @c PRODUCER @p NULL NULL 0 KRN_ENABLE_PREEMPT
