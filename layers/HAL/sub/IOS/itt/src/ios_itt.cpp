@@ -8,6 +8,7 @@
 #include "hal_subs.h"
 #include "ios.h"
 #include "ios_fs.h"
+#include "ios_itt.h"
 #include "ios_kbd.h"
 #include "ios_uart.h"
 #include "itt.h"
@@ -91,14 +92,22 @@ bool ios_GetDevice(int position, IOS_HANDLE* pDevice) {
 }
 
 bool ios_GetFileName(int position, char (&name)[kNameBuffer]) {
-  name[0] = '\0';
-  ITT_GetParameter(ITT_PT_STRING, position, name, sizeof name);
-  if (!IOS_IsPlainFileName(name)) {
+  return IOS_GetFileNameArgument(position, name, sizeof name);
+}
+
+}  // namespace
+
+bool IOS_GetFileNameArgument(int position, char* pName, std::size_t size) {
+  pName[0] = '\0';
+  ITT_GetParameter(ITT_PT_STRING, position, pName, size);
+  if (!IOS_IsPlainFileName(pName)) {
     ITT_OutputText("Error: name must have the form NAME.EXT");
     return false;
   }
   return true;
 }
+
+namespace {
 
 int ios_MainCommand() {
   static constexpr ITT_PHASE_ROUTINES kRoutines{

@@ -41,19 +41,13 @@ void vim_GetViewerAndObject(std::uint16_t* pViewer, DOB_HANDLE* phObject) {
   *phObject = static_cast<DOB_HANDLE>(pObject);
 }
 
-int vim_ConnectCommand() {
+// "TCON" and "TDISCON": <handle> <data object>.
+template <void (*OPERATION)(std::uint16_t, DOB_HANDLE)>
+int vim_ViewerObjectCommand() {
   std::uint16_t viewer = 0;
   DOB_HANDLE hObject = nullptr;
   vim_GetViewerAndObject(&viewer, &hObject);
-  VIM_traConnect(viewer, hObject);
-  return 0;
-}
-
-int vim_DisconnectCommand() {
-  std::uint16_t viewer = 0;
-  DOB_HANDLE hObject = nullptr;
-  vim_GetViewerAndObject(&viewer, &hObject);
-  VIM_traDisconnect(viewer, hObject);
+  OPERATION(viewer, hObject);
   return 0;
 }
 
@@ -67,8 +61,8 @@ int vim_DestroyCommand() {
 constexpr ITT_MENU_ITEM kItems[] = {
     {vim_MainCommand, "MAIN", "Main Functions"},
     {vim_CreateCommand, "TCREATE", "Create trace viewer"},
-    {vim_ConnectCommand, "TCON", "Connect trace viewer"},
-    {vim_DisconnectCommand, "TDISCON", "Disconnect trace viewer"},
+    {vim_ViewerObjectCommand<VIM_traConnect>, "TCON", "Connect trace viewer"},
+    {vim_ViewerObjectCommand<VIM_traDisconnect>, "TDISCON", "Disconnect trace viewer"},
     {vim_DestroyCommand, "TDESTROY", "Destroy trace viewer"},
     {nullptr, nullptr, nullptr},
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "idb.h"
+#include "ios_itt.h"
 #include "isp_subs.h"
 #include "itt.h"
 #include "stm.h"
@@ -47,13 +48,7 @@ void stm_PrintStore() { stm_Print("handle to the store  : %d", static_cast<int>(
 
 // A store name at `position` in the NAME.EXT form; false after the message.
 bool stm_GetName(int position, char (&name)[kNameBuffer]) {
-  name[0] = '\0';
-  ITT_GetParameter(ITT_PT_STRING, position, name, sizeof name);
-  if (!IOS_IsPlainFileName(name)) {
-    ITT_OutputText("Error: name must have the form NAME.EXT");
-    return false;
-  }
-  return true;
+  return IOS_GetFileNameArgument(position, name, sizeof name);
 }
 
 // A search expression: wildcards are allowed, separators are not.
