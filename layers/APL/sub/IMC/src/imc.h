@@ -1,20 +1,17 @@
-// imc.h - instrument control: the measurement setup and the persistent
-// datasets and cable models.
+// imc.h - instrument control: the measurement setup, the datasets and the
+// cable models, kept in the FLASH folder's "dset.bin" and "cable.bin".
 //
-// So far what the front end calls (the cable-model name of the live
-// measurement setup and the shutdown step that writes the instrument
-// control's files; both run in a firmware task, "RPCTASK" for the front
-// end, never on the window thread) and what the notification service and
-// the application state call.
+// The front end calls the cable-model name of the live measurement setup
+// and the shutdown step that writes the instrument control's files; both
+// run in a firmware task, "RPCTASK" for the front end, never on the window
+// thread. The notification service and the application state call the
+// rest.
 #pragma once
 
-#include <cstddef>
-
+#include "imc_cable.h"
+#include "imc_dataset.h"
+#include "imc_setup.h"
 #include "ism.h"
-
-// Characters of a cable-model name; the setup's field holds them and a
-// terminator.
-inline constexpr std::size_t APL_CABLE_MODEL_CHAR_NR = 15;
 
 // Writes `CableModel` (at most APL_CABLE_MODEL_CHAR_NR characters) into the
 // live measurement setup.
@@ -24,6 +21,10 @@ void IMC_msSetCableModel(const char* CableModel);
 // the dataset file. The layer's SHUTDOWN phase calls it, and the front end
 // when the program ends, after the other firmware tasks have stopped.
 void IMC_Stop();
+
+// Sets the RAM markers of the setup, the dataset pool and the cable table
+// to 0, so that the next start loads their defaults.
+void IMC_ClearRamMarkers();
 
 // Subscriber 0 of the notification service: its start in "ISM_TASK" and
 // its report handler.

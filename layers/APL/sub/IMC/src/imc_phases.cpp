@@ -1,11 +1,50 @@
-// imc_phases.cpp - phase routines of the IMC sub (measurement control); its
-// SHUTDOWN is IMC_Stop (imc.h).
+// imc_phases.cpp - phase routines of the IMC sub (measurement control) and
+// its RAM markers: the dataset pool and the cable table keep their
+// contents across a restart of the firmware while their markers are valid,
+// and are read from their files at STARTUP and written at SHUTDOWN.
 #include "apl_subs.h"
+#include "imc_local.h"
 
-void IMC_Init() {}
+namespace {
+// Zero at program start.
+std::uint32_t sSetupMarker = 0;
+std::uint32_t sDatasetMarker = 0;
+std::uint32_t sCableMarker = 0;
+}  // namespace
 
-void IMC_Startup() {}
+std::uint32_t& imc_SetupMarker() { return sSetupMarker; }
+std::uint32_t& imc_DatasetMarker() { return sDatasetMarker; }
+std::uint32_t& imc_CableMarker() { return sCableMarker; }
+
+void IMC_Init() {
+  imc_InitReports();
+  if (sDatasetMarker != IMC_RAM_MARKER_VALID) {
+    sDatasetMarker = IMC_RAM_MARKER_VALID;
+    imc_InitDatasets();
+  }
+  if (sCableMarker != IMC_RAM_MARKER_VALID) {
+    sCableMarker = IMC_RAM_MARKER_VALID;
+    imc_InitCables();
+  }
+}
+
+// The cable file first: a dataset's setup names its cable model.
+void IMC_Startup() {
+  IMC_LoadCableFile();
+  IMC_LoadDatasetFile();
+}
 
 void IMC_Background() {}
 
 CONTROL_TYPE IMC_Calibrate(CONTROL_TYPE control) { return control; }
+
+void IMC_Stop() {
+  IMC_SaveCableFile();
+  IMC_SaveDatasetFile();
+}
+
+void IMC_ClearRamMarkers() {
+  sSetupMarker = 0;
+  sDatasetMarker = 0;
+  sCableMarker = 0;
+}

@@ -1,24 +1,206 @@
-// imc_setup.cpp - the live measurement setup's cable model and the
-// instrument control's shutdown step.
+// imc_setup.cpp - the three setup records, the focus, the raw accessors
+// generated from the field table, the indicator bits, the whole-record
+// operations and the module statics beside the setups.
+//
+// Only application tasks holding "ISM_Sema" read or write the setups, one
+// at a time, so no lock of their own guards them.
+#include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "idb.h"
-#include "imc.h"
+#include "apl_util.h"
+#include "imc_local.h"
+#include "lib_unit.h"
 
 namespace {
-// The live setup's cable-model field, written by firmware tasks only, one
-// at a time.
-char sCableModel[APL_CABLE_MODEL_CHAR_NR + 1] = "";
-}  // namespace
 
-void IMC_msSetCableModel(const char* CableModel) {
-  IDB_ASSERT(CableModel != NULL);
-  IDB_ASSERT(strlen(CableModel) <= APL_CABLE_MODEL_CHAR_NR);
-  std::snprintf(sCableModel, sizeof(sCableModel), "%s", CableModel);
+// Cleared at program start; the defaults come with the first start of the
+// measurement.
+std::array<IMC_SETUP, IMC_NR_OF_SETUPS> sSetups{};
+IMC_SETUP_INDEX sFocus = IMC_SETUP_MEASURE;
+
+double sPrevStartFreq = 0.0;
+double sPrevStopFreq = 3000000000.0;
+std::uint8_t sLastZeroSpan = 0;
+std::uint8_t sRbwManualByUser = 0;
+std::uint8_t sZeroingState = 0;
+
+void imc_CheckFocus(IMC_SETUP_INDEX focus) {
+  IDB_ASSERT_MSG((focus == IMC_SETUP_MEASURE) || (focus == IMC_SETUP_RECALL), "%s",
+                 "(Focus == IMC_SETUP_MEASURE) || (Focus == IMC_SETUP_RECALL)");
 }
 
-// The dataset pool and the cable list, and with them their files, come
-// with the rest of the instrument control; until then there is nothing to
-// write.
-void IMC_Stop() {}
+const IMC_SETUP& imc_ReadSetup(IMC_SETUP_INDEX st) {
+  if (st == IMC_SETUP_FOCUS) {
+    imc_CheckFocus(sFocus);
+    st = sFocus;
+  }
+  IDB_ASSERT(st < IMC_NR_OF_SETUPS);
+  return sSetups[st];
+}
+
+IMC_SETUP& imc_WriteSetup(IMC_SETUP_INDEX st) {
+  IDB_ASSERT(st < IMC_NR_OF_SETUPS);
+  return sSetups[st];
+}
+
+// Only the live setup notifies; after storing, also for an unchanged value.
+void imc_NotifyField(IMC_SETUP_INDEX st, IMC_REPORT_ID report, IMC_REPORT_ID report2) {
+  if (st != IMC_SETUP_MEASURE) return;
+  imc_Notify(report);
+  if (report2 != IMC_NO_SECOND_REPORT) imc_Notify(report2);
+}
+
+std::uint8_t imc_GetFlag(IMC_SETUP_INDEX st, std::uint8_t bit) {
+  return (imc_ReadSetup(st).IndicatorFlags & bit) != 0 ? 1 : 0;
+}
+
+void imc_SetFlag(IMC_SETUP_INDEX st, std::uint8_t bit, std::uint8_t flag) {
+  IMC_SETUP& setup = imc_WriteSetup(st);
+  setup.IndicatorFlags = static_cast<std::uint8_t>(flag != 0 ? setup.IndicatorFlags | bit
+                                                             : setup.IndicatorFlags & ~bit);
+  imc_NotifyField(st, IMC_REPORT_UNCAL_FLAGS, IMC_NO_SECOND_REPORT);
+}
+
+}  // namespace
+
+#define IMC_DEFINE_FIELD(type, name, offset, report, report2, dflt) \
+  type imc_Get##name(IMC_SETUP_INDEX st) { return imc_ReadSetup(st).name; } \
+  void imc_Set##name(IMC_SETUP_INDEX st, type value) {               \
+    imc_WriteSetup(st).name = value;                                  \
+    imc_NotifyField(st, report, report2);                             \
+  }
+#define IMC_DEFINE_TEXT(name, offset, size, report, dflt)                           \
+  const char* imc_Get##name(IMC_SETUP_INDEX st) { return imc_ReadSetup(st).name; }   \
+  void imc_Set##name(IMC_SETUP_INDEX st, const char* value) {                        \
+    IDB_ASSERT(value != NULL);                                                       \
+    IDB_ASSERT(std::strlen(value) < (size));                                         \
+    std::snprintf(imc_WriteSetup(st).name, (size), "%s", value);                     \
+    imc_NotifyField(st, report, IMC_NO_SECOND_REPORT);                               \
+  }
+#define IMC_DEFINE_PAD(offset, size)
+IMC_SETUP_FIELDS(IMC_DEFINE_FIELD, IMC_DEFINE_TEXT, IMC_DEFINE_PAD)
+#undef IMC_DEFINE_FIELD
+#undef IMC_DEFINE_TEXT
+#undef IMC_DEFINE_PAD
+
+IMC_SETUP IMC_MakeDefaultSetup() {
+  IMC_SETUP setup{};
+#define IMC_DEFAULT_FIELD(type, name, offset, report, report2, dflt) \
+  setup.name = static_cast<type>(dflt);
+#define IMC_DEFAULT_TEXT(name, offset, size, report, dflt) \
+  std::snprintf(setup.name, (size), "%s", dflt);
+#define IMC_DEFAULT_PAD(offset, size)
+  IMC_SETUP_FIELDS(IMC_DEFAULT_FIELD, IMC_DEFAULT_TEXT, IMC_DEFAULT_PAD)
+#undef IMC_DEFAULT_FIELD
+#undef IMC_DEFAULT_TEXT
+#undef IMC_DEFAULT_PAD
+  return setup;
+}
+
+double imc_GetRefLevel(IMC_SETUP_INDEX st) {
+  const IMC_SETUP& setup = imc_ReadSetup(st);
+  return LIB_ConvertLevelUnit(setup.RefLevelDbm, UNIT_DBM, 0, 0.0,
+                              static_cast<LIB_LEVEL_UNIT>(setup.Unit),
+                              static_cast<std::uint8_t>(setup.RfInput), setup.RefOffset);
+}
+
+void imc_SetRefLevel(IMC_SETUP_INDEX st, double RefLevel) {
+  IMC_SETUP& setup = imc_WriteSetup(st);
+  RefLevel = LIB_ConvertLevelUnit(RefLevel, static_cast<LIB_LEVEL_UNIT>(setup.Unit),
+                                  static_cast<std::uint8_t>(setup.RfInput), setup.RefOffset,
+                                  UNIT_DBM, 0, 0.0);
+  IDB_ASSERT_MSG(!APL_F64_IsGreater(RefLevel, IMC_REF_LEVEL_DEFAULT_MAX), "%s",
+                 "!APL_F64_IsGreater(RefLevel, IMC_REF_LEVEL_DEFAULT_MAX)");
+  IDB_ASSERT_MSG(!APL_F64_IsSmaller(RefLevel, IMC_REF_LEVEL_DEFAULT_MIN), "%s",
+                 "!APL_F64_IsSmaller(RefLevel, IMC_REF_LEVEL_DEFAULT_MIN)");
+  setup.RefLevelDbm = RefLevel;
+  imc_NotifyField(st, IMC_REPORT_REF_LEVEL, IMC_NO_SECOND_REPORT);
+}
+
+std::uint8_t imc_GetRbwNotCoupled(IMC_SETUP_INDEX st) {
+  return imc_GetFlag(st, IMC_FLAG_RBW_NOT_COUPLED);
+}
+std::uint8_t imc_GetVbwNotCoupled(IMC_SETUP_INDEX st) {
+  return imc_GetFlag(st, IMC_FLAG_VBW_NOT_COUPLED);
+}
+std::uint8_t imc_GetSweepTimeNotCoupled(IMC_SETUP_INDEX st) {
+  return imc_GetFlag(st, IMC_FLAG_SWEEP_TIME_NOT_COUPLED);
+}
+std::uint8_t imc_GetRefOffsetIsActive(IMC_SETUP_INDEX st) {
+  return imc_GetFlag(st, IMC_FLAG_REF_OFFSET_ACTIVE);
+}
+std::uint8_t imc_GetDeviatesFromStandard(IMC_SETUP_INDEX st) {
+  return imc_GetFlag(st, IMC_FLAG_DEVIATES_FROM_STANDARD);
+}
+void imc_SetRbwNotCoupled(IMC_SETUP_INDEX st, std::uint8_t flag) {
+  imc_SetFlag(st, IMC_FLAG_RBW_NOT_COUPLED, flag);
+}
+void imc_SetVbwNotCoupled(IMC_SETUP_INDEX st, std::uint8_t flag) {
+  imc_SetFlag(st, IMC_FLAG_VBW_NOT_COUPLED, flag);
+}
+void imc_SetSweepTimeNotCoupled(IMC_SETUP_INDEX st, std::uint8_t flag) {
+  imc_SetFlag(st, IMC_FLAG_SWEEP_TIME_NOT_COUPLED, flag);
+}
+void imc_SetRefOffsetIsActive(IMC_SETUP_INDEX st, std::uint8_t flag) {
+  imc_SetFlag(st, IMC_FLAG_REF_OFFSET_ACTIVE, flag);
+}
+void imc_SetDeviatesFromStandard(IMC_SETUP_INDEX st, std::uint8_t flag) {
+  imc_SetFlag(st, IMC_FLAG_DEVIATES_FROM_STANDARD, flag);
+}
+
+double imc_GetPrevStartFreq() { return sPrevStartFreq; }
+void imc_SetPrevStartFreq(double freq) { sPrevStartFreq = freq; }
+double imc_GetPrevStopFreq() { return sPrevStopFreq; }
+void imc_SetPrevStopFreq(double freq) { sPrevStopFreq = freq; }
+std::uint8_t imc_GetLastZeroSpan() { return sLastZeroSpan; }
+void imc_SetLastZeroSpan(std::uint8_t zeroSpan) { sLastZeroSpan = zeroSpan; }
+std::uint8_t imc_GetRbwManualByUser() { return sRbwManualByUser; }
+void imc_SetRbwManualByUser(std::uint8_t manual) { sRbwManualByUser = manual; }
+std::uint8_t imc_GetZeroingState() { return sZeroingState; }
+void imc_SetZeroingState(std::uint8_t state) { sZeroingState = state; }
+
+void IMC_SetFocus(IMC_SETUP_INDEX st) {
+  IDB_ASSERT_MSG((st == IMC_SETUP_MEASURE) || (st == IMC_SETUP_RECALL), "%s",
+                 "(st == IMC_SETUP_MEASURE) || (st == IMC_SETUP_RECALL)");
+  imc_Notify(IMC_REPORT_FOCUS);
+  sFocus = st;
+}
+
+IMC_SETUP_INDEX IMC_GetFocus() {
+  imc_CheckFocus(sFocus);
+  return sFocus;
+}
+
+void IMC_GetMeasureSetup(IMC_SETUP* pDest) {
+  IDB_ASSERT(pDest != NULL);
+  *pDest = sSetups[IMC_SETUP_MEASURE];
+}
+
+void IMC_GetRestoreSetup(IMC_SETUP* pDest) {
+  IDB_ASSERT(pDest != NULL);
+  *pDest = sSetups[IMC_SETUP_RESTORE];
+}
+
+void IMC_PutSetup(IMC_SETUP_INDEX st, const IMC_SETUP* pSrc) {
+  IDB_ASSERT(pSrc != NULL);
+  imc_WriteSetup(st) = *pSrc;
+}
+
+void IMC_RestoreSetup() {
+  sSetups[IMC_SETUP_MEASURE] = sSetups[IMC_SETUP_RESTORE];
+  imc_Notify(IMC_REPORT_MEASUREMENT_TYPE);
+}
+
+void IMC_CheckSetupSize(std::uint32_t size) {
+  IDB_ASSERT_MSG(size >= sizeof(IMC_SETUP), "Increase the DATASET_SETUP_SIZE in imc_dtst to %d",
+                 static_cast<int>(sizeof(IMC_SETUP)));
+}
+
+// Its full rule (with the span of the distance-to-fault measurement) comes
+// with the distance-to-fault setting services.
+void IMC_msSetCableModel(const char* CableModel) {
+  IDB_ASSERT(CableModel != NULL);
+  IDB_ASSERT(std::strlen(CableModel) <= APL_CABLE_MODEL_CHAR_NR);
+  imc_SetCableModel(IMC_SETUP_MEASURE, CableModel);
+}

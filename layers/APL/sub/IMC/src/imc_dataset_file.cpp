@@ -1,0 +1,362 @@
+// imc_dataset_file.cpp - "dset.bin": the dataset pool, written at shutdown
+// and read at start, little-endian, field by field:
+//   0   list head: the address of the newest dataset, 0 for an empty pool
+//   4   the RAM marker
+//   8   the address of Dataset[0] when written
+//   12  102 records of 3112 bytes
+// A record: inUse 0, complete 1, name 2 (22), time 24 (seconds, then
+// milliseconds at 28, negative flag at 30), locked 32, measurement type 36,
+// pNext 40, pPrev 44 (addresses), setup 48 (312), trace image 360 (2500),
+// second image 2860 (250).
+//
+// Addresses are rebased on reading into slot indices. The file comes from
+// outside: it is checked whole before anything is taken over, and a damaged
+// one is set aside so that the next save cannot overwrite it.
+#include <array>
+#include <cstring>
+
+#include "imc_codec_local.h"
+#include "imc_dataset_file_local.h"
+
+namespace {
+
+constexpr const char* kFileName = "dset.bin";
+static_assert(IMC_DATASET_FILE_SIZE ==
+              IMC_DATASET_RECORDS_OFFSET + imc_NR_OF_SLOTS * IMC_DATASET_RECORD_SIZE);
+static_assert(sizeof(IMC_DATASET) == IMC_DATASET_RECORD_SIZE);
+
+constexpr std::uint32_t kSetupOffset = 48;
+constexpr std::uint32_t kTraceOffset = 360;
+constexpr std::uint32_t kDobOffset = 2860;
+
+// The bytes of a data-object image that hold fields; the rest is padding.
+struct imc_SPAN {
+  std::uint32_t offset;
+  std::uint32_t size;
+};
+#define IMC_SPAN_OF(type, member) \
+  imc_SPAN { offsetof(type, member), sizeof(type::member) }
+
+constexpr std::array<imc_SPAN, 6> kHeaderSpans{{{0, 4}, {4, 1}, {8, 4}, {12, 2}, {14, 1}, {16, 1}}};
+static_assert(offsetof(DOB_DATA_OBJECT_ADMIN, timeStamp) == 8 &&
+              offsetof(DOB_DATA_OBJECT_ADMIN, statusFlag) == 16);
+
+constexpr std::array<imc_SPAN, 13> kTraceSpans{{
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, offset),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, pixelFactor),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, unit),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, unitOffset),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, videoTrigLevel),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, videoTrigActive),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, lineLevel),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, lineActive),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, detector),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, linLog),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, sweepPosition),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, minValues),
+    IMC_SPAN_OF(DOB_TRACE_DATA_OBJECT, maxValues),
+}};
+
+constexpr std::array<imc_SPAN, 19> kMarkerSpans{{
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker2Absolute),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker1Active),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker1NoiseLevel),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker1Level),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker1Frequency),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker1Position),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker2Active),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker2NoiseLevel),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker2Level),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker2Frequency),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, marker2Position),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, countFrequency),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, freqCountActive),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, unit),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, unitOffset),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, noiseMarkerActive),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, offset),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, pixelFactor),
+    IMC_SPAN_OF(DOB_MARKER_DATA_OBJECT, linLog),
+}};
+
+constexpr std::array<imc_SPAN, 5> kPowerSensorSpans{{
+    IMC_SPAN_OF(DOB_POWER_SENSOR_DATA_OBJECT, unit),
+    IMC_SPAN_OF(DOB_POWER_SENSOR_DATA_OBJECT, unitOffset),
+    IMC_SPAN_OF(DOB_POWER_SENSOR_DATA_OBJECT, scaleReference),
+    IMC_SPAN_OF(DOB_POWER_SENSOR_DATA_OBJECT, level),
+    IMC_SPAN_OF(DOB_POWER_SENSOR_DATA_OBJECT, barLevel),
+}};
+
+constexpr std::array<imc_SPAN, 6> kPowerSpans{{
+    IMC_SPAN_OF(DOB_POWER_DATA_OBJECT, active),
+    IMC_SPAN_OF(DOB_POWER_DATA_OBJECT, unit),
+    IMC_SPAN_OF(DOB_POWER_DATA_OBJECT, unitOffset),
+    IMC_SPAN_OF(DOB_POWER_DATA_OBJECT, line1Position),
+    IMC_SPAN_OF(DOB_POWER_DATA_OBJECT, line2Position),
+    IMC_SPAN_OF(DOB_POWER_DATA_OBJECT, level),
+}};
+
+template <std::size_t N>
+void imc_CopySpans(const std::array<imc_SPAN, N>& spans, const std::uint8_t* pFrom,
+                   std::uint8_t* pTo) {
+  for (const imc_SPAN& span : spans) std::memcpy(pTo + span.offset, pFrom + span.offset, span.size);
+}
+
+// The fields of an image of a copyable type, its padding and the bytes
+// behind the record zero. Images are the data objects' own little-endian
+// storage format, so a field's bytes are its coding.
+void imc_CopyImage(const std::uint8_t* pFrom, std::uint8_t* pTo, std::uint32_t size) {
+  std::memset(pTo, 0, size);
+  std::uint32_t type = 0;
+  std::memcpy(&type, pFrom, sizeof(type));
+  switch (type) {
+    case DOB_TRACE:
+      imc_CopySpans(kTraceSpans, pFrom, pTo);
+      break;
+    case DOB_MARKER:
+      imc_CopySpans(kMarkerSpans, pFrom, pTo);
+      break;
+    case DOB_POWER_SENSOR:
+      imc_CopySpans(kPowerSensorSpans, pFrom, pTo);
+      break;
+    case DOB_POWER:
+      imc_CopySpans(kPowerSpans, pFrom, pTo);
+      break;
+    default:
+      return;  // no image: all zeros
+  }
+  imc_CopySpans(kHeaderSpans, pFrom, pTo);
+}
+
+template <typename Record>
+Record imc_ImageRecord(const std::uint8_t* pImage) {
+  Record record{};
+  std::memcpy(&record, pImage, sizeof(record));
+  return record;
+}
+
+bool imc_IsUnit(std::int32_t unit) { return unit >= 0 && unit <= 7; }
+bool imc_IsScaleMode(std::int32_t linLog) { return linLog >= 0 && linLog <= 3; }
+bool imc_IsMarkerPosition(std::int16_t position) {
+  return position >= DOB_MRK_LEFT && position <= DOB_MRK_RIGHT;
+}
+
+// The image holds a record of `type` with its indices in range.
+bool imc_IsImageSound(const std::uint8_t* pImage, std::uint32_t type) {
+  if (imc_ImageRecord<DOB_DATA_OBJECT_ADMIN>(pImage).objectType != type) return false;
+  switch (type) {
+    case DOB_TRACE: {
+      const auto trace = imc_ImageRecord<DOB_TRACE_DATA_OBJECT>(pImage);
+      return imc_IsScaleMode(trace.linLog) && imc_IsUnit(trace.unit) &&
+             trace.sweepPosition <= DOB_NR_OF_TRACE_POINTS;
+    }
+    case DOB_MARKER: {
+      const auto marker = imc_ImageRecord<DOB_MARKER_DATA_OBJECT>(pImage);
+      return imc_IsScaleMode(marker.linLog) && imc_IsUnit(marker.unit) &&
+             imc_IsMarkerPosition(marker.marker1Position) &&
+             imc_IsMarkerPosition(marker.marker2Position);
+    }
+    case DOB_POWER_SENSOR:
+      return imc_IsUnit(imc_ImageRecord<DOB_POWER_SENSOR_DATA_OBJECT>(pImage).unit);
+    case DOB_POWER: {
+      const auto power = imc_ImageRecord<DOB_POWER_DATA_OBJECT>(pImage);
+      return imc_IsUnit(power.unit) && power.line1Position < DOB_NR_OF_TRACE_POINTS &&
+             power.line2Position < DOB_NR_OF_TRACE_POINTS;
+    }
+    default:
+      return false;
+  }
+}
+
+// A name the pool can hold: a body of 1 to 15 characters, then nothing or
+// "." and at most three digits, terminated within the field.
+bool imc_IsStoredNameSound(const char* name) {
+  if (std::memchr(name, '\0', IMC_DATASET_NAME_SIZE) == NULL) return false;
+  const char* dot = std::strchr(name, '.');
+  const std::size_t bodyLength =
+      dot == NULL ? std::strlen(name) : static_cast<std::size_t>(dot - name);
+  if (bodyLength == 0 || bodyLength > MAX_DATASET_NAME_BODY_LEN) return false;
+  if (dot == NULL) return true;
+  std::size_t digits = 0;
+  for (const char* p = dot + 1; *p != '\0'; ++p, ++digits) {
+    if (*p < '0' || *p > '9' || digits == 3) return false;
+  }
+  return true;
+}
+
+// The images a measurement type keeps: trace (or none) and second object.
+bool imc_AreImagesSound(const IMC_DATASET& dataset) {
+  switch (dataset.measurementType) {
+    case MEASUREMENT_SPA:
+    case MEASUREMENT_TRG:
+    case MEASUREMENT_DTF:
+      return imc_IsImageSound(dataset.traceData, DOB_TRACE) &&
+             imc_IsImageSound(dataset.dobData, DOB_MARKER);
+    case MEASUREMENT_CHP:
+    case MEASUREMENT_TDA:
+      return imc_IsImageSound(dataset.traceData, DOB_TRACE) &&
+             imc_IsImageSound(dataset.dobData, DOB_POWER);
+    case MEASUREMENT_PWS:
+      return imc_IsImageSound(dataset.dobData, DOB_POWER_SENSOR);
+    default:
+      return false;
+  }
+}
+
+bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
+  return dataset.complete <= 1 && dataset.locked <= 1 && imc_IsStoredNameSound(dataset.name) &&
+         dataset.measurementType >= MEASUREMENT_SPA && dataset.measurementType <= MEASUREMENT_DTF &&
+         dataset.measurementType == dataset.setup.MeasurementType &&
+         IMC_CheckSetup(&dataset.setup) && imc_AreImagesSound(dataset);
+}
+
+// An address of the file into a slot of the pool; false unless it lands
+// exactly on one.
+bool imc_Rebase(std::uint32_t address, std::uint32_t base, std::uint32_t* pSlot) {
+  const std::int64_t distance = static_cast<std::int64_t>(address) - base;
+  if (distance < 0 || distance % IMC_DATASET_RECORD_SIZE != 0) return false;
+  const std::int64_t slot = distance / IMC_DATASET_RECORD_SIZE;
+  if (slot >= MAX_DATASET_CNT) return false;
+  *pSlot = static_cast<std::uint32_t>(slot);
+  return true;
+}
+
+void imc_EncodeRecord(const IMC_DATASET& dataset, std::uint32_t next, std::uint32_t prev,
+                      imc_Writer out) {
+  out.Put<std::uint8_t>(0, dataset.inUse);
+  out.Put<std::uint8_t>(1, dataset.complete);
+  out.PutBytes(2, dataset.name, IMC_DATASET_NAME_SIZE);
+  out.Put<std::uint32_t>(24, dataset.time.seconds);
+  out.Put<std::uint16_t>(28, dataset.time.milliseconds);
+  out.Put<std::uint8_t>(30, dataset.time.negative);
+  out.Put<std::uint8_t>(32, dataset.locked);
+  out.Put<std::int32_t>(36, dataset.measurementType);
+  out.Put<std::uint32_t>(40, next);
+  out.Put<std::uint32_t>(44, prev);
+  imc_EncodeSetup(dataset.setup, out.Sub(kSetupOffset, DATASET_SETUP_SIZE));
+  std::array<std::uint8_t, IMC_DATASET_TRACE_SIZE> image{};
+  imc_CopyImage(dataset.traceData, image.data(), IMC_DATASET_TRACE_SIZE);
+  out.PutBytes(kTraceOffset, image.data(), IMC_DATASET_TRACE_SIZE);
+  imc_CopyImage(dataset.dobData, image.data(), IMC_DATASET_DOB_SIZE);
+  out.PutBytes(kDobOffset, image.data(), IMC_DATASET_DOB_SIZE);
+}
+
+// The record's fields; links stay for the caller.
+IMC_DATASET imc_DecodeRecord(imc_Reader in) {
+  IMC_DATASET dataset{};
+  dataset.inUse = in.Get<std::uint8_t>(0);
+  dataset.complete = in.Get<std::uint8_t>(1);
+  in.GetBytes(2, dataset.name, IMC_DATASET_NAME_SIZE);
+  dataset.time.seconds = in.Get<std::uint32_t>(24);
+  dataset.time.milliseconds = in.Get<std::uint16_t>(28);
+  dataset.time.negative = in.Get<std::uint8_t>(30);
+  dataset.locked = in.Get<std::uint8_t>(32);
+  dataset.measurementType = in.Get<std::int32_t>(36);
+  dataset.setup = imc_DecodeSetup(in.Sub(kSetupOffset, DATASET_SETUP_SIZE));
+  std::array<std::uint8_t, IMC_DATASET_TRACE_SIZE> image{};
+  in.GetBytes(kTraceOffset, image.data(), IMC_DATASET_TRACE_SIZE);
+  imc_CopyImage(image.data(), dataset.traceData, IMC_DATASET_TRACE_SIZE);
+  in.GetBytes(kDobOffset, image.data(), IMC_DATASET_DOB_SIZE);
+  imc_CopyImage(image.data(), dataset.dobData, IMC_DATASET_DOB_SIZE);
+  // A power-sensor dataset keeps no trace.
+  if (dataset.measurementType == MEASUREMENT_PWS) {
+    std::memset(dataset.traceData, 0, sizeof(dataset.traceData));
+  }
+  return dataset;
+}
+
+// The links form one cycle through exactly the slots in use, the head on
+// it.
+bool imc_IsCycleSound(const imc_DATASET_POOL& pool, std::uint32_t inUseCount) {
+  if (inUseCount == 0) return pool.head == imc_NO_DATASET;
+  if (pool.head == imc_NO_DATASET || !pool.slots[pool.head].inUse) return false;
+  std::array<bool, MAX_DATASET_CNT> visited{};
+  std::uint32_t slot = pool.head;
+  std::uint32_t count = 0;
+  do {
+    if (visited[slot]) return false;
+    visited[slot] = true;
+    ++count;
+    const std::uint32_t next = pool.slots[slot].next;
+    if (!pool.slots[next].inUse || pool.slots[next].prev != slot) return false;
+    slot = next;
+  } while (slot != pool.head);
+  return count == inUseCount;
+}
+
+// Big enough for a pool and too big for a task's stack.
+imc_DATASET_POOL sDecoded{};
+std::array<std::uint8_t, IMC_DATASET_FILE_SIZE> sImage{};
+
+}  // namespace
+
+void imc_EncodeDatasetFile(const imc_DATASET_POOL& pool, std::uint32_t marker, std::uint32_t base,
+                           std::uint8_t* pImage) {
+  std::memset(pImage, 0, IMC_DATASET_FILE_SIZE);
+  imc_Writer out(pImage, IMC_DATASET_FILE_SIZE);
+  const auto address = [base](std::uint32_t slot) { return base + slot * IMC_DATASET_RECORD_SIZE; };
+  out.Put<std::uint32_t>(0, pool.head == imc_NO_DATASET ? 0 : address(pool.head));
+  out.Put<std::uint32_t>(4, marker);
+  out.Put<std::uint32_t>(8, base);
+  // Free slots, the remote slot and the save buffer are written as zeros:
+  // what they held is never read back.
+  for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
+    const IMC_DATASET& dataset = pool.slots[slot];
+    if (!dataset.inUse) continue;
+    imc_EncodeRecord(dataset, address(dataset.next), address(dataset.prev),
+                     out.Sub(IMC_DATASET_RECORDS_OFFSET + slot * IMC_DATASET_RECORD_SIZE,
+                             IMC_DATASET_RECORD_SIZE));
+  }
+}
+
+bool imc_DecodeDatasetFile(const std::uint8_t* pImage, imc_DATASET_POOL* pPool) {
+  const imc_Reader in(pImage, IMC_DATASET_FILE_SIZE);
+  if (in.Get<std::uint32_t>(4) != IMC_RAM_MARKER_VALID) return false;
+  const std::uint32_t base = in.Get<std::uint32_t>(8);
+  imc_DATASET_POOL& pool = sDecoded;
+  std::memset(pool.slots.data(), 0, sizeof(pool.slots));
+  pool.head = imc_NO_DATASET;
+  std::uint32_t inUseCount = 0;
+  for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
+    const imc_Reader record = in.Sub(IMC_DATASET_RECORDS_OFFSET + slot * IMC_DATASET_RECORD_SIZE,
+                                     IMC_DATASET_RECORD_SIZE);
+    const std::uint8_t inUse = record.Get<std::uint8_t>(0);
+    if (inUse > 1) return false;
+    if (inUse == 0) continue;  // a free slot's remains are not taken over
+    IMC_DATASET& dataset = pool.slots[slot];
+    dataset = imc_DecodeRecord(record);
+    if (!imc_IsDatasetSound(dataset)) return false;
+    if (!imc_Rebase(record.Get<std::uint32_t>(40), base, &dataset.next) ||
+        !imc_Rebase(record.Get<std::uint32_t>(44), base, &dataset.prev)) {
+      return false;
+    }
+    ++inUseCount;
+  }
+  const std::uint32_t head = in.Get<std::uint32_t>(0);
+  if (head != 0 && !imc_Rebase(head, base, &pool.head)) return false;
+  if (!imc_IsCycleSound(pool, inUseCount)) return false;
+  // The remote slot and the save buffer are transient and start empty.
+  *pPool = pool;
+  return true;
+}
+
+void IMC_LoadDatasetFile() {
+  switch (imc_ReadWholeFile(kFileName, sImage.data(), IMC_DATASET_FILE_SIZE)) {
+    case imc_READ_RESULT::MISSING:
+      return;
+    case imc_READ_RESULT::READ:
+      if (imc_DecodeDatasetFile(sImage.data(), &imc_Datasets())) {
+        imc_DatasetMarker() = IMC_RAM_MARKER_VALID;
+        return;
+      }
+      break;
+    case imc_READ_RESULT::WRONG_SIZE:
+      break;
+  }
+  imc_SetFileAside(kFileName);
+}
+
+void IMC_SaveDatasetFile() {
+  imc_EncodeDatasetFile(imc_Datasets(), imc_DatasetMarker(), IMC_DATASET_FILE_BASE, sImage.data());
+  imc_WriteFileSafely(kFileName, sImage.data(), IMC_DATASET_FILE_SIZE);
+}

@@ -1,0 +1,153 @@
+// imc_boot_testing.h - the instrument control on the system-services core:
+// the notification service without its task, IMC's phases, reports and
+// subscription, and helpers that make cables and datasets. A test's body
+// runs in the kernel's start hook, where data objects are locked without
+// waiting.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "apl_subs.h"
+#include "dob_testing.h"
+#include "imc.h"
+#include "imc_local.h"
+#include "ism.h"
+#include "ism_testing.h"
+
+#define EXPECT_ASSERTION(statement, text) \
+  EXPECT_EXIT(statement, testing::ExitedWithCode(1), testing::HasSubstr(text))
+
+namespace imc_test {
+
+class ImcBoot : public dob_testing::CoreBoot {
+ protected:
+  // ISM and IMC initialised, the reports allocated and subscribed, then
+  // `body`.
+  void Start(std::function<void()> body) {
+    StartCore([body = std::move(body)] {
+      ISM_Init();
+      ISM_CreateEventGroup();
+      IMC_Init();
+      imc_AllocateReports();
+      imc_Subscribe();
+      body();
+    });
+  }
+  std::filesystem::path Flash() const { return mRoot.Path() / "FLASH"; }
+};
+
+// Hands the pending reports to IMC; true when `id` was among them.
+inline bool Notified(IMC_REPORT_ID id) {
+  ism_testing::DispatchReportsWithoutUpdate();
+  const bool notified = imc_IsReportPending(id);
+  IMC_Notification(ISM_REPORT_SET{});
+  return notified;
+}
+
+// Clears what is pending.
+inline void Drain() { Notified(IMC_REPORT_FOCUS); }
+
+inline LIB_TIME Time(std::uint32_t seconds, std::uint16_t milliseconds = 0) {
+  LIB_TIME time{};
+  time.seconds = seconds;
+  time.milliseconds = milliseconds;
+  return time;
+}
+
+inline DTF_CABLE_SPEC Spec(double velocity, std::uint16_t points) {
+  DTF_CABLE_SPEC spec{};
+  spec.velocity = velocity;
+  spec.nrOfLossPoints = points;
+  for (std::uint16_t i = 0; i < points; ++i) spec.loss[i] = {150.0 * i, 0.01 * i};
+  return spec;
+}
+
+inline IMC_CABLE_HANDLE AddCable(const char* name, std::uint32_t seconds) {
+  const DTF_CABLE_SPEC spec = Spec(2e8, 3);
+  return IMC_AddCable(name, "description", Time(seconds), &spec);
+}
+
+inline std::vector<std::string> CableNames() {
+  std::vector<std::string> names;
+  for (IMC_CABLE_HANDLE h = IMC_GetFirstCable(); h != IMC_INVALID_CABLE_HANDLE;
+       h = IMC_GetNextCable(h)) {
+    names.emplace_back(IMC_GetCableName(h));
+  }
+  return names;
+}
+
+// A spectrum measurement's dataset in the save buffer, from the live setup
+// (the defaults with `pSetupChange` applied) and a trace and a marker
+// object, named and stamped as given; not stored yet.
+inline IMC_DATASET_HANDLE MakeDataset(const char* name, std::uint32_t seconds,
+                                      void (*pSetupChange)(IMC_SETUP&) = nullptr) {
+  IMC_SETUP setup = IMC_MakeDefaultSetup();
+  if (pSetupChange != nullptr) pSetupChange(setup);
+  IMC_PutSetup(IMC_SETUP_MEASURE, &setup);
+  const DOB_HANDLE hTrace = DOB_CreateDataObject(DOB_TRACE, 0);
+  const DOB_HANDLE hMarker = DOB_CreateDataObject(DOB_MARKER, 0);
+  {
+    dob_testing::ProducerLock lock(hTrace);
+    DOB_TrcSetDetector(hTrace, 3);
+    DOB_TrcSetMinValue(hTrace, 123, 0);
+    DOB_TrcSetMaxValue(hTrace, -456, 300);
+  }
+  {
+    dob_testing::ProducerLock lock(hMarker);
+    DOB_MrkSetMarker1Position(hMarker, 150);
+  }
+  const IMC_DATASET_HANDLE h =
+      IMC_CreateDataset(hTrace, hMarker, setup.MeasurementType, IMC_DATASET_SAVE);
+  DOB_DestroyDataObject(hTrace);
+  DOB_DestroyDataObject(hMarker);
+  std::snprintf(h->name, sizeof(h->name), "%s", name);
+  h->time.seconds = seconds;
+  return h;
+}
+
+inline IMC_DATASET_HANDLE StoreDataset(const char* name, std::uint32_t seconds) {
+  const std::uint8_t result = IMC_StoreDataset(MakeDataset(name, seconds));
+  EXPECT_EQ(result, 0) << name;
+  return IMC_FindDataset(name);
+}
+
+inline std::vector<std::string> DatasetNames() {
+  std::vector<std::string> names;
+  for (IMC_DATASET_HANDLE h = IMC_GetFirstDataset(); h != NULL;) {
+    names.emplace_back(IMC_GetDatasetName(h));
+    const IMC_DATASET_HANDLE next = IMC_GetNextDataset(h);
+    if (next == h) break;
+    h = next;
+  }
+  return names;
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// A new program start on the same FLASH folder: the RAM markers are gone,
+// so INIT empties pool and table, and STARTUP reads the files (the
+// reports are not taken again: nothing is notified afterwards).
+inline void Restart() {
+  IMC_ClearRamMarkers();
+  IMC_Init();
+  IMC_Startup();
+}
+
+}  // namespace imc_test

@@ -1,0 +1,325 @@
+// imc_files_test.cpp - "cable.bin" and "dset.bin": their byte layout read
+// by an outside decoder, a restart through the phases, files written at
+// another address, damaged files and random damage.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+#include "imc_boot_testing.h"
+#include "imc_cable_file_local.h"
+#include "imc_codec_local.h"
+#include "imc_dataset_file_local.h"
+
+namespace {
+
+using imc_test::CableNames;
+using imc_test::DatasetNames;
+using imc_test::ReadBytes;
+using imc_test::Restart;
+using imc_test::WriteBytes;
+using testing::ElementsAre;
+
+// Two cables (one of 20 loss points) and two datasets, the newer locked.
+void KnownContents() {
+  const DTF_CABLE_SPEC spec = imc_test::Spec(2e8, 20);
+  IMC_AddCable("RG58", "test cable", imc_test::Time(1000, 250), &spec);
+  imc_test::AddCable("LMR400", 2000);
+  IMC_StoreDataset(imc_test::MakeDataset("MEAS.001", 500, [](IMC_SETUP& s) {
+    s.StartFreq = 1e6;
+    s.StopFreq = 2e9;
+    s.RbwIndex = 3;
+    s.RefLevelDbm = -30.0;
+    std::snprintf(s.CableModel, sizeof(s.CableModel), "RG58");
+  }));
+  IMC_LockDataset(imc_test::StoreDataset("ALPHA.000", 600));
+}
+
+class ImcFiles : public imc_test::ImcBoot {
+ protected:
+  std::filesystem::path DsetFile() const { return Flash() / "dset.bin"; }
+  std::filesystem::path CableFile() const { return Flash() / "cable.bin"; }
+};
+
+TEST_F(ImcFiles, AnOutsideDecoderReadsEveryFieldAtItsOffset) {
+  Start([this] {
+    KnownContents();
+    IMC_Stop();
+    const std::filesystem::path script =
+        std::filesystem::path(__FILE__).parent_path() / "imc_file_layout.py";
+    const std::string command = "python3 '" + script.string() + "' '" + Flash().string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  });
+}
+
+// What a user sees of the pool and the table, and every stored byte.
+struct Contents {
+  std::vector<std::string> datasets;
+  std::vector<std::uint8_t> locks;
+  std::vector<std::string> cables;
+  std::vector<std::vector<std::uint8_t>> records;
+};
+
+Contents Snapshot() {
+  Contents contents{DatasetNames(), {}, CableNames(), {}};
+  for (const std::string& name : contents.datasets) {
+    IMC_DATASET_HANDLE h = IMC_FindDataset(name.c_str());
+    contents.locks.push_back(IMC_IsDatasetLocked(h));
+    IMC_DATASET copy = *h;
+    copy.next = copy.prev = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&copy);
+    contents.records.emplace_back(bytes, bytes + sizeof(copy));
+  }
+  for (IMC_CABLE_HANDLE h = IMC_GetFirstCable(); h != IMC_INVALID_CABLE_HANDLE;
+       h = IMC_GetNextCable(h)) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&imc_Cables().table[h]);
+    contents.records.emplace_back(bytes, bytes + sizeof(IMC_CABLE));
+  }
+  return contents;
+}
+
+void ExpectSame(const Contents& a, const Contents& b) {
+  EXPECT_EQ(a.datasets, b.datasets);
+  EXPECT_EQ(a.locks, b.locks);
+  EXPECT_EQ(a.cables, b.cables);
+  EXPECT_EQ(a.records, b.records);
+}
+
+TEST_F(ImcFiles, DatasetsAndCablesSurviveARestart) {
+  Start([this] {
+    KnownContents();
+    imc_test::StoreDataset("ZULU.003", 550);
+    const Contents before = Snapshot();
+    EXPECT_THAT(before.datasets, ElementsAre("ALPHA.000", "ZULU.003", "MEAS.001"));
+    IMC_Stop();
+    Restart();
+    ExpectSame(Snapshot(), before);
+    // Written at another address, the file loads the same.
+    std::vector<std::uint8_t> image(IMC_DATASET_FILE_SIZE);
+    imc_EncodeDatasetFile(imc_Datasets(), IMC_RAM_MARKER_VALID, 0x7FFF0004u, image.data());
+    WriteBytes(DsetFile(), image);
+    Restart();
+    ExpectSame(Snapshot(), before);
+    // No files: the pool and table as INIT makes them.
+    std::filesystem::remove(DsetFile());
+    std::filesystem::remove(CableFile());
+    Restart();
+    EXPECT_EQ(IMC_GetDatasetCnt(), 0u);
+    EXPECT_EQ(IMC_GetNrOfCables(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Flash() / "dset.bin.bad"));
+  });
+}
+
+TEST_F(ImcFiles, WhileTheMarkersHoldARestartKeepsThePoolAndTheFileOverwritesIt) {
+  Start([this] {
+    KnownContents();
+    IMC_Stop();
+    IMC_DeleteAllDatasets();
+    IMC_Init();  // markers valid: nothing is emptied
+    EXPECT_EQ(IMC_GetDatasetCnt(), 1u);
+    IMC_Startup();
+    EXPECT_THAT(DatasetNames(), ElementsAre("ALPHA.000", "MEAS.001"));
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Damaged files
+
+constexpr std::uint32_t kRecord0 = IMC_DATASET_RECORDS_OFFSET;
+constexpr std::uint32_t kEntry0 = 34;
+
+void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t offset, std::uint32_t value) {
+  imc_Writer(bytes.data(), static_cast<std::uint32_t>(bytes.size()))
+      .Put<std::uint32_t>(offset, value);
+}
+
+std::uint32_t Base(const std::vector<std::uint8_t>& bytes) {
+  return imc_Reader(bytes.data(), static_cast<std::uint32_t>(bytes.size())).Get<std::uint32_t>(8);
+}
+
+struct DamageCase {
+  const char* what;
+  bool cableFile;
+  void (*damage)(std::vector<std::uint8_t>&);
+};
+
+const DamageCase kDamageCases[] = {
+    {"one byte short", false, [](auto& b) { b.pop_back(); }},
+    {"one byte long", false, [](auto& b) { b.push_back(0); }},
+    {"bad marker", false, [](auto& b) { Put32(b, 4, 0xA5A5A5A4u); }},
+    {"link off a slot boundary", false,
+     [](auto& b) { Put32(b, kRecord0 + 40, Base(b) + 3112 + 4); }},
+    {"link to slot 100", false, [](auto& b) { Put32(b, kRecord0 + 40, Base(b) + 100 * 3112); }},
+    {"head 0 of a pool in use", false, [](auto& b) { Put32(b, 0, 0); }},
+    {"two cycles", false,
+     [](auto& b) {
+       // Slots 0 and 1 each linked to themselves.
+       for (std::uint32_t slot : {0u, 1u}) {
+         Put32(b, kRecord0 + slot * 3112 + 40, Base(b) + slot * 3112);
+         Put32(b, kRecord0 + slot * 3112 + 44, Base(b) + slot * 3112);
+       }
+     }},
+    {"a slot in use but not listed", false,
+     [](auto& b) {
+       std::copy_n(b.begin() + kRecord0, 3112, b.begin() + kRecord0 + 5 * 3112);
+       std::snprintf(reinterpret_cast<char*>(b.data() + kRecord0 + 5 * 3112 + 2), 22, "OTHER.000");
+     }},
+    {"a name without terminator", false,
+     [](auto& b) { std::fill_n(b.begin() + kRecord0 + 2, 22, 'A'); }},
+    {"a name body of 16 characters", false,
+     [](auto& b) {
+       std::snprintf(reinterpret_cast<char*>(b.data() + kRecord0 + 2), 22, "ABCDEFGHIJKLMNOP");
+     }},
+    {"measurement type 7", false, [](auto& b) { Put32(b, kRecord0 + 36, 7); }},
+    {"lock flag 2", false, [](auto& b) { b[kRecord0 + 32] = 2; }},
+    {"RBW index 7 in a setup", false, [](auto& b) { Put32(b, kRecord0 + 48 + 76, 7); }},
+    {"a trace image whose header says marker", false, [](auto& b) { Put32(b, kRecord0 + 360, 2); }},
+    {"cable: one byte short", true, [](auto& b) { b.pop_back(); }},
+    {"cable: bad marker", true, [](auto& b) { Put32(b, 5914, 0); }},
+    {"cable: 21 loss points", true, [](auto& b) { b[kEntry0 + 68] = 21; }},
+    {"cable: NaN velocity", true,
+     [](auto& b) {
+       imc_Writer(b.data(), static_cast<std::uint32_t>(b.size()))
+           .Put<double>(kEntry0 + 60, std::numeric_limits<double>::quiet_NaN());
+     }},
+    {"cable: a free entry listed", true, [](auto& b) { b[kEntry0 + 392] = 0; }},
+    {"cable: a list that loops", true, [](auto& b) { b[1] = 1; }},  // RG58's next is LMR400 again
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
+
+class ImcDamagedFiles : public ImcFiles, public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(ImcDamagedFiles, AreSetAsideWhileTheOtherFileLoads) {
+  Start([this] {
+    const DamageCase& c = GetParam();
+    KnownContents();
+    IMC_Stop();
+    const std::filesystem::path damaged = c.cableFile ? CableFile() : DsetFile();
+    std::vector<std::uint8_t> bytes = ReadBytes(damaged);
+    c.damage(bytes);
+    WriteBytes(damaged, bytes);
+    Restart();
+    const std::filesystem::path aside = damaged.string() + ".bad";
+    EXPECT_EQ(ReadBytes(aside), bytes) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(damaged)) << c.what;
+    EXPECT_EQ(IMC_GetDatasetCnt(), c.cableFile ? 2u : 0u) << c.what;
+    EXPECT_EQ(IMC_GetNrOfCables(), c.cableFile ? 0 : 2) << c.what;
+    // The next shutdown writes the file anew and leaves the copy as it was.
+    IMC_Stop();
+    EXPECT_EQ(ReadBytes(aside), bytes) << c.what;
+    EXPECT_TRUE(std::filesystem::exists(damaged)) << c.what;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImcDamagedFiles, testing::ValuesIn(kDamageCases),
+                         [](const testing::TestParamInfo<DamageCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p != '\0'; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST_F(ImcFiles, ASecondDamagedFileGoesBesideTheFirstCopy) {
+  Start([this] {
+    std::filesystem::create_directories(Flash());
+    WriteBytes(Flash() / "dset.bin.bad", {1, 2, 3});
+    WriteBytes(DsetFile(), {4, 5});
+    Restart();
+    EXPECT_EQ(ReadBytes(Flash() / "dset.bin.bad"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadBytes(Flash() / "dset.bin.bad2"), (std::vector<std::uint8_t>{4, 5}));
+  });
+}
+
+TEST_F(ImcFiles, AFailedSaveLeavesThePreviousFile) {
+  Start([this] {
+    KnownContents();
+    IMC_Stop();
+    const std::vector<std::uint8_t> before = ReadBytes(DsetFile());
+    // A folder where the temporary file would go: it cannot be written.
+    std::filesystem::create_directory(Flash() / "dset.bin.tmp");
+    IMC_DeleteAllDatasets();
+    IMC_SaveDatasetFile();
+    EXPECT_EQ(ReadBytes(DsetFile()), before);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Random damage: a decoder that accepts a file leaves a pool its users can
+// walk, and nothing asserts.
+
+imc_DATASET_POOL sFuzzPool{};
+
+void ExpectConsistentPool(const imc_DATASET_POOL& pool) {
+  std::uint32_t inUse = 0;
+  for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
+    const IMC_DATASET& d = pool.slots[slot];
+    if (!d.inUse) continue;
+    ++inUse;
+    EXPECT_TRUE(IMC_CheckSetup(&d.setup));
+    EXPECT_NE(std::memchr(d.name, '\0', sizeof(d.name)), nullptr);
+    ASSERT_LT(d.next, MAX_DATASET_CNT);
+    ASSERT_LT(d.prev, MAX_DATASET_CNT);
+    EXPECT_EQ(pool.slots[d.next].prev, slot);
+  }
+  EXPECT_FALSE(pool.slots[imc_REMOTE_SLOT].inUse || pool.slots[imc_SAVE_SLOT].inUse);
+  if (inUse == 0) {
+    EXPECT_EQ(pool.head, imc_NO_DATASET);
+    return;
+  }
+  ASSERT_LT(pool.head, MAX_DATASET_CNT);
+  std::uint32_t count = 0;
+  std::uint32_t slot = pool.head;
+  do {
+    ++count;
+    slot = pool.slots[slot].next;
+  } while (slot != pool.head && count <= MAX_DATASET_CNT);
+  EXPECT_EQ(count, inUse);
+}
+
+TEST_F(ImcFiles, RandomByteFlipsNeverAssertAndEveryAcceptedPoolIsConsistent) {
+  Start([] {
+    KnownContents();
+    for (int i = 0; i < 4; ++i) imc_test::StoreDataset(("X." + std::to_string(i)).c_str(), 700 + i);
+    std::vector<std::uint8_t> dset(IMC_DATASET_FILE_SIZE);
+    imc_EncodeDatasetFile(imc_Datasets(), IMC_RAM_MARKER_VALID, IMC_DATASET_FILE_BASE, dset.data());
+    std::vector<std::uint8_t> cable(IMC_CABLE_FILE_SIZE);
+    imc_EncodeCableFile(imc_Cables(), IMC_RAM_MARKER_VALID, cable.data());
+    std::mt19937 random(30);
+    // The bytes that hold the six datasets (with their setups and images)
+    // and the two cables.
+    std::uniform_int_distribution<std::uint32_t> dsetByte(0, kRecord0 + 6 * 3112 - 1);
+    std::uniform_int_distribution<std::uint32_t> cableByte(0, kEntry0 + 2 * 392 - 1);
+    std::uniform_int_distribution<int> flips(1, 3);
+    int acceptedDsets = 0;
+    for (int round = 0; round < 600; ++round) {
+      std::vector<std::uint8_t> bytes = dset;
+      for (int f = flips(random); f > 0; --f) bytes[dsetByte(random)] ^= 1u << (random() % 8);
+      if (imc_DecodeDatasetFile(bytes.data(), &sFuzzPool)) {
+        ++acceptedDsets;
+        ExpectConsistentPool(sFuzzPool);
+      }
+      std::vector<std::uint8_t> cableBytes = cable;
+      for (int f = flips(random); f > 0; --f) cableBytes[cableByte(random)] ^= 1u << (random() % 8);
+      imc_CABLE_STORE store{};
+      if (imc_DecodeCableFile(cableBytes.data(), &store)) {
+        std::uint32_t count = 0;
+        for (std::uint8_t n = store.list[IMC_CABLE_HEAD].next; n != IMC_CABLE_TAIL;
+             n = store.list[n].next) {
+          ASSERT_LT(n, IMC_NR_OF_CABLES);
+          ASSERT_TRUE(store.table[n].inUse);
+          ASSERT_LE(store.table[n].spec.nrOfLossPoints, DTF_CABLE_LOSS_POINTS);
+          ASSERT_LE(++count, 15u);
+        }
+      }
+    }
+    // Flips inside names, trace points and the like keep a file sound.
+    EXPECT_GT(acceptedDsets, 0);
+    EXPECT_TRUE(imc_DecodeDatasetFile(dset.data(), &sFuzzPool));
+  });
+}
+
+}  // namespace

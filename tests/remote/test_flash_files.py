@@ -1,0 +1,132 @@
+"""Black-box tests of the instrument's stored files: kvx3sim-headless reads
+"cable.bin" and "dset.bin" from its FLASH folder at start and writes them
+back at the end; a damaged file is set aside and the other still loads."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = None
+
+MARKER = 0xA5A5A5A5
+BASE = 0x00A00000  # the address the firmware gives Dataset[0] in its file
+RECORD = 3112
+NO_VALUE = 2147483647
+
+# The default measurement setup, field by field: (offset, format, value).
+SETUP_FIELDS = [
+    (0, "i", 1), (4, "i", 0), (8, "i", 0), (12, "d", 0.0), (20, "d", 3e9), (28, "d", 1e6),
+    (36, "i", 0), (40, "i", 2), (44, "i", 0), (48, "B", 1), (52, "d", 0.1), (60, "B", 50),
+    (64, "d", 0.0), (72, "i", 0), (76, "i", 6), (80, "B", 1), (84, "i", 10), (88, "B", 1),
+    (92, "d", -20.0), (100, "d", 0.0), (108, "i", 0), (112, "i", 0), (116, "i", 0),
+    (120, "B", 0), (124, "i", 0), (128, "i", 2), (132, "d", -1.0), (140, "d", -1.0),
+    (148, "d", -1.0), (156, "d", -1.0), (164, "d", 0.0), (172, "d", 0.0), (180, "d", 0.5),
+    (188, "B", 25), (196, "i", 2), (200, "i", 2), (204, "i", 2), (208, "d", 3840000.0),
+    (216, "B", 1), (220, "d", 0.00047), (228, "B", 1), (232, "16s", b"<none>"),
+    (248, "d", 20.0), (256, "i", 0), (260, "i", 2), (264, "d", -25.0), (272, "B", 0),
+    (276, "d", 2e9), (284, "i", 0), (288, "d", 0.0), (296, "d", 0.0), (304, "i", 1),
+    (308, "B", 0),
+]
+
+
+def dataset_file(base, slot=3):
+    data = bytearray(12 + 102 * RECORD)
+    address = base + slot * RECORD
+    struct.pack_into("<III", data, 0, address, MARKER, base)
+    at = 12 + slot * RECORD
+    struct.pack_into("<BB22sIHB", data, at, 1, 1, b"PY.007", 12345, 500, 0)
+    struct.pack_into("<BxxxiII", data, at + 32, 1, 1, address, address)
+    for offset, fmt, value in SETUP_FIELDS:
+        struct.pack_into("<" + fmt, data, at + 48 + offset, value)
+    trace = at + 360
+    struct.pack_into("<I", data, trace, 1)
+    struct.pack_into("<i", data, trace + 48, 4)
+    struct.pack_into("<602i", data, trace + 60, *([NO_VALUE] * 602))
+    marker = at + 2860
+    struct.pack_into("<I", data, marker, 2)
+    struct.pack_into("<ii", data, marker + 28, NO_VALUE, NO_VALUE)
+    struct.pack_into("<ii", data, marker + 52, NO_VALUE, NO_VALUE)
+    struct.pack_into("<i", data, marker + 104, 1)
+    return bytes(data)
+
+
+def cable_file():
+    data = bytearray(5918)
+    nodes = [(255, 255)] * 17
+    nodes[15], nodes[4], nodes[16] = (255, 4), (15, 16), (4, 255)
+    for n, (prev, nxt) in enumerate(nodes):
+        data[2 * n], data[2 * n + 1] = prev, nxt
+    at = 34 + 4 * 392
+    struct.pack_into("<B16s33sxxIHB", data, at, 1, b"PYCABLE", b"from python", 777, 5, 0)
+    struct.pack_into("<dH", data, at + 60, 2.5e8, 2)
+    struct.pack_into("<4d", data, at + 72, 0.0, 0.1, 3000.0, 0.2)
+    struct.pack_into("<I", data, 5914, MARKER)
+    return bytes(data)
+
+
+def empty_dataset_file():
+    data = bytearray(12 + 102 * RECORD)
+    struct.pack_into("<III", data, 0, 0, MARKER, BASE)
+    return bytes(data)
+
+
+class FlashFiles(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="kvx_flash_")
+        self.addCleanup(shutil.rmtree, self.root)
+        self.flash = os.path.join(self.root, "FLASH")
+        os.makedirs(self.flash)
+
+    def path(self, name):
+        return os.path.join(self.flash, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def run_program(self):
+        env = dict(os.environ, KVX3SIM_ROOT=self.root)
+        result = subprocess.run([PROGRAM, "--virtual-clock", "--run-for=1"], env=env,
+                                capture_output=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_run_without_files_writes_an_empty_pool_and_list(self):
+        self.run_program()
+        self.assertEqual(self.read("dset.bin"), empty_dataset_file())
+        cables = self.read("cable.bin")
+        self.assertEqual(len(cables), 5918)
+        self.assertEqual(cables[30:34], bytes([255, 16, 15, 255]))
+
+    def test_files_come_back_unchanged_and_another_base_is_rebased(self):
+        self.write("dset.bin", dataset_file(0x20000000))
+        self.write("cable.bin", cable_file())
+        self.run_program()
+        self.assertEqual(self.read("dset.bin"), dataset_file(BASE))
+        self.assertEqual(self.read("cable.bin"), cable_file())
+        self.run_program()
+        self.assertEqual(self.read("dset.bin"), dataset_file(BASE))
+
+    def test_a_damaged_dataset_file_is_set_aside_and_the_cables_still_load(self):
+        damaged = dataset_file(BASE)[:-1]
+        self.write("dset.bin", damaged)
+        self.write("cable.bin", cable_file())
+        self.run_program()
+        self.assertEqual(self.read("dset.bin.bad"), damaged)
+        self.assertEqual(self.read("dset.bin"), empty_dataset_file())
+        self.assertEqual(self.read("cable.bin"), cable_file())
+        self.run_program()
+        self.assertEqual(self.read("dset.bin.bad"), damaged)
+        self.assertFalse(os.path.exists(self.path("dset.bin.bad2")))
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
