@@ -5,12 +5,15 @@
 // flag that the job's progress function sets when the job has ended.
 #include <cstdio>
 
+#include "idb.h"
+#include "ios_fs.h"
 #include "isp_subs.h"
 #include "isp_upcalls.h"
 #include "itt.h"
 #include "krn.h"
 #include "mss.h"
 #include "pim.h"
+#include "stm.h"
 
 namespace {
 
@@ -21,6 +24,14 @@ std::uint8_t sJob = 0;
 volatile bool sDone = false;
 
 constexpr std::size_t kTextBuffer = 80;
+
+// The fonts "loadfonts" registers: a plain font directory, and the
+// picture font in a font-directory store of the UI resources, whose
+// directory follows the store's UI header as the UI resource loader reads
+// it.
+constexpr char kSymbolFontFile[] = "symbol.fff";
+constexpr char kPictureFontStore[] = "PICTURE.FD";
+constexpr std::uint32_t kUiStoreHeaderSize = 36;
 
 int pim_MainCommand() {
   static constexpr ITT_PHASE_ROUTINES kRoutines{
@@ -172,6 +183,26 @@ int pim_QueryProgressCommand() {
   return 0;
 }
 
+// "loadfonts": the symbol fonts and the picture font from FLASH; both stay
+// open, as the directories are read in place.
+int pim_LoadFontsCommand() {
+  const IOS_HANDLE hFile = IOS_Open(IOS_H_FLASH, kSymbolFontFile, IOS_READ_ONLY);
+  IDB_ASSERT_MSG(hFile != INVALID_HANDLE, "%s", "hFile != INVALID_HANDLE");
+  const TXT_FONT_DIRECTORY symbols{IOS_GetFileDataAddress(hFile),
+                                   IOS_GetFileSize(IOS_GetFileEntry(hFile))};
+  GDR_AddFontDirectory(&symbols);
+  const STM_HANDLE hStore = STM_OpenStore(IOS_H_FLASH, kPictureFontStore, IOS_READ_ONLY);
+  IDB_ASSERT_MSG(hStore != INVALID_HANDLE, "%s", "hStore != INVALID_HANDLE");
+  STM_STORE_PROPERTIES store{};
+  STM_QueryStoreProperties(INVALID_HANDLE, nullptr, hStore, &store);
+  const std::uint32_t dataSize = store.size - STM_HEADER_SIZE;
+  IDB_ASSERT_MSG(dataSize > kUiStoreHeaderSize, "%s", "picture font store too short");
+  const TXT_FONT_DIRECTORY pictures{store.pData + kUiStoreHeaderSize,
+                                    dataSize - kUiStoreHeaderSize};
+  GDR_AddFontDirectory(&pictures);
+  return 0;
+}
+
 // "picture <x> <y>": character 1 of the picture font, a test picture.
 int pim_PictureCommand() {
   std::uint16_t x = 0;
@@ -199,6 +230,7 @@ constexpr ITT_MENU_ITEM kItems[] = {
     {pim_StopPrintCommand, "stopprt", "stopprt                     : Stop printing"},
     {pim_AbortPrintCommand, "abortprt", "abortprt                    : Abort printing"},
     {pim_QueryProgressCommand, "queryprog", "queryprog                   : QueryProgress"},
+    {pim_LoadFontsCommand, "loadfonts", "loadfonts                   : Load fonts"},
     {pim_PictureCommand, "picture", "picture <x> <y>             : Print test picture"},
     {nullptr, nullptr, nullptr},
 };
