@@ -57,13 +57,23 @@ inline ExitHoldResult ExitWhileHolding(UNSIGNED holdTicks) {
   std::unique_ptr<krn_testing::VirtualKernel> kernel;
   std::uint64_t waitedMs = 0;
   ExitHoldResult result{};
+  fe::CFrontPanelLargeDlg* pWindow = nullptr;
+  bool running = false;
   fe::FirmwareClock clock{
       [&](int argc, char** argv) {
         kernel = std::make_unique<krn_testing::VirtualKernel>(
             HolderHook, std::vector<std::string>(argv, argv + argc));
+        // The window's 200 ms timer: the update passes of the notification
+        // task wait for its frames.
+        kernel->AddOutsideCallback(200, [&] {
+          if (pWindow != nullptr) pWindow->Tick();
+        });
       },
       [&](std::uint32_t milliseconds) {
+        if (running) return;  // a wait inside a refresh: the firmware runs already
+        running = true;
         kernel->RunFor(milliseconds);
+        running = false;
         waitedMs += milliseconds;
       },
       [&] {
@@ -75,6 +85,7 @@ inline ExitHoldResult ExitWhileHolding(UNSIGNED holdTicks) {
   };
   fe::FirmwareHost firmware(clock);
   fe::CFrontPanelLargeDlg window(firmware, "kvx3sim");
+  pWindow = &window;
   window.show();
   kernel->RunFor(2000);
   gHoldAsked = true;

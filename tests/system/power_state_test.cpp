@@ -97,7 +97,9 @@ bool KeysReachTheUserInterface() {
 
 TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAndBack) {
   Boot();
-  mKernel->RunFor(1000);
+  // The start's notifications (the first background pass reports the
+  // supply and the reflection flag) are over before the key is pressed.
+  mKernel->RunFor(2000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
   ISM_SetKeyHook(ProbeKeyHook);
   EXPECT_FALSE(KeysReachTheUserInterface());
@@ -122,8 +124,9 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
 TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToStandby) {
   gWarmUpShort = true;
   Boot();
-  mKernel->RunFor(100);
-  EXPECT_EQ(APL_GetState(), APL_STATE_SERVICE);
+  // The state task takes its first event once the start's notifications
+  // have been dispatched.
+  EXPECT_TRUE(mKernel->RunUntil([] { return APL_GetState() == APL_STATE_SERVICE; }, 1000));
   EXPECT_EQ(APL_GetWarmUpCount(), 1800u);
   mKernel->RunFor(2000);
   EXPECT_LT(APL_GetWarmUpCount(), 1800u);

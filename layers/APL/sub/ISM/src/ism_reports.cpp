@@ -10,9 +10,18 @@
 
 namespace {
 
+// Each subscriber allocates its reports and subscribes, in this order, so
+// that the numbers are the same at every start.
+void ism_StartSubscribers() {
+  ISC_StartNotification();
+  IDC_StartNotification();
+  IMC_StartNotification();
+  UIM_StartNotification();
+}
+
 constexpr ism_DISPATCH_TARGETS kSubscribers{
     {IMC_Notification, ISC_HandleReports, IDC_HandleReports, UIM_HandleNotification},
-    WIM_UpdateWindows};
+    WIM_UpdateWindows, ism_StartSubscribers};
 
 ISM_REPORT_SET sAllocated{};
 ISM_REPORT sCursor = 0;
@@ -134,6 +143,8 @@ void ISM_Unsubscribe(ISM_SUBSYSTEM subsystem, ISM_REPORT_SET set) {
 }
 
 void ISM_SetPostNotifyCallback(ISM_POST_NOTIFY_FUNCTION function) { spPostNotify = function; }
+
+void ism_StartSubscriberTargets() { spTargets->startSubscribers(); }
 
 void ism_SetDispatchTargets(const ism_DISPATCH_TARGETS* pTargets) {
   spTargets = pTargets != nullptr ? pTargets : &kSubscribers;

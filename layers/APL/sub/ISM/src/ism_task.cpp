@@ -3,14 +3,10 @@
 
 #include "apl_subs.h"
 #include "idb.h"
-#include "idc.h"
-#include "imc.h"
-#include "isc.h"
 #include "ism_local.h"
 #include "itm.h"
 #include "krn.h"
 #include "sin.h"
-#include "uim.h"
 
 namespace {
 
@@ -33,15 +29,10 @@ void ism_RecordHolder() {
   spSemaphoreHolder = KRN_CurrentTask();
 }
 
-// Run once in "ISM_TASK" before its loop: the subscribers allocate their
-// reports and subscribe, in this order, so that the numbers are the same at
-// every start.
+// Run once in "ISM_TASK" before its loop: the subscribers' start.
 void ism_StartSubscribers(std::uint32_t, std::uint32_t*) {
   ISM_ObtainSemaphore();
-  ISC_StartNotification();
-  IDC_StartNotification();
-  IMC_StartNotification();
-  UIM_StartNotification();
+  ism_StartSubscriberTargets();
   ISM_ReleaseSemaphore();
 }
 

@@ -55,7 +55,10 @@ inline void Uim(ISM_REPORT_SET set) { Record("UIM", Reports(set)); }
 inline void Update() { Record("update"); }
 inline void PostNotify() { Record("post"); }
 
-inline constexpr ism_DISPATCH_TARGETS kRecorders{{Imc, Isc, Idc, Uim}, Update};
+// The real subscribers are not there: their start does nothing.
+inline void StartSubscribers() {}
+
+inline constexpr ism_DISPATCH_TARGETS kRecorders{{Imc, Isc, Idc, Uim}, Update, StartSubscribers};
 
 inline ISM_REPORT_SET SetOf(std::initializer_list<ISM_REPORT> reports) {
   ISM_REPORT_SET set{};

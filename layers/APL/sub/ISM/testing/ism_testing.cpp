@@ -10,8 +10,10 @@
 
 namespace {
 void NoUpdate() {}
+void NoStart() {}  // only a dispatch runs while these targets are in place
 constexpr ism_DISPATCH_TARGETS kWithoutUpdate{
-    {IMC_Notification, ISC_HandleReports, IDC_HandleReports, UIM_HandleNotification}, NoUpdate};
+    {IMC_Notification, ISC_HandleReports, IDC_HandleReports, UIM_HandleNotification}, NoUpdate,
+    NoStart};
 }  // namespace
 
 void ism_testing::DispatchReportsWithoutUpdate() {

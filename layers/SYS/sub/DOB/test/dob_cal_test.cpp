@@ -44,14 +44,14 @@ TEST_F(DobCal, AnEmptyFlashEndsWithOneSavedCompleteImageAndTheNextStartReadsIt) 
   StartAndOpen([] {
     EXPECT_EQ(DOB_hRomCalDataObject, nullptr);
     ASSERT_NE(DOB_hRamCalDataObject, nullptr);
-    EXPECT_EQ(Cal(DOB_hRamCalDataObject)->nrOfSections, 3u);
-    EXPECT_EQ(CalculateCalSectionsSize(DOB_hRamCalDataObject), 36 + 88 + 12);
+    EXPECT_EQ(Cal(DOB_hRamCalDataObject)->nrOfSections, 4u);
+    EXPECT_EQ(CalculateCalSectionsSize(DOB_hRamCalDataObject), 36 + 88 + 12 + 32);
     // One save after the round: copy A with counter 1, B still erased.
     const std::uint8_t* pImage = SIN_GetCalFlashImage(SIN_CAL_FLASH_READ);
     ASSERT_NE(pImage, nullptr);
     EXPECT_EQ(Counter(SIN_CAL_FLASH_READ), 1u);
     EXPECT_EQ(*SIN_GetCalFlashCounterField(SIN_GetCalFlashOtherImage(pImage)), 0xFFFFFFFFu);
-    EXPECT_EQ(std::memcmp(pImage, DOB_hRamCalDataObject, CAL_OBJECT_HEADER_SIZE + 136), 0);
+    EXPECT_EQ(std::memcmp(pImage, DOB_hRamCalDataObject, CAL_OBJECT_HEADER_SIZE + 168), 0);
   });
   StartAndOpen([] {
     ASSERT_NE(DOB_hRomCalDataObject, nullptr);
@@ -73,13 +73,13 @@ TEST_F(DobCal, SectionsAreRoundedToWordsAndAppendedWithoutGaps) {
   StartAndOpen([] {
     auto* pSections = Cal(DOB_hRamCalDataObject)->sections;
     std::uint8_t* pFirst = DOB_AllocateCalSection(0x1234, 3, 79);
-    ASSERT_EQ(pFirst, pSections + 136 + 8);
+    ASSERT_EQ(pFirst, pSections + 168 + 8);
     const auto* pHeader = reinterpret_cast<const DOB_CAL_SECTION_HEADER*>(pFirst - 8);
     EXPECT_EQ(pHeader->length, 88u);
     EXPECT_EQ(pHeader->sectionId, 0x1234);
     EXPECT_EQ(pHeader->version, 3);
     EXPECT_EQ(DOB_AllocateCalSection(0x4321, 1, 4), pFirst + 88);
-    EXPECT_EQ(Cal(DOB_hRamCalDataObject)->nrOfSections, 5u);
+    EXPECT_EQ(Cal(DOB_hRamCalDataObject)->nrOfSections, 6u);
     std::uint16_t version = 0;
     EXPECT_EQ(DOB_ObtainCalSection(DOB_hRamCalDataObject, 0x1234, &version), pFirst);
     EXPECT_EQ(version, 3);
@@ -93,15 +93,15 @@ TEST_F(DobCal, SectionsAreRoundedToWordsAndAppendedWithoutGaps) {
 TEST_F(DobCal, ASectionThatWouldNotFitIsRefusedBeforeAnythingIsWritten) {
   StartAndOpen([] {
     DOB_CALIBRATION_DATA_OBJECT* pCal = Cal(DOB_hRamCalDataObject);
-    ASSERT_NE(DOB_AllocateCalSection(0x2000, 1, 1000), nullptr);  // ends at 24 + 1144
-    ASSERT_NE(DOB_AllocateCalSection(0x2001, 1, 1000), nullptr);  // ends at 24 + 2152
-    std::memset(pCal->sections + 2152, 0x77, sizeof(pCal->sections) - 2152);
-    EXPECT_EQ(DOB_AllocateCalSection(0x2002, 1, 284), nullptr);  // would end at 2468
-    EXPECT_EQ(pCal->nrOfSections, 5u);
-    for (std::size_t i = 2152; i < sizeof(pCal->sections); ++i) {
+    ASSERT_NE(DOB_AllocateCalSection(0x2000, 1, 1000), nullptr);  // ends at 24 + 1176
+    ASSERT_NE(DOB_AllocateCalSection(0x2001, 1, 1000), nullptr);  // ends at 24 + 2184
+    std::memset(pCal->sections + 2184, 0x77, sizeof(pCal->sections) - 2184);
+    EXPECT_EQ(DOB_AllocateCalSection(0x2002, 1, 252), nullptr);  // would end at 2468
+    EXPECT_EQ(pCal->nrOfSections, 6u);
+    for (std::size_t i = 2184; i < sizeof(pCal->sections); ++i) {
       ASSERT_EQ(pCal->sections[i], 0x77) << i;
     }
-    EXPECT_NE(DOB_AllocateCalSection(0x2003, 1, 280), nullptr);  // ends at 2464
+    EXPECT_NE(DOB_AllocateCalSection(0x2003, 1, 248), nullptr);  // ends at 2464
   });
 }
 
@@ -119,11 +119,12 @@ TEST_F(DobCal, WriteSectionsHandsOutEverySectionWithItsPosition) {
   StartAndOpen([] {
     DOB_AllocateCalSection(0x6400, 2, 24);
     gCalls.clear();
-    // The HAL's sections in phase order (board record, configuration,
-    // settings), then the new one.
+    // The sections in the order of the calibrate round (the system setup's,
+    // then the HAL's in phase order: board record, configuration, settings),
+    // then the new one.
     DOB_WriteCalSections(DOB_hRamCalDataObject, RecordSection);
-    EXPECT_THAT(gCalls, ElementsAre("4352/30/v1/0", "5888/82/v1/1", "5376/6/v1/1",
-                                    "25600/26/v2/2"));
+    EXPECT_THAT(gCalls, ElementsAre("25600/26/v1/0", "4352/30/v1/1", "5888/82/v1/1",
+                                    "5376/6/v1/1", "25600/26/v2/2"));
 
     // A record of one section gets position 2.
     const DOB_HANDLE single = DOB_CreateDataObject(DOB_CALIBRATION, 0);

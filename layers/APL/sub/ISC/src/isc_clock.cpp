@@ -1,0 +1,153 @@
+// isc_clock.cpp - the firmware's clock field by field, and dates and times
+// as texts in the user's date format.
+//
+// The setters change the firmware's system time (the simulated board's
+// clock), never the host's.
+#include <array>
+#include <cstdio>
+
+#include "idb.h"
+#include "isc_local.h"
+#include "itt.h"
+
+namespace {
+
+constexpr int kYearBase = 1900;
+constexpr int kFirstYear = 1995;
+constexpr int kLastYear = kYearBase + 8099;
+
+// Month lengths of common and leap years (2100 is a common year).
+constexpr std::array<std::uint8_t, 12> kCommonYear = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<std::uint8_t, 12> kLeapYear = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// month 0 to 11, year since 1900.
+int isc_MonthLength(int year, int month) {
+  return LIB_IsLeapYear(year) ? kLeapYear[month] : kCommonYear[month];
+}
+
+LIB_DATE_TIME isc_Now() {
+  LIB_TIME now{};
+  LIB_GetSystemTime(&now);
+  LIB_DATE_TIME date{};
+  LIB_TimeToDate(now, &date);
+  return date;
+}
+
+// Sets the clock to the date with its milliseconds 0: 0, or 1 when the
+// date cannot be converted.
+std::uint8_t isc_SetDate(LIB_DATE_TIME date) {
+  date.milliseconds = 0;
+  LIB_TIME time{};
+  if (LIB_DateToTime(__FILE__, __LINE__, &date, &time) != 0) return 1;
+  LIB_SetSystemTime(time);
+  return 0;
+}
+
+const char* isc_DateFormat() {
+  const std::uint32_t format = ISC_GetDateFormat();
+  IDB_ASSERT_MSG(format < ISC_DATE_FORMAT_MAX, "illegal date format");
+  return format == 0 ? "%d/%m/%Y" : "%m/%d/%Y";
+}
+
+// Day and month in the order of the date format.
+std::array<int, 2> isc_DateOrder(const LIB_DATE_TIME& date) {
+  const std::uint32_t format = ISC_GetDateFormat();
+  IDB_ASSERT_MSG(format < ISC_DATE_FORMAT_MAX, "illegal date format");
+  const int day = date.day;
+  const int month = date.month + 1;
+  return format == 0 ? std::array<int, 2>{day, month} : std::array<int, 2>{month, day};
+}
+
+// Formats into a scratch line, then copies what fits the caller's text.
+template <typename... Args>
+void isc_FormatText(char* pString, std::size_t size, const char* pFormat, Args... args) {
+  std::array<char, 64> line{};
+  std::snprintf(line.data(), line.size(), pFormat, args...);
+  std::snprintf(pString, size, "%s", line.data());
+}
+
+}  // namespace
+
+std::uint32_t ISC_GetYear() { return static_cast<std::uint32_t>(isc_Now().year + kYearBase); }
+std::uint32_t ISC_GetMonth() { return static_cast<std::uint32_t>(isc_Now().month + 1); }
+std::uint32_t ISC_GetDay() { return static_cast<std::uint32_t>(isc_Now().day); }
+std::uint32_t ISC_GetHour() { return static_cast<std::uint32_t>(isc_Now().hour); }
+std::uint32_t ISC_GetMinute() { return static_cast<std::uint32_t>(isc_Now().minute); }
+std::uint32_t ISC_GetSecond() { return static_cast<std::uint32_t>(isc_Now().second); }
+
+// A field outside its range is refused here: the values may come from the
+// remote-control link, and the date conversion treats such a field as a
+// programming error.
+std::uint8_t ISC_SetYear(std::uint32_t year) {
+  if (year < static_cast<std::uint32_t>(kFirstYear) || year > static_cast<std::uint32_t>(kLastYear)) {
+    return 1;
+  }
+  LIB_DATE_TIME date = isc_Now();
+  date.year = static_cast<std::int16_t>(static_cast<int>(year) - kYearBase);
+  return isc_SetDate(date);
+}
+
+std::uint8_t ISC_SetMonth(std::uint32_t month) {
+  if (month < 1 || month > 12) return 1;
+  LIB_DATE_TIME date = isc_Now();
+  date.month = static_cast<std::int8_t>(month - 1);
+  const int length = isc_MonthLength(date.year, date.month);
+  if (date.day > length) date.day = static_cast<std::int8_t>(length);
+  return isc_SetDate(date);
+}
+
+std::uint8_t ISC_SetDay(std::uint32_t day) {
+  if (day < 1) return 1;
+  LIB_DATE_TIME date = isc_Now();
+  const auto length = static_cast<std::uint32_t>(isc_MonthLength(date.year, date.month));
+  date.day = static_cast<std::int8_t>(day > length ? length : day);
+  return isc_SetDate(date);
+}
+
+std::uint8_t ISC_SetHour(std::uint32_t hour) {
+  if (hour > 23) return 1;
+  LIB_DATE_TIME date = isc_Now();
+  date.hour = static_cast<std::int8_t>(hour);
+  return isc_SetDate(date);
+}
+
+std::uint8_t ISC_SetMinute(std::uint32_t minute) {
+  if (minute > 59) return 1;
+  LIB_DATE_TIME date = isc_Now();
+  date.minute = static_cast<std::int8_t>(minute);
+  return isc_SetDate(date);
+}
+
+std::uint8_t ISC_SetSecond(std::uint32_t second) {
+  if (second > 59) return 1;
+  LIB_DATE_TIME date = isc_Now();
+  date.second = static_cast<std::int8_t>(second);
+  return isc_SetDate(date);
+}
+
+std::size_t ISC_FormatDate(char* pBuffer, std::size_t size, const LIB_DATE_TIME* pDate) {
+  IDB_ASSERT_MSG(pBuffer != NULL, "pString != NULL");
+  return ITT_FormatTime(pBuffer, size, isc_DateFormat(), pDate);
+}
+
+void ISC_GetDateText(char* pString) {
+  IDB_ASSERT(pString != NULL);
+  const LIB_DATE_TIME now = isc_Now();
+  const std::array<int, 2> order = isc_DateOrder(now);
+  isc_FormatText(pString, ISC_DATE_TEXT_SIZE, "%02d/%02d/%04d", order[0], order[1], now.year + kYearBase);
+}
+
+void ISC_GetTimeText(char* pString) {
+  IDB_ASSERT(pString != NULL);
+  const LIB_DATE_TIME now = isc_Now();
+  isc_FormatText(pString, ISC_TIME_TEXT_SIZE, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+}
+
+void ISC_FormatDateTime(char* pString, LIB_TIME time) {
+  IDB_ASSERT(pString != NULL);
+  LIB_DATE_TIME date{};
+  LIB_TimeToDate(time, &date);
+  const std::array<int, 2> order = isc_DateOrder(date);
+  isc_FormatText(pString, ISC_DATE_TIME_TEXT_SIZE, "%02d/%02d/%04d %02d:%02d:%02d", order[0], order[1],
+                date.year + kYearBase, date.hour, date.minute, date.second);
+}

@@ -1,0 +1,105 @@
+// app_boot.cpp - the boot of app_boot.h.
+#include "app_boot.h"
+
+#include "apl.h"
+#include "cti.h"
+#include "drv_cham.h"
+#include "drv_main.h"
+#include "host_text.h"
+#include "idb.h"
+#include "isc.h"
+#include "ism.h"
+#include "itm.h"
+#include "itt.h"
+#include "sys.h"
+
+namespace app_test {
+namespace {
+
+std::atomic<int> gPressesAsked{0};
+// Written by the test thread while the firmware is parked, read by the
+// helper task: one of them runs at a time.
+std::function<void()> gCall;
+std::atomic<bool> gCallDone{false};
+std::function<void()> gAfterStart;
+
+void HelperTask(std::uint32_t, std::uint32_t) {
+  for (;;) {
+    KRN_Sleep(1);
+    if (gPressesAsked.load() > 0) {
+      --gPressesAsked;
+      CTI_RaiseOnOffInterrupt();
+    }
+    if (gCall) {
+      const std::function<void()> call = std::move(gCall);
+      gCall = nullptr;
+      ISM_ObtainSemaphore();
+      call();
+      ISM_ReleaseSemaphore();
+      gCallDone = true;
+    }
+  }
+}
+
+void Hook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  IDB_SetExitOnAssertion(1);
+  if (gAfterStart) gAfterStart();
+  ITM_CreateNormalTask(4096, 3, HelperTask, "TESTCALL", 0, nullptr, nullptr, 0,
+                       KRN_ENABLE_PREEMPT);
+}
+
+void CollectText(const char* pText) { AppBoot::HostText() += std::string(pText) + "\n"; }
+
+}  // namespace
+
+std::string& AppBoot::HostText() {
+  static std::string text;
+  return text;
+}
+
+void AppBoot::SetUp() {
+  HostText().clear();
+  HostSetTextSink(CollectText);
+}
+
+void AppBoot::TearDown() {
+  Stop();
+  HostSetTextSink(nullptr);
+}
+
+void AppBoot::Boot(bool simulator, std::function<void()> afterStart) {
+  Stop();
+  if (simulator) ISC_SetSimulatorMode();
+  gAfterStart = std::move(afterStart);
+  DRV_Init();
+  ITT_Init();
+  mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+  mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+  mKernel->RunFor(2000);
+}
+
+void AppBoot::Stop() {
+  if (!mKernel) return;
+  mKernel.reset();
+  DRV_ChamClose();
+}
+
+void AppBoot::Settle() {
+  ASSERT_TRUE(mKernel->RunUntil([] { return ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty(); },
+                                5000));
+}
+
+void AppBoot::Call(const std::function<void()>& call) {
+  gCallDone = false;
+  gCall = call;
+  ASSERT_TRUE(mKernel->RunUntil([] { return gCallDone.load(); }, 5000));
+  Settle();
+}
+
+bool AppBoot::PressOnOff(std::uint32_t state) {
+  ++gPressesAsked;
+  return mKernel->RunUntil([state] { return APL_GetState() == state; }, 5000);
+}
+
+}  // namespace app_test
