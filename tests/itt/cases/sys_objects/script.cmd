@@ -56,7 +56,7 @@ IDH
 StopProducer @p
 !DELAY 500
 CheckConsumerCounter @c >= 5
-CheckConsumerCounter @c < 2
+CheckConsumerCounter @c2 != 1
 QueryProducerCounter @>n @p
 CheckConsumerCounter @c = @n
 CheckConsumerCounter @c2 = 1

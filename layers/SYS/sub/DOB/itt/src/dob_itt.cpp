@@ -35,12 +35,10 @@ void dob_StorePointer(int position, const void* pValue) {
   ITT_SetParameter(ITT_PT_POINTER, position, &pValue);
 }
 
-// A section is shown by its place in the calibration record (0: none), a
-// number that stays the same from run to run.
-int dob_SectionOffset(DOB_HANDLE hObject, const std::uint8_t* pSection) {
-  if (pSection == nullptr) return 0;
-  return static_cast<int>(pSection - reinterpret_cast<const std::uint8_t*>(hObject));
-}
+// A section address means nothing outside the run, and its place in the
+// RAM object moves whenever a sub adds a section of its own: the command
+// shows 1 for a section and 0 for none (the address goes into the variable).
+int dob_SectionShown(const std::uint8_t* pSection) { return pSection != nullptr ? 1 : 0; }
 
 // "CREATE <type> @>h": "INVALLID" names no type an object can have.
 int dob_CreateCommand() {
@@ -141,7 +139,7 @@ int dob_AllocateCalCommand() {
   std::uint8_t* pSection = hObject == DOB_hRamCalDataObject
                                ? DOB_AllocateCalSection(sectionId, version, size)
                                : nullptr;
-  dob_Print("pSection = %d", dob_SectionOffset(hObject, pSection));
+  dob_Print("pSection = %d", dob_SectionShown(pSection));
   if (pSection != nullptr) {
     dob_StorePointer(5, pSection);
   }
@@ -162,7 +160,7 @@ int dob_ObtainCalCommand() {
   std::uint16_t version = 0;
   std::uint8_t* pSection = DOB_ObtainCalSection(hObject, sectionId, &version);
   dob_Print("VersionNumer = %d", static_cast<int>(version));
-  dob_Print("pSection = %d", dob_SectionOffset(hObject, pSection));
+  dob_Print("pSection = %d", dob_SectionShown(pSection));
   if (pSection != nullptr) {
     dob_StorePointer(4, pSection);
   }
