@@ -3,3 +3,9 @@
 
 // Report numbers to ISM_NO_REPORT (from UIM_Init).
 void uim_InitReports();
+
+// Creates the five display layers of configuration 1 and their palettes
+// (also after a game, which draws with layers of its own).
+void uim_BuildLayers();
+// Binds window layers 1 to 5 to the five display layers.
+void uim_AssignLayers();

@@ -1,6 +1,7 @@
 // uim_phases.cpp - phase routines of the UIM sub (user interface).
 #include "apl_subs.h"
 #include "ism.h"
+#include "uim.h"
 #include "uim_local.h"
 
 void UIM_Init() {
@@ -8,7 +9,10 @@ void UIM_Init() {
   ISM_RegisterRemoteStateHook();
 }
 
-void UIM_Startup() {}
+void UIM_Startup() {
+  UIM_RequestLayerConfiguration(1);
+  UIM_ApplyLayerConfiguration();
+}
 
 void UIM_Background() {}
 

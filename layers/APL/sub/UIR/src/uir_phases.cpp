@@ -1,9 +1,11 @@
 // uir_phases.cpp - phase routines of the UIR sub (UI resources).
 #include "apl_subs.h"
+#include "uir.h"
 
 void UIR_Init() {}
 
-void UIR_Startup() {}
+// The stores and fonts are bound here once and kept for the firmware's life.
+void UIR_Startup() { UIR_LoadConfiguration(); }
 
 void UIR_Background() {}
 
