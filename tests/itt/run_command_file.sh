@@ -16,6 +16,13 @@ root=$(mktemp -d "${TMPDIR:-/tmp}/kvx3itt-XXXXXX")
 trap 'rm -rf "$root"' EXIT
 cp -R "$case_dir"/. "$root"/
 rm -f "$root/expected.txt" "$root/expect_file" "$root/expect_output" "$root/render_ps"
+# A case that holds "print_fonts" runs with the print test's generated
+# fonts as its flash folder (KVX_PRINT_FONTS_DIR).
+if [ -f "$case_dir/print_fonts" ]; then
+  rm -f "$root/print_fonts"
+  mkdir -p "$root/FLASH"
+  cp -R "${KVX_PRINT_FONTS_DIR:?the print fonts folder}"/. "$root/FLASH"/
+fi
 # One fixed time stamp for every file, so that listed file times do not
 # depend on the checkout.
 find "$root" -exec touch -h -d '2024-01-02 03:04:05' {} +

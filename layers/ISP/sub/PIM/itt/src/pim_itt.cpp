@@ -30,7 +30,7 @@ constexpr std::size_t kTextBuffer = 80;
 // directory follows the store's UI header as the UI resource loader reads
 // it.
 constexpr char kSymbolFontFile[] = "symbol.fff";
-constexpr char kPictureFontStore[] = "PICTURE.FD";
+constexpr char kPictureFontStore[] = "PICTURE.PFD";
 constexpr std::uint32_t kUiStoreHeaderSize = 36;
 
 int pim_MainCommand() {
