@@ -85,9 +85,15 @@ void AppBoot::Stop() {
   DRV_ChamClose();
 }
 
+// Once the firmware is off its layers have shut down: what the switch-off
+// notified is never dispatched.
 void AppBoot::Settle() {
-  ASSERT_TRUE(mKernel->RunUntil([] { return ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty(); },
-                                5000));
+  ASSERT_TRUE(mKernel->RunUntil(
+      [] {
+        return APL_GetState() == APL_STATE_OFF ||
+               (ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty());
+      },
+      5000));
 }
 
 void AppBoot::Call(const std::function<void()>& call) {

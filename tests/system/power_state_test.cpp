@@ -110,11 +110,12 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
   EXPECT_GE(switchOn, 500);
   EXPECT_LT(switchOn, 600);
 
-  // The simulated charger is connected: power-off goes to standby.
+  // The simulated charger is connected: power-off goes to standby, and the
+  // measurement stops in the notification burst that follows.
   const std::int64_t switchOff =
       PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
   EXPECT_GE(switchOff, 0);
-  EXPECT_LT(switchOff, 100);
+  EXPECT_LT(switchOff, 200);
 
   mKernel->RunFor(1000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);

@@ -10,6 +10,11 @@
 
 #include "imc_cable.h"
 #include "imc_dataset.h"
+#include "imc_frequency.h"
+#include "imc_manager.h"
+#include "imc_measurement_time.h"
+#include "imc_presets.h"
+#include "imc_settings.h"
 #include "imc_setup.h"
 #include "ism.h"
 
