@@ -12,6 +12,7 @@
 #include "imc_dataset.h"
 #include "imc_frequency.h"
 #include "imc_manager.h"
+#include "imc_markers.h"
 #include "imc_measurement_time.h"
 #include "imc_presets.h"
 #include "imc_settings.h"

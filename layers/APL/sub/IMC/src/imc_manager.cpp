@@ -6,9 +6,11 @@
 // needs no lock of its own.
 #include <array>
 
+#include "imc_coupling_local.h"
 #include "imc_local.h"
 #include "imc_manager.h"
 #include "imc_modes_local.h"
+#include "imc_parts_local.h"
 #include "imc_presets.h"
 #include "imc_settings_local.h"
 #include "mmm.h"
@@ -34,8 +36,8 @@ std::int32_t sStandbyType = MEASUREMENT_NON;
 constexpr imc_MODE_PROCEDURES kNoProcedures{};
 
 std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
-    &imc_NoMeasurementProcedures, &kNoProcedures, &kNoProcedures, &kNoProcedures,
-    &kNoProcedures,               &kNoProcedures, &kNoProcedures};
+    &imc_NoMeasurementProcedures, &imc_SpectrumProcedures, &kNoProcedures, &kNoProcedures,
+    &kNoProcedures,               &kNoProcedures,          &kNoProcedures};
 
 using imcm_ROUTINE = void (*)();
 using imcm_OPERATION = imcm_ROUTINE imc_MODE_PROCEDURES::*;
@@ -52,8 +54,9 @@ void imcm_Run(std::int32_t type, imcm_DATASET_OPERATION operation, IMC_DATASET_H
   if (routine != nullptr) routine(hDataset);
 }
 
-// The coupling of dependent settings; it comes with the indicator flags.
-void imcm_Couple() {}
+// The coupling itself runs in the Apply routines of the active type; the
+// indicator flags follow every pass.
+void imcm_Couple() { imc_UpdateIndicatorFlags(); }
 
 void imcm_ShowRecall() {
   imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallLeave);
@@ -72,8 +75,9 @@ void imcm_ChangeMeasurementType() {
   if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreSettings);
   MMM_StopSweep();
   imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Leave);
-  // The memory traces are switched off and destroyed here once the trace
-  // part keeps them.
+  // The memory traces belong to the settings they were stored with.
+  if (changesSettings) imc_tracClearMemory();
+  imc_ResetCoupling();
   sState.measType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
   imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Enter);
   if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::SaveSettings);
@@ -161,7 +165,12 @@ void imc_SetAcceptPending() { sState.acceptPending = true; }
 
 std::int32_t imcm_GetMeasType() { return sState.measType; }
 
-void imcm_Init() { sState = imcm_STATE{}; }
+void imcm_Init() {
+  sState = imcm_STATE{};
+  imc_tracInit();
+  imc_markInit();
+  imc_ResetCoupling();
+}
 
 void imcm_HandleNotification() {
   if (imc_IsReportPending(IMC_REPORT_RECALL_SELECT) && sState.hRecallDataset != nullptr) {
