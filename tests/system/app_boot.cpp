@@ -86,8 +86,14 @@ void AppBoot::Stop() {
 }
 
 void AppBoot::Settle() {
-  ASSERT_TRUE(mKernel->RunUntil([] { return ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty(); },
-                                5000));
+  // Switched off, the firmware dispatches nothing any more: the user
+  // interface's last reports stay pending.
+  ASSERT_TRUE(mKernel->RunUntil(
+      [] {
+        return APL_GetState() == APL_STATE_OFF ||
+               (ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty());
+      },
+      5000));
 }
 
 void AppBoot::Call(const std::function<void()>& call) {

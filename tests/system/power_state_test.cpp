@@ -113,8 +113,10 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
   // The simulated charger is connected: power-off goes to standby.
   const std::int64_t switchOff =
       PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
+  // The power-off waits for the round that shows the switched-on screen,
+  // whose update pass waits for the next frame of the window's 200 ms timer.
   EXPECT_GE(switchOff, 0);
-  EXPECT_LT(switchOff, 100);
+  EXPECT_LT(switchOff, 300);
 
   mKernel->RunFor(1000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);

@@ -10,6 +10,9 @@
 
 #include "imc_cable.h"
 #include "imc_dataset.h"
+#include "imc_focus_getters.h"
+#include "imc_manager.h"
+#include "imc_settings.h"
 #include "imc_setup.h"
 #include "ism.h"
 

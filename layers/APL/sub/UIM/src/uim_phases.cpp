@@ -1,17 +1,25 @@
 // uim_phases.cpp - phase routines of the UIM sub (user interface).
 #include "apl_subs.h"
 #include "ism.h"
+#include "uim.h"
 #include "uim_local.h"
+#include "uim_objects.h"
+#include "uims_pending.h"
 
 void UIM_Init() {
   uim_InitReports();
+  uims_SaveClearDefaultButton();
   ISM_RegisterRemoteStateHook();
+  UIM_ResetMainState();
 }
 
-void UIM_Startup() {}
+void UIM_Startup() { uims_DtfClearThresholdFlag(); }
 
 void UIM_Background() {}
 
 CONTROL_TYPE UIM_Calibrate(CONTROL_TYPE control) { return control; }
 
-void UIM_Shutdown() {}
+// Closes the whole tree once the notification task has opened it.
+void UIM_Shutdown() {
+  if (UIM_GetSetupReport() != ISM_NO_REPORT) UIM_CloseObject(UIR_ROOT_OBJECT);
+}
