@@ -44,6 +44,7 @@
 #include "sim_rpc.h"
 #include "sim_window.h"
 #include "sys.h"
+#include "ui_stores_testing.h"
 
 namespace {
 
@@ -192,9 +193,7 @@ class BenchDataRoot {
       : path_(std::filesystem::temp_directory_path() /
               ("kvx3sim_bench_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_ / "FLASH");
-    std::ofstream(path_ / "FLASH" / "UI.UIC", std::ios::binary) << "user interface";
-    std::ofstream(path_ / "FLASH" / "files.dir", std::ios::binary) << "ui.uic\r\n";
+    kvx_testing::CopyUiStores(path_ / "FLASH");
     ::setenv("KVX3SIM_ROOT", path_.c_str(), 1);
   }
   ~BenchDataRoot() {

@@ -15,8 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "ui_stores_testing.h"
 
 extern char** environ;
 
@@ -38,6 +41,7 @@ class Headless {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::setenv("KVX3SIM_ROOT", mRoot, 0);
+    kvx_testing::CopyUiStores(std::filesystem::path(std::getenv("KVX3SIM_ROOT")) / "FLASH");
     if (posix_spawn(&mPid, KVX_HEADLESS_PATH, &actions, nullptr, argv.data(), environ) != 0) {
       mPid = -1;
     }

@@ -1,5 +1,6 @@
 // test_root.h - a fresh data root for one test program: KVX3SIM_ROOT points
-// at a temporary folder with an empty "FLASH", removed at the end.
+// at a temporary folder whose "FLASH" holds only the UI stores, removed at
+// the end.
 #pragma once
 
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "ui_stores_testing.h"
+
 namespace fe_test {
 
 class TestRoot {
@@ -17,7 +20,7 @@ class TestRoot {
     path_ = std::filesystem::temp_directory_path() /
             ("kvx3sim_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_ / "FLASH");
+    kvx_testing::CopyUiStores(path_ / "FLASH");
     ::setenv("KVX3SIM_ROOT", path_.c_str(), 1);
   }
   ~TestRoot() {
@@ -34,7 +37,7 @@ class TestRoot {
   void Clear() {
     std::error_code error;
     std::filesystem::remove_all(path_, error);
-    std::filesystem::create_directories(path_ / "FLASH");
+    kvx_testing::CopyUiStores(path_ / "FLASH");
   }
 
  private:

@@ -8,6 +8,7 @@ nothing sleeps.
 
 import os
 import select
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -23,10 +24,14 @@ class ProgramError(AssertionError):
 
 
 class Headless:
-    """The program as a child process; its data root is a fresh folder."""
+    """The program as a child process; its data root is a fresh folder
+    whose FLASH holds the UI stores the build generates."""
 
     def __init__(self, program, *options, env=None):
         self.root = tempfile.TemporaryDirectory(prefix="kvx_remote_")
+        stores = os.environ.get("KVX_UI_FLASH_DIR")
+        if stores:
+            shutil.copytree(stores, os.path.join(self.root.name, "FLASH"))
         environment = dict(os.environ if env is None else env)
         environment["KVX3SIM_ROOT"] = self.root.name
         self.process = subprocess.Popen(

@@ -79,7 +79,12 @@ class FlashFiles(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="kvx_flash_")
         self.addCleanup(shutil.rmtree, self.root)
         self.flash = os.path.join(self.root, "FLASH")
-        os.makedirs(self.flash)
+        stores = os.environ.get("KVX_UI_FLASH_DIR")
+        if stores:
+            # The UI stores the start binds its fonts from.
+            shutil.copytree(stores, self.flash)
+        else:
+            os.makedirs(self.flash)
 
     def path(self, name):
         return os.path.join(self.flash, name)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "test_data_root.h"
+#include "ui_stores_testing.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ class DataRootEnvironment : public testing::Environment {
   void SetUp() override {
     mRoot = std::make_unique<krn_testing::TemporaryRoot>("kvx3sim");
     if (mRoot->Path().empty()) FAIL() << "no temporary data root";
+    kvx_testing::CopyUiStores(mRoot->Path() / "FLASH");
   }
   void TearDown() override { mRoot.reset(); }
 

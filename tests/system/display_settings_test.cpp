@@ -122,8 +122,10 @@ TEST_F(DisplaySettings, AnImageThatDoesNotFitTheBufferGivesSizeZeroAndWritesNoth
 // white and grey for the others.
 TEST_F(DisplaySettings, ThePrintPlanesUseTheBlackAndWhitePaletteOnlyForTheEpson) {
   Boot(true);
-  // A layer of colours whose two printer palettes differ.
+  // A layer of colours whose two printer palettes differ, in place of the
+  // user interface's layers.
   Call([] {
+    WIM_ResetLayers();
     constexpr DIS_LAYER_HANDLE kLayer = 7;
     DIS_CreateLayer(kLayer, 4, DIS_TRANSPARENT, 4, DIS_RECTANGLE{0, 0, 320, 240});
     for (std::uint8_t index = 0; index < 16; ++index) {

@@ -31,6 +31,7 @@
 #include "sim_rpc.h"
 #include "sim_window.h"
 #include "sys.h"
+#include "ui_stores_testing.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ class HardwareLayer : public testing::Test {
  protected:
   void SetUp() override {
     std::ofstream(root_.Path() / "FLASH" / "UI.UIC", std::ios::binary) << "user interface";
-    std::ofstream(root_.Path() / "FLASH" / "files.dir", std::ios::binary) << "ui.uic\r\n";
+    std::ofstream(root_.Path() / "FLASH" / "files.dir", std::ios::binary)
+        << kvx_testing::UiStoresFileList() << "ui.uic\r\n";
     ISC_SetSimulatorMode();
     HalCallLog().clear();
     DRV_Init();

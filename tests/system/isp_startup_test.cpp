@@ -20,6 +20,7 @@
 #include "mss.h"
 #include "stm.h"
 #include "sys.h"
+#include "ui_stores_testing.h"
 
 namespace {
 
@@ -32,9 +33,10 @@ class IspStart : public testing::Test {
   void SetUp() override {
     std::string store(STM_HEADER_SIZE, '\0');
     std::ofstream(mRoot.Path() / "FLASH" / "MAIN.UIC", std::ios::binary) << store << "main";
-    std::ofstream(mRoot.Path() / "FLASH" / "M.FD", std::ios::binary) << store << "fonts";
+    std::ofstream(mRoot.Path() / "FLASH" / "M.FNT", std::ios::binary) << store << "fonts";
+    // After the UI stores, which the start binds its fonts from.
     std::ofstream(mRoot.Path() / "FLASH" / "files.dir", std::ios::binary)
-        << "MAIN.UIC\r\nM.FD\r\n";
+        << kvx_testing::UiStoresFileList() << "MAIN.UIC\r\nM.FNT\r\n";
     DRV_Init();
     ITT_Init();
     mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
@@ -76,8 +78,8 @@ TEST_F(IspStart, SemaphoresBuzzerAndStoresWorkAfterTheStart) {
   const IOS_HANDLE devices[] = {IOS_H_FLASH, 0};
   IOS_HANDLE hDevice = 0;
   char name[IOS_FILE_NAME_SIZE] = {};
-  ASSERT_EQ(STM_QueryFirstStore(devices, "*.FD", &hDevice, name), STM_STORE_FOUND);
-  EXPECT_STREQ(name, "M.FD");
+  ASSERT_EQ(STM_QueryFirstStore(devices, "*.FNT", &hDevice, name), STM_STORE_FOUND);
+  EXPECT_STREQ(name, "M.FNT");
   STM_STORE_PROPERTIES properties{};
   ASSERT_EQ(STM_QueryStoreProperties(IOS_H_FLASH, "MAIN.UIC", INVALID_HANDLE, &properties), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(properties.pData), 4), "main");
@@ -89,7 +91,7 @@ TEST_F(IspStart, CalibrateAndShutdownChangeNoStateOfTheSubs) {
   const IOS_HANDLE devices[] = {IOS_H_FLASH, 0};
   IOS_HANDLE hDevice = 0;
   char name[IOS_FILE_NAME_SIZE] = {};
-  ASSERT_EQ(STM_QueryFirstStore(devices, "", &hDevice, name), STM_STORE_FOUND);
+  ASSERT_EQ(STM_QueryFirstStore(devices, "M", &hDevice, name), STM_STORE_FOUND);
   const std::vector<PortState> before = Ports();
 
   ISP_Calibrate(INIT);
@@ -102,7 +104,7 @@ TEST_F(IspStart, CalibrateAndShutdownChangeNoStateOfTheSubs) {
   EXPECT_EQ(MSS_CreateBSemaphore(), h + 1);
   // The search goes on where it stopped.
   ASSERT_EQ(STM_QueryNextStore(&hDevice, name), STM_STORE_FOUND);
-  EXPECT_STREQ(name, "M.FD");
+  EXPECT_STREQ(name, "M.FNT");
   // The buzzer timer still exists.
   MSS_Beep(0);
   EXPECT_TRUE(mKernel->RunUntil([] { return !BuzzerOn(); }, 1000));

@@ -13,6 +13,7 @@
 #include "isc.h"
 #include "isc_testing.h"
 #include "pim.h"
+#include "ui_stores_testing.h"
 
 namespace {
 
@@ -96,13 +97,16 @@ void WriteStore(const std::filesystem::path& path, const std::string& data) {
 
 TEST_F(PrintAndStore, StoresOfTheFlashAreFoundByExpressionAndMappedInPlace) {
   const std::filesystem::path flash = mRoot.Path() / "FLASH";
-  WriteStore(flash / "MAIN.UIC", "configuration");
-  WriteStore(flash / "A.FD", "fonts A");
-  WriteStore(flash / "B.FD", "fonts B");
-  std::ofstream(flash / "files.dir") << "MAIN.UIC\r\nA.FD\r\nB.FD\r\n";
+  WriteStore(flash / "MAIN.CFG", "configuration");
+  WriteStore(flash / "A.FNT", "fonts A");
+  WriteStore(flash / "B.FNT", "fonts B");
+  // After the UI stores, which the start binds its fonts from.
+  std::ofstream(flash / "files.dir") << kvx_testing::UiStoresFileList()
+                                     << "MAIN.CFG\r\nA.FNT\r\nB.FNT\r\n";
   Boot(true);
 
   std::vector<std::string> fontDirectories;
+  std::vector<std::string> fonts;
   std::string configuration;
   Call([&] {
     ISC_STORE_NAME store{};
@@ -110,23 +114,29 @@ TEST_F(PrintAndStore, StoresOfTheFlashAreFoundByExpressionAndMappedInPlace) {
          found = ISC_FindNextStore(&store)) {
       fontDirectories.emplace_back(store.name);
     }
-    ASSERT_EQ(ISC_FindFirstStore("*.UIC", &store), ISC_STORE_FOUND);
+    for (std::uint8_t found = ISC_FindFirstStore("*.FNT", &store); found == ISC_STORE_FOUND;
+         found = ISC_FindNextStore(&store)) {
+      fonts.emplace_back(store.name);
+    }
+    ASSERT_EQ(ISC_FindFirstStore("*.CFG", &store), ISC_STORE_FOUND);
     const STM_HANDLE hStore = ISC_OpenStore(store.hDevice, store.name);
     ASSERT_NE(hStore, INVALID_HANDLE);
     configuration.assign(reinterpret_cast<const char*>(ISC_GetStoreAddress(hStore)), 13);
     ISC_CloseStore(hStore);
     EXPECT_EQ(ISC_FindFirstStore("*.XYZ", &store), ISC_NO_STORE);
   });
-  EXPECT_EQ(fontDirectories, (std::vector<std::string>{"A.FD", "B.FD"}));
+  EXPECT_EQ(fontDirectories,
+            (std::vector<std::string>{"LATIN.FD", "JAPANESE.FD", "CHINESE.FD", "KOREAN.FD"}));
+  EXPECT_EQ(fonts, (std::vector<std::string>{"A.FNT", "B.FNT"}));
   EXPECT_EQ(configuration, "configuration");
 }
 
-TEST_F(PrintAndStore, AFlashWithoutFontDirectoriesHasNoFdStore) {
+TEST_F(PrintAndStore, AnExpressionNoStoreMatchesFindsNone) {
   Boot(true);
   std::uint8_t found = ISC_STORE_FOUND;
   Call([&found] {
     ISC_STORE_NAME store{};
-    found = ISC_FindFirstStore("*.fd", &store);
+    found = ISC_FindFirstStore("*.FNT", &store);
   });
   EXPECT_EQ(found, ISC_NO_STORE);
 }

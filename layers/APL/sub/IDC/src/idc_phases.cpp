@@ -1,13 +1,13 @@
 // idc_phases.cpp - phase routines of the IDC sub (display settings).
-//
-// The STARTUP phase's registration of the instrument's font directory with
-// the display layer comes with the UI resources, which find its store.
 #include "apl_subs.h"
+#include "gdr.h"
 #include "idc_local.h"
+#include "uir.h"
 
 void IDC_Init() { idc_InitReports(); }
 
-void IDC_Startup() {}
+// The display layer draws with the font directory that holds the UI font.
+void IDC_Startup() { GDR_AddFontDirectory(UIR_GetFontDirectory()); }
 
 void IDC_Background() {}
 

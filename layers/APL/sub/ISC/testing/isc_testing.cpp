@@ -15,4 +15,6 @@ std::uint32_t AutoPowerOffPhase() { return isc_GetAutoPowerOffPhase(); }
 std::uint32_t AutoPowerOffTimeout() { return isc_GetAutoPowerOffTimeout(); }
 void AutoPowerOffExpired() { isc_AutoPowerOffExpired(); }
 
+void BuildStoreDevices() { isc_BuildStoreDeviceList(); }
+
 }  // namespace isc_testing

@@ -20,4 +20,8 @@ std::uint32_t AutoPowerOffPhase();
 std::uint32_t AutoPowerOffTimeout();
 void AutoPowerOffExpired();
 
+// Builds the store device list as the sub's start does, for tests that
+// search the flash's stores without starting the system setup.
+void BuildStoreDevices();
+
 }  // namespace isc_testing

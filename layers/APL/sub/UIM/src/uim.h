@@ -36,6 +36,12 @@ ISM_REPORT UIM_GetSetupReport();
 void UIM_PowerOn();
 void UIM_PowerOff();
 
+// The display configuration: the requested number (0 none, 1 the five
+// full-screen layers) and its application, which rebuilds the display
+// layers only when the number changed.
+void UIM_RequestLayerConfiguration(std::uint8_t configuration);
+void UIM_ApplyLayerConfiguration();
+
 // Write the next UI setup: the message box to show (UIR_NULL_OBJECT: none)
 // and whether a bar that opens selects its default button.
 void UIM_SetMessageBox(UIR_HANDLE hBox);

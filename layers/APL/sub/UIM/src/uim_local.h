@@ -6,3 +6,9 @@ void uim_InitReports();
 
 // True when the UI setup's RAM marker was valid; marks it valid.
 bool uim_TakeRamMarker();
+
+// Creates the five display layers of configuration 1 and their palettes
+// (also after a game, which draws with layers of its own).
+void uim_BuildLayers();
+// Binds window layers 1 to 5 to the five display layers.
+void uim_AssignLayers();

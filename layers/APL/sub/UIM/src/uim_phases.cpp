@@ -13,7 +13,13 @@ void UIM_Init() {
   UIM_ResetMainState();
 }
 
-void UIM_Startup() { uims_DtfClearThresholdFlag(); }
+// Display configuration 1 (the five full-screen layers); the
+// distance-to-fault screen's one-time threshold flag is cleared.
+void UIM_Startup() {
+  UIM_RequestLayerConfiguration(1);
+  UIM_ApplyLayerConfiguration();
+  uims_DtfClearThresholdFlag();
+}
 
 void UIM_Background() {}
 

@@ -1,5 +1,6 @@
 // uir_phases.cpp - phase routines of the UIR sub (UI resources).
 #include "apl_subs.h"
+#include "uir.h"
 #include "uir_table_local.h"
 
 // Builds the UI object table and checks it whole, so that a mistake in a
@@ -10,7 +11,8 @@ void UIR_Init() {
   uir_CheckHeap();
 }
 
-void UIR_Startup() {}
+// The stores and fonts are bound here once and kept for the firmware's life.
+void UIR_Startup() { UIR_LoadConfiguration(); }
 
 void UIR_Background() {}
 

@@ -53,6 +53,10 @@ inline constexpr GDR_PEN_PATTERN GDR_DASHED = 2;
 // Appends a loaded directory (at most three); the first font of the first
 // directory becomes the default font. Returns 0.
 STATUS GDR_AddFontDirectory(const TXT_FONT_DIRECTORY* pFontDirectory);
+// Makes the font the default font unless a default is set already (the
+// first default wins: the user interface's font 0, or the first font of the
+// first directory loaded).
+void GDR_SetDefaultFont(const TXT_FONT* pFont);
 // The first font of the loaded directories, in load order, with the height
 // and style, and the id and attribute (0 accepts any); stops the firmware
 // when there is none.

@@ -45,15 +45,14 @@ const TXT_FONT* gdr_KeepFont(const TXT_FONT& font) {
   return &sFonts[sNrFonts++];
 }
 
-// Takes effect only while no default font is set.
-void gdr_OfferDefaultFont(const TXT_FONT* pFont) {
+}  // namespace
+
+void GDR_SetDefaultFont(const TXT_FONT* pFont) {
   IDB_ASSERT(pFont != NULL);
   if (sDefaultFontSet) return;
-  spDefaultFont = pFont;
+  spDefaultFont = gdr_KeepFont(*pFont);
   sDefaultFontSet = 1;
 }
-
-}  // namespace
 
 void gdr_InitFonts() {
   sNrLoadedDirectories = 0;
@@ -68,7 +67,7 @@ STATUS GDR_AddFontDirectory(const TXT_FONT_DIRECTORY* pFontDirectory) {
   IDB_ASSERT_MSG(sNrLoadedDirectories < MAX_FONT_DIRECTORIES,
                  "gdr_nrLoadedFontDirectories < MAX_FONT_DIRECTORIES");
   sDirectories[sNrLoadedDirectories++] = *pFontDirectory;
-  if (!sDefaultFontSet) gdr_OfferDefaultFont(gdr_KeepFont(TXT_GetFont(0, gdr_Directory(0))));
+  if (!sDefaultFontSet) GDR_SetDefaultFont(gdr_KeepFont(TXT_GetFont(0, gdr_Directory(0))));
   return OK;
 }
 

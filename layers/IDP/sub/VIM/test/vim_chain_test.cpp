@@ -17,7 +17,9 @@
 #include "mmm.h"
 #include "sys.h"
 #include "test_data_root.h"
+#include "ui_stores_testing.h"
 #include "vim_viewer_testing.h"
+#include "wim.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ std::uint16_t SweepPosition() {
 // reference level -20 dBm and 10 dB per division.
 void MeasurementTask(std::uint32_t, std::uint32_t) {
   sFonts->Register();
+  // In place of the user interface's display layers.
+  WIM_ResetLayers();
   vim_test::CreateLayer(vim_test::kLayer1, 1);
   vim_test::CreateLayer(vim_test::kLayer4, 4);
   sTrace = DOB_CreateDataObject(DOB_TRACE, 0);
@@ -84,6 +88,7 @@ class VimChain : public testing::Test {
                          KRN_ENABLE_PREEMPT);
   }
   void SetUp() override {
+    kvx_testing::CopyUiStores(mRoot.Path() / "FLASH");
     sFonts = &fonts_;
     sShown = false;
     DRV_Init();
