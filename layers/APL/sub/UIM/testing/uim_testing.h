@@ -6,7 +6,7 @@
 //   ui.Press(KEY_SPAN); ui.Settle();    // a key through the key ring
 //   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, 35);
 //   EXPECT_TRUE(ui.Find("CENTER"));     // a line some window drew
-//   ui.Frame()[y * 320 + x];            // colour number of a pixel (y 0 at the top)
+//   ui.Frame()[row * 320 + x];          // the LCD's colour of a pixel (row 0 at the top)
 //
 // Keys go through the simulated key ring as the window puts them; Settle
 // runs until "ISM_TASK" is idle with nothing pending and then composes a
@@ -84,7 +84,8 @@ class UiHarness {
   const std::map<std::uint16_t, DrawnWindow>& Texts() const;
   // The first window line whose text contains `text`.
   std::optional<DrawnLine> Find(const std::string& text) const;
-  // The composed 320 x 240 colour numbers, row 0 at the top.
+  // The composed 320 x 240 frame of the simulated LCD (its colour
+  // numbers), row 0 at the top (screen y 239).
   const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>& Frame() const { return mFrame; }
   UIM_SETUP CurrentSetup() const;
   UIM_SETUP NewSetup() const;
