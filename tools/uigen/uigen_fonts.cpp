@@ -28,33 +28,6 @@ void PutU16(Bytes& bytes, std::size_t at, std::uint32_t value) {
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// A font block from its key, type and glyphs (one per character).
-Bytes BuildFontBlock(const FontKey& key, std::uint8_t type, std::uint8_t baseline,
-                     const std::vector<Bitmap>& glyphs) {
-  if (glyphs.size() > 0xFFFF) throw Error("font with too many characters");
-  Bytes block(8 + 2 * glyphs.size(), 0);
-  block[0] = key.id;
-  block[1] = type;
-  block[2] = key.attribute;
-  block[3] = key.style;
-  block[4] = key.height;
-  block[5] = baseline;
-  PutU16(block, 6, static_cast<std::uint32_t>(glyphs.size()));
-  // Equal pictures are stored once.
-  std::map<std::string, std::size_t> stored;
-  for (std::size_t c = 0; c < glyphs.size(); ++c) {
-    if (glyphs[c].height != key.height) {
-      throw Error("font " + std::to_string(key.id) + ": glyph " + std::to_string(c) + " is " +
-                  std::to_string(glyphs[c].height) + " pixels high, not the line height");
-    }
-    const Bytes encoded = EncodeGlyph(glyphs[c]);
-    auto [it, added] = stored.emplace(std::string(encoded.begin(), encoded.end()), block.size());
-    if (added) block.insert(block.end(), encoded.begin(), encoded.end());
-    if (it->second > 0xFFFF) throw Error("font " + std::to_string(key.id) + " passes 64 KiB");
-    PutU16(block, 8 + 2 * c, static_cast<std::uint32_t>(it->second));
-  }
-  return block;
-}
 
 // The ink columns of a cell, with one column of paper after them.
 Bitmap Proportional(const Bitmap& cell) {
@@ -90,6 +63,33 @@ Bitmap Doubled(const Bitmap& cell) {
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+Bytes BuildFontBlock(const FontKey& key, std::uint8_t type, std::uint8_t baseline,
+                     const std::vector<Bitmap>& glyphs) {
+  if (glyphs.size() > 0xFFFF) throw Error("font with too many characters");
+  Bytes block(8 + 2 * glyphs.size(), 0);
+  block[0] = key.id;
+  block[1] = type;
+  block[2] = key.attribute;
+  block[3] = key.style;
+  block[4] = key.height;
+  block[5] = baseline;
+  PutU16(block, 6, static_cast<std::uint32_t>(glyphs.size()));
+  // Equal pictures are stored once.
+  std::map<std::string, std::size_t> stored;
+  for (std::size_t c = 0; c < glyphs.size(); ++c) {
+    if (glyphs[c].height != key.height) {
+      throw Error("font " + std::to_string(key.id) + ": glyph " + std::to_string(c) + " is " +
+                  std::to_string(glyphs[c].height) + " pixels high, not the line height");
+    }
+    const Bytes encoded = EncodeGlyph(glyphs[c]);
+    auto [it, added] = stored.emplace(std::string(encoded.begin(), encoded.end()), block.size());
+    if (added) block.insert(block.end(), encoded.begin(), encoded.end());
+    if (it->second > 0xFFFF) throw Error("font " + std::to_string(key.id) + " passes 64 KiB");
+    PutU16(block, 8 + 2 * c, static_cast<std::uint32_t>(it->second));
+  }
+  return block;
+}
 
 bool IsHan(char32_t c) {
   return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||

@@ -56,6 +56,11 @@ std::vector<char32_t> UnifontWanted(const std::vector<char32_t>& kojacCharacters
 // Whether a code point's glyph comes from the Japanese Unifont file.
 bool IsHan(char32_t c);
 
+// A font block from its key, type (1 one-byte, 4 two-byte characters),
+// baseline and glyphs (one per character, each the key's height).
+Bytes BuildFontBlock(const FontKey& key, std::uint8_t type, std::uint8_t baseline,
+                     const std::vector<Bitmap>& glyphs);
+
 // A font directory of the blocks.
 Bytes BuildDirectory(const std::vector<Bytes>& fonts);
 

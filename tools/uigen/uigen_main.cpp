@@ -7,13 +7,14 @@
 //   kvx_uigen --small 6x9.bdf --medium 7x13.bdf --large 10x20.bdf
 //             --unifont unifont.hex --unifont-jp unifont_jp.hex
 //             --symbols symbols.txt --texts texts.txt
-//             --flash <folder> --source <file.cpp>
+//             --flash <folder> --source <file.cpp> [--print-fonts <folder>]
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "uigen_fonts.h"
+#include "uigen_print_fonts.h"
 #include "uigen_stores.h"
 #include "uigen_symbols.h"
 
@@ -128,6 +129,14 @@ int Run(const std::map<std::string, std::string>& args) {
     stores.push_back(MakeUiStore(spec.name, spec.type, spec.content(in)));
   }
   WriteFlashFolder(arg("flash"), stores);
+  // The print test's fonts, for a flash folder of their own.
+  if (args.count("print-fonts") != 0) {
+    const Bytes symbols = BuildSymbolFontDirectory(in.sources);
+    WriteFlashFolder(arg("print-fonts"),
+                     {StoreFile{kSymbolFontFileName, symbols},
+                      MakeUiStore(kPictureFontStoreName, kFontDirectoryStoreType,
+                                  BuildPictureFontDirectory())});
+  }
   WriteTextSource(
       arg("source"), in.texts, in.codes, in.fonts[0].hasLatinGlyph,
       {in.fonts[3].hasLatinGlyph, in.fonts[4].hasLatinGlyph, in.fonts[5].hasLatinGlyph});

@@ -19,3 +19,10 @@ void WIM_Shutdown();
 // VIM: viewers.
 void VIM_Init();
 void VIM_Startup();
+
+// The subs' test menus; each returns 0 (a full menu list is reported by
+// the test tool).
+int GDI_RegisterTestMenu();
+int GDR_RegisterTestMenu();
+int VIM_RegisterTestMenu();
+int WIM_RegisterTestMenu();

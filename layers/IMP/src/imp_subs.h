@@ -25,3 +25,10 @@ void MBB_Init();
 // MMM: program model.
 void MMM_Init();
 void MMM_Startup();
+
+// The subs' test menus; each returns 0 (a full menu list is reported by
+// the test tool).
+int IBB_RegisterTestMenu();
+int IMM_RegisterTestMenu();
+int MBB_RegisterTestMenu();
+int MMM_RegisterTestMenu();

@@ -1,5 +1,5 @@
 // isp_itt.cpp - the ISP layer's test menus, in the test tool's order
-// (ISP, KBM, BAM, CPL, PIM, STM, MSS); only the menus that exist. The
+// (ISP, KBM, BAM, CPL, PIM, STM, MSS). The
 // layer's own menu "ISP" runs the layer's phase routines.
 #include "bam.h"
 #include "cpl.h"
@@ -8,6 +8,7 @@
 #include "itt.h"
 #include "kbm.h"
 #include "mss.h"
+#include "pim.h"
 #include "stm.h"
 
 namespace {
@@ -31,7 +32,8 @@ constexpr ITT_MENU kMenu{kItems, "ISP", "Main Functions"};
 
 int ISP_RegisterTestMenus() {
   for (int (*pRegister)() : {+[] { return ITT_AddMenu(&kMenu); }, KBM_RegisterTestMenu,
-                             BAM_RegisterTestMenu, CPL_RegisterTestMenu, STM_RegisterTestMenu, MSS_RegisterTestMenu}) {
+                             BAM_RegisterTestMenu, CPL_RegisterTestMenu, PIM_RegisterTestMenu,
+                             STM_RegisterTestMenu, MSS_RegisterTestMenu}) {
     if (pRegister() != 0) {
       return 1;
     }

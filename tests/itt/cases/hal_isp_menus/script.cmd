@@ -23,6 +23,9 @@ L
 mss
 L
 :
+pim
+L
+:
 isp
 L
 :
@@ -43,4 +46,18 @@ L
 :
 sac
 L
+Init
+:
+drv
+SIM DRIFT 1.5
+SIM PEAKS 3
+SIM TRIGGER 50
+SIM BOGUS 1
+SIM NOISE x
+ACCEPT
+:
+dis
+FONT ab18
+LINE 1 2 3 4
+GetBitPlaneInfo
 !Q

@@ -11,6 +11,7 @@
 #include "gdr.h"
 #include "gdr_local.h"
 #include "idb.h"
+#include "isp_upcalls.h"
 #include "wim.h"
 
 namespace {

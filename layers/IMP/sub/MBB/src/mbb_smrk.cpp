@@ -142,6 +142,13 @@ void MBB_smrkSetAudioVolume(std::uint8_t volume) {
 }
 
 double MBB_smrkGetMarkerFreq() { return sSmrk.markerFreq; }
+
+MBB_SMRK_SETTINGS MBB_smrkGetSettings() {
+  return MBB_SMRK_SETTINGS{sSmrk.markerEnable, sSmrk.markerFreq,  sSmrk.markerPos,
+                           sSmrk.deltaEnable,  sSmrk.deltaFreq,   sSmrk.deltaPos,
+                           sSmrk.signalCntEn,  sSmrk.peakNoise,   sSmrk.audioEnable,
+                           sSmrk.audioTime,    sSmrk.audioMode,   sSmrk.audioVolume};
+}
 double MBB_smrkGetPeakFreq() { return mbb_PeakValue(MBB_POINT_RIGHT); }
 
 double MBB_smrkGetNextPeakFreq() { return mbb_PeakValue(MBB_PointOfValue(sSmrk.markerFreq)); }

@@ -28,6 +28,23 @@ void MBB_smrkSetAudioMode(std::int32_t mode);
 void MBB_smrkSetAudioVolume(std::uint8_t volume);
 
 double MBB_smrkGetMarkerFreq();
+
+// The block's settings as the test menu lists them.
+struct MBB_SMRK_SETTINGS {
+  std::uint8_t markerEnable;
+  double markerFreq;
+  std::int16_t markerPos;
+  std::uint8_t deltaEnable;
+  double deltaFreq;
+  std::int16_t deltaPos;
+  std::uint8_t signalCntEn;
+  float peakNoise;  // dB
+  std::uint8_t audioEnable;
+  float audioTime;  // s
+  std::int32_t audioMode;
+  std::uint8_t audioVolume;
+};
+MBB_SMRK_SETTINGS MBB_smrkGetSettings();
 // The x-axis value of the highest peak of the trace (with the shared peak
 // excursion), or -1 when the trace has none.
 double MBB_smrkGetPeakFreq();

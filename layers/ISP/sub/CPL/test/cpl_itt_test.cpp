@@ -1,7 +1,10 @@
-// cpl_itt_test.cpp - command files of the test menu "CPL" through the test
-// tool on the virtual clock: the remote-control port's lower subs are
-// started by the fixture, the script starts CPL with "MAIN" and the output
-// file must equal the case's "expected.txt" (cases/<name>).
+// cpl_itt_test.cpp - the command file of the test menu "CPL" that calls
+// the framing's readers and writers with the remote-control port open but
+// without the command loop, which no script command can arrange: the
+// fixture starts the port's lower subs and opens the port, the script
+// starts CPL with "MAIN" and the output file must equal the case's
+// "expected.txt" (cases/<name>). The other command files of the menu run
+// through the program itself (tests/itt, cases cpl_*).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,18 +96,8 @@ void RunCase(const Case& c) {
 
 TEST_P(CplCommandFile, OutputMatchesTheGoldenFile) { RunCase(GetParam()); }
 
-// A client that meets a wrong status stops the run in "CPLMTASK" with the
-// failed-test message and exit code 1.
-TEST(CplCommandFileDeathTest, AClientMeetingAWrongStatusEndsTheRun) {
-  EXPECT_EXIT(RunCase(Case{"client_failure", 1, false}), testing::ExitedWithCode(1),
-              "Invalid status returned by: CPL_ReadUInt8\\(\\)");
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, CplCommandFile,
-                         testing::Values(Case{"edge_cases", 0, false},
-                                         Case{"writers_and_readers", 0, true},
-                                         Case{"table1_clients", 0, false},
-                                         Case{"table2_clients", 0, false}),
+                         testing::Values(Case{"writers_and_readers", 0, true}),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.pName);
                          });

@@ -57,6 +57,8 @@ void PIM_SetupPaperSize(std::uint8_t hDocument, std::uint8_t paperSizeX, std::ui
 
 // The busy flag and the application's function told of each change.
 void PIM_SetupPrinterStateChangedFunction(PIM_PRINTER_STATE_FUNCTION function);
+// The function installed (null: none yet; the test menu then installs its own).
+PIM_PRINTER_STATE_FUNCTION PIM_QueryPrinterStateChangedFunction();
 void PIM_SignalPrinterBusy();
 void PIM_SignalPrinterIdle();
 std::uint8_t PIM_QueryPrinterBusy();
@@ -68,3 +70,6 @@ void PIM_SetupPrintJob(std::uint8_t hPrintJob, std::uint8_t hDocument, std::uint
 void PIM_ControlPrintJob(std::uint8_t hPrintJob, std::uint32_t control);
 std::uint8_t PIM_QueryProgress(std::uint8_t hPrintJob);
 void PIM_DestroyPrintJob(std::uint8_t hPrintJob);
+
+// Adds the sub's test menu "PIM" to the test tool; returns 0.
+int PIM_RegisterTestMenu();

@@ -42,6 +42,10 @@ void PIM_SetupPrinterStateChangedFunction(PIM_PRINTER_STATE_FUNCTION function) {
   ISC_PrinterStateChangedFunction = function;
 }
 
+PIM_PRINTER_STATE_FUNCTION PIM_QueryPrinterStateChangedFunction() {
+  return ISC_PrinterStateChangedFunction;
+}
+
 void PIM_SignalPrinterBusy() { pim_SetBusy(1); }
 void PIM_SignalPrinterIdle() { pim_SetBusy(0); }
 std::uint8_t PIM_QueryPrinterBusy() { return printJobBusy; }

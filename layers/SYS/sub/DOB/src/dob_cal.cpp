@@ -140,6 +140,19 @@ void DOB_CloseCalDataObject(DOB_HANDLE hObject) {
   }
 }
 
+DOB_HANDLE DOB_CreateCalibrationObject(std::uint32_t size) {
+  if (size > CALIBRATION_OBJECT_SIZE) {
+    return nullptr;
+  }
+  DOB_HANDLE hObject = DOB_CreateDataObject(DOB_CALIBRATION, 0);
+  dob_Calibration(hObject)->nrOfSections = 0;
+  return hObject;
+}
+
+std::uint8_t DOB_SaveCalibrationObject(DOB_HANDLE hObject) {
+  return DOB_WriteCalDataObject(hObject);
+}
+
 std::uint8_t* DOB_AllocateCalSection(std::uint16_t sectionId, std::uint16_t versionNr,
                                      std::uint16_t size) {
   if (sRamCalDataObject == nullptr) {

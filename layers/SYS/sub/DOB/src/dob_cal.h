@@ -59,6 +59,15 @@ void DOB_OpenCalDataObject();
 // Runs the CALIBRATE round with CLOSE and deletes the object.
 void DOB_CloseCalDataObject(DOB_HANDLE hObject);
 
+// A further calibration object without sections, for tests of the section
+// services; null when `size` exceeds CALIBRATION_OBJECT_SIZE (a full pool
+// asserts, as every creation). The RAM object is not touched.
+DOB_HANDLE DOB_CreateCalibrationObject(std::uint32_t size);
+
+// Writes a calibration object to the calibration flash (as
+// DOB_WriteCalDataObject): 0 written, 1 failed.
+std::uint8_t DOB_SaveCalibrationObject(DOB_HANDLE hObject);
+
 // Appends a section to the RAM object and returns the address of its data
 // (zeroed). Null when there is no RAM object or the section would not fit
 // below CALIBRATION_OBJECT_SIZE: nothing is written then.

@@ -145,6 +145,10 @@ void IDH_SendNotification(DOB_HANDLE hObject, IDH_NOTIFICATION notification);
 STATUS WaitEventTimer(KRN_EVENT_GROUP* pEventGroup, KRN_EVENT_FLAGS flags, std::uint8_t mode,
                       std::uint32_t timeoutMs, std::uint8_t* pTimerStatus);
 
+// Releases the admin protection when the calling task holds it (a test
+// that stopped inside the service); does nothing otherwise.
+void IDH_UnlockAdmin();
+
 // Phase routines: sys_subs.h.
 
 // Registers the test menu "IDH"; returns 0.

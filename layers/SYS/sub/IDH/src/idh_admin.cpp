@@ -16,6 +16,13 @@ KRN_PROTECT sAdminProtect{};
 void idh_LockAdmin() { KRN_Protect(&sAdminProtect); }
 void idh_UnlockAdmin() { KRN_Unprotect(); }
 
+void IDH_UnlockAdmin() {
+  KRN_TASK* pTask = KRN_CurrentTask();
+  if (pTask != nullptr && sAdminProtect.pOwner == pTask) {
+    idh_UnlockAdmin();
+  }
+}
+
 void idh_TraceObject(const char* pFormat, DOB_HANDLE hObject) {
   // The handle is shown as the 32-bit number it was on the instrument.
   IDB_TRACE_LINE(

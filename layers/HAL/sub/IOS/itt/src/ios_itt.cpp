@@ -8,7 +8,11 @@
 #include "hal_subs.h"
 #include "ios.h"
 #include "ios_fs.h"
+#include "ios_itt.h"
+#include "ios_kbd.h"
+#include "ios_uart.h"
 #include "itt.h"
+#include "lib_time.h"
 
 namespace {
 
@@ -88,14 +92,22 @@ bool ios_GetDevice(int position, IOS_HANDLE* pDevice) {
 }
 
 bool ios_GetFileName(int position, char (&name)[kNameBuffer]) {
-  name[0] = '\0';
-  ITT_GetParameter(ITT_PT_STRING, position, name, sizeof name);
-  if (!IOS_IsPlainFileName(name)) {
+  return IOS_GetFileNameArgument(position, name, sizeof name);
+}
+
+}  // namespace
+
+bool IOS_GetFileNameArgument(int position, char* pName, std::size_t size) {
+  pName[0] = '\0';
+  ITT_GetParameter(ITT_PT_STRING, position, pName, size);
+  if (!IOS_IsPlainFileName(pName)) {
     ITT_OutputText("Error: name must have the form NAME.EXT");
     return false;
   }
   return true;
 }
+
+namespace {
 
 int ios_MainCommand() {
   static constexpr ITT_PHASE_ROUTINES kRoutines{
@@ -238,9 +250,129 @@ int ios_SeekCommand() {
   return 0;
 }
 
+// "Format <RAM | FLASH>": the file system's own checks decide (neither
+// device here may be formatted).
+int ios_FormatCommand() {
+  IOS_HANDLE device = IOS_H_INVALID;
+  if (ios_GetDevice(1, &device)) {
+    IOS_Format(device);
+  }
+  return 0;
+}
+
+// "Dir <RAM | FLASH>": one line per file, then the sizes of the file system.
+int ios_DirCommand() {
+  IOS_HANDLE device = IOS_H_INVALID;
+  if (!ios_GetDevice(1, &device)) {
+    return 0;
+  }
+  for (const IOS_FILE_ENTRY* pEntry = IOS_GetFirstFileEntry(device); pEntry != nullptr;
+       pEntry = IOS_GetNextFileEntry(device, pEntry)) {
+    char name[IOS_FILE_NAME_SIZE];
+    LIB_DATE_TIME date{};
+    LIB_TimeToDate(IOS_GetFileDateTime(pEntry), &date);
+    char stamp[32] = {};
+    ITT_FormatTime(stamp, sizeof stamp, "%m-%d-%Y  %H:%M:%S", &date);
+    ios_Print("%-12s %8u bytes  %s", IOS_GetFileName(pEntry, name),
+              static_cast<unsigned>(IOS_GetFileSize(pEntry)), stamp);
+  }
+  ios_Print("Total: %lu  Free: %lu  LargestBlock: %lu",
+            static_cast<unsigned long>(IOS_GetFileSystemSize(device)),
+            static_cast<unsigned long>(IOS_GetFreeSpace(device)),
+            static_cast<unsigned long>(IOS_GetLargestFreeBlock(device)));
+  return 0;
+}
+
+struct ios_KeyName {
+  const char* pName;
+  std::uint8_t row;
+  std::uint8_t column;
+};
+
+// The named keys of the front-panel matrix (the digits, sign, dot and the
+// navigation keys have none).
+constexpr std::array<ios_KeyName, 22> kKeyNames{{
+    {"F1", 0, 0},     {"F2", 0, 1},    {"F3", 0, 2},     {"F4", 0, 3},    {"F5", 0, 4},
+    {"SETUP", 0, 5},  {"BW", 1, 0},    {"SWEEP", 1, 1},  {"TRACE", 1, 2}, {"MEAS", 1, 3},
+    {"MKR", 1, 4},    {"SAVE", 1, 5},  {"FREQ", 2, 0},   {"UNIT1", 2, 4}, {"STATUS", 2, 5},
+    {"SPAN", 3, 0},   {"UNIT2", 3, 4}, {"AMPT", 4, 0},   {"UNIT3", 4, 4}, {"UNIT4", 5, 4},
+    {"PRESET", 5, 5}, {"ONOFF", 6, 0},
+}};
+
+// "Key <key name> <P | R | T>": keys are not pressed from here; without a
+// name the command lists the names.
+int ios_KeyCommand() {
+  char name[kNameBuffer] = {};
+  if (ITT_GetParameter(ITT_PT_STRING, 1, name, sizeof name) != 0 || name[0] == '\0') {
+    ITT_OutputText("Valid keys are: ");
+    for (const ios_KeyName& key : kKeyNames) {
+      ios_Print("  %-10s ; cow %d; col %d", key.pName, key.row, key.column);
+    }
+    return 0;
+  }
+  ITT_OutputText("IOS error: invalid key");
+  return 0;
+}
+
+// "Matrix <row> <col> <P | R>": checks the position, changes nothing.
+int ios_MatrixCommand() {
+  std::uint8_t row = 0;
+  std::uint8_t column = 0;
+  if (int result = ITT_GetParameter(ITT_PT_UINT8, 1, &row); result != 0) return result;
+  if (int result = ITT_GetParameter(ITT_PT_UINT8, 2, &column); result != 0) return result;
+  if (row >= IOS_KBD_NR_OF_ROWS) {
+    ITT_OutputText("IOS error: invalid row number");
+    return 0;
+  }
+  if (column >= IOS_KBD_NR_OF_COLUMNS) {
+    ITT_OutputText("IOS error: invalid col number");
+    return 0;
+  }
+  char press = 0;
+  ITT_GetParameter(ITT_PT_CHAR, 3, &press);
+  return 0;
+}
+
+int ios_TransCommand() {
+  IOS_ScanKeyboard();
+  return 0;
+}
+
+// "Send <string>": the characters into the receive ring of the outside
+// port, as if they had arrived; a full ring ends the command.
+int ios_SendCommand() {
+  char text[ITT_LINE_SIZE] = {};
+  if (int result = ITT_GetParameter(ITT_PT_STRING, 1, text, sizeof text); result != 0) {
+    return result;
+  }
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (IOS_PutByteInReceiveBuffer(IOS_H_UART_0, static_cast<std::uint8_t>(*p)) != OK) {
+      ITT_OutputText("IOS error: serial input buffer full");
+      return 0;
+    }
+  }
+  return 0;
+}
+
+int ios_StatusCommand() {
+  const std::uint16_t flags = IOS_GetUartControlBlock(IOS_H_UART_0)->flags;
+  ios_Print("UART 0 FramingError: %s, OverrunError: %s",
+            (flags & IOS_UF_FRAMING_ERROR) != 0 ? "TRUE" : "FALSE",
+            (flags & IOS_UF_OVERRUN_ERROR) != 0 ? "TRUE" : "FALSE");
+  return 0;
+}
+
+int ios_CommCommand() { return 0; }
+
+int ios_SignalCommand() {
+  IOS_SignalKeyboardReaders();
+  return 0;
+}
+
 constexpr ITT_MENU_ITEM kItems[] = {
     {ios_MainCommand, "MAIN", "Main Functions"},
     {ios_InitCommand, "Init", "Initializes the test functions"},
+    {ios_FormatCommand, "Format", "Format <RAM | FLASH>"},
     {ios_CreateCommand, "Create", "Create <handle var> <RAM | FLASH> <filename> <size> <attributes>"},
     {ios_DestroyCommand, "Destroy", "Destroy <RAM | FLASH> <filename>"},
     {ios_OpenCommand, "Open", "Open <handle var> <RAM | FLASH> <filename> <attributes>"},
@@ -248,6 +380,14 @@ constexpr ITT_MENU_ITEM kItems[] = {
     {ios_ReadCommand, "Read", "read <handle var> <size>"},
     {ios_WriteCommand, "Write", "write <handle var>"},
     {ios_SeekCommand, "Seek", "Seek <handle var> <offset> <SEEK_SET | SEEK_CUR | SEEK_END>"},
+    {ios_DirCommand, "Dir", "Display directory <RAM | FLASH>"},
+    {ios_KeyCommand, "Key", "Key <key name> <P(press) | R(release) | T(trigger)>"},
+    {ios_MatrixCommand, "Matrix", "Matrix <row> <col> <P(press) | R(release)>"},
+    {ios_TransCommand, "Trans", "Translate key matrix to keycodes"},
+    {ios_SendCommand, "Send", "Send a string to RS232"},
+    {ios_StatusCommand, "S", "Display status"},
+    {ios_CommCommand, "Comm", "Test baudrate speed"},
+    {ios_SignalCommand, "Signal", "Signal all tasks waiting for keyboard"},
     {nullptr, nullptr, nullptr},
 };
 

@@ -1,6 +1,7 @@
 // sac_itt.cpp - the test menu "SAC".
 #include "sac.h"
 #include "hal_subs.h"
+#include "idb.h"
 #include "itt.h"
 
 namespace {
@@ -17,8 +18,16 @@ int sac_MainCommand() {
   return ITT_RunMainCommand(kRoutines, &sMainOnceFlags);
 }
 
+// "Init": the trace output of the layer and of the sub on.
+int sac_InitCommand() {
+  IDB_ControlLayerOutput(0x1000, ENABLE, IDB_TRACE);
+  IDB_ControlSubsystemOutput(0x1400, ENABLE, IDB_TRACE);
+  return 0;
+}
+
 constexpr ITT_MENU_ITEM kItems[] = {
     {sac_MainCommand, "MAIN", "Main Functions"},
+    {sac_InitCommand, "Init", "ITT SAC init"},
     {nullptr, nullptr, nullptr},
 };
 

@@ -1,3 +1,18 @@
+# The layers below the remote-control port, then CPL
+SIN MAIN INIT
+:
+SYS MAIN INIT
+:
+SYS MAIN STARTUP
+:
+HAL MAIN INIT
+:
+HAL MAIN STARTUP
+:
+MSS MAIN INIT
+:
+MSS MAIN STARTUP
+:
 CPL MAIN INIT
 MAIN STARTUP
 DeclareCommDefTable1 @>t1
