@@ -36,7 +36,7 @@ TEST(UimStart, SwitchedOnTheFreqBarIsUpWithItsDefaultButtonToSelect) {
 }
 
 TEST(UimStart, OnOffInTheSimulatorShowsTheScreenAndHidesItAgain) {
-  UiHarness ui({.simulator = true});
+  UiHarness ui({.simulator = true, .afterStart = {}});
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
   EXPECT_EQ(UIM_GetMainState(), UIM_MAIN_STATE_OFF);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_NULL_OBJECT);
