@@ -85,9 +85,9 @@ void AppBoot::Stop() {
   DRV_ChamClose();
 }
 
+// Once the firmware is off its layers have shut down: what the switch-off
+// notified is never dispatched.
 void AppBoot::Settle() {
-  // Switched off, the firmware dispatches nothing any more: the user
-  // interface's last reports stay pending.
   ASSERT_TRUE(mKernel->RunUntil(
       [] {
         return APL_GetState() == APL_STATE_OFF ||

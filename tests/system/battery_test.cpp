@@ -63,12 +63,13 @@ TEST_F(BatteryManager, AFirstStartReportsAQuarterAndTheBackgroundIntegratesEvery
   EXPECT_EQ(sBatteryEvents[0], BAM_EVENT_EXTERNAL_POWER_PRESENT);
   ASSERT_GE(sUpdates.size(), 3u);
   for (std::size_t i = 1; i < sUpdates.size(); ++i) {
-    // 10 s of the trickle charge (90 mA) a step, one pass of the
+    // The instrument starts in standby, where no measurement reduces the
+    // charging: 10 s of the fast charge (1000 mA) a step, one pass of the
     // background task (500 ms) apart at most from the 10 s.
-    EXPECT_EQ(sUpdates[i].capacity - sUpdates[i - 1].capacity, 900u) << i;
+    EXPECT_EQ(sUpdates[i].capacity - sUpdates[i - 1].capacity, 10000u) << i;
     EXPECT_NEAR(static_cast<double>(sUpdates[i].tick - sUpdates[i - 1].tick), 500.0, 25.0) << i;
   }
-  EXPECT_EQ(BAM_QueryChargeState(), BAM_TRICKLE);
+  EXPECT_EQ(BAM_QueryChargeState(), BAM_FAST);
 }
 
 }  // namespace

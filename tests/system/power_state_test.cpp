@@ -110,7 +110,8 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
   EXPECT_GE(switchOn, 500);
   EXPECT_LT(switchOn, 600);
 
-  // The simulated charger is connected: power-off goes to standby.
+  // The simulated charger is connected: power-off goes to standby, and the
+  // measurement stops in the notification burst that follows.
   const std::int64_t switchOff =
       PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
   // The power-off waits for the round that shows the switched-on screen,

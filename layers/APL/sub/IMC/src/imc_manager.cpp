@@ -1,11 +1,242 @@
-// imc_manager.cpp - the measurement manager's preset and recall selection.
+// imc_manager.cpp - the measurement manager: turns the reports of the
+// measurement setup into the procedures of the active measurement type.
+//
+// The pass runs in "ISM_TASK" under "ISM_Sema", and the public operations
+// are called by application tasks under the same semaphore, so the state
+// needs no lock of its own.
+#include <array>
+
 #include "imc_local.h"
 #include "imc_manager.h"
+#include "imc_modes_local.h"
+#include "imc_presets.h"
+#include "imc_settings_local.h"
+#include "mmm.h"
 
-void IMC_Preset() {
-  const IMC_SETUP preset = IMC_MakeDefaultSetup();
-  IMC_PutSetup(IMC_SETUP_MEASURE, &preset);
-  imc_Notify(IMC_REPORT_MEASUREMENT_TYPE);
+namespace {
+
+struct imcm_STATE {
+  std::int32_t measType = MEASUREMENT_NON;
+  std::int32_t recallType = MEASUREMENT_NON;
+  std::int32_t pendingRecallType = MEASUREMENT_NON;
+  IMC_DATASET_HANDLE hRecallDataset = nullptr;
+  IMC_DATASET_HANDLE hDatasetToActivate = nullptr;
+  std::uint8_t procedure = IMC_PROC_RESUME;
+  bool acceptPending = false;
+};
+
+imcm_STATE sState{};
+// Survives imcm_Init: the type to start again when the instrument is
+// switched on.
+std::int32_t sStandbyType = MEASUREMENT_NON;
+
+// The rows of the types whose modes are not built yet do nothing.
+constexpr imc_MODE_PROCEDURES kNoProcedures{};
+
+std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
+    &imc_NoMeasurementProcedures, &kNoProcedures, &kNoProcedures, &kNoProcedures,
+    &kNoProcedures,               &kNoProcedures, &kNoProcedures};
+
+using imcm_ROUTINE = void (*)();
+using imcm_OPERATION = imcm_ROUTINE imc_MODE_PROCEDURES::*;
+using imcm_DATASET_ROUTINE = void (*)(IMC_DATASET_HANDLE);
+using imcm_DATASET_OPERATION = imcm_DATASET_ROUTINE imc_MODE_PROCEDURES::*;
+
+void imcm_Run(std::int32_t type, imcm_OPERATION operation) {
+  const imcm_ROUTINE routine = imc_GetModeProcedures(type).*operation;
+  if (routine != nullptr) routine();
 }
 
-IMC_DATASET_HANDLE IMC_GetRecallDataset() { return nullptr; }
+void imcm_Run(std::int32_t type, imcm_DATASET_OPERATION operation, IMC_DATASET_HANDLE hDataset) {
+  const imcm_DATASET_ROUTINE routine = imc_GetModeProcedures(type).*operation;
+  if (routine != nullptr) routine(hDataset);
+}
+
+// The coupling of dependent settings; it comes with the indicator flags.
+void imcm_Couple() {}
+
+void imcm_ShowRecall() {
+  imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallLeave);
+  sState.recallType = sState.pendingRecallType;
+  imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallEnter);
+  imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallDataset, sState.hRecallDataset);
+  imc_Notify(IMC_REPORT_RECALL_DATA);
+}
+
+void imcm_ChangeMeasurementType() {
+  const std::uint8_t procedure = sState.procedure;
+  IDB_ASSERT_MSG(procedure <= IMC_PROC_STANDBY, "unknown procedure");
+  // The user, a preset or a dataset changes the settings; switching on and
+  // off keeps them.
+  const bool changesSettings = procedure <= IMC_PROC_RESTORE;
+  if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreSettings);
+  MMM_StopSweep();
+  imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Leave);
+  // The memory traces are switched off and destroyed here once the trace
+  // part keeps them.
+  sState.measType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
+  imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Enter);
+  if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::SaveSettings);
+  switch (procedure) {
+    case IMC_PROC_CHANGE:
+      imcm_Run(sState.measType, &imc_MODE_PROCEDURES::AdaptSettings);
+      break;
+    case IMC_PROC_PRESET:
+      IMC_SetPresetSetup();
+      break;
+    case IMC_PROC_RESTORE:
+      imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreFromDataset,
+               sState.hDatasetToActivate);
+      break;
+    default:
+      break;
+  }
+  if (changesSettings) {
+    imc_SetPrevStartFreq(imc_GetStartFreq(IMC_SETUP_MEASURE));
+    imc_SetPrevStopFreq(imc_GetStopFreq(IMC_SETUP_MEASURE));
+    imc_SetLastZeroSpan(IMC_msIsZeroSpan());
+    imc_SetRbwManualByUser(0);
+  }
+  imc_SetZeroingState(0);
+  imc_SetReflectionCalState(IMC_SETUP_MEASURE, CAL_STATE_NONE);
+  imc_SetTransmissionCalState(IMC_SETUP_MEASURE, CAL_STATE_NONE);
+  imc_SetDtfCalState(IMC_SETUP_MEASURE, CAL_STATE_NONE);
+  imcm_Run(sState.measType, &imc_MODE_PROCEDURES::NotifyAll);
+  sState.procedure = IMC_PROC_CHANGE;
+  imcm_Couple();
+}
+
+// The settings of the burst reach the building blocks; the model is
+// accepted after the last pass of the burst.
+void imcm_ApplySettings() {
+  imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Apply);
+  imcm_Couple();
+  if (sState.acceptPending && ISM_IsPendingSetEmpty()) {
+    IDB_ASSERT_MSG(!((imc_GetMarker1IsActive(IMC_SETUP_MEASURE) == 0) &&
+                     (imc_GetFreqCountIsActive(IMC_SETUP_MEASURE) == 1)),
+                   "%s",
+                   "! ( (imc_GetMarker1IsActive(IMC_SETUP_MEASURE)== FALSE)&& "
+                   "(imc_GetFreqCountIsActive(IMC_SETUP_MEASURE)== TRUE) )");
+    MMM_Accept();
+    sState.acceptPending = false;
+  }
+}
+
+void imcm_ShowFocus() {
+  switch (IMC_GetFocus()) {
+    case IMC_SETUP_MEASURE:
+      imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallHide);
+      imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Show);
+      break;
+    case IMC_SETUP_RECALL:
+      imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Hide);
+      imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallShow);
+      break;
+    default:
+      IDB_ASSERT_MSG(false, "unknown state");
+      break;
+  }
+}
+
+}  // namespace
+
+const imc_MODE_PROCEDURES& imc_GetModeProcedures(std::int32_t type) {
+  if (type < MEASUREMENT_NON || type >= MEASUREMENT_MAX) {
+    IDB_ASSERT_MSG(false, "unknown measurement type");
+    return kNoProcedures;
+  }
+  return *sModes[static_cast<std::size_t>(type)];
+}
+
+const imc_MODE_PROCEDURES* imc_SetModeProcedures(std::int32_t type,
+                                                 const imc_MODE_PROCEDURES* pProcedures) {
+  IDB_ASSERT(type >= MEASUREMENT_NON && type < MEASUREMENT_MAX);
+  IDB_ASSERT(pProcedures != nullptr);
+  const imc_MODE_PROCEDURES* pBefore = sModes[static_cast<std::size_t>(type)];
+  sModes[static_cast<std::size_t>(type)] = pProcedures;
+  return pBefore;
+}
+
+void imc_SetAcceptPending() { sState.acceptPending = true; }
+
+std::int32_t imcm_GetMeasType() { return sState.measType; }
+
+void imcm_Init() { sState = imcm_STATE{}; }
+
+void imcm_HandleNotification() {
+  if (imc_IsReportPending(IMC_REPORT_RECALL_SELECT) && sState.hRecallDataset != nullptr) {
+    imcm_ShowRecall();
+  }
+  if (imc_IsReportPending(IMC_REPORT_MEASUREMENT_TYPE)) {
+    imcm_ChangeMeasurementType();
+  } else {
+    imcm_ApplySettings();
+  }
+  imcm_ShowFocus();
+}
+
+void IMC_StartNotification() {
+  imc_AllocateReports();
+  imc_Subscribe();
+  if (imc_SetupMarker() == IMC_RAM_MARKER_VALID) {
+    // The kept setup is started again.
+    imc_Notify(IMC_REPORT_MEASUREMENT_TYPE);
+  } else {
+    imc_SetupMarker() = IMC_RAM_MARKER_VALID;
+    IMC_SetFocus(IMC_SETUP_MEASURE);
+    IMC_SetDefaultSetup();
+    imc_SetIndicatorFlags(IMC_SETUP_MEASURE, 0);
+    IMC_EnterStandby();
+  }
+  IMC_SetFocus(IMC_SETUP_MEASURE);
+}
+
+void IMC_Preset() {
+  imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_SPA);
+  sState.procedure = IMC_PROC_PRESET;
+}
+
+void IMC_ActivateDataset(IMC_DATASET_HANDLE hDataset) {
+  if (hDataset == nullptr) return;
+  sState.hDatasetToActivate = hDataset;
+  imc_SetMeasurementType(IMC_SETUP_MEASURE, IMC_GetDatasetMeasType(hDataset));
+  sState.procedure = IMC_PROC_RESTORE;
+  imc_Notify(IMC_REPORT_DATASET_ACTIVATED);
+}
+
+void IMC_SelectRecallDataset(IMC_DATASET_HANDLE hDataset) {
+  if (hDataset == nullptr) return;
+  sState.hRecallDataset = hDataset;
+  sState.pendingRecallType = IMC_GetDatasetMeasType(hDataset);
+  imc_Notify(IMC_REPORT_RECALL_SELECT);
+  imc_Notify(IMC_REPORT_RECALL_DATASET);
+}
+
+IMC_DATASET_HANDLE IMC_GetRecallDataset() { return sState.hRecallDataset; }
+
+void IMC_EnterStandby() {
+  sStandbyType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
+  imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_NON);
+  sState.procedure = IMC_PROC_STANDBY;
+  IMC_SetFocus(IMC_SETUP_MEASURE);
+}
+
+void IMC_LeaveStandby() {
+  IMC_SetFocus(IMC_SETUP_MEASURE);
+  if (sStandbyType == sState.measType) {
+    sState.procedure = IMC_PROC_CHANGE;
+  } else {
+    imc_SetMeasurementType(IMC_SETUP_MEASURE, sStandbyType);
+    sState.procedure = IMC_PROC_RESUME;
+  }
+  imc_InitSweepRunning();
+}
+
+IMC_DATASET_HANDLE IMC_CreateMeasurementDataset(IMC_DATASET_TYPE datasetType) {
+  if (sState.measType >= MEASUREMENT_MAX) {
+    IDB_ASSERT_MSG(false, "no measurement");
+    return nullptr;
+  }
+  const auto routine = imc_GetModeProcedures(sState.measType).CreateDataset;
+  return routine != nullptr ? routine(datasetType) : nullptr;
+}

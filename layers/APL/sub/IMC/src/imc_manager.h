@@ -1,11 +1,36 @@
-// imc_manager.h - the measurement manager: the preset and the dataset shown
-// in recall.
+// imc_manager.h - the measurement manager: which measurement type runs,
+// the preset, the activation and recall of datasets, standby, and what the
+// live measurement offers the user interface and the remote commands.
+//
+// A change reaches the measurement through the notification pass of
+// IMC_Notification (imc.h): the setters notify, the pass carries out the
+// type change, applies the settings to the building blocks and accepts
+// the program model once per burst.
 #pragma once
 
+#include <cstdint>
+
 #include "imc_dataset.h"
+#include "lib_time.h"
+
+// How the next change of the measurement type is carried out.
+enum IMC_PROCEDURE : std::uint8_t {
+  IMC_PROC_CHANGE = 0,   // the user chose another type: it adapts the settings
+  IMC_PROC_PRESET = 1,   // the preset setup
+  IMC_PROC_RESTORE = 2,  // a dataset is activated
+  IMC_PROC_RESUME = 3,   // switched on: the settings stay
+  IMC_PROC_STANDBY = 4,  // switched off: the settings stay
+};
 
 // PRESET key and remote preset: the spectrum measurement with the preset
 // setup.
 void IMC_Preset();
-// The dataset shown in recall (null: none).
+// The dataset's setup and data become the live measurement (null: nothing).
+void IMC_ActivateDataset(IMC_DATASET_HANDLE hDataset);
+// Shows the dataset in recall (null: nothing).
+void IMC_SelectRecallDataset(IMC_DATASET_HANDLE hDataset);
 IMC_DATASET_HANDLE IMC_GetRecallDataset();
+
+// Fills the remote slot or the save buffer from the live measurement;
+// null while no measurement runs.
+IMC_DATASET_HANDLE IMC_CreateMeasurementDataset(IMC_DATASET_TYPE datasetType);

@@ -4,6 +4,7 @@
 // and are read from their files at STARTUP and written at SHUTDOWN.
 #include "apl_subs.h"
 #include "imc_local.h"
+#include "imc_modes_local.h"
 
 namespace {
 // Zero at program start.
@@ -26,6 +27,7 @@ void IMC_Init() {
     sCableMarker = IMC_RAM_MARKER_VALID;
     imc_InitCables();
   }
+  imcm_Init();
 }
 
 // The cable file first: a dataset's setup names its cable model.

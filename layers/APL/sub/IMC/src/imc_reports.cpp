@@ -1,11 +1,11 @@
 // imc_reports.cpp - the instrument control's 66 reports, its subscription
-// and its handler of the notification service, and the standby calls of
-// the application state. The measurement modes that react to the reports
-// come with the measurement manager; until then the handler only keeps
-// the set it is given.
+// and its handler of the notification service, which runs the measurement
+// manager's pass over the set it is given.
 #include <array>
 
 #include "imc_local.h"
+#include "imc_modes_local.h"
+#include "isc.h"
 
 namespace {
 std::array<ISM_REPORT, IMC_NR_OF_REPORTS> sReports = [] {
@@ -29,6 +29,11 @@ void imc_Subscribe() {
     IDB_ASSERT(report != ISM_NO_REPORT);
     set = ISM_JoinReportSets(set, ISM_MakeReportSet(report));
   }
+  // The distance-to-fault coupling follows the system setup's reflection
+  // flag. The system setup starts first in "ISM_TASK"; without it (in
+  // IMC's own tests) there is no such report.
+  const ISM_REPORT reflection = ISC_GetReport(ISC_REPORT::REFLECTION_ALLOWED);
+  if (reflection != ISM_NO_REPORT) set = ISM_JoinReportSets(set, ISM_MakeReportSet(reflection));
   ISM_Subscribe(ISM_SUBSYSTEM_IMC, set);
 }
 
@@ -48,10 +53,7 @@ bool imc_IsReportPending(IMC_REPORT_ID id) {
          ISM_ReportSetsIntersect(sHandledReports, ISM_MakeReportSet(report));
 }
 
-void IMC_StartNotification() {}
-
-void IMC_Notification(ISM_REPORT_SET reports) { sHandledReports = reports; }
-
-void IMC_EnterStandby() {}
-
-void IMC_LeaveStandby() {}
+void IMC_Notification(ISM_REPORT_SET reports) {
+  sHandledReports = reports;
+  imcm_HandleNotification();
+}

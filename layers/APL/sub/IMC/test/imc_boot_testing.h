@@ -21,11 +21,22 @@
 #include "imc_local.h"
 #include "ism.h"
 #include "ism_testing.h"
+#include "mmm_sac.h"
 
 #define EXPECT_ASSERTION(statement, text) \
   EXPECT_EXIT(statement, testing::ExitedWithCode(1), testing::HasSubstr(text))
 
 namespace imc_test {
+
+// The sweep engine's calls with a sweep list that starts and stops at
+// once: the core boots no sweep task, and a change of the measurement
+// type stops the list.
+inline const MMM_SAC_CALLS kImmediateSweepList = [] {
+  MMM_SAC_CALLS calls = MMM_EngineSacCalls();
+  calls.StartSweepList = [] {};
+  calls.StopSweepList = [] {};
+  return calls;
+}();
 
 class ImcBoot : public dob_testing::CoreBoot {
  protected:
@@ -33,6 +44,7 @@ class ImcBoot : public dob_testing::CoreBoot {
   // `body`.
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
+      MMM_SetSacCalls(&kImmediateSweepList);
       ISM_Init();
       ISM_CreateEventGroup();
       IMC_Init();

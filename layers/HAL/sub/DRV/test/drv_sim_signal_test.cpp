@@ -12,13 +12,14 @@
 #include "drv_sim.h"
 #include "drv_sim_local.h"
 #include "ibb_params.h"
+#include "lib_level.h"
 
 namespace {
 
-constexpr double kFactorDb = 58054.9012;
+constexpr double kFactorDb = FACTOR_DB;
 constexpr double kLevelTolerance = 0.00002;  // dB lost to the truncations
 
-double Dbm(std::int32_t raw) { return raw / kFactorDb - 137.0; }
+double Dbm(std::int32_t raw) { return (raw - LIB_LEVEL_0DBM) / kFactorDb; }
 
 void ExpectSignalsNear(const DRV_SIM_SIGNAL& actual, const DRV_SIM_SIGNAL& expected) {
   for (int i = 0; i < 2; ++i) {
@@ -128,8 +129,8 @@ TEST(SimSignal, TheConversionToHardwareUnitsFollowsTheRawLevelScale) {
   EXPECT_DOUBLE_EQ(scenario.signal[0].amplitude, 83.0 * kFactorDb / 301.0);
   EXPECT_DOUBLE_EQ(scenario.signal[0].bandwidth, 4700000.0);
   EXPECT_EQ(scenario.signal[0].nrOfChannels, 2.0);
-  EXPECT_EQ(scenario.signalBase, 2206086);  // trunc(38 x 58054.9012)
-  EXPECT_EQ(scenario.noiseBase, 4470227.0);  // trunc(77 x 58054.9012)
+  EXPECT_EQ(scenario.signalBase, 2408697);  // trunc(-99 x 58054.9012 + 8156133)
+  EXPECT_EQ(scenario.noiseBase, 4672838.0);  // trunc(-60 x 58054.9012 + 8156133)
   EXPECT_EQ(scenario.noiseAmplitude, 1161098);
   EXPECT_EQ(scenario.signalNoise, 5805);
   EXPECT_DOUBLE_EQ(scenario.period, 0.001);

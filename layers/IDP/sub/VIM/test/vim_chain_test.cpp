@@ -17,6 +17,8 @@
 #include "mmm.h"
 #include "sys.h"
 #include "test_data_root.h"
+#include "standby_testing.h"
+#include "three_carriers_testing.h"
 #include "ui_stores_testing.h"
 #include "vim_viewer_testing.h"
 #include "wim.h"
@@ -29,7 +31,6 @@ constexpr std::uint32_t kCompletePosition = 301;
 vim_test::ViewerFonts* sFonts = nullptr;
 DOB_HANDLE sTrace = nullptr;
 std::atomic<bool> sShown{false};
-double sBottomDbm = 0.0;
 
 std::uint16_t SweepPosition() {
   IDH_ConsumerLockDataObject(sTrace);
@@ -43,6 +44,7 @@ std::uint16_t SweepPosition() {
 // of the three-carrier signal from 1499.25 to 1500.75 MHz with the
 // reference level -20 dBm and 10 dB per division.
 void MeasurementTask(std::uint32_t, std::uint32_t) {
+  kvx_testing::WaitUntilStarted();
   sFonts->Register();
   // In place of the user interface's display layers.
   WIM_ResetLayers();
@@ -67,11 +69,6 @@ void MeasurementTask(std::uint32_t, std::uint32_t) {
   MMM_Accept();
 
   while (SweepPosition() != kCompletePosition) ITM_SleepMilliseconds(100);
-  // The level at the bottom line, from the raw scale of the simulated
-  // hardware (L dBm held as L + 137 dB).
-  IDH_ConsumerLockDataObject(sTrace);
-  sBottomDbm = DOB_TrcQueryOffset(sTrace) / FACTOR_DB - 137.0;
-  IDH_ConsumerUnlockDataObject(sTrace);
   // The viewers have drawn the last dispatch; one more update pass brings
   // the frame.
   ITM_SleepMilliseconds(500);
@@ -139,17 +136,22 @@ TEST_F(VimChain, TheThreeCarriersReachTheLcdFrameAtTheirColumnsAndRows) {
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
   mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(image_.data()); });
   ASSERT_TRUE(mKernel->RunUntil([] { return sShown.load(); }, 30000));
-  // Rows are 1.8 per dB above the level of the bottom line. The carriers
-  // lie at points 75, 150 and 225 (5 kHz per point), the main one at about
-  // -55 dBm, the side ones at about -70 dBm; the simulation spreads the tops
-  // by a dB or two.
-  const auto row = [](double dbm) { return (dbm - sBottomDbm) * 180.0 / 100.0; };
-  EXPECT_NEAR(PeakPoint(125, 175), 150, 3);
-  EXPECT_NEAR(PeakPoint(50, 100), 75, 3);
-  EXPECT_NEAR(PeakPoint(200, 250), 225, 3);
-  EXPECT_NEAR(TraceTop(147, 153), row(-55.0), 5);
-  EXPECT_NEAR(TraceTop(72, 78), row(-70.0), 5);
-  EXPECT_NEAR(TraceTop(222, 228), row(-70.0), 5);
+  // The reference line, -20 dBm, is the top row 180, and 10 dB per division
+  // gives 1.8 rows per dB. The carriers lie at points 75, 150 and 225 (5 kHz
+  // per point) at the levels their signal model gives there.
+  const auto row = [](double dbm) { return 180.0 - (-20.0 - dbm) * 1.8; };
+  const auto carrierRow = [&row](int point) {
+    return row(kvx_testing::ThreeCarrierLevelDbm(1499250000.0, 1500750000.0, point, 10000.0));
+  };
+  const int main = PeakPoint(125, 175);
+  const int low = PeakPoint(50, 100);
+  const int high = PeakPoint(200, 250);
+  EXPECT_NEAR(main, 150, 3);
+  EXPECT_NEAR(low, 75, 3);
+  EXPECT_NEAR(high, 225, 3);
+  EXPECT_NEAR(TraceTop(main), carrierRow(main), 1.0);
+  EXPECT_NEAR(TraceTop(low), carrierRow(low), 1.0);
+  EXPECT_NEAR(TraceTop(high), carrierRow(high), 1.0);
   // Between and beside the carriers the noise floor, below -80 and -90 dBm.
   EXPECT_LT(TraceTop(112), row(-80.0));
   EXPECT_LT(TraceTop(10), row(-90.0));

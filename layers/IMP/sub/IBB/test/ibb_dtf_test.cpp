@@ -30,9 +30,10 @@ constexpr std::int32_t kCalShortVswr = 6;
 constexpr std::int32_t kCalShortCoupler = 7;
 constexpr std::int32_t kCalLoad = 8;
 
-// Levels of the chain sit 137 dB above dBm.
+// The level of an amplitude given in volts-like units, 1.0 being 0 dBm.
 LIB_LEVEL Level(double amplitude) {
-  return static_cast<LIB_LEVEL>(std::lround((20.0 * std::log10(amplitude) + 137.0) * FACTOR_DB));
+  return static_cast<LIB_LEVEL>(std::lround(20.0 * std::log10(amplitude) * FACTOR_DB)) +
+         LIB_LEVEL_0DBM;
 }
 
 // --- Calibration tables ------------------------------------------------------

@@ -10,7 +10,7 @@
 // Internal level of the value 0 in a unit, by input impedance (50, 75 ohm);
 // one row per unit DB_M .. PERC.
 inline constexpr std::array<std::array<LIB_LEVEL, 2>, 8> mbb_UNIT_OFFSET = {{
-    {8156133, 8053851},  // DB_M
+    {LIB_LEVEL_0DBM, 8053851},  // DB_M
     {5428133, 5223673},  // DB_MV
     {1944839, 1740380},  // DB_UV
     {8911699, 8707240},  // VOLT

@@ -148,6 +148,8 @@ void MMM_StartSweep();
 // it (MMM_StartSweep resumes).
 void MMM_StopSweep();
 void MMM_PauseSweep();
+// Whether the model has started the sweep list (and not stopped it since).
+bool MMM_IsSweepListStarted();
 
 // ---------------------------------------------------------------------------
 // State

@@ -29,8 +29,6 @@ void mmm_SetPendingClass(MMM_CHANGE_CLASS changeClass);
 // The class the next accept applies: the pending class, with a restart in
 // single-sweep mode (acquisition mode SINGLE) made a reset.
 MMM_CHANGE_CLASS mmm_AcceptClass();
-// The sweep list has been started by the model.
-bool mmm_IsSweepListStarted();
 // Uncalibrated flag of the model.
 std::uint8_t mmm_GetUncalibrated();
 // Creates the sweep, puts it into the sweep list and installs result

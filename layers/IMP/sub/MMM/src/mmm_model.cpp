@@ -46,7 +46,7 @@ void mmm_CreateSweep() {
 
 MMM_CHANGE_CLASS mmm_GetPendingClass() { return sModel.pendingClass; }
 void mmm_SetPendingClass(MMM_CHANGE_CLASS changeClass) { sModel.pendingClass = changeClass; }
-bool mmm_IsSweepListStarted() { return sSacSwpListIsStarted; }
+bool MMM_IsSweepListStarted() { return sSacSwpListIsStarted; }
 std::uint8_t mmm_GetUncalibrated() { return sModel.uncalibrated; }
 
 // Starting the list twice is the assertion "sSacSwpListIsStarted == FALSE";

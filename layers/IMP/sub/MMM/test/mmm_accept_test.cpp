@@ -116,7 +116,7 @@ TEST_F(MmmAccept, ClassOnePublishesOnlyAndTheSweepRunsOn) {
     MBB_probSetUnit(MBB_UNIT_DB_UV);
     MMM_Accept();
     EXPECT_EQ(sac.Calls(), Calls{});
-    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_TRUE(MMM_IsSweepListStarted());
     EXPECT_EQ(IMM_GetTraceDob(), objects.hTrace);
     IDH_ConsumerLockDataObject(objects.hTrace);
     EXPECT_EQ(DOB_TrcQueryUnit(objects.hTrace), MBB_UNIT_DB_UV);
@@ -148,7 +148,7 @@ TEST_F(MmmAccept, ClassTwoHoldsUpdatesChecksAndContinues) {
                      "SetTriggerLevelLow", "SetTriggerCondition", "SetTriggerLevelMode",
                      "SetTriggerDelayMode", "SetTriggerDelay", "CheckSweep", "ContinueSweep"}));
     EXPECT_EQ(sac.Last("SetRfAttenuation"), "SetRfAttenuation 0 1");
-    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_TRUE(MMM_IsSweepListStarted());
     EXPECT_FALSE(WasReset(objects));
   });
 }
@@ -163,7 +163,7 @@ TEST_F(MmmAccept, ClassThreeStopsRebuildsTheSettingsAndRestartsWithoutReset) {
     MMM_Accept();
     EXPECT_EQ(sac.Names(),
               Concat({{"StopSweepList"}, kBuildAndHold, {"CheckSweep", "StartSweepList"}}));
-    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_TRUE(MMM_IsSweepListStarted());
     EXPECT_FALSE(WasReset(objects));
     EXPECT_EQ(TraceStatus(objects), 1);
     EXPECT_FALSE(IMM_IsResetPending());
@@ -265,11 +265,11 @@ TEST_F(MmmAccept, StoppingAndPausingClearTheStartedFlag) {
     SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
     sac.Clear();
     MMM_PauseSweep();
-    EXPECT_FALSE(mmm_IsSweepListStarted());
+    EXPECT_FALSE(MMM_IsSweepListStarted());
     MMM_StartSweep();
     MMM_StopSweep();
     EXPECT_EQ(sac.Calls(), (Calls{"StopSweepList", "StartSweepList", "StopSweepList"}));
-    EXPECT_FALSE(mmm_IsSweepListStarted());
+    EXPECT_FALSE(MMM_IsSweepListStarted());
   });
 }
 

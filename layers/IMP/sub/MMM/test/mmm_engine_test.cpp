@@ -47,7 +47,7 @@ TEST(MmmEngine, ASingleSweepRunsOnceAndEndsWithTheSenseTracesCallback) {
     SetUpSpectrum(MBB_ACQ_SINGLE);
     EXPECT_EQ(mmm_AcceptClass(), MMM_CLASS_RESET);
     MMM_Accept();
-    EXPECT_TRUE(mmm_IsSweepListStarted());
+    EXPECT_TRUE(MMM_IsSweepListStarted());
     ASSERT_TRUE(WaitForSweepEnds(1));
     KRN_Sleep(50);
     EXPECT_EQ(sSweepEnds, 1u);
@@ -95,7 +95,7 @@ TEST(MmmEngine, HoldRestartAndRebuildKeepAContinuousSweepRunning) {
 
     MMM_StopSweep();
     EXPECT_EQ(sac_GetExecState(), EXEC_STATE_IDLE);
-    EXPECT_FALSE(mmm_IsSweepListStarted());
+    EXPECT_FALSE(MMM_IsSweepListStarted());
   }));
 }
 

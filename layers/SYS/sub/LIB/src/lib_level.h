@@ -15,6 +15,12 @@ using LIB_LEVEL = std::int32_t;
 // Level units per dB of amplitude.
 inline constexpr double FACTOR_DB = 58054.9012;
 
+// The level of 0 dBm (140.49 dB above level 0). The measurement model's unit
+// offsets, attenuator rows and reference lines count from here, and so do the
+// simulated hardware's signal levels, so that a trace point reads the level
+// the hardware was given.
+inline constexpr LIB_LEVEL LIB_LEVEL_0DBM = 8156133;
+
 // A linear amplitude as mantissa x 10^exponent, mantissa at most 10000.
 struct LIB_DECIMAL {
   std::int8_t exponent;

@@ -73,7 +73,7 @@ struct DRV_SIM_SCENARIO_CARRIER {
 };
 
 // The same content as DRV_SIM_SIGNAL in the units the point computation
-// reads. Raw levels hold L dBm as (L + 137) x FACTOR_DB.
+// reads. Raw levels hold L dBm as L x FACTOR_DB + LIB_LEVEL_0DBM.
 struct DRV_SIM_SCENARIO {
   std::int32_t simType;  // DRV_SIM_TYPE
   DRV_SIM_SCENARIO_CARRIER signal[2];

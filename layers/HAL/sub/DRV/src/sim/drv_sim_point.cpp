@@ -3,8 +3,8 @@
 // A point is 200 spectral sub-samples (100 per signal) that sweep the
 // point's frequency range across the scenario's shape, and 100 time
 // sub-samples across the point's share of the sweep time that apply the
-// pulse envelope. Levels are raw levels (L dBm held as (L + 137) x
-// FACTOR_DB); 10^(level / F10) turns a level into the linear value the
+// pulse envelope. Levels are raw levels (L dBm held as L x FACTOR_DB +
+// LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the linear value the
 // sums work with, L() turns a sum back into a level.
 #include <cmath>
 

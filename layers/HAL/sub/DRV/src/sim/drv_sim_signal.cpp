@@ -9,13 +9,16 @@
 
 #include "drv_sim_local.h"
 #include "idb.h"
+#include "lib_level.h"
 
 namespace {
 
-// Raw level units per dB, and the offset of the raw level scale in dB.
-constexpr double kFactorDb = 58054.9012;
-constexpr double kLevelOffsetDb = 137.0;
+constexpr double kFactorDb = FACTOR_DB;
 constexpr double kShapePositions = 301.0;
+
+// A level in dBm on the raw scale of the detector values, and back.
+double drv_SimRawLevel(double dbm) { return dbm * kFactorDb + LIB_LEVEL_0DBM; }
+double drv_SimDbm(double raw) { return (raw - LIB_LEVEL_0DBM) / kFactorDb; }
 
 DRV_SIM_SCENARIO sSimPreset{};
 DRV_SIM_SCENARIO sSimCustom{};
@@ -41,10 +44,10 @@ void drv_SimConvertSignal(std::int32_t simType, DRV_SIM_SCENARIO* pScenario,
   }
   pScenario->shapeGain = 1.0;
   pScenario->positionSlope = 0.0;
-  pScenario->signalBase = drv_SimTrunc((pSignal->signalBaseDbm + kLevelOffsetDb) * kFactorDb);
+  pScenario->signalBase = drv_SimTrunc(drv_SimRawLevel(pSignal->signalBaseDbm));
   pScenario->noiseAmplitude = drv_SimTrunc(pSignal->noiseAmplitudeDb * kFactorDb);
   pScenario->noiseBase =
-      static_cast<double>(drv_SimTrunc((pSignal->noiseBaseDbm + kLevelOffsetDb) * kFactorDb));
+      static_cast<double>(drv_SimTrunc(drv_SimRawLevel(pSignal->noiseBaseDbm)));
   pScenario->period = pSignal->periodMs / 1000.0;
   pScenario->dutyCycle = pSignal->dutyCyclePercent / 100.0;
   pScenario->slope = pSignal->slopePercent / 100.0;
@@ -61,9 +64,9 @@ void drv_SimConvertScenario(const DRV_SIM_SCENARIO* pScenario, DRV_SIM_SIGNAL* p
     out.amplitudeDb = in.amplitude * kShapePositions / kFactorDb;
     out.channelBwKHz = in.bandwidth / 1000.0;
   }
-  pSignal->signalBaseDbm = pScenario->signalBase / kFactorDb - kLevelOffsetDb;
+  pSignal->signalBaseDbm = drv_SimDbm(pScenario->signalBase);
   pSignal->noiseAmplitudeDb = pScenario->noiseAmplitude / kFactorDb;
-  pSignal->noiseBaseDbm = pScenario->noiseBase / kFactorDb - kLevelOffsetDb;
+  pSignal->noiseBaseDbm = drv_SimDbm(pScenario->noiseBase);
   pSignal->periodMs = pScenario->period * 1000.0;
   pSignal->dutyCyclePercent = pScenario->dutyCycle * 100.0;
   pSignal->slopePercent = pScenario->slope * 100.0;
