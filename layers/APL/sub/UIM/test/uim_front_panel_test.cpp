@@ -7,6 +7,8 @@
 #include <string>
 
 #include "apl.h"
+#include "imc.h"
+#include "ism.h"
 #include "ios_kbd.h"
 #include "kbm.h"
 #include "uim.h"
@@ -187,6 +189,45 @@ TEST(UimSetup, PowerOnMapsTheKeptBar) {
     });
   }
   EXPECT_EQ(UIM_GetMainState(), UIM_MAIN_STATE_NORMAL);
+}
+
+}  // namespace
+
+namespace {
+
+void Notify(IMC_REPORT_ID id) { ISM_Notify(IMC_GetReport(id)); }
+
+TEST(UimRound, TheManagersListReportsLeaveTheDtfListAndAnActivatedDatasetShowsSave) {
+  UiHarness ui;
+  ui.Call([] {
+    UIM_SetButtonBar(UIR_BAR_DTF_LIST);
+    UIM_ApplySetup();
+  });
+  ui.Call([] { Notify(IMC_REPORT_CABLE_LIST); });
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DTF);
+  ui.Call([] {
+    UIM_SetEntryObject(137);
+    UIM_SetShortMessage(446);
+    UIM_SetSelectDefaultButton(0);
+    UIM_ApplySetup();
+  });
+  ui.Call([] { Notify(IMC_REPORT_DATASET_ACTIVATED); });
+  const UIM_SETUP setup = ui.CurrentSetup();
+  EXPECT_EQ(setup.SelectedButtonBar, UIR_BAR_SAVE);
+  EXPECT_EQ(setup.EntryObject, UIR_NULL_OBJECT);
+  EXPECT_EQ(setup.ShortMessage, UIR_NULL_OBJECT);
+  EXPECT_EQ(setup.SelectDefaultButton, 1);
+}
+
+TEST(UimKeys, AHardKeyBringsTheLiveSetupBackIntoFocus) {
+  UiHarness ui;
+  ui.Call([] { IMC_SetFocus(IMC_SETUP_RECALL); });
+  ui.Press(KEY_STATUS);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_RECALL_STATUS);
+  EXPECT_EQ(IMC_GetFocus(), IMC_SETUP_RECALL);  // STATUS keeps the focus
+  ui.Press(KEY_AMPT);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_AMPT);
+  EXPECT_EQ(IMC_GetFocus(), IMC_SETUP_MEASURE);
 }
 
 }  // namespace
