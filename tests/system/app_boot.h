@@ -39,7 +39,8 @@ class AppBoot : public testing::Test {
   void Call(const std::function<void()>& call);
   // Presses ON/OFF and runs until the state is `state` (false after 5 s).
   bool PressOnOff(std::uint32_t state);
-  // Runs until the notification task is idle with nothing pending.
+  // Runs until the notification task is idle with nothing pending (or the
+  // instrument is off).
   void Settle();
 
   krn_testing::VirtualKernel& Kernel() { return *mKernel; }

@@ -114,8 +114,10 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
   // measurement stops in the notification burst that follows.
   const std::int64_t switchOff =
       PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
+  // The power-off waits for the round that shows the switched-on screen,
+  // whose update pass waits for the next frame of the window's 200 ms timer.
   EXPECT_GE(switchOff, 0);
-  EXPECT_LT(switchOff, 200);
+  EXPECT_LT(switchOff, 300);
 
   mKernel->RunFor(1000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);

@@ -10,6 +10,7 @@
 
 #include "imc_cable.h"
 #include "imc_dataset.h"
+#include "imc_focus_getters.h"
 #include "imc_frequency.h"
 #include "imc_manager.h"
 #include "imc_markers.h"

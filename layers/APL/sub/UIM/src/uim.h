@@ -1,29 +1,30 @@
-// uim.h - the user interface's key dispatch and state (UIM).
-//
-// So far the diagnostic text of the user interface's internal state, which
-// the program model puts into an assertion message, and what the
-// notification service and the application state call.
+// uim.h - the user interface (UIM): what the notification service, the
+// application state and the program model call. The UI setup and the
+// request set: uim_setup.h; the UI objects' operations: uim_objects.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "ism.h"
+#include "uim_setup.h"
 #include "uir.h"
 
 // UIM_STATE_TEXT_SIZE, the characters of the state text's buffer (terminator
 // included), and UIM_FormatStateText are declared for the program model there.
 #include "imp_upcalls.h"
 
-// Writes the twenty numbers of the user interface's internal state, read
-// from its module variables at the moment of the call, as
+// Writes the current and then the new UI setup (each PreviousButtonBar,
+// SelectedButtonBar, SelectedButton, EntryObject, SelectedMenuItem,
+// MessageBox, ShortMessage, FreqInfo, SelectDefaultButton, BarReselected) as
 // "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d ; %d,%d,%d,%d,%d,%d,%d,%d,%d,%d" into
 // pText (UIM_STATE_TEXT_SIZE characters; a longer text is cut there) and
 // returns the number of characters written, terminator not counted.
 int UIM_FormatStateText(char* pText);
 
 // Subscriber 3 of the notification service: its start in "ISM_TASK"
-// (allocates the UI setup report) and its report handler.
+// (reports, default setup on a cold start, the key hook, the object tree
+// opened from the root) and its report handler.
 void UIM_StartNotification();
 void UIM_HandleNotification(ISM_REPORT_SET reports);
 // The report that announces a change of the UI setup (ISM_NO_REPORT

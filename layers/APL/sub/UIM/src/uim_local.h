@@ -4,6 +4,9 @@
 // Report numbers to ISM_NO_REPORT (from UIM_Init).
 void uim_InitReports();
 
+// True when the UI setup's RAM marker was valid; marks it valid.
+bool uim_TakeRamMarker();
+
 // Creates the five display layers of configuration 1 and their palettes
 // (also after a game, which draws with layers of its own).
 void uim_BuildLayers();

@@ -3,19 +3,29 @@
 #include "ism.h"
 #include "uim.h"
 #include "uim_local.h"
+#include "uim_objects.h"
+#include "uims_pending.h"
 
 void UIM_Init() {
   uim_InitReports();
+  uims_SaveClearDefaultButton();
   ISM_RegisterRemoteStateHook();
+  UIM_ResetMainState();
 }
 
+// Display configuration 1 (the five full-screen layers); the
+// distance-to-fault screen's one-time threshold flag is cleared.
 void UIM_Startup() {
   UIM_RequestLayerConfiguration(1);
   UIM_ApplyLayerConfiguration();
+  uims_DtfClearThresholdFlag();
 }
 
 void UIM_Background() {}
 
 CONTROL_TYPE UIM_Calibrate(CONTROL_TYPE control) { return control; }
 
-void UIM_Shutdown() {}
+// Closes the whole tree once the notification task has opened it.
+void UIM_Shutdown() {
+  if (UIM_GetSetupReport() != ISM_NO_REPORT) UIM_CloseObject(UIR_ROOT_OBJECT);
+}

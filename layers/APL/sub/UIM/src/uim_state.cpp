@@ -1,24 +1,44 @@
-// uim_state.cpp - the user interface's internal state numbers and their
-// diagnostic text.
-#include <array>
+// uim_state.cpp - the UI main state and the diagnostic text of both UI
+// setups.
 #include <cstdint>
 #include <cstdio>
 
+#include "idb.h"
+#include "isc.h"
 #include "uim.h"
+#include "uim_setup.h"
 
 namespace {
 
-// The twenty numbers of the state text; the key dispatch keeps them.
-std::array<std::int32_t, 20> sStateNumbers{};
+// Written under "ISM_Sema".
+UIM_MAIN_STATE sMainState = UIM_MAIN_STATE_OFF;
 
 }  // namespace
 
+void UIM_ResetMainState() { sMainState = UIM_MAIN_STATE_OFF; }
+
+void UIM_InitMainState() {
+  sMainState = ISC_IsPinProtectionActive() ? UIM_MAIN_STATE_PIN : UIM_MAIN_STATE_NORMAL;
+}
+
+UIM_MAIN_STATE UIM_GetMainState() { return sMainState; }
+
+void UIM_SetMainState(UIM_MAIN_STATE state) {
+  IDB_ASSERT_MSG(state < UIM_MAIN_STATE_MAX, "state < UIM_MAIN_STATE_MAX");
+  sMainState = state;
+  ISM_Notify(UIM_GetMainStateReport());
+}
+
 int UIM_FormatStateText(char* pText) {
-  const auto& n = sStateNumbers;
+  const UIM_SETUP c = UIM_GetCurrentSetup();
+  const UIM_SETUP n = UIM_GetNewSetup();
   const int length = std::snprintf(
       pText, UIM_STATE_TEXT_SIZE, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d ; %d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
-      n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12], n[13],
-      n[14], n[15], n[16], n[17], n[18], n[19]);
+      c.PreviousButtonBar, c.SelectedButtonBar, c.SelectedButton, c.EntryObject,
+      c.SelectedMenuItem, c.MessageBox, c.ShortMessage, c.FreqInfo, c.SelectDefaultButton,
+      c.BarReselected, n.PreviousButtonBar, n.SelectedButtonBar, n.SelectedButton, n.EntryObject,
+      n.SelectedMenuItem, n.MessageBox, n.ShortMessage, n.FreqInfo, n.SelectDefaultButton,
+      n.BarReselected);
   if (length < 0) {
     pText[0] = '\0';
     return 0;

@@ -1,8 +1,15 @@
 // uir_phases.cpp - phase routines of the UIR sub (UI resources).
 #include "apl_subs.h"
 #include "uir.h"
+#include "uir_table_local.h"
 
-void UIR_Init() {}
+// Builds the UI object table and checks it whole, so that a mistake in a
+// row stops the first start.
+void UIR_Init() {
+  uir_BuildObjectTable();
+  UIR_CheckObjectTable(UIR_ObjectTable());
+  uir_CheckHeap();
+}
 
 // The stores and fonts are bound here once and kept for the firmware's life.
 void UIR_Startup() { UIR_LoadConfiguration(); }

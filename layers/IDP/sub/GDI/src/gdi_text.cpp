@@ -218,6 +218,17 @@ void GDI_DrawGlyphs(const char* pString, const TXT_FONT* pFont, std::int16_t x, 
   const auto* s = reinterpret_cast<const std::uint8_t*>(pString);
   DIS_SetBitmapRow(y, TXT_GetCharHeight(s[0], pFont));
   const std::uint8_t fontType = TXT_GetFontType(pFont);
+  if (const WIM_DRAW_OBSERVER* pObserver = WIM_GetDrawObserver(); pObserver && pObserver->pfGlyphs) {
+    std::size_t length = 0;
+    if (fontType == kOneByteFont) {
+      while (s[length] != 0) ++length;
+    } else {
+      while (s[length] != 0 && s[length + 1] != 0) length += 2;
+    }
+    const std::uint16_t hWindow = WIM_GetActiveWindow();
+    const std::uint8_t color = hWindow != WIM_NO_WINDOW ? WIM_GetActiveWindowTextColor() : 0;
+    pObserver->pfGlyphs(hWindow, x, y, pString, length, pFont, color, gdr_GreyText());
+  }
   int xCoord = x;
   // The glyph format the display driver draws is the font's bitmap with its
   // two header bytes (width, height) in front of the rows.

@@ -19,6 +19,7 @@
 // assertions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kvx_types.h"
@@ -121,6 +122,27 @@ void WIM_SetDrawingOrigin(std::int16_t x, std::int16_t y);
 // the text and primitive drawing adds to window coordinates.
 std::int16_t gdi_GetWindowDisplayX();
 std::int16_t gdi_GetWindowDisplayY();
+
+// ---------------------------------------------------------------------------
+// Drawing observer: tests follow what each window draws. Null in the
+// programs. The callbacks run in the update pass, with "WIM_Sema" held.
+
+struct WIM_DRAW_OBSERVER {
+  // A window is about to be painted: its layer and current rectangle.
+  void (*pfWindowPainting)(std::uint16_t hWindow, std::uint8_t layerNr, WIM_RECT rect);
+  // A destroyed window left the screen.
+  void (*pfWindowRemoved)(std::uint16_t hWindow);
+  // One line of glyphs: the active window (WIM_NO_WINDOW for none), the
+  // screen position, the text's bytes, its font, the active window's text
+  // colour and the greyed-text flag.
+  void (*pfGlyphs)(std::uint16_t hWindow, std::int16_t x, std::int16_t y, const char* pBytes,
+                   std::size_t length, const TXT_FONT* pFont, std::uint8_t color,
+                   std::uint8_t grey);
+};
+void WIM_SetDrawObserver(const WIM_DRAW_OBSERVER* pObserver);
+const WIM_DRAW_OBSERVER* WIM_GetDrawObserver();
+// The active window, WIM_NO_WINDOW for none.
+std::uint16_t WIM_GetActiveWindow();
 
 // ---------------------------------------------------------------------------
 // Update pass

@@ -90,3 +90,14 @@ void WIM_SetDrawingOrigin(std::int16_t x, std::int16_t y) {
 
 std::int16_t gdi_GetWindowDisplayX() { return sDrawingOriginX; }
 std::int16_t gdi_GetWindowDisplayY() { return sDrawingOriginY; }
+
+namespace {
+// Set by tests while the firmware is parked; read in the update pass.
+const WIM_DRAW_OBSERVER* spDrawObserver = nullptr;
+}  // namespace
+
+void WIM_SetDrawObserver(const WIM_DRAW_OBSERVER* pObserver) { spDrawObserver = pObserver; }
+
+const WIM_DRAW_OBSERVER* WIM_GetDrawObserver() { return spDrawObserver; }
+
+std::uint16_t WIM_GetActiveWindow() { return wim_hActiveWindow; }

@@ -72,6 +72,9 @@ void wim_Paint(std::uint16_t hWindow) {
   WIM_WINDOW& window = wim_WindowTable[hWindow];
   wim_ActivateForDrawing(hWindow);
   IDB_ASSERT(wim_WindowTable[hWindow].pWpfPaintWindow != NULL);
+  if (const WIM_DRAW_OBSERVER* pObserver = WIM_GetDrawObserver()) {
+    if (pObserver->pfWindowPainting) pObserver->pfWindowPainting(hWindow, window.LayerNr, window.Rect);
+  }
   window.pWpfPaintWindow(window.Arg1, window.Arg2);
   window.PaintNeeded = 0;
 }
@@ -94,6 +97,9 @@ void wim_UpdateLayer(const wim_Layer& layer) {
       wim_Unlink(h);
       w.InUse = 0;
       w.RemoveNeeded = 0;
+      if (const WIM_DRAW_OBSERVER* pObserver = WIM_GetDrawObserver()) {
+        if (pObserver->pfWindowRemoved) pObserver->pfWindowRemoved(h);
+      }
     }
     h = hNext;
   }

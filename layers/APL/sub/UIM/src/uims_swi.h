@@ -1,0 +1,31 @@
+// uims_swi.h - the selection callbacks of the 17 switches and their report
+// sets: how the UI setup, the UI main state and the measurement setup
+// decide what is on the screen.
+#pragma once
+
+#include "ism.h"
+#include "uir.h"
+
+#define UIMS_DECLARE_SWITCH(n)   \
+  UIR_HANDLE UIMS_SwiSelect##n(); \
+  ISM_REPORT_SET UIMS_SwiNotfReq##n();
+
+UIMS_DECLARE_SWITCH(17)
+UIMS_DECLARE_SWITCH(18)
+UIMS_DECLARE_SWITCH(19)
+UIMS_DECLARE_SWITCH(20)
+UIMS_DECLARE_SWITCH(21)
+UIMS_DECLARE_SWITCH(22)
+UIMS_DECLARE_SWITCH(23)
+UIMS_DECLARE_SWITCH(24)
+UIMS_DECLARE_SWITCH(25)
+UIMS_DECLARE_SWITCH(26)
+UIMS_DECLARE_SWITCH(27)
+UIMS_DECLARE_SWITCH(28)
+UIMS_DECLARE_SWITCH(29)
+UIMS_DECLARE_SWITCH(30)
+UIMS_DECLARE_SWITCH(31)
+UIMS_DECLARE_SWITCH(32)
+UIMS_DECLARE_SWITCH(33)
+
+#undef UIMS_DECLARE_SWITCH

@@ -1,0 +1,219 @@
+// uim_testing.cpp - the UI test harness of uim_testing.h.
+#include "uim_testing.h"
+
+#include <atomic>
+#include <filesystem>
+
+#include "apl.h"
+#include "cti.h"
+#include "drv_cham.h"
+#include "drv_main.h"
+#include "idb.h"
+#include "ios_kbd.h"
+#include "isc.h"
+#include "ism.h"
+#include "itm.h"
+#include "itt.h"
+#include "sim_keys.h"
+#include "sys.h"
+#include "ui_stores_testing.h"
+#include "uim.h"
+#include "uir.h"
+#include "uir_texts.h"
+
+namespace uim_testing {
+namespace {
+
+// The harness's state that the firmware's callbacks reach. The test
+// thread writes it only while every firmware thread is parked.
+std::map<std::uint16_t, DrawnWindow> gWindows;
+std::atomic<int> gPressesAsked{0};
+std::function<void()> gCall;
+std::atomic<bool> gCallDone{false};
+std::function<void()> gAfterStart;
+
+void AppendUtf8(std::string& out, std::uint32_t codePoint) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+void OnPainting(std::uint16_t hWindow, std::uint8_t layer, WIM_RECT rect) {
+  DrawnWindow& window = gWindows[hWindow];
+  window.layer = layer;
+  window.rect = rect;
+  window.lines.clear();
+}
+
+void OnRemoved(std::uint16_t hWindow) { gWindows.erase(hWindow); }
+
+void OnGlyphs(std::uint16_t hWindow, std::int16_t x, std::int16_t y, const char* pBytes,
+              std::size_t length, const TXT_FONT* pFont, std::uint8_t color, std::uint8_t grey) {
+  if (hWindow == WIM_NO_WINDOW) return;
+  gWindows[hWindow].lines.push_back(
+      DrawnLine{x, y, DecodeDrawnText(pBytes, length, pFont), color, grey});
+}
+
+constexpr WIM_DRAW_OBSERVER kObserver{OnPainting, OnRemoved, OnGlyphs};
+
+// Plays "RPCTASK" for the ON/OFF key and runs the test's calls as an
+// application task does.
+void HelperTask(std::uint32_t, std::uint32_t) {
+  for (;;) {
+    KRN_Sleep(1);
+    if (gPressesAsked.load() > 0) {
+      --gPressesAsked;
+      CTI_RaiseOnOffInterrupt();
+    }
+    if (gCall) {
+      const std::function<void()> call = std::move(gCall);
+      gCall = nullptr;
+      ISM_ObtainSemaphore();
+      call();
+      ISM_ReleaseSemaphore();
+      gCallDone = true;
+    }
+  }
+}
+
+void Hook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  IDB_SetExitOnAssertion(1);
+  WIM_SetDrawObserver(&kObserver);
+  if (gAfterStart) gAfterStart();
+  ITM_CreateNormalTask(4096, 3, HelperTask, "UITEST", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+}
+
+}  // namespace
+
+std::string DecodeDrawnText(const char* pBytes, std::size_t length, const TXT_FONT* pFont) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(pBytes);
+  std::string out;
+  int slot = -1;
+  for (std::uint8_t font = 3; font <= 5; ++font) {
+    if (UIR_GetFont(font) == pFont) slot = font - 3;
+  }
+  if (slot < 0) {
+    for (std::size_t i = 0; i < length; ++i) AppendUtf8(out, s[i]);
+    return out;
+  }
+  for (std::size_t i = 0; i + 1 < length; i += 2) {
+    if (s[i] == 0x01) {
+      AppendUtf8(out, static_cast<std::uint32_t>(s[i + 1]) + 30);
+      continue;
+    }
+    const std::uint16_t glyph = static_cast<std::uint16_t>((s[i] - 1) * 256 + s[i + 1]);
+    std::uint32_t codePoint = 0xFFFD;
+    for (const UIR_KOJAC_CODE& code : UIR_KojacCodeTables[static_cast<std::size_t>(slot)]) {
+      if (code.glyph == glyph) codePoint = code.codePoint;
+    }
+    AppendUtf8(out, codePoint);
+  }
+  return out;
+}
+
+UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
+  std::error_code error;
+  std::filesystem::create_directories(mRoot.Path() / "FLASH", error);
+  kvx_testing::CopyUiStores(mRoot.Path() / "FLASH");
+  gWindows.clear();
+  gAfterStart = std::move(options.afterStart);
+  if (options.simulator) ISC_SetSimulatorMode();
+  DRV_Init();
+  ITT_Init();
+  mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
+  mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+  mKernel->RunFor(2000);
+  Settle();
+}
+
+UiHarness::~UiHarness() {
+  mKernel.reset();
+  DRV_ChamClose();
+  WIM_SetDrawObserver(nullptr);
+}
+
+bool UiHarness::Settle() {
+  // The key task polls the ring every tick, key processing follows.
+  mKernel->RunFor(60);
+  const bool settled = mKernel->RunUntil(
+      [] {
+        return APL_GetState() == APL_STATE_OFF ||
+               (ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty());
+      },
+      5000);
+  SIM_UpdateLcdFrame(mFrame.data());
+  return settled;
+}
+
+void UiHarness::Advance(std::uint32_t ms) { mKernel->RunFor(ms); }
+
+void UiHarness::PutKey(std::uint8_t key) {
+  SIM_PutKeyPress(key);
+  mKernel->RunFor(40);
+  SIM_PutKeyRelease(key);
+}
+
+void UiHarness::Press(std::uint8_t key) {
+  PutKey(key);
+  Settle();
+}
+
+void UiHarness::Hold(std::uint8_t key, std::uint32_t ms) {
+  SIM_PutKeyPress(key);
+  mKernel->RunFor(ms);
+  SIM_PutKeyRelease(key);
+  Settle();
+}
+
+void UiHarness::Type(const char* pText) {
+  for (const char* p = pText; *p != 0; ++p) Press(static_cast<std::uint8_t>(*p));
+}
+
+void UiHarness::Knob(int steps) {
+  const std::uint8_t key = steps >= 0 ? KEY_RIGHT : KEY_LEFT;
+  for (int i = 0; i < (steps >= 0 ? steps : -steps); ++i) Press(key);
+}
+
+bool UiHarness::PressOnOff(std::uint32_t state) {
+  ++gPressesAsked;
+  const bool reached = mKernel->RunUntil([state] { return APL_GetState() == state; }, 5000);
+  Settle();
+  return reached;
+}
+
+void UiHarness::Call(const std::function<void()>& call) {
+  gCallDone = false;
+  gCall = call;
+  mKernel->RunUntil([] { return gCallDone.load(); }, 5000);
+  Settle();
+}
+
+const std::map<std::uint16_t, DrawnWindow>& UiHarness::Texts() const { return gWindows; }
+
+std::optional<DrawnLine> UiHarness::Find(const std::string& text) const {
+  for (const auto& [hWindow, window] : gWindows) {
+    for (const DrawnLine& line : window.lines) {
+      if (line.text.find(text) != std::string::npos) return line;
+    }
+  }
+  return std::nullopt;
+}
+
+UIM_SETUP UiHarness::CurrentSetup() const { return UIM_GetCurrentSetup(); }
+
+UIM_SETUP UiHarness::NewSetup() const { return UIM_GetNewSetup(); }
+
+}  // namespace uim_testing

@@ -1,0 +1,71 @@
+// uir_table_entry.cpp - the entry objects of switch 19 (entry boxes, the dialog box, the
+// PIN code boxes, the date and time boxes) and the edit box.
+//
+// Rows of the UI object table: data only, one row per line in handle order.
+// A row is {handle, constant record, variable record}. Callbacks that a
+// screen module supplies and that the kind requires point to the neutral
+// stand-ins of uims_pending.h until that screen fills them.
+#include "uir_table_local.h"
+
+
+// {hParent, Layer, Priority, Label, psfGetPosY, psfRotary_HandleKey,
+//  psfNumeric_HandleKey, psfGetValueText, psfGetNotfReq, psfGetLabel, psfOpen, psfClose}
+const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
+    {137, {19, 5, 10, "CENTER:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {138, {19, 5, 10, "STEP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {139, {19, 5, 10, "START:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {140, {19, 5, 10, "STOP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {141, {19, 5, 10, "SPAN:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {142, {19, 5, 10, "REF", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {143, {19, 5, 10, "REF OFFSET:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {144, {19, 5, 10, "M1:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {145, {19, 5, 10, "M2:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {146, {19, 5, 10, "DEMOD.TIME:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {147, {19, 5, 10, "VOLUME:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {148, {19, 5, 10, "RBW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {149, {19, 5, 10, "VBW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {150, {19, 5, 10, "SWEEP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {151, {19, 5, 10, "TRIG LEVEL:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {152, {19, 5, 10, "TRIG DELAY:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {153, {19, 5, 10, "CONTRAST:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {154, {19, 5, 10, "FREQ:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {155, {19, 5, 10, "CHAN BW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {156, {19, 5, 10, "MEAS TIME:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {157, {19, 5, 10, "CABLE LEN:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {158, {19, 5, 10, "THRESHOLD:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {159, {19, 5, 10, "REFERENCE:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {160, {19, 5, 10, "REFERENCE:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+}};
+
+// {hParent, Layer, Priority, PosX, PosY, Height, Width, psfOpen, psfEnter, psfCancel,
+//  psfGetText}
+const std::array<uir_ROW<UIR_EDIT_BOX_RES>, 1> uir_EditBoxRows = {{
+    {462, {463, 5, 30, 0, 0, 0, 0, nullptr, nullptr, UIMS_PendingAction, nullptr}, &uir_Heap.EditBox},
+}};
+
+namespace {
+constexpr UIR_HANDLE kDialog463[] = {364, 365, 366, 462};
+}  // namespace
+
+const std::array<uir_ROW<UIR_DIALOG_BOX_RES>, 1> uir_DialogBoxRows = {{
+    {463, {19, kDialog463, 4, 5, 30, "SAVE DATASET", 70}, &uir_Heap.Entry.DialogBox},
+}};
+
+// {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfCodeEntered, LenMax,
+//  Masked, AutoComplete, SoftKeys}
+const std::array<uir_ROW<UIR_PIN_CODE_BOX_RES>, 6> uir_PinCodeBoxRows = {{
+    {466, {484, 5, 10, "PIN code:", 114, 40, 15, 92, UIMS_PendingCodeEntered, 4, 1, 1, 0}, &uir_Heap.PinCodeBox},
+    {467, {19, 5, 10, "New PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {468, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {469, {19, 5, 10, "Old PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {470, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {471, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+}};
+
+const std::array<uir_ROW<UIR_DATE_BOX_RES>, 1> uir_DateBoxRows = {{
+    {474, {19, 5, 10, "Date:", nullptr, nullptr, nullptr, UIMS_PendingSetDate, UIMS_PendingYear, UIMS_PendingMonthDay, UIMS_PendingMonthDay}, &uir_Heap.Entry.DateBox},
+}};
+
+const std::array<uir_ROW<UIR_TIME_BOX_RES>, 1> uir_TimeBoxRows = {{
+    {475, {19, 5, 10, "Time:", nullptr, nullptr, UIMS_PendingSetTime, UIMS_PendingHourMinute, UIMS_PendingHourMinute}, &uir_Heap.Entry.TimeBox},
+}};

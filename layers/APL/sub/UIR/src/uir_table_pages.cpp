@@ -1,0 +1,198 @@
+// uir_table_pages.cpp - the parameter boxes, the info boxes, the text boxes, the list
+// boxes, the dataset browser and the table.
+//
+// Rows of the UI object table: data only, one row per line in handle order.
+// A row is {handle, constant record, variable record}. Callbacks that a
+// screen module supplies and that the kind requires point to the neutral
+// stand-ins of uims_pending.h until that screen fills them.
+#include "uir_table_local.h"
+
+namespace {
+
+constexpr UIR_HANDLE kInfo476[] = {369, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 380, 381, 423};
+constexpr UIR_HANDLE kInfo477[] = {410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422};
+constexpr UIR_HANDLE kInfo478[] = {344, 428, 429, 430, 431, 432, 433, 434, 435, 436, 437, 438, 439};
+constexpr UIR_HANDLE kInfo480[] = {351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363};
+constexpr UIR_HANDLE kInfo481[] = {403, 404, 405, 406, 407};
+constexpr UIR_HANDLE kInfo482[] = {334, 345, 346, 347, 348, 349, 350, 397, 398, 399, 400, 401};
+constexpr UIR_HANDLE kInfo483[] = {324, 325, 326, 327, 328, 329, 330, 331, 332, 333, 424, 425, 426, 427};
+constexpr UIR_HANDLE kInfo484[] = {499, 489, 466};
+constexpr UIR_HANDLE kInfo486[] = {337, 338, 339, 340, 341, 504};
+constexpr UIR_HANDLE kInfo487[] = {464};
+constexpr UIR_HANDLE kInfo488[] = {465};
+
+}  // namespace
+
+// {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfGetValue,
+//  psfGetNotfReq, psfGetPosX, psfGetPosY, Flags, TextColor, BackColor}; the geometry
+// comes with the screen that fills the box.
+const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
+    {324, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[0]},
+    {325, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[1]},
+    {326, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[2]},
+    {327, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[3]},
+    {328, {483, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[4]},
+    {329, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[5]},
+    {330, {483, 5, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[6]},
+    {331, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[7]},
+    {332, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[8]},
+    {333, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[9]},
+    {334, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[10]},
+    {335, {30, 2, 0, "Cable length", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[11]},
+    {336, {14, 2, 0, "Cable", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[12]},
+    {337, {486, 5, 0, "Cable", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[13]},
+    {338, {486, 5, 0, "Threshold", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[14]},
+    {339, {486, 5, 0, "Mode", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[15]},
+    {340, {486, 5, 0, "Center", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[16]},
+    {341, {486, 5, 0, "Cable length", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[17]},
+    {342, {15, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[18]},
+    {343, {16, 2, 0, "ffset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
+    {344, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[20]},
+    {345, {482, 5, 0, "Printer Type", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[21]},
+    {346, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[22]},
+    {347, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[23]},
+    {348, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[24]},
+    {349, {482, 5, 0, "Language", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[25]},
+    {350, {482, 5, 0, "Date Format", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[26]},
+    {351, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[27]},
+    {352, {480, 5, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[28]},
+    {353, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[29]},
+    {354, {480, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[30]},
+    {355, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[31]},
+    {356, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[32]},
+    {357, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[33]},
+    {358, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[34]},
+    {359, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[35]},
+    {360, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[36]},
+    {361, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[37]},
+    {362, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[38]},
+    {363, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[39]},
+    {364, {463, 5, 30, "Name", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[40]},
+    {365, {463, 5, 30, "Free Locations", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[41]},
+    {366, {463, 5, 30, "Type a name or press ENTER for default name", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[42]},
+    {367, {8, 2, 0, "Freq", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
+    {368, {30, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[44]},
+    {369, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[45]},
+    {370, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[46]},
+    {371, {476, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[47]},
+    {372, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[48]},
+    {373, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[49]},
+    {374, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[50]},
+    {375, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[51]},
+    {376, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[52]},
+    {377, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[53]},
+    {378, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[54]},
+    {379, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[55]},
+    {380, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[56]},
+    {381, {476, 5, 0, "Channel Bandwidth", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[57]},
+    {382, {33, 2, 0, "Ref", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[58]},
+    {383, {8, 2, 0, "Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[59]},
+    {384, {4, 2, 0, "Detect", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[60]},
+    {385, {4, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[61]},
+    {386, {4, 2, 0, "Trace", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[62]},
+    {387, {10, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[63]},
+    {388, {9, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[64]},
+    {389, {3, 2, 0, "Ref", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[65]},
+    {390, {13, 2, 0, "RBW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[66]},
+    {391, {13, 2, 0, "VBW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[67]},
+    {392, {13, 2, 0, "SWT", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[68]},
+    {393, {5, 2, 0, "Center", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[69]},
+    {394, {30, 2, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[70]},
+    {395, {6, 2, 0, "Start", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[71]},
+    {396, {6, 2, 0, "Stop", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[72]},
+    {397, {482, 5, 0, "Model Number", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[73]},
+    {398, {482, 5, 0, "Software Version", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[74]},
+    {399, {482, 5, 0, "Calibration Date", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[75]},
+    {400, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[76]},
+    {401, {482, 5, 0, "Pincode Protection", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[77]},
+    {402, {8, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[78]},
+    {403, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[79]},
+    {404, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[80]},
+    {405, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[81]},
+    {406, {481, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[82]},
+    {407, {481, 5, 0, "Measurement Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[83]},
+    {408, {11, 2, 0, "ount", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
+    {409, {30, 2, 0, "Ch BW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[85]},
+    {410, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[86]},
+    {411, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[87]},
+    {412, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[88]},
+    {413, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[89]},
+    {414, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[90]},
+    {415, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[91]},
+    {416, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[92]},
+    {417, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[93]},
+    {418, {477, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[94]},
+    {419, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[95]},
+    {420, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[96]},
+    {421, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[97]},
+    {422, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[98]},
+    {423, {476, 5, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[99]},
+    {424, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[100]},
+    {425, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[101]},
+    {426, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[102]},
+    {427, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[103]},
+    {428, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[104]},
+    {429, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[105]},
+    {430, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[106]},
+    {431, {478, 5, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[107]},
+    {432, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[108]},
+    {433, {478, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[109]},
+    {434, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[110]},
+    {435, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[111]},
+    {436, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[112]},
+    {437, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[113]},
+    {438, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[114]},
+    {439, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[115]},
+}};
+
+// {hParent, Layer, Priority, EmptyText, psfGetSelectedItem, psfGetNrOfItems,
+//  psfGetNotfReq, psfIsItemLocked, psfGetItemName, psfGetItemTime}
+const std::array<uir_ROW<UIR_LIST_BOX_RES>, 2> uir_ListBoxRows = {{
+    {464, {487, 5, 10, "No datasets available", nullptr, UIMS_PendingNoItems, UIMS_PendingNoReports, nullptr, UIMS_PendingItemName, UIMS_PendingItemTime}, &uir_Heap.ListBox},
+    {465, {488, 5, 10, "No cables available", nullptr, UIMS_PendingNoItems, UIMS_PendingNoReports, nullptr, UIMS_PendingItemName, UIMS_PendingItemTime}, &uir_Heap.ListBox},
+}};
+
+// {hParent, phChild, NrOfChilds, Layer, Priority, Title, ShowTitleLine}
+const std::array<uir_ROW<UIR_INFO_BOX_RES>, 12> uir_InfoBoxRows = {{
+    {476, {26, kInfo476, 14, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {477, {26, kInfo477, 13, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {478, {26, kInfo478, 13, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {479, {26, nullptr, 0, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {480, {26, kInfo480, 13, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {481, {26, kInfo481, 5, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {482, {25, kInfo482, 12, 5, 10, "INSTRUMENT SETUP", 1}, &uir_Heap.InfoBox},
+    {483, {26, kInfo483, 14, 5, 10, "INSTRUMENT STATUS", 1}, &uir_Heap.InfoBox},
+    {484, {31, kInfo484, 3, 5, 10, "", 0}, &uir_Heap.InfoBox},
+    {486, {25, kInfo486, 6, 5, 10, "DISTANCE TO FAULT", 0}, &uir_Heap.InfoBox},
+    {487, {25, kInfo487, 1, 5, 10, "DATASET LIST", 1}, &uir_Heap.InfoBox},
+    {488, {25, kInfo488, 1, 5, 0, "CABLE LIST", 1}, &uir_Heap.InfoBox},
+}};
+
+// {hParent, Layer, Priority, PosX, PosY, Height, Framed, TextColor, BackColor, Alignment,
+//  psfGetText, psfGetSign, psfGetPosY, psfGetNotfReq}
+const std::array<uir_ROW<UIR_TEXT_BOX_RES>, 13> uir_TextBoxRows = {{
+    {489, {484, 5, 0, 90, 138, 12, 0, 53, 52, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[0]},
+    {490, {3, 2, 0, 2, 0, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[1]},
+    {491, {13, 2, 0, 236, 228, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[2]},
+    {492, {13, 2, 0, 236, 216, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[3]},
+    {493, {13, 2, 0, 236, 204, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[4]},
+    {494, {7, 2, 0, 155, 23, 12, 0, 43, 42, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[5]},
+    {495, {28, 2, 10, 320, 0, 14, 1, 43, 44, 1, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[6]},
+    {496, {10, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[7]},
+    {497, {11, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[8]},
+    {498, {9, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[9]},
+    {499, {484, 5, 0, 90, 150, 12, 0, 53, 52, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[10]},
+    {501, {15, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[11]},
+    {502, {16, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[12]},
+}};
+
+const std::array<uir_ROW<UIR_DATASET_BROWSER_RES>, 1> uir_DatasetBrowserRows = {{
+    {503, {29, 5, 30, 2, 4, 14, 123}, &uir_Heap.DatasetBrowser},
+}};
+
+// {hParent, Layer, Priority, PosX, PosY, NrOfColumns, NrOfRows, psfGetNotfReq,
+//  psfGetRowHeight, psfGetColumnWidth, psfGetHJustification, psfGetVJustification,
+//  psfGetCellText}
+const std::array<uir_ROW<UIR_TABLE_RES>, 1> uir_TableRows = {{
+    {504, {486, 5, 30, 60, 60, 3, 11, nullptr, UIMS_PendingRowHeight, UIMS_PendingColumnWidth, UIMS_PendingJustification, UIMS_PendingJustification, UIMS_PendingCellText}, &uir_Heap.Table},
+}};
