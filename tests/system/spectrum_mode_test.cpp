@@ -20,10 +20,18 @@
 #include "itm.h"
 #include "itt.h"
 #include "krn_testing.h"
+#include "mbb_smrk.h"
 #include "sim_lcd.h"
 #include "standby_testing.h"
 #include "sys.h"
 #include "three_carriers_testing.h"
+
+// The manager's table does not hold the spectrum's row at start yet; the
+// test installs it before the firmware starts.
+struct imc_MODE_PROCEDURES;
+extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
+const imc_MODE_PROCEDURES* imc_SetModeProcedures(std::int32_t type,
+                                                 const imc_MODE_PROCEDURES* pProcedures);
 
 namespace {
 
@@ -39,6 +47,8 @@ struct Seen {
   double stopHz = 0.0;
   double rbwHz = 0.0;
   std::uint8_t rbwNotCoupled = 0;
+  std::array<double, 3> markerHz{};
+  std::array<double, 3> markerDbm{};
   std::int32_t simTypeInZeroSpan = -1;
   std::int32_t simTypeAfterSpan = -1;
 };
@@ -85,8 +95,18 @@ void PresetAndMeasure() {
     sSeen.stopHz = IMC_fcGetStopFreq();
     sSeen.rbwHz = IMC_msGetRbw();
     sSeen.rbwNotCoupled = IMC_fcGetRbwNotCoupled();
-    IMC_msSetSpan(0.0);
+    IMC_msSetMarker1IsActive(1);
+    IMC_msSetMarker1ToPeak();
   });
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (k > 0) Locked([] { IMC_msSetMarker1ToNextPeak(); });
+    ITM_SleepMilliseconds(1000);
+    Locked([k] {
+      sSeen.markerHz[k] = IMC_msGetMarker1Position();
+      sSeen.markerDbm[k] = MBB_smrkGetMarkerLevel();
+    });
+  }
+  Locked([] { IMC_msSetSpan(0.0); });
   ITM_SleepMilliseconds(1000);
   sSeen.simTypeInZeroSpan = SimType();
   Locked([] { IMC_msSetSpan(kSpanHz); });
@@ -100,6 +120,7 @@ void MeasurementTask(std::uint32_t, std::uint32_t) { PresetAndMeasure(); }
 class SpectrumMode : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
+    imc_SetModeProcedures(MEASUREMENT_SPA, &imc_SpectrumProcedures);
     SYS_ApplicationInitialize(pMemory);
     IDB_SetExitOnAssertion(1);
     ITM_CreateNormalTask(4096, 4, MeasurementTask, "MEASTEST", 0, nullptr, nullptr, 0,
@@ -143,6 +164,16 @@ TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   EXPECT_NEAR(std::max(side1, side2), 225, 3);
   EXPECT_NEAR(Dbm(row[side1]), expected(side1), 0.5);
   EXPECT_NEAR(Dbm(row[side2]), expected(side2), 0.5);
+  // Marker 1 on the peak, then on the next lower peak twice: each carrier
+  // reads its own level.
+  std::array<int, 3> points{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    points[k] = static_cast<int>((sSeen.markerHz[k] - sSeen.startHz) / 5000.0 + 0.5);
+    EXPECT_NEAR(sSeen.markerDbm[k], expected(points[k]), 0.5) << k;
+  }
+  EXPECT_NEAR(points[0], 150, 3);
+  EXPECT_NEAR(std::min(points[1], points[2]), 75, 3);
+  EXPECT_NEAR(std::max(points[1], points[2]), 225, 3);
   // Zero span selects the carriers' zero-span scenario, a span the
   // carriers again.
   EXPECT_EQ(sSeen.simTypeInZeroSpan, 9);

@@ -10,6 +10,7 @@
 #include "imc_coupling_local.h"
 #include "imc_frequency.h"
 #include "imc_local.h"
+#include "imc_markers.h"
 #include "imc_settings.h"
 #include "imc_settings_local.h"
 #include "imc_util.h"
@@ -125,8 +126,29 @@ void imc_CoupleGeneral() {
 }
 
 void imc_CoupleMarkers() {
-  // The marker positions follow the axis once the marker services set them.
-  sZeroSpanTransition = false;
+  const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
+  // A new axis: the markers come back where they were on it, or at their
+  // default when they never were.
+  if (imc_IsReportPending(IMC_REPORT_DTF_MEAS_MODE) || sZeroSpanTransition) {
+    if (imc_GetMarker1IsActive(st) != 0) {
+      const double x1 = IMC_msGetMarker1Position();
+      IMC_msSetMarker1Position(x1 < 0.0 ? IMC_msGetDefaultMarker1Position() : x1);
+      if (imc_GetMarker2IsActive(st) != 0) {
+        const double x2 = IMC_msGetMarker2Position();
+        IMC_msSetMarker2Position(x2 < 0.0 ? IMC_msGetDefaultMarker2Position() : x2);
+      }
+    }
+    sZeroSpanTransition = false;
+  }
+  // The setters hold the positions within the new axis.
+  if (imc_IsReportPending(IMC_REPORT_CABLE_LENGTH) && imc_GetMarker1IsActive(st) != 0) {
+    IMC_msSetMarker1Position(IMC_msGetMarker1Position());
+  }
+  if (AnyPending({IMC_REPORT_START_FREQ, IMC_REPORT_STOP_FREQ, IMC_REPORT_SWEEP_TIME,
+                  IMC_REPORT_TRIGGER_DELAY, IMC_REPORT_CABLE_LENGTH}) &&
+      imc_GetMarker2IsActive(st) != 0) {
+    IMC_msSetMarker2Position(IMC_msGetMarker2Position());
+  }
   if (imc_IsReportPending(IMC_REPORT_RANGE)) {
     const std::int32_t range = imc_GetRange(IMC_SETUP_MEASURE);
     if ((range == kRangeVswrLow || range == kRangeVswrHigh) &&

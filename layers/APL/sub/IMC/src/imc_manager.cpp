@@ -35,9 +35,13 @@ std::int32_t sStandbyType = MEASUREMENT_NON;
 // The rows of the types whose modes are not built yet do nothing.
 constexpr imc_MODE_PROCEDURES kNoProcedures{};
 
+// The spectrum's row (imc_SpectrumProcedures) is not in the table at start
+// yet: its viewers need display layers that the screens do not assign yet,
+// and switching off must first wait for its running sweep. Until then a
+// whole-firmware test installs it.
 std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
-    &imc_NoMeasurementProcedures, &imc_SpectrumProcedures, &kNoProcedures, &kNoProcedures,
-    &kNoProcedures,               &kNoProcedures,          &kNoProcedures};
+    &imc_NoMeasurementProcedures, &kNoProcedures, &kNoProcedures, &kNoProcedures,
+    &kNoProcedures,               &kNoProcedures, &kNoProcedures};
 
 using imcm_ROUTINE = void (*)();
 using imcm_OPERATION = imcm_ROUTINE imc_MODE_PROCEDURES::*;
