@@ -16,6 +16,7 @@
 #include "idb.h"
 #include "idh.h"
 #include "imc.h"
+#include "imc_testing.h"
 #include "ism.h"
 #include "itm.h"
 #include "itt.h"
@@ -26,12 +27,6 @@
 #include "sys.h"
 #include "three_carriers_testing.h"
 
-// The manager's table does not hold the spectrum's row at start yet; the
-// test installs it before the firmware starts.
-struct imc_MODE_PROCEDURES;
-extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
-const imc_MODE_PROCEDURES* imc_SetModeProcedures(std::int32_t type,
-                                                 const imc_MODE_PROCEDURES* pProcedures);
 
 namespace {
 
@@ -120,7 +115,8 @@ void MeasurementTask(std::uint32_t, std::uint32_t) { PresetAndMeasure(); }
 class SpectrumMode : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
-    imc_SetModeProcedures(MEASUREMENT_SPA, &imc_SpectrumProcedures);
+    // The manager's table does not hold the spectrum's row at start yet.
+    imc_testing::InstallSpectrumProcedures();
     SYS_ApplicationInitialize(pMemory);
     IDB_SetExitOnAssertion(1);
     ITM_CreateNormalTask(4096, 4, MeasurementTask, "MEASTEST", 0, nullptr, nullptr, 0,
