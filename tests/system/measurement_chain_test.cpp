@@ -57,15 +57,21 @@ constexpr double kStartHz = 1499250000.0;
 constexpr double kStopHz = 1500750000.0;
 constexpr double kRbwHz = 10000.0;
 
+// A block that the instrument control's spectrum mode has not created yet.
+void CreateOnce(BB_TYPE block) {
+  if (!MBB_IsCreated(block)) MBB_Create(block);
+}
+
 // Sets up a spectrum measurement of the three-carrier signal the way
 // instrument control does: blocks, settings, the trace and marker objects
-// with marker 1 on the main carrier, accept.
+// with marker 1 on the main carrier, accept. The blocks exist already when
+// the switched-on instrument runs its spectrum mode.
 void StartThreeCarrierSweep() {
   kvx_testing::WaitUntilStarted();
-  MBB_Create(BB_PROB);
-  MBB_Create(BB_COND);
-  MBB_Create(BB_STRA);
-  MBB_Create(BB_SMRK);
+  CreateOnce(BB_PROB);
+  CreateOnce(BB_COND);
+  CreateOnce(BB_STRA);
+  CreateOnce(BB_SMRK);
   MBB_condSetRbw(MBB_RBW_10K);
   MBB_condSetRefLevel(-20.0);
   MBB_straSetAcqMode(MBB_ACQ_CONTINUOUS);

@@ -13,6 +13,7 @@
 #include "imc_focus_getters.h"
 #include "imc_frequency.h"
 #include "imc_manager.h"
+#include "imc_markers.h"
 #include "imc_measurement_time.h"
 #include "imc_presets.h"
 #include "imc_settings.h"

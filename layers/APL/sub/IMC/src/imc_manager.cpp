@@ -6,9 +6,11 @@
 // needs no lock of its own.
 #include <array>
 
+#include "imc_coupling_local.h"
 #include "imc_local.h"
 #include "imc_manager.h"
 #include "imc_modes_local.h"
+#include "imc_parts_local.h"
 #include "imc_presets.h"
 #include "imc_settings_local.h"
 #include "mmm.h"
@@ -33,6 +35,10 @@ std::int32_t sStandbyType = MEASUREMENT_NON;
 // The rows of the types whose modes are not built yet do nothing.
 constexpr imc_MODE_PROCEDURES kNoProcedures{};
 
+// The spectrum's row (imc_SpectrumProcedures) is not in the table at start
+// yet: its viewers need display layers that the screens do not assign yet,
+// and switching off must first wait for its running sweep. Until then a
+// whole-firmware test installs it.
 std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
     &imc_NoMeasurementProcedures, &kNoProcedures, &kNoProcedures, &kNoProcedures,
     &kNoProcedures,               &kNoProcedures, &kNoProcedures};
@@ -52,8 +58,9 @@ void imcm_Run(std::int32_t type, imcm_DATASET_OPERATION operation, IMC_DATASET_H
   if (routine != nullptr) routine(hDataset);
 }
 
-// The coupling of dependent settings; it comes with the indicator flags.
-void imcm_Couple() {}
+// The coupling itself runs in the Apply routines of the active type; the
+// indicator flags follow every pass.
+void imcm_Couple() { imc_UpdateIndicatorFlags(); }
 
 void imcm_ShowRecall() {
   imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallLeave);
@@ -72,8 +79,9 @@ void imcm_ChangeMeasurementType() {
   if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreSettings);
   MMM_StopSweep();
   imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Leave);
-  // The memory traces are switched off and destroyed here once the trace
-  // part keeps them.
+  // The memory traces belong to the settings they were stored with.
+  if (changesSettings) imc_tracClearMemory();
+  imc_ResetCoupling();
   sState.measType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
   imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Enter);
   if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::SaveSettings);
@@ -161,7 +169,12 @@ void imc_SetAcceptPending() { sState.acceptPending = true; }
 
 std::int32_t imcm_GetMeasType() { return sState.measType; }
 
-void imcm_Init() { sState = imcm_STATE{}; }
+void imcm_Init() {
+  sState = imcm_STATE{};
+  imc_tracInit();
+  imc_markInit();
+  imc_ResetCoupling();
+}
 
 void imcm_HandleNotification() {
   if (imc_IsReportPending(IMC_REPORT_RECALL_SELECT) && sState.hRecallDataset != nullptr) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "dob.h"
 #include "imc_dataset.h"
 #include "lib_time.h"
 
@@ -34,3 +35,15 @@ IMC_DATASET_HANDLE IMC_GetRecallDataset();
 // Fills the remote slot or the save buffer from the live measurement;
 // null while no measurement runs.
 IMC_DATASET_HANDLE IMC_CreateMeasurementDataset(IMC_DATASET_TYPE datasetType);
+
+// The live measurement's data objects; null while the active type has none.
+DOB_HANDLE IMC_GetTraceDob();
+DOB_HANDLE IMC_GetMarkerDob();
+// The memory trace of the current display's axis (frequency, time or
+// distance).
+DOB_HANDLE IMC_GetMemoryTraceDob();
+// Copies the live trace onto the memory trace of the current display; a
+// shown memory is redrawn.
+void IMC_StoreMemoryTrace();
+// Whether the memory trace of the current display has been stored.
+std::uint8_t IMC_IsMemoryTraceAvailable();

@@ -31,6 +31,8 @@ struct imc_MODE_PROCEDURES {
 
 // The row of type 0: the instrument is switched off.
 extern const imc_MODE_PROCEDURES imc_NoMeasurementProcedures;
+// The row of type 1: the spectrum.
+extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
 
 // The procedures of `type` (0..6); another type asserts "unknown
 // measurement type".

@@ -5,6 +5,7 @@
 #include "apl_subs.h"
 #include "imc_local.h"
 #include "imc_modes_local.h"
+#include "imc_parts_local.h"
 
 namespace {
 // Zero at program start.
@@ -49,4 +50,5 @@ void IMC_ClearRamMarkers() {
   sSetupMarker = 0;
   sDatasetMarker = 0;
   sCableMarker = 0;
+  imc_tracClearRamMarker();
 }

@@ -19,6 +19,7 @@
 #include "dob_testing.h"
 #include "imc.h"
 #include "imc_local.h"
+#include "imc_modes_local.h"
 #include "ism.h"
 #include "ism_testing.h"
 #include "mmm_sac.h"
@@ -38,6 +39,10 @@ inline const MMM_SAC_CALLS kImmediateSweepList = [] {
   return calls;
 }();
 
+// The core has no building blocks, viewers or display: the spectrum's row
+// does nothing here, and its parts are tested on the whole firmware.
+inline constexpr imc_MODE_PROCEDURES kNoSpectrumParts{};
+
 class ImcBoot : public dob_testing::CoreBoot {
  protected:
   // ISM and IMC initialised, the reports allocated and subscribed, then
@@ -45,6 +50,7 @@ class ImcBoot : public dob_testing::CoreBoot {
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
       MMM_SetSacCalls(&kImmediateSweepList);
+      imc_SetModeProcedures(MEASUREMENT_SPA, &kNoSpectrumParts);
       ISM_Init();
       ISM_CreateEventGroup();
       IMC_Init();

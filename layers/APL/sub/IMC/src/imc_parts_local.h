@@ -1,0 +1,43 @@
+// imc_parts_local.h - inside the instrument control: the trace part and the
+// marker part that the mode procedures call. Each part owns its building
+// blocks, its live data object and its viewers.
+#pragma once
+
+#include "dob.h"
+#include "imc_dataset.h"
+
+// Trace part: live trace, the three memory traces and the trace viewers.
+void imc_tracInit();   // INIT: keeps the memory traces while RAM is valid
+void imc_tracClearRamMarker();  // the next INIT starts the pool afresh
+void imc_tracEnter();  // blocks and live trace created
+void imc_tracLeave();
+void imc_tracClearMemory();  // memory display off, memory traces destroyed
+void imc_tracApply();
+void imc_tracNotifyAll();
+void imc_tracShow();
+void imc_tracHide();
+void imc_tracMemoryFromDataset(IMC_DATASET_HANDLE hDataset);
+void imc_tracRecallEnter();
+void imc_tracRecallLeave();
+void imc_tracRecallShow();
+void imc_tracRecallHide();
+void imc_tracRecallDataset(IMC_DATASET_HANDLE hDataset);
+DOB_HANDLE imc_tracGetMeasureTraceDobHandle();  // null before Enter
+DOB_HANDLE imc_tracGetRecallTraceDobHandle();
+
+// Marker part: the marker block, the live marker object and its viewer.
+void imc_markInit();
+void imc_markEnter();
+void imc_markLeave();
+void imc_markApply();
+void imc_markNotifyAll();
+void imc_markShow();
+void imc_markHide();
+void imc_markRestore(IMC_DATASET_HANDLE hDataset);
+void imc_markRecallEnter();
+void imc_markRecallLeave();
+void imc_markRecallShow();
+void imc_markRecallHide();
+void imc_markRecallDataset(IMC_DATASET_HANDLE hDataset);
+DOB_HANDLE imc_markGetMeasureMarkerDobHandle();
+DOB_HANDLE imc_markGetRecallMarkerDobHandle();
