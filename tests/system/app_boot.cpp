@@ -1,8 +1,8 @@
 // app_boot.cpp - the boot of app_boot.h.
 #include "app_boot.h"
 
+#include "app_task_testing.h"
 #include "apl.h"
-#include "cti.h"
 #include "drv_cham.h"
 #include "drv_main.h"
 #include "host_text.h"
@@ -16,37 +16,13 @@
 namespace app_test {
 namespace {
 
-std::atomic<int> gPressesAsked{0};
-// Written by the test thread while the firmware is parked, read by the
-// helper task: one of them runs at a time.
-std::function<void()> gCall;
-std::atomic<bool> gCallDone{false};
 std::function<void()> gAfterStart;
-
-void HelperTask(std::uint32_t, std::uint32_t) {
-  for (;;) {
-    KRN_Sleep(1);
-    if (gPressesAsked.load() > 0) {
-      --gPressesAsked;
-      CTI_RaiseOnOffInterrupt();
-    }
-    if (gCall) {
-      const std::function<void()> call = std::move(gCall);
-      gCall = nullptr;
-      ISM_ObtainSemaphore();
-      call();
-      ISM_ReleaseSemaphore();
-      gCallDone = true;
-    }
-  }
-}
 
 void Hook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
   IDB_SetExitOnAssertion(1);
   if (gAfterStart) gAfterStart();
-  ITM_CreateNormalTask(4096, 3, HelperTask, "TESTCALL", 0, nullptr, nullptr, 0,
-                       KRN_ENABLE_PREEMPT);
+  kvx_testing::CreateAppTestTask("TESTCALL");
 }
 
 void CollectText(const char* pText) { AppBoot::HostText() += std::string(pText) + "\n"; }
@@ -97,14 +73,12 @@ void AppBoot::Settle() {
 }
 
 void AppBoot::Call(const std::function<void()>& call) {
-  gCallDone = false;
-  gCall = call;
-  ASSERT_TRUE(mKernel->RunUntil([] { return gCallDone.load(); }, 5000));
+  ASSERT_TRUE(kvx_testing::RunAppCall(*mKernel, call));
   Settle();
 }
 
 bool AppBoot::PressOnOff(std::uint32_t state) {
-  ++gPressesAsked;
+  kvx_testing::AskOnOffPress();
   return mKernel->RunUntil([state] { return APL_GetState() == state; }, 5000);
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "apl.h"
-#include "cti.h"
+#include "app_task_testing.h"
 #include "drv_cham.h"
 #include "drv_main.h"
 #include "idb.h"
@@ -27,9 +27,6 @@ namespace {
 // The harness's state that the firmware's callbacks reach. The test
 // thread writes it only while every firmware thread is parked.
 std::map<std::uint16_t, DrawnWindow> gWindows;
-std::atomic<int> gPressesAsked{0};
-std::function<void()> gCall;
-std::atomic<bool> gCallDone{false};
 std::function<void()> gAfterStart;
 
 void AppendUtf8(std::string& out, std::uint32_t codePoint) {
@@ -68,32 +65,12 @@ void OnGlyphs(std::uint16_t hWindow, std::int16_t x, std::int16_t y, const char*
 
 constexpr WIM_DRAW_OBSERVER kObserver{OnPainting, OnRemoved, OnGlyphs};
 
-// Plays "RPCTASK" for the ON/OFF key and runs the test's calls as an
-// application task does.
-void HelperTask(std::uint32_t, std::uint32_t) {
-  for (;;) {
-    KRN_Sleep(1);
-    if (gPressesAsked.load() > 0) {
-      --gPressesAsked;
-      CTI_RaiseOnOffInterrupt();
-    }
-    if (gCall) {
-      const std::function<void()> call = std::move(gCall);
-      gCall = nullptr;
-      ISM_ObtainSemaphore();
-      call();
-      ISM_ReleaseSemaphore();
-      gCallDone = true;
-    }
-  }
-}
-
 void Hook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
   IDB_SetExitOnAssertion(1);
   WIM_SetDrawObserver(&kObserver);
   if (gAfterStart) gAfterStart();
-  ITM_CreateNormalTask(4096, 3, HelperTask, "UITEST", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+  kvx_testing::CreateAppTestTask("UITEST");
 }
 
 }  // namespace
@@ -188,16 +165,14 @@ void UiHarness::Knob(int steps) {
 }
 
 bool UiHarness::PressOnOff(std::uint32_t state) {
-  ++gPressesAsked;
+  kvx_testing::AskOnOffPress();
   const bool reached = mKernel->RunUntil([state] { return APL_GetState() == state; }, 5000);
   Settle();
   return reached;
 }
 
 void UiHarness::Call(const std::function<void()>& call) {
-  gCallDone = false;
-  gCall = call;
-  mKernel->RunUntil([] { return gCallDone.load(); }, 5000);
+  kvx_testing::RunAppCall(*mKernel, call);
   Settle();
 }
 
