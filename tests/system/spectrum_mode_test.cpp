@@ -16,7 +16,6 @@
 #include "idb.h"
 #include "idh.h"
 #include "imc.h"
-#include "imc_testing.h"
 #include "ism.h"
 #include "itm.h"
 #include "itt.h"
@@ -115,8 +114,6 @@ void MeasurementTask(std::uint32_t, std::uint32_t) { PresetAndMeasure(); }
 class SpectrumMode : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
-    // The manager's table does not hold the spectrum's row at start yet.
-    imc_testing::InstallSpectrumProcedures();
     SYS_ApplicationInitialize(pMemory);
     IDB_SetExitOnAssertion(1);
     ITM_CreateNormalTask(4096, 4, MeasurementTask, "MEASTEST", 0, nullptr, nullptr, 0,

@@ -51,5 +51,8 @@ void imc_SetAcceptPending();
 void imcm_Init();
 // The type whose procedures run.
 std::int32_t imcm_GetMeasType();
+// Power goes down: the recall viewers are hidden, the sweep stops and the
+// active type is left for type 0 at once, while the layers below still run.
+void imcm_Shutdown();
 // The notification pass over the reports being handled.
 void imcm_HandleNotification();

@@ -11,6 +11,7 @@ void UIM_Init() {
   uims_SaveClearDefaultButton();
   ISM_RegisterRemoteStateHook();
   UIM_ResetMainState();
+  uim_ForgetLayerConfiguration();
 }
 
 // Display configuration 1 (the five full-screen layers); the
