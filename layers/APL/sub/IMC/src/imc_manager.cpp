@@ -32,12 +32,13 @@ imcm_STATE sState{};
 // switched on.
 std::int32_t sStandbyType = MEASUREMENT_NON;
 
-// The rows of the types whose modes are not built yet do nothing.
+// The rows of the types whose modes are not built yet (tracking
+// generator, power sensor, distance to fault) do nothing.
 constexpr imc_MODE_PROCEDURES kNoProcedures{};
 
 std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
-    &imc_NoMeasurementProcedures, &imc_SpectrumProcedures, &kNoProcedures, &kNoProcedures,
-    &kNoProcedures,               &kNoProcedures, &kNoProcedures};
+    &imc_NoMeasurementProcedures, &imc_SpectrumProcedures,     &kNoProcedures, &kNoProcedures,
+    &imc_ChannelPowerProcedures,  &imc_TdmaPowerProcedures,    &kNoProcedures};
 
 using imcm_ROUTINE = void (*)();
 using imcm_OPERATION = imcm_ROUTINE imc_MODE_PROCEDURES::*;
@@ -167,8 +168,11 @@ std::int32_t imcm_GetMeasType() { return sState.measType; }
 
 void imcm_Init() {
   sState = imcm_STATE{};
+  // The parts of the types 2, 3 and 6 join here with their modes.
   imc_tracInit();
   imc_markInit();
+  imc_chpwInit();
+  imc_tdmaInit();
   imc_ResetCoupling();
 }
 

@@ -33,6 +33,9 @@ struct imc_MODE_PROCEDURES {
 extern const imc_MODE_PROCEDURES imc_NoMeasurementProcedures;
 // The row of type 1: the spectrum.
 extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
+// The rows of types 4 and 5: channel power and TDMA power.
+extern const imc_MODE_PROCEDURES imc_ChannelPowerProcedures;
+extern const imc_MODE_PROCEDURES imc_TdmaPowerProcedures;
 
 // The procedures of `type` (0..6); another type asserts "unknown
 // measurement type".
