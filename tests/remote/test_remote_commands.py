@@ -136,6 +136,13 @@ class SwitchedOn(Instrument):
         self.assertEqual(self.lines(b"PC\r12345\r", 2), [b"0\r", b"1\r"])
         self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE)
 
+    def test_remote_and_local_are_acknowledged_without_a_remote_state(self):
+        # The simulator has no remote/local task.
+        self.assertEqual(self.lines(b"GR\r30\r", 2), [b"0\r", b"0\r"])
+        self.assertFalse(self.status() & IS_REMOTE)
+        self.assertEqual(self.lines(b"GL\rCV\r", 2), [b"0\r", b"1993.0\r"])
+        self.assertFalse(self.status() & IS_REMOTE)
+
     def test_assertion_messages_none_stored(self):
         # "0" and nothing more: the next answer is the next command's.
         self.assertEqual(self.lines(b"RE\rCV\r", 2), [b"0\r", b"1993.0\r"])

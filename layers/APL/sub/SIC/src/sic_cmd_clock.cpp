@@ -90,8 +90,7 @@ void SIC_CplWD() {
     return;
   }
   if (!sic_AreDateFieldsInRange(year, month, day)) {
-    CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
-    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    sic_RefuseValue();
     return;
   }
   const sic_DATE old = sic_Today();
@@ -117,8 +116,7 @@ void SIC_CplWT() {
     return;
   }
   if (!sic_IsTimeOfDay(hour, minute, second)) {
-    CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
-    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    sic_RefuseValue();
     return;
   }
   const sic_TIME old = sic_Now();

@@ -111,8 +111,7 @@ void SIC_CplVE() {
     sic_RefuseLine(CPL_ERR_INVALID_NUM_OF_PARAMETERS);
     return;
   }
-  CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
-  CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+  sic_RefuseValue();
 }
 
 // The next start loads the defaults of every kept record.

@@ -149,6 +149,11 @@ void sic_RefuseLine(std::uint16_t statusBits) {
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 
+void sic_RefuseValue() {
+  CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
+  CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+}
+
 bool sic_ReadSeparatorIs(CPL_SEPARATOR expected) {
   CPL_SEPARATOR separator = CPL_NOSEP;
   const bool read = CPL_ReadSeparator(&separator) == CPL_DONE;

@@ -53,7 +53,8 @@ class sic_Writer {
 };
 
 // Reads big-endian at a cursor within the received length; a wire code
-// the table does not hold makes the record fail.
+// the table does not hold makes the record fail with
+// CPL_ERR_DATA_OUT_OF_RANGE.
 class sic_Reader {
  public:
   explicit sic_Reader(std::uint16_t length) : mLength(length) {}
@@ -65,7 +66,10 @@ class sic_Reader {
   double F64() { return std::bit_cast<double>(Get(8)); }
   std::int32_t Code(const SIC_DEFINITION& table) {
     std::uint8_t internal = 0;
-    if (!SIC_TryDefFromWire(U8(), &table, &internal)) mOk = false;
+    if (!SIC_TryDefFromWire(U8(), &table, &internal)) {
+      if (mOk) CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
+      mOk = false;
+    }
     return internal;
   }
   void Skip(std::uint16_t count) {

@@ -51,6 +51,8 @@ bool sic_BeginCommand(std::uint8_t cplCommand);
 // A parameter line that failed: flushes the rest of it (unless a separator
 // read took its CR) and answers "1", having set `statusBits` first.
 void sic_RefuseLine(std::uint16_t statusBits = 0);
+// A value read well but out of range: CPL_ERR_DATA_OUT_OF_RANGE and "2".
+void sic_RefuseValue();
 // Reads the separator after a value: true when it is `expected`.
 bool sic_ReadSeparatorIs(CPL_SEPARATOR expected);
 

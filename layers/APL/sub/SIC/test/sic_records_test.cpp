@@ -145,6 +145,12 @@ TEST_F(SicRecords, RecordsOfTheWrongTypeLengthOrSizeAreRefused) {
   std::string badDate = marker;
   badDate.replace(4, 2, "13");
   EXPECT_EQ(Receive(mMarker, DOB_MARKER, "#0" + Block(MARKER_DOB_ID, badDate, true)).result, 1);
+  // A level-unit code no unit has (5): refused, not read as dBm.
+  std::string badUnit = marker;
+  badUnit[62] = 5;
+  const Received unit = Receive(mMarker, DOB_MARKER, "#0" + Block(MARKER_DOB_ID, badUnit, true));
+  EXPECT_EQ(unit.result, 1);
+  EXPECT_EQ(unit.status & CPL_ERR_DATA_OUT_OF_RANGE, CPL_ERR_DATA_OUT_OF_RANGE);
   // The line is in step afterwards, and the right record is taken.
   EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
   EXPECT_EQ(Receive(mMarker, DOB_MARKER, "#0" + Block(MARKER_DOB_ID, marker, true)).result, 0);
