@@ -123,6 +123,9 @@ class SwitchedOn(Instrument):
 
     def test_baud_rate_change_with_and_without_confirmation(self):
         self.assertEqual(self.lines(b"PC\r57600\r57600\r", 3), [b"0\r", b"0\r", b"0\r"])
+        # The system setup programs the port once more with the rate it
+        # stored, discarding input of that moment: the client syncs.
+        self.client.sync()
         # Without the right confirmation nothing more is answered, and the
         # line keeps working once the port is back at the old rate (input
         # that arrives while the rate changes is discarded, as on a real
