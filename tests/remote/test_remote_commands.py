@@ -146,6 +146,11 @@ class SwitchedOn(Instrument):
         self.assertEqual(self.lines(b"GL\rCV\r", 2), [b"0\r", b"1993.0\r"])
         self.assertFalse(self.status() & IS_REMOTE)
 
+    def test_preset_and_clear_memory_answer_without_a_first_acknowledge(self):
+        self.assertEqual(self.lines(b"DS\rCV\r", 2), [b"0\r", b"1993.0\r"])
+        self.assertEqual(self.lines(b"CM\rCV\r", 2), [b"0\r", b"1993.0\r"])
+        self.assertTrue(self.status() & IS_SWITCHED_ON)
+
     def test_assertion_messages_none_stored(self):
         # "0" and nothing more: the next answer is the next command's.
         self.assertEqual(self.lines(b"RE\rCV\r", 2), [b"0\r", b"1993.0\r"])
