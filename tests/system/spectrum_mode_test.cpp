@@ -50,6 +50,8 @@ struct Seen {
   double channelPowerSpanHz = 0.0;
   bool channelPowerObject = false;
   std::int32_t simTypeInZeroSpan = -1;
+  std::uint8_t memoryInZeroSpan = 0;
+  std::uint8_t memoryAfterSpan = 1;
   std::int32_t simTypeAfterSpan = -1;
 };
 Seen sSeen;
@@ -126,9 +128,15 @@ void PresetAndMeasure() {
   Locked([] { IMC_msSetSpan(0.0); });
   ITM_SleepMilliseconds(1000);
   sSeen.simTypeInZeroSpan = SimType();
+  // A memory stored in zero span belongs to the time axis.
+  Locked([] {
+    IMC_StoreMemoryTrace();
+    sSeen.memoryInZeroSpan = IMC_IsMemoryTraceAvailable();
+  });
   Locked([] { IMC_msSetSpan(kSpanHz); });
   ITM_SleepMilliseconds(1000);
   sSeen.simTypeAfterSpan = SimType();
+  Locked([] { sSeen.memoryAfterSpan = IMC_IsMemoryTraceAvailable(); });
   sSeen.done = true;
 }
 
@@ -234,6 +242,9 @@ TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   // carriers again.
   EXPECT_EQ(sSeen.simTypeInZeroSpan, 9);
   EXPECT_EQ(sSeen.simTypeAfterSpan, 0);
+  // The memory stored in zero span leaves the frequency axis's memory empty.
+  EXPECT_EQ(sSeen.memoryInZeroSpan, 1);
+  EXPECT_EQ(sSeen.memoryAfterSpan, 0);
 }
 
 }  // namespace

@@ -61,22 +61,9 @@ IMC_SET_STATUS IMC_msSetCableLength(double metres) {
                  "APL_F64_IsSmallerOrEqual( Span, IMC_SPAN_MAX)");
   IDB_ASSERT_MSG(APL_F64_IsGreaterOrEqual(span, IMC_SPAN_MIN), "%s",
                  "APL_F64_IsGreaterOrEqual( Span, IMC_SPAN_MIN)");
-  const double center = IMC_msGetCenterFreq();
-  double start = center - span / 2.0;
-  double stop = center + span / 2.0;
-  if (APL_F64_IsSmaller(start, IMC_DTF_FREQ_MIN)) {
-    start = IMC_DTF_FREQ_MIN;
-    stop = span + IMC_DTF_FREQ_MIN;
-  }
-  if (APL_F64_IsGreater(stop, IMC_FREQ_MAX)) {
-    stop = IMC_FREQ_MAX;
-    start = IMC_FREQ_MAX - span;
-  }
-  imc_SetStartStop(start, stop);
+  const bool centerMoved = imc_SetSpanAroundCenter(span, IMC_DTF_FREQ_MIN);
   imc_SetCableLength(IMC_SETUP_MEASURE, length);
-  if (status == IMC_SET_OK && !APL_F64_IsEqual(IMC_msGetCenterFreq(), center)) {
-    status = IMC_SET_CENTER_CHANGED;
-  }
+  if (status == IMC_SET_OK && centerMoved) status = IMC_SET_CENTER_CHANGED;
   IDB_ASSERT_MSG(std::fabs(MBB_dtfQuerySpan(length, pCable) -
                            (imc_GetStopFreq(IMC_SETUP_MEASURE) -
                             imc_GetStartFreq(IMC_SETUP_MEASURE))) <= 10.0,

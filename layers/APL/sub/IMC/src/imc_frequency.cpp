@@ -276,6 +276,12 @@ IMC_SET_STATUS IMC_msSetSpan(double hz) {
     span = maxSpan;
     status = IMC_SET_MAX_REACHED;
   }
+  const bool centerMoved = imc_SetSpanAroundCenter(span, lowest);
+  if (status != IMC_SET_OK) return status;
+  return centerMoved ? IMC_SET_CENTER_CHANGED : IMC_SET_OK;
+}
+
+bool imc_SetSpanAroundCenter(double span, double lowest) {
   const double center = IMC_msGetCenterFreq();
   double start = center - span / 2.0;
   double stop = center + span / 2.0;
@@ -288,8 +294,7 @@ IMC_SET_STATUS IMC_msSetSpan(double hz) {
     start = IMC_FREQ_MAX - span;
   }
   imc_SetStartStop(start, stop);
-  if (status != IMC_SET_OK) return status;
-  return APL_F64_IsEqual(IMC_msGetCenterFreq(), center) ? IMC_SET_OK : IMC_SET_CENTER_CHANGED;
+  return !APL_F64_IsEqual(IMC_msGetCenterFreq(), center);
 }
 
 void IMC_msSwapFreqWindow() {

@@ -113,21 +113,10 @@ double IMC_fcGetChannelBandwidth() { return imc_GetChannelBandwidth(IMC_SETUP_FO
 IMC_SET_STATUS IMC_msSetChannelBandwidth(double hz) {
   const IMC_SET_STATUS status = imc_LimitStatus(1.2 * hz, IMC_SPAN_MIN, IMC_SPAN_MAX);
   const double span = imc_Clamp(1.2 * IMC_Round(hz, 10.0, 0), IMC_SPAN_MIN, IMC_SPAN_MAX);
-  const double center = IMC_msGetCenterFreq();
-  double start = center - span / 2.0;
-  double stop = center + span / 2.0;
-  if (APL_F64_IsSmaller(start, 0.0)) {
-    start = 0.0;
-    stop = span;
-  }
-  if (APL_F64_IsGreater(stop, IMC_FREQ_MAX)) {
-    stop = IMC_FREQ_MAX;
-    start = IMC_FREQ_MAX - span;
-  }
-  imc_SetStartStop(start, stop);
+  const bool centerMoved = imc_SetSpanAroundCenter(span, 0.0);
   imc_SetChannelBandwidth(kLive, IMC_Round(span / 1.2, 10.0, 0));
   if (status != IMC_SET_OK) return status;
-  return APL_F64_IsEqual(IMC_msGetCenterFreq(), center) ? IMC_SET_OK : IMC_SET_CENTER_CHANGED;
+  return centerMoved ? IMC_SET_CENTER_CHANGED : IMC_SET_OK;
 }
 
 std::uint8_t IMC_fcGetChannelPowerDisplayIsActive() {
