@@ -60,12 +60,6 @@ void uim_CheckStatus(STATUS status) {
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "status == KRN_SUCCESS");
 }
 
-// Milliseconds to whole 20 ms ticks, at least one.
-UNSIGNED uim_MsToTicks(std::uint32_t ms) {
-  const UNSIGNED ticks = static_cast<UNSIGNED>(ms) * 50u / 1000u;
-  return ticks == 0 ? 1 : ticks;
-}
-
 void uim_RunTick() {
   if (sLauncher.timerRoutine != nullptr) sLauncher.timerRoutine();
 }
@@ -174,6 +168,11 @@ void uim_Launch(uim_GAME game) {
 
 }  // namespace
 
+UNSIGNED uim_GameTimerTicks(std::uint32_t ms) {
+  const UNSIGNED ticks = static_cast<UNSIGNED>(ms) * 50u / 1000u;
+  return ticks == 0 ? 1 : ticks;
+}
+
 void UIM_CheckGameKeys(std::uint8_t, std::uint16_t keyData) {
   const auto key = static_cast<std::uint8_t>(keyData & 0xFF);
   if (sLauncher.game == uim_GAME::NONE && UIM_GetButtonBar() == UIR_BAR_STATUS &&
@@ -194,13 +193,13 @@ void UIM_GameStartTimer(UIM_GAME_TIMER_ROUTINE routine, std::uint32_t periodMs, 
   IDB_ASSERT(sLauncher.timerCreated);
   sLauncher.timerRoutine = routine;
   sLauncher.timerState = enable != 0 ? ENABLE : DISABLE;
-  sLauncher.timerTicks = uim_MsToTicks(periodMs);
+  sLauncher.timerTicks = uim_GameTimerTicks(periodMs);
   uim_RearmTimer();
 }
 
 void UIM_GameSetTimerPeriod(std::uint32_t periodMs) {
   IDB_ASSERT(sLauncher.timerCreated);
-  sLauncher.timerTicks = uim_MsToTicks(periodMs);
+  sLauncher.timerTicks = uim_GameTimerTicks(periodMs);
   uim_RearmTimer();
 }
 

@@ -28,6 +28,9 @@ void uim_ResetGameDrivers();
 // A running game ends (any switch-off; "ISM_Sema" held).
 void uim_EndGameAtPowerOff();
 
+// A timer period in whole 20 ms ticks: ms x 50 / 1000, at least 1.
+UNSIGNED uim_GameTimerTicks(std::uint32_t ms);
+
 // The game's key function and ON/OFF client while a game runs.
 std::uint16_t uim_GameKeyFunction(std::uint8_t kind, std::uint8_t single, std::uint16_t keyData);
 void uim_GameOnOffClient();
