@@ -70,6 +70,11 @@ class FrameCanvas final : public uimg_Canvas {
     }
     return std::nullopt;
   }
+  // The last text drawn at (x, y), empty when none.
+  std::string TextStringAt(int x, int y) const {
+    const auto text = TextAt(x, y);
+    return text ? text->text : "";
+  }
   // How many pixels of the rectangle hold `color`.
   int Count(int x1, int y1, int x2, int y2, std::uint8_t color) const {
     int count = 0;

@@ -64,10 +64,7 @@ class BlocksCore : public ::testing::Test {
   std::uint8_t WellPixel(int column, int row) const {
     return canvas.At(5 + 12 * column + 6, 239 - (5 + 12 * row + 6));
   }
-  std::string TextAt(int x, int y) const {
-    const auto text = canvas.TextAt(x, y);
-    return text ? text->text : "";
-  }
+  std::string TextAt(int x, int y) const { return canvas.TextStringAt(x, y); }
   void Fill(int column, int row, std::int32_t code = 3) { State().content[column][row] = code; }
   // Empties the well but for the falling piece.
   void ClearAllButThePiece() {

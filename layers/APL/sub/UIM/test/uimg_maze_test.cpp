@@ -60,10 +60,7 @@ class MazeCore : public ::testing::Test {
     const int py = uimg_Maze::CellPixelY(static_cast<std::int16_t>(y));
     return canvas.Count(px, py, px + 11, py + 11, color);
   }
-  std::string TextAt(int x, int y) const {
-    const auto text = canvas.TextAt(x, y);
-    return text ? text->text : "";
-  }
+  std::string TextAt(int x, int y) const { return canvas.TextStringAt(x, y); }
 
   FrameCanvas canvas;
   ScriptedRandom random;

@@ -64,10 +64,7 @@ class MinesCore : public ::testing::Test {
     MoveTo(row, column);
     mines.Key(KEY_5);
   }
-  std::string TextAt(int x, int y) const {
-    const auto text = canvas.TextAt(x, y);
-    return text ? text->text : "";
-  }
+  std::string TextAt(int x, int y) const { return canvas.TextStringAt(x, y); }
   std::uint8_t CellPixel(int row, int column, int dx, int dy) const {
     return canvas.At(uimg_Mines::CellPixelX(column) + dx, uimg_Mines::CellPixelY(row) + dy);
   }
