@@ -2,6 +2,7 @@
 #include "apl_subs.h"
 #include "ism.h"
 #include "uim.h"
+#include "uim_game_local.h"
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uims_pending.h"
@@ -12,6 +13,7 @@ void UIM_Init() {
   uims_SaveClearDefaultButton();
   ISM_RegisterRemoteStateHook();
   UIM_ResetMainState();
+  uim_ResetGames();
   uim_ForgetLayerConfiguration();
 }
 
