@@ -139,7 +139,9 @@ TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToS
 
   EXPECT_GE(PressUntil(APL_STATE_OFF), 0);
   // The power-down first ends the spectrum measurement of the service mode,
-  // whose viewers finish the drawing they are at (waiting for its frame).
+  // whose viewers finish the drawing they are at, and erases the user
+  // interface's windows in one more update pass: each waits for the next
+  // frame of the window's 200 ms timer.
   bool standby = false;
   EXPECT_TRUE(mKernel->RunUntil(
       [&standby] { return standby = standby || DRV_TestAndClearStandbyFlag() == 1; }, 1000));

@@ -14,3 +14,6 @@ void uim_BuildLayers();
 void uim_ForgetLayerConfiguration();
 // Binds window layers 1 to 5 to the five display layers.
 void uim_AssignLayers();
+// A start has no display layers yet (UIM_Init): the next configuration
+// applied builds them.
+void uim_ForgetLayerConfiguration();

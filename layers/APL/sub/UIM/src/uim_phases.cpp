@@ -6,6 +6,7 @@
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uims_pending.h"
+#include "wim.h"
 
 void UIM_Init() {
   uim_InitReports();
@@ -28,7 +29,11 @@ void UIM_Background() {}
 
 CONTROL_TYPE UIM_Calibrate(CONTROL_TYPE control) { return control; }
 
-// Closes the whole tree once the notification task has opened it.
+// Closes the whole tree once the notification task has opened it, and
+// erases its windows at once: the lower layers' shutdown that follows
+// deletes the display layers they were drawn in.
 void UIM_Shutdown() {
-  if (UIM_GetSetupReport() != ISM_NO_REPORT) UIM_CloseObject(UIR_ROOT_OBJECT);
+  if (UIM_GetSetupReport() == ISM_NO_REPORT) return;
+  UIM_CloseObject(UIR_ROOT_OBJECT);
+  WIM_UpdateWindows();
 }
