@@ -119,9 +119,6 @@ IMC_SET_STATUS IMC_msSetChannelBandwidth(double hz) {
   return centerMoved ? IMC_SET_CENTER_CHANGED : IMC_SET_OK;
 }
 
-std::uint8_t IMC_fcGetChannelPowerDisplayIsActive() {
-  return imc_GetChpDisplayIsActive(IMC_SETUP_FOCUS);
-}
 IMC_SET_STATUS IMC_msSetChannelPowerDisplayIsActive(std::uint8_t flag) {
   imc_SetChpDisplayIsActive(kLive, flag);
   return IMC_SET_OK;
@@ -162,9 +159,6 @@ double IMC_GetTdmaMeasEnd(IMC_SETUP_INDEX st) {
 }
 double imc_GetTdmaMinMeasTime(std::uint32_t st) { return imc_GetSweepTime(st) / 300.0; }
 
-std::uint8_t IMC_fcGetTdmaPowerDisplayIsActive() {
-  return imc_GetTdmaDisplayIsActive(IMC_SETUP_FOCUS);
-}
 IMC_SET_STATUS IMC_msSetTdmaPowerDisplayIsActive(std::uint8_t flag) {
   imc_SetTdmaDisplayIsActive(kLive, flag);
   return IMC_SET_OK;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "imc_focus_getters.h"
 #include "imc_settings.h"
 
 std::int32_t IMC_fcGetChannelPowerStandard();
@@ -16,7 +17,6 @@ double IMC_fcGetChannelBandwidth();
 // Hz to 10 Hz; the span is 1.2 channel bandwidths (10 kHz..3 GHz) around
 // the centre (IMC_SET_CENTER_CHANGED when it had to move).
 IMC_SET_STATUS IMC_msSetChannelBandwidth(double hz);
-std::uint8_t IMC_fcGetChannelPowerDisplayIsActive();
 IMC_SET_STATUS IMC_msSetChannelPowerDisplayIsActive(std::uint8_t flag);
 
 std::int32_t IMC_fcGetTdmaStandard();
@@ -29,5 +29,4 @@ IMC_SET_STATUS IMC_msSetTdmaMeasTime(double seconds);
 // 0.05 sweep times; that plus the measurement time (setup st).
 double IMC_GetTdmaMeasStart(IMC_SETUP_INDEX st);
 double IMC_GetTdmaMeasEnd(IMC_SETUP_INDEX st);
-std::uint8_t IMC_fcGetTdmaPowerDisplayIsActive();
 IMC_SET_STATUS IMC_msSetTdmaPowerDisplayIsActive(std::uint8_t flag);

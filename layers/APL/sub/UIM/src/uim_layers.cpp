@@ -56,10 +56,6 @@ void UIM_RequestLayerConfiguration(std::uint8_t configuration) {
   UimConf.Requested = configuration;
 }
 
-// The display layers below start afresh with the firmware, also when a
-// restart keeps this module's memory: the configuration is built again.
-void uim_ForgetLayerConfiguration() { UimConf.Current = kNoConfiguration; }
-
 void UIM_ApplyLayerConfiguration() {
   if (UimConf.Requested == UimConf.Current) return;
   WIM_ResetLayers();

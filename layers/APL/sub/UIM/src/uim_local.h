@@ -10,8 +10,6 @@ bool uim_TakeRamMarker();
 // Creates the five display layers of configuration 1 and their palettes
 // (also after a game, which draws with layers of its own).
 void uim_BuildLayers();
-// INIT: no configuration applied yet (the next apply builds it).
-void uim_ForgetLayerConfiguration();
 // Binds window layers 1 to 5 to the five display layers.
 void uim_AssignLayers();
 // A start has no display layers yet (UIM_Init): the next configuration
