@@ -15,3 +15,11 @@ std::int32_t IMC_fcGetMarkerMode() {
   if (count) return 2;
   return noise ? 1 : 0;
 }
+
+std::uint8_t IMC_fcGetChannelPowerDisplayIsActive() {
+  return imc_GetChpDisplayIsActive(IMC_SETUP_FOCUS);
+}
+
+std::uint8_t IMC_fcGetTdmaPowerDisplayIsActive() {
+  return imc_GetTdmaDisplayIsActive(IMC_SETUP_FOCUS);
+}

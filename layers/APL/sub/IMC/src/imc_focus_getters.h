@@ -9,3 +9,7 @@ std::uint8_t IMC_fcGetMarker1IsActive();
 std::uint8_t IMC_fcGetMarker2IsActive();
 // 2 with the frequency counter on, 1 with the noise marker, else 0.
 std::int32_t IMC_fcGetMarkerMode();
+// The power displays of the channel-power and TDMA measurements (the bar
+// over the soft keys that entry boxes and short messages give way to).
+std::uint8_t IMC_fcGetChannelPowerDisplayIsActive();
+std::uint8_t IMC_fcGetTdmaPowerDisplayIsActive();

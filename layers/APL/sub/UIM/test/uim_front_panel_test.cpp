@@ -83,7 +83,10 @@ TEST(UimKeys, StatusGoesToTheStatusBarAndBackAndDoesNothingOnAListBar) {
   ui.Press(KEY_SPAN);
   ui.Press(KEY_STATUS);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_STATUS);
-  EXPECT_EQ(ui.CurrentSetup().SelectDefaultButton, 0);
+  // STATUS asks the next bar to select no button; the bar, once open, takes
+  // the request back.
+  EXPECT_EQ(ui.CurrentSetup().SelectedButton, UIR_NULL_OBJECT);
+  EXPECT_EQ(ui.CurrentSetup().SelectDefaultButton, 1);
   ui.Press(KEY_STATUS);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SPAN);
   for (const UIR_HANDLE listBar : {UIR_BAR_DTF_LIST, UIR_BAR_DATASET_LIST, UIR_BAR_CABLE_LIST}) {
