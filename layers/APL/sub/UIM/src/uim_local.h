@@ -12,3 +12,7 @@ bool uim_TakeRamMarker();
 void uim_BuildLayers();
 // Binds window layers 1 to 5 to the five display layers.
 void uim_AssignLayers();
+
+// The PIN code box's digit buffer (tests check that it is wiped).
+#include <span>
+std::span<const char> uimo_PinCodeBoxDigitBuffer();
