@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::size_t BUF_SIZE = 21;
 constexpr std::int16_t kLabelMargin = 4;
-// The trace area's background, right of a short readout value.
-constexpr std::uint8_t kOpenFieldColor = 24;
 
 struct ParaBox {
   const UIR_PARA_BOX_RES* pRes;
@@ -68,8 +66,12 @@ void uimo_ParaBoxPaintValue(std::uint16_t hObj, std::uint16_t) {
   // An empty value (a name from outside may be empty) draws an empty field.
   UIM_FitText(buf, BUF_SIZE, static_cast<std::uint32_t>(pVar->ValueWidth));
   if ((pRes->Flags & UIR_PARA_FILL_VALUE) == 0) {
+    // Only the text is covered: the field right of it is cleared, so what
+    // lies below shows (the trace area under a readout). No layer's palette
+    // holds a colour for that, so it is a clear, not a fill.
     const auto w = static_cast<std::int16_t>(TXT_GetStringWidth(buf, GDR_GetDefaultFont()));
-    FillWindow(kOpenFieldColor);
+    GDI_EraseRectangle(0, 0, static_cast<std::int16_t>(WIM_GetActiveWindowWidth() - 1),
+                       static_cast<std::int16_t>(WIM_GetActiveWindowHeight() - 1));
     if (w > 0) {
       GDR_SetPenColor(pRes->BackColor);
       GDI_DrawFilledRectangle(0, 0, static_cast<std::int16_t>(w - 1),
