@@ -214,4 +214,7 @@ void UIMO_DateBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
     ReadValue(box);
     WIM_InvalidateWindow(pVar->hValueWindow);
   }
+  // As every entry object: the key starts a round, whose update pass
+  // shows the change.
+  UIM_NotifyEntryReport();
 }

@@ -135,4 +135,7 @@ void UIMO_PinCodeBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
     HandOver(pRes);
   }
   WIM_InvalidateWindow(pVar->hWindow);
+  // As every entry object: the key starts a round, whose update pass
+  // shows the change.
+  UIM_NotifyEntryReport();
 }
