@@ -85,7 +85,7 @@ TEST(UimInfoBox, Page479ShowsOnlyItsTitleLineAndLeavesLayer5TransparentWhateverI
   EXPECT_FALSE(PageLayerOpaque());
 }
 
-TEST(UimInfoBox, TheDateAndTimeRunWithNoKeyPressed) {
+TEST(UimInfoBox, TheSetupPageShowsItsRowsAndItsDateAndTimeRunWithNoKeyPressed) {
   UiHarness ui;
   ui.Call([] {
     ISC_SetHour(23);
@@ -96,6 +96,13 @@ TEST(UimInfoBox, TheDateAndTimeRunWithNoKeyPressed) {
   const auto* pVar = UIR_GetVar<UIR_INFO_BOX_VAR>(UIR_INFO_BOX_SETUP);
   ASSERT_TRUE(ui.Texts().contains(pVar->hTimeWindow));
   EXPECT_TRUE(ui.Find("INSTRUMENT SETUP").has_value());
+  // Its labelled rows, placed on the page.
+  const auto row = ui.Find("Printer Type");
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->x, 6);
+  EXPECT_GE(row->y, 132);
+  EXPECT_LT(row->y, 144);
+  EXPECT_TRUE(ui.Find("Date Format").has_value());
   const std::string date = ui.Texts().at(pVar->hDateWindow).lines.at(0).text;
   const std::string time = ui.Texts().at(pVar->hTimeWindow).lines.at(0).text;
   EXPECT_EQ(time.substr(0, 5), "23:59");
