@@ -59,16 +59,11 @@ Area KeyAreaOf(UIR_HANDLE hButton) {
 }
 
 // A label line into its buffer: the getter's text or the static one.
-void TakeLabel(char* pLabel, UIR_TEXT_FN getter, const char* pStatic) {
-  if (getter != nullptr) {
-    const std::size_t length = getter(pLabel, UIR_BUTTON_LABEL_LENGT_MAX);
-    IDB_ASSERT_MSG(length < UIR_BUTTON_LABEL_LENGT_MAX,
-                   "strlen(pVar->Label1) < UIR_BUTTON_LABEL_LENGT_MAX");
-    return;
-  }
-  IDB_ASSERT_MSG(std::strlen(pStatic) < UIR_BUTTON_LABEL_LENGT_MAX,
-                 "strlen(pVar->Label1) < UIR_BUTTON_LABEL_LENGT_MAX");
-  std::strcpy(pLabel, pStatic);
+void TakeLabel(char* pLabel, UIR_TEXT_FN getter, const char* pStatic, const char* pCheck) {
+  const std::size_t length = getter != nullptr ? getter(pLabel, UIR_BUTTON_LABEL_LENGT_MAX)
+                                               : std::strlen(pStatic);
+  IDB_ASSERT_MSG(length < UIR_BUTTON_LABEL_LENGT_MAX, "%s", pCheck);
+  if (getter == nullptr) std::strcpy(pLabel, pStatic);
 }
 
 }  // namespace
@@ -89,8 +84,10 @@ std::int16_t UIMO_ButtonGetKeyWidth(UIR_HANDLE hButton) {
 void UIMO_ButtonOpen(UIR_HANDLE hObj) {
   const auto [pRes, pVar] = ButtonOf(hObj);
   pVar->NotfReq = pRes->psfGetNotfReq != nullptr ? pRes->psfGetNotfReq() : ISM_REPORT_SET{};
-  TakeLabel(pVar->Label1, pRes->psfGetLabel1, pRes->Label1);
-  TakeLabel(pVar->Label2, pRes->psfGetLabel2, pRes->Label2);
+  TakeLabel(pVar->Label1, pRes->psfGetLabel1, pRes->Label1,
+            "strlen(pVar->Label1) < UIR_BUTTON_LABEL_LENGT_MAX");
+  TakeLabel(pVar->Label2, pRes->psfGetLabel2, pRes->Label2,
+            "strlen(pVar->Label2) < UIR_BUTTON_LABEL_LENGT_MAX");
   pVar->Report = ISM_NO_REPORT;
   pVar->hTimer = ISM_NO_TIMER;
   switch (pRes->ButtonType) {

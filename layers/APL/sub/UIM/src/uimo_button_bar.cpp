@@ -10,6 +10,7 @@
 #include "uim.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
+#include "wim.h"
 
 namespace {
 

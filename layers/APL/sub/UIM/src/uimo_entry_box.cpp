@@ -11,6 +11,7 @@
 #include "uim_format.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
+#include "wim.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,6 +92,8 @@ class UiHarness {
   UIM_SETUP NewSetup() const;
 
   krn_testing::VirtualKernel& Kernel() { return *mKernel; }
+  // The temporary data root the firmware's files lie in ("FLASH", "c/tmp").
+  const std::filesystem::path& Root() const { return mRoot.Path(); }
 
  private:
   void PutKey(std::uint8_t key);

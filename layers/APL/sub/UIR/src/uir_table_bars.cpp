@@ -5,6 +5,7 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+#include "uims_setup_gen.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
     {39, {18, kBar39, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // BW
     {40, {18, kBar40, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SWEEP
     {41, {18, kBar41, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TRACE
-    {42, {18, kBar42, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SETUP
+    {42, {18, kBar42, 5, 5, 0, UIM_ButtonBar_Setup_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SETUP
     {43, {18, kBar43, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SAVE
     {44, {18, kBar44, 2, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // STATUS
     {45, {18, kBar45, 3, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // recall
@@ -96,7 +97,7 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {87, {42, "DISPLAY", "", KEY_F2, 0, 179, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
     {88, {42, "POWER", "DOWN", KEY_F3, 0, 181, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
     {89, {42, "LOCAL", "SETTINGS", KEY_F4, 0, 182, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {90, {42, "SETUP->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {90, {42, "SETUP->", "PRINTER", KEY_F5, 2, 0, UIM_Button_SetupPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_SetupPrinter_GetNotfReq, UIM_Button_SetupPrinter_Press, nullptr}, &uir_Heap.Button[4]},
     {91, {43, "SAVE", "", KEY_F1, 0, 463, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {92, {43, "DELETE", "", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
     {93, {43, "RECALL", "", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},

@@ -40,7 +40,7 @@ const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
 // {hParent, Layer, Priority, PosX, PosY, Height, Width, psfOpen, psfEnter, psfCancel,
 //  psfGetText}
 const std::array<uir_ROW<UIR_EDIT_BOX_RES>, 1> uir_EditBoxRows = {{
-    {462, {463, 5, 30, 0, 0, 0, 0, nullptr, nullptr, UIMS_PendingAction, nullptr}, &uir_Heap.EditBox},
+    {462, {463, 5, 30, 44, 37, 15, 150, nullptr, nullptr, UIMS_PendingAction, nullptr}, &uir_Heap.EditBox},
 }};
 
 namespace {

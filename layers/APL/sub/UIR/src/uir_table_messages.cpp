@@ -8,6 +8,7 @@
 #include "uir_table_local.h"
 
 #include "uir_texts.h"
+#include "uims_setup_gen.h"
 
 namespace {
 // The generated texts of the k-th box, in handle order.
@@ -49,23 +50,23 @@ const std::array<uir_ROW<UIR_MSG_BOX_RES>, 27> uir_MsgBoxRows = {{
 
 // {hParent, Layer, Priority, Text, psfGetPosY, psfFormatText}
 const std::array<uir_ROW<UIR_SHORT_MSG_RES>, 19> uir_ShortMsgRows = {{
-    {440, {22, 5, 10, Note(0).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {441, {22, 5, 10, Note(1).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {442, {22, 5, 10, Note(2).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {443, {22, 5, 10, Note(3).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {444, {22, 5, 10, Note(4).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {445, {22, 5, 10, Note(5).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {446, {22, 5, 10, Note(6).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {447, {22, 5, 10, Note(7).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {448, {22, 5, 10, Note(8).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {449, {22, 5, 10, Note(9).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {450, {22, 5, 10, Note(10).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {451, {22, 5, 10, Note(11).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {452, {22, 5, 10, Note(12).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {453, {22, 5, 10, Note(13).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {454, {22, 5, 10, Note(14).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {455, {22, 5, 10, Note(15).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {456, {22, 5, 10, Note(16).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {459, {22, 5, 10, Note(17).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
-    {460, {22, 5, 10, Note(18).Text.data(), UIMS_PendingShortMsgPosY, nullptr}, &uir_Heap.ShortMsg},
+    {440, {22, 5, 10, Note(0).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {441, {22, 5, 10, Note(1).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {442, {22, 5, 10, Note(2).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {443, {22, 5, 10, Note(3).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {444, {22, 5, 10, Note(4).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {445, {22, 5, 10, Note(5).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {446, {22, 5, 10, Note(6).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {447, {22, 5, 10, Note(7).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {448, {22, 5, 10, Note(8).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {449, {22, 5, 10, Note(9).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {450, {22, 5, 10, Note(10).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {451, {22, 5, 10, Note(11).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {452, {22, 5, 10, Note(12).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {453, {22, 5, 10, Note(13).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {454, {22, 5, 10, Note(14).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {455, {22, 5, 10, Note(15).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {456, {22, 5, 10, Note(16).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {459, {22, 5, 10, Note(17).Text.data(), UIM_ShortMsg_GetPosY, nullptr}, &uir_Heap.ShortMsg},
+    {460, {22, 5, 10, Note(18).Text.data(), UIM_ShortMsg_GetPosY, UIM_ShortMsg_PowerSensorError_FormatText}, &uir_Heap.ShortMsg},
 }};

@@ -92,10 +92,12 @@ void pim_Print(PIM_PRINT_JOB& job) {
   sState = PIM_FINISH;
 }
 
-void pim_Finish(PIM_PRINT_JOB& job) {
+// The job's progress function may have destroyed the job at its end
+// event: then there is no state left to reset.
+void pim_Finish() {
   MSS_WaitTransmitComplete(PIM_PORT);
   MSS_ControlComPort(PIM_PORT, DISABLE);
-  job.state = pim_STATE_NONE;
+  if (pim_GetJobIfUsed(sCurrentJob).used) pim_GetJob(sCurrentJob).state = pim_STATE_NONE;
   sState = PIM_IDLE;
   PIM_SignalPrinterIdle();
 }
@@ -116,6 +118,10 @@ void pim_Step() {
     }
     return;
   }
+  if (sState == PIM_FINISH) {
+    pim_Finish();
+    return;
+  }
   PIM_PRINT_JOB& job = pim_GetJob(sCurrentJob);
   switch (sState) {
     case PIM_INIT: pim_Init(job); break;
@@ -128,7 +134,7 @@ void pim_Step() {
       IDB_TRACE_LINE(pim_TRACE_CODE, "Abort print process");
       pim_EndEarly(job, PIM_EVENT_ABORTED);
       break;
-    case PIM_FINISH: pim_Finish(job); break;
+    case PIM_FINISH: break;
     case PIM_IDLE: break;
   }
 }
