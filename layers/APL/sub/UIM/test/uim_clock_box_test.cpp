@@ -9,7 +9,8 @@
 #include "ios_kbd.h"
 #include "isc.h"
 #include "uim.h"
-#include "uim_fixture_testing.h"
+#include "uim_entry_report_testing.h"
+#include "uim_kinds_testing.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
@@ -105,7 +106,7 @@ struct TimeCase {
 };
 
 TEST(UimTimeBox, KeySequencesSetTheClockAndAcceptedTheBoxClosesOneSecondLater) {
-  UiHarness ui(uim_fixture::WithRows({{kTime, UIR_TIME_BOX, &kTimeBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{kTime, &kTimeBox}}));
   const TimeCase kCases[] = {
       {"typed 0745", {KEY_0, KEY_7, KEY_4, KEY_5}, 7, 45, true},
       {"1, BACK, ENTER: hour 1", {KEY_1, KEY_BACK, KEY_ENTER}, 1, 30, true},
@@ -142,7 +143,7 @@ TEST(UimTimeBox, KeySequencesSetTheClockAndAcceptedTheBoxClosesOneSecondLater) {
 }
 
 TEST(UimTimeBox, BackBlanksThePositionUnderTheCursorAndMovesLeft) {
-  UiHarness ui(uim_fixture::WithRows({{kTime, UIR_TIME_BOX, &kTimeBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{kTime, &kTimeBox}}));
   gClock = Clock{};
   OpenEntry(ui, kTime);
   const auto* pVar = UIR_GetVar<UIR_TIME_BOX_VAR>(kTime);
@@ -171,7 +172,7 @@ TEST(UimTimeBox, BackBlanksThePositionUnderTheCursorAndMovesLeft) {
 TEST(UimTimeBox, ASecondInstanceAsserts) {
   EXPECT_EXIT(
       {
-        UiHarness ui(uim_fixture::WithRows({{kTime, UIR_TIME_BOX, &kTimeBox}}));
+        UiHarness ui(uim_kinds_testing::WithRows({{kTime, &kTimeBox}}));
         OpenEntry(ui, kTime);
         ui.Call([] { UIM_OpenObject(kTime); });
       },
@@ -185,7 +186,7 @@ class UimDateBox : public testing::TestWithParam<std::uint32_t> {};
 TEST_P(UimDateBox, TheFirstFieldFollowsTheDateFormatAndTypingRunsLeftToRight) {
   const std::uint32_t format = GetParam();
   const bool monthFirst = format == 1;
-  UiHarness ui(uim_fixture::WithRows({{kDate, UIR_DATE_BOX, &kDateBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{kDate, &kDateBox}}));
   static std::uint32_t sFormat;
   sFormat = format;
   ui.Call([] { ISC_SetDateFormat(sFormat); });
@@ -224,5 +225,31 @@ TEST_P(UimDateBox, TheFirstFieldFollowsTheDateFormatAndTypingRunsLeftToRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DateFormats, UimDateBox, testing::Values(0u, 1u));
+
+}  // namespace
+
+namespace {
+
+// The way a user opens it: SETUP, GENERAL (F1), from DATE... to TIME...,
+// ENTER. The clock callbacks are the neutral stand-ins until the setup
+// screen supplies them (they read 00:00).
+TEST(UimTimeBox, SetupGeneralTimeOpensTheTimeBoxWhichTakesTypedDigits) {
+  UiHarness ui;
+  ui.Press(KEY_SETUP);
+  ui.Press(KEY_F1);
+  EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 219);
+  ui.Press(KEY_DOWN);
+  EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 220);
+  ui.Press(KEY_ENTER);
+  ASSERT_EQ(ui.CurrentSetup().EntryObject, kTime);
+  const auto* pVar = UIR_GetVar<UIR_TIME_BOX_VAR>(kTime);
+  EXPECT_EQ(ui.Texts().at(pVar->hLabelWindow).lines.at(0).text, "Time:");
+  // Above the setup page (entry position 27).
+  EXPECT_EQ(ui.Texts().at(pVar->hLabelWindow).rect.y1, 27);
+  EXPECT_EQ(ShownValue(ui, pVar->hValueWindow), "00:00");
+  ui.Type("07");
+  EXPECT_EQ(ShownValue(ui, pVar->hValueWindow), "07:00");
+  EXPECT_TRUE(ui.Find("INSTRUMENT SETUP").has_value());
+}
 
 }  // namespace

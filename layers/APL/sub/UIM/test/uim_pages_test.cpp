@@ -17,7 +17,8 @@
 #include "pim_testing.h"
 #include "txt.h"
 #include "uim.h"
-#include "uim_fixture_testing.h"
+#include "uim_entry_report_testing.h"
+#include "uim_kinds_testing.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-using uim_fixture::Row;
 using uim_testing::UiHarness;
 
 int Width(const std::string& text, const TXT_FONT* pFont = nullptr) {
@@ -127,7 +127,7 @@ std::uint16_t NrOfItems() {
 }
 ISM_REPORT_SET ListReports() {
   return ISM_JoinReportSets(ISM_MakeReportSet(IMC_GetReport(IMC_REPORT_DATASET_LIST)),
-                            uim_fixture::EntryReportSet());
+                            uim_entry_report_testing::EntryReportSet());
 }
 const char* ItemName(std::uint16_t item) {
   static char name[16];
@@ -150,7 +150,7 @@ ListState State() {
 class UimListBox : public testing::Test {
  protected:
   UimListBox()
-      : ui(uim_fixture::WithRows({{464, UIR_LIST_BOX, &kList}})) {
+      : ui(uim_kinds_testing::WithRows({{464, &kList}})) {
     SelectBar(ui, UIR_BAR_DATASET_LIST);
   }
   void Step(std::uint8_t key, ListState expected) {
@@ -331,9 +331,9 @@ const UIR_PARA_BOX_RES kSpanRow{480, 5, 0, "Span:", 6, 204, 12, 310, SpanValue, 
 const UIR_PARA_BOX_RES kTitleRow{480, 5, 0, "Setup", 6, 192, 12, 310, nullptr, nullptr, RowX, nullptr, 1, 53, 56};
 
 TEST(UimPrintInfoBox, PrintsEachLabelAtItsRowAndEachValueBehindItInTheCallersFont) {
-  UiHarness ui(uim_fixture::WithRows({{480, UIR_INFO_BOX, &kPage},
-                                      {351, UIR_PARA_BOX, &kSpanRow},
-                                      {352, UIR_PARA_BOX, &kTitleRow}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{480, &kPage},
+                                      {351, &kSpanRow},
+                                      {352, &kTitleRow}}));
   static std::vector<pim_testing::PrintedText> sTexts;
   ui.Call([] {
     const std::uint8_t hDocument = PIM_CreateDocument();

@@ -13,7 +13,8 @@
 #include "ios_kbd.h"
 #include "txt.h"
 #include "uim.h"
-#include "uim_fixture_testing.h"
+#include "uim_entry_report_testing.h"
+#include "uim_kinds_testing.h"
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
@@ -62,7 +63,7 @@ bool BufferIsZero() {
 
 TEST(UimPinCodeBox, FourDigitsAreHandedOverAtTheFourthAndTheEntryObjectCloses) {
   gHanded.clear();
-  UiHarness ui(uim_fixture::WithRows({{467, UIR_PIN_CODE_BOX, &kNewPinBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{467, &kNewPinBox}}));
   OpenEntry(ui, 467);
   ui.Type("135");
   EXPECT_EQ(Drawn(ui, 467), (std::vector<std::string>{"New PIN code:", "***"}));
@@ -76,7 +77,7 @@ TEST(UimPinCodeBox, FourDigitsAreHandedOverAtTheFourthAndTheEntryObjectCloses) {
 
 TEST(UimPinCodeBox, OnThePowerOnPageAWrongCodeIsHandedOverOnlyOnce) {
   gHanded.clear();
-  UiHarness ui(uim_fixture::WithRows({{466, UIR_PIN_CODE_BOX, &kPowerOnBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{466, &kPowerOnBox}}));
   ShowPinPage(ui);
   ASSERT_EQ(Drawn(ui, 466).at(0), "PIN code:");
   ui.Type("9090");
@@ -95,7 +96,7 @@ TEST(UimPinCodeBox, OnThePowerOnPageAWrongCodeIsHandedOverOnlyOnce) {
 
 TEST(UimPinCodeBox, CancelEmptiesBackOnEmptyChangesNothingAFifthDigitIsIgnoredAndTheCursorGoesWhenFull) {
   gHanded.clear();
-  UiHarness ui(uim_fixture::WithRows({{466, UIR_PIN_CODE_BOX, &kEnterBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{466, &kEnterBox}}));
   ShowPinPage(ui);
   const auto cursorShown = [&ui](const std::string& shown) {
     const int x = 114 + static_cast<int>(TXT_GetStringWidth("PIN code:", GDR_GetDefaultFont()) +
@@ -130,7 +131,7 @@ void CollectText(const char* pText) { gHostText += pText; }
 
 TEST(UimPinCodeBox, WithTheKeyboardTraceOnNoLineHoldsTheDigits) {
   gHanded.clear();
-  UiHarness ui(uim_fixture::WithRows({{466, UIR_PIN_CODE_BOX, &kPowerOnBox}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{466, &kPowerOnBox}}));
   ui.Call([] {
     IDB_ControlLayerOutput(0x1500, ENABLE, IDB_TRACE);
     IDB_ControlSubsystemOutput(0x1500, ENABLE, IDB_TRACE);

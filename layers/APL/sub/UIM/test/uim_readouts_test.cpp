@@ -10,16 +10,16 @@
 #include "ios_kbd.h"
 #include "txt.h"
 #include "uim.h"
-#include "uim_fixture_testing.h"
+#include "uim_entry_report_testing.h"
+#include "uim_kinds_testing.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 
 namespace {
 
-using uim_fixture::EntryReportSet;
-using uim_fixture::NotifyEntryReport;
-using uim_fixture::Row;
+using uim_entry_report_testing::EntryReportSet;
+using uim_entry_report_testing::NotifyEntryReport;
 using uim_testing::UiHarness;
 
 std::string gText = "AB";
@@ -53,7 +53,7 @@ const UIR_TEXT_BOX_RES kNarrowRightBox{28, 2, 10, 100, 0, 14, 0, 43, 44, 1, Fixt
 
 TEST(UimTextBox, ACharacterMoreReCreatesItThatMuchWiderAnEqualWidthOnlyRedraws) {
   gText = "AB";
-  UiHarness ui(uim_fixture::WithRows({{494, UIR_TEXT_BOX, &kBox494}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{494, &kBox494}}));
   const std::uint16_t first = WindowOf<UIR_TEXT_BOX_VAR>(494);
   ASSERT_TRUE(ui.Texts().contains(first));
   EXPECT_EQ(ui.Texts().at(first).rect.x1, 155);
@@ -77,7 +77,7 @@ TEST(UimTextBox, ACharacterMoreReCreatesItThatMuchWiderAnEqualWidthOnlyRedraws) 
 
 TEST(UimTextBox, WithoutReportsItKeepsItsFirstText) {
   gText = "FIRST";
-  UiHarness ui(uim_fixture::WithRows({{494, UIR_TEXT_BOX, &kBox494Fixed}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{494, &kBox494Fixed}}));
   gText = "SECOND";
   NotifyEntryReport(ui);
   EXPECT_TRUE(ui.Find("FIRST").has_value());
@@ -85,7 +85,7 @@ TEST(UimTextBox, WithoutReportsItKeepsItsFirstText) {
 }
 
 TEST(UimTextBox, TheTitleKeepsItsRightEdgeAt320ForAnyText) {
-  UiHarness ui(uim_fixture::WithRows({{495, UIR_TEXT_BOX, &kBox495}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{495, &kBox495}}));
   for (const char* text : {"A", "TRACKING GEN", "DISTANCE TO FAULT"}) {
     SCOPED_TRACE(text);
     gText = text;
@@ -102,7 +102,7 @@ TEST(UimTextBox, TheTitleKeepsItsRightEdgeAt320ForAnyText) {
 TEST(UimTextBox, ARightAlignedBoxThatWouldStartLeftOfTheScreenAsserts) {
   EXPECT_EXIT(
       {
-        UiHarness ui(uim_fixture::WithRows({{495, UIR_TEXT_BOX, &kNarrowRightBox}}));
+        UiHarness ui(uim_kinds_testing::WithRows({{495, &kNarrowRightBox}}));
         gText = "A TEXT WIDER THAN 100 PIXELS";
         ui.Call([] { UIM_OpenObject(495); });
       },
@@ -128,7 +128,7 @@ const UIR_TABLE_RES kTable{486, 5, 30, 60, 60, 3, 11, nullptr, RowHeight, Column
 const UIR_TABLE_RES kNoColumns{486, 5, 30, 60, 60, 0, 11, nullptr, RowHeight, ColumnWidth, HJustification, VJustification, CellText};
 
 TEST(UimTable, CellsLieInTheGridOfTheirSizesWithOnePixelGaps) {
-  UiHarness ui(uim_fixture::WithRows({{504, UIR_TABLE, &kTable}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{504, &kTable}}));
   ui.Call([] { UIM_OpenObject(504); ISM_Notify(UIM_GetSetupReport()); });
   const std::uint16_t h = WindowOf<UIR_TABLE_VAR>(504);
   ASSERT_TRUE(ui.Texts().contains(h));
@@ -159,7 +159,7 @@ TEST(UimTable, CellsLieInTheGridOfTheirSizesWithOnePixelGaps) {
 }
 
 TEST(UimTable, WithoutColumnsTheWindowIsOnePixelWide) {
-  UiHarness ui(uim_fixture::WithRows({{504, UIR_TABLE, &kNoColumns}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{504, &kNoColumns}}));
   ui.Call([] { UIM_OpenObject(504); ISM_Notify(UIM_GetSetupReport()); });
   const std::uint16_t h = WindowOf<UIR_TABLE_VAR>(504);
   ASSERT_TRUE(ui.Texts().contains(h));
@@ -181,7 +181,7 @@ const UIR_PARA_BOX_RES kFilledReadout{3, 2, 0, "Ref", 2, 0, 12, 100, FixtureValu
 TEST(UimParaBox, ABoxWhoseYChangesMovesWithoutItsParent) {
   gValue = "-20 dBm";
   gPosY = 216;
-  UiHarness ui(uim_fixture::WithRows({{389, UIR_PARA_BOX, &kReadout}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{389, &kReadout}}));
   const auto* pVar = UIR_GetVar<UIR_PARA_BOX_VAR>(389);
   ASSERT_TRUE(ui.Texts().contains(pVar->hLabelWindow));
   ASSERT_TRUE(ui.Texts().contains(pVar->hValueWindow));
@@ -202,7 +202,7 @@ TEST(UimParaBox, ABoxWhoseYChangesMovesWithoutItsParent) {
 
 TEST(UimParaBox, ATooWideValueEndsInDotsAndAnEmptyValueDrawsAnEmptyField) {
   gValue = "1234567890123456789";  // wider than the 100 - label pixels
-  UiHarness ui(uim_fixture::WithRows({{389, UIR_PARA_BOX, &kReadout}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{389, &kReadout}}));
   const auto* pVar = UIR_GetVar<UIR_PARA_BOX_VAR>(389);
   ASSERT_TRUE(ui.Texts().contains(pVar->hValueWindow));
   const std::string shown = ui.Texts().at(pVar->hValueWindow).lines.at(0).text;
@@ -225,7 +225,7 @@ TEST_P(UimParaBoxField, RightOfAShortValueTheTraceAreaShowsUnlessTheFieldIsFille
   const bool filled = GetParam();
   gValue = "1";
   gPosY = 216;
-  UiHarness ui(uim_fixture::WithRows({{389, UIR_PARA_BOX, filled ? &kFilledReadout : &kReadout}}));
+  UiHarness ui(uim_kinds_testing::WithRows({{389, filled ? &kFilledReadout : &kReadout}}));
   const auto& frame = ui.Frame();
   const auto pixel = [&frame](int x, int yUp) { return frame[(239 - yUp) * 320 + x]; };
   const int valueX = 2 + Width("Ref") + 4;
