@@ -39,9 +39,20 @@ uimo_CLOCK_STEP uimo_ClockCursorKey(std::span<char> buf, std::span<const std::ui
   return uimo_CLOCK_STEP::Moved;
 }
 
-void uimo_ClockAccept(ISM_TIMER_HANDLE hTimer) {
-  UIM_KeepEntryObject();
-  ISM_StartTimer(hTimer);
+std::uint8_t uimo_ClockType(std::span<char> buf, std::span<const std::uint8_t> positions,
+                            std::size_t cursor, std::uint8_t key, std::uint8_t state,
+                            std::uint8_t firstCursor, std::uint8_t done, ISM_TIMER_HANDLE hTimer) {
+  switch (uimo_ClockCursorKey(buf, positions, &cursor, key)) {
+    case uimo_CLOCK_STEP::Accepted:
+      UIM_KeepEntryObject();
+      ISM_StartTimer(hTimer);
+      return done;
+    case uimo_CLOCK_STEP::Moved:
+      return static_cast<std::uint8_t>(firstCursor + cursor);
+    case uimo_CLOCK_STEP::Stay:
+      break;
+  }
+  return state;
 }
 
 unsigned uimo_ClockNumberAt(const char* p) {

@@ -10,7 +10,6 @@
 #include "idb.h"
 #include "ios_kbd.h"
 #include "isc.h"
-#include "kbm.h"
 #include "uim_entry.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
@@ -82,17 +81,8 @@ void uimo_DateBoxPaintValue(std::uint16_t, std::uint16_t) {
 }
 
 void CursorKey(const DateBox& box, std::size_t cursor, std::uint8_t key) {
-  switch (uimo_ClockCursorKey(sBuf, kDigitPositions, &cursor, key)) {
-    case uimo_CLOCK_STEP::Accepted:
-      uimo_ClockAccept(box.pVar->hTimer);
-      sState = kDone;
-      break;
-    case uimo_CLOCK_STEP::Moved:
-      sState = static_cast<std::uint8_t>(kFirstCursor + cursor);
-      break;
-    case uimo_CLOCK_STEP::Stay:
-      break;
-  }
+  sState = uimo_ClockType(sBuf, kDigitPositions, cursor, key, sState, kFirstCursor, kDone,
+                          box.pVar->hTimer);
 }
 
 bool IsDigit(std::uint8_t key) { return key >= KEY_0 && key <= KEY_9; }
@@ -162,59 +152,31 @@ void UIMO_DateBoxOpen(UIR_HANDLE hObj) {
   IDB_ASSERT_MSG(pRes->psfSetDate != nullptr, "pRes->psfSetDate != NULL");
   sDateFormat = ISC_GetDateFormat();
   ReadValue(box);
-  const UIM_ENTRY_GEOMETRY g = UIM_GetEntryGeometry(pRes->Label, UIM_GetEntryBoxPosY());
-  pVar->LabelRect = {g.LabelX, g.PosY, g.LabelWidth, UIM_ENTRY_HEIGHT};
-  pVar->ValueRect = {g.ValueX, g.PosY, g.ValueWidth, UIM_ENTRY_HEIGHT};
-  UIM_CreateEntryWindows(g, pRes->Layer, pRes->Priority, hObj, uimo_DateBoxPaintLabel,
-                         uimo_DateBoxPaintValue, &pVar->hLabelWindow, &pVar->hValueWindow);
-  UIM_OpenEntryTimer(&pVar->Report, &pVar->hTimer);
-  pVar->NotfReq = ISM_MakeReportSet(pVar->Report);
   // The field written first.
   sState = MonthFirst() ? kMonth : kDay;
-  KBM_SetupNumericMode(1);
-  UIM_RequestReportSet(pVar->NotfReq);
+  uimo_ClockOpen(hObj, pVar, pRes->Layer, pRes->Priority, pRes->Label, uimo_DateBoxPaintLabel,
+                 uimo_DateBoxPaintValue);
 }
 
 void UIMO_DateBoxClose(UIR_HANDLE hObj) {
-  UIR_DATE_BOX_VAR* pVar = DateBoxOf(hObj).pVar;
   IDB_ASSERT_MSG(--sNrOfInstances == 0, "--NrOfInstances == 0");
-  UIM_CloseEntryTimer(&pVar->Report, &pVar->hTimer);
-  UIM_DestroyEntryWindows(&pVar->hLabelWindow, &pVar->hValueWindow);
+  uimo_ClockClose(DateBoxOf(hObj).pVar);
 }
 
-void UIMO_DateBoxUpdate(UIR_HANDLE hObj) {
-  const UIR_DATE_BOX_VAR* pVar = DateBoxOf(hObj).pVar;
-  WIM_InvalidateWindow(pVar->hLabelWindow);
-  WIM_InvalidateWindow(pVar->hValueWindow);
-}
+void UIMO_DateBoxUpdate(UIR_HANDLE hObj) { uimo_ClockUpdate(DateBoxOf(hObj).pVar); }
 
-void UIMO_DateBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET) {
-  const UIR_DATE_BOX_VAR* pVar = DateBoxOf(hObj).pVar;
-  // Accepted 1 s ago: the box closes itself through the UI setup.
-  if (UIM_CloseEntryObjectOnTimer(pVar->Report)) return;
-  UIM_RequestReportSet(pVar->NotfReq);
-}
+void UIMO_DateBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET) { uimo_ClockNotify(DateBoxOf(hObj).pVar); }
 
 void UIMO_DateBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
   const DateBox box = DateBoxOf(hObj);
-  const auto [pRes, pVar] = box;
-  const bool softKey = key >= KEY_F1 && key <= KEY_F5;
-  key = UIM_TranslateEntryKey(key);
-  // The opening button's soft key confirms what is shown, any other cancels.
-  if ((softKey && key == KEY_ENTER) || key == KEY_CANCEL) sState = kDone;
-  if (sState != kDone) {
-    Step(box, key);
-    WIM_InvalidateWindow(pVar->hValueWindow);
-  }
-  if (sState == kDone && key != KEY_CANCEL) {
-    const auto first = static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[0]));
-    const auto second = static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[3]));
-    pRes->psfSetDate(static_cast<std::uint16_t>(uimo_ClockNumberAt(&sBuf[6])),
-                     MonthFirst() ? first : second, MonthFirst() ? second : first);
-    ReadValue(box);
-    WIM_InvalidateWindow(pVar->hValueWindow);
-  }
-  // As every entry object: the key starts a round, whose update pass
-  // shows the change.
-  UIM_NotifyEntryReport();
+  uimo_ClockHandleKey(
+      box.pVar, key, &sState, kDone, [&box](std::uint8_t k) { Step(box, k); },
+      [&box] {
+        // The first two fields are month and day in the order of the format.
+        const auto first = static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[0]));
+        const auto second = static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[3]));
+        box.pRes->psfSetDate(static_cast<std::uint16_t>(uimo_ClockNumberAt(&sBuf[6])),
+                             MonthFirst() ? first : second, MonthFirst() ? second : first);
+        ReadValue(box);
+      });
 }

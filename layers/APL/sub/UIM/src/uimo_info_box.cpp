@@ -41,14 +41,19 @@ void BeginPaint() {
   GDR_SetPenColor(kFillColor);
 }
 
+// The date or the time: the line's window filled, the text at its top.
+void PaintClockText(const char* pText, std::int16_t width, GDR_HJUSTIFICATION justification) {
+  BeginPaint();
+  GDI_DrawFilledRectangle(0, 0, static_cast<std::int16_t>(width - 1), 11);
+  GDR_SetJustification(GDR_VJUSTIFICATION_TOP, justification);
+  GDI_DrawTextInArea(0, 0, static_cast<std::int16_t>(width - 1), 11, pText);
+}
+
 void uimo_InfoBoxPaintDate(std::uint16_t, std::uint16_t) {
   char date[ISC_DATE_TEXT_SIZE];
   ISC_GetDateText(date);
   IDB_ASSERT_MSG(std::strlen(date) < ISC_DATE_TEXT_SIZE, "strlen(Date) < DATE_STRING_LENGTH");
-  BeginPaint();
-  GDI_DrawFilledRectangle(0, 0, 71, 11);
-  GDR_SetJustification(GDR_VJUSTIFICATION_TOP, GDR_HJUSTIFICATION_LEFT);
-  GDI_DrawTextInArea(0, 0, 71, 11, date);
+  PaintClockText(date, 72, GDR_HJUSTIFICATION_LEFT);
 }
 
 void uimo_InfoBoxPaintTitle(std::uint16_t hObj, std::uint16_t) {
@@ -61,10 +66,7 @@ void uimo_InfoBoxPaintTime(std::uint16_t, std::uint16_t) {
   char time[ISC_TIME_TEXT_SIZE];
   ISC_GetTimeText(time);
   IDB_ASSERT_MSG(std::strlen(time) < ISC_TIME_TEXT_SIZE, "strlen(Time) < TIME_STRING_LENGTH");
-  BeginPaint();
-  GDI_DrawFilledRectangle(0, 0, 69, 11);
-  GDR_SetJustification(GDR_VJUSTIFICATION_TOP, GDR_HJUSTIFICATION_RIGHT);
-  GDI_DrawTextInArea(0, 0, 69, 11, time);
+  PaintClockText(time, 70, GDR_HJUSTIFICATION_RIGHT);
 }
 
 void uimo_InfoBoxPaintRule(std::uint16_t, std::uint16_t) {

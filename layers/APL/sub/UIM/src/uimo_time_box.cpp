@@ -8,7 +8,6 @@
 
 #include "idb.h"
 #include "ios_kbd.h"
-#include "kbm.h"
 #include "uim_entry.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
@@ -64,19 +63,10 @@ void uimo_TimeBoxPaintValue(std::uint16_t, std::uint16_t) {
   uimo_ClockPaintValue(sBuf.data(), BUF_SIZE - 1, highlight);
 }
 
-// Typing from the cursor index: the cursor state afterwards, or Done.
+// Typing from the cursor index.
 void CursorKey(const TimeBox& box, std::size_t cursor, std::uint8_t key) {
-  switch (uimo_ClockCursorKey(sBuf, kDigitPositions, &cursor, key)) {
-    case uimo_CLOCK_STEP::Accepted:
-      uimo_ClockAccept(box.pVar->hTimer);
-      sState = kDone;
-      break;
-    case uimo_CLOCK_STEP::Moved:
-      sState = static_cast<std::uint8_t>(kFirstCursor + cursor);
-      break;
-    case uimo_CLOCK_STEP::Stay:
-      break;
-  }
+  sState = uimo_ClockType(sBuf, kDigitPositions, cursor, key, sState, kFirstCursor, kDone,
+                          box.pVar->hTimer);
 }
 
 bool IsDigit(std::uint8_t key) { return key >= KEY_0 && key <= KEY_9; }
@@ -129,56 +119,27 @@ void UIMO_TimeBoxOpen(UIR_HANDLE hObj) {
   IDB_ASSERT_MSG(pRes->psfGetMinute != nullptr, "pRes->psfGetMinute != NULL");
   IDB_ASSERT_MSG(pRes->psfSetTime != nullptr, "pRes->psfSetTime != NULL");
   ReadValue(box);
-  const UIM_ENTRY_GEOMETRY g = UIM_GetEntryGeometry(pRes->Label, UIM_GetEntryBoxPosY());
-  pVar->LabelRect = {g.LabelX, g.PosY, g.LabelWidth, UIM_ENTRY_HEIGHT};
-  pVar->ValueRect = {g.ValueX, g.PosY, g.ValueWidth, UIM_ENTRY_HEIGHT};
-  UIM_CreateEntryWindows(g, pRes->Layer, pRes->Priority, hObj, uimo_TimeBoxPaintLabel,
-                         uimo_TimeBoxPaintValue, &pVar->hLabelWindow, &pVar->hValueWindow);
-  UIM_OpenEntryTimer(&pVar->Report, &pVar->hTimer);
-  pVar->NotfReq = ISM_MakeReportSet(pVar->Report);
   sState = kHours;
-  KBM_SetupNumericMode(1);
-  UIM_RequestReportSet(pVar->NotfReq);
+  uimo_ClockOpen(hObj, pVar, pRes->Layer, pRes->Priority, pRes->Label, uimo_TimeBoxPaintLabel,
+                 uimo_TimeBoxPaintValue);
 }
 
 void UIMO_TimeBoxClose(UIR_HANDLE hObj) {
-  UIR_TIME_BOX_VAR* pVar = TimeBoxOf(hObj).pVar;
   IDB_ASSERT_MSG(--sNrOfInstances == 0, "--NrOfInstances == 0");
-  UIM_CloseEntryTimer(&pVar->Report, &pVar->hTimer);
-  UIM_DestroyEntryWindows(&pVar->hLabelWindow, &pVar->hValueWindow);
+  uimo_ClockClose(TimeBoxOf(hObj).pVar);
 }
 
-void UIMO_TimeBoxUpdate(UIR_HANDLE hObj) {
-  const UIR_TIME_BOX_VAR* pVar = TimeBoxOf(hObj).pVar;
-  WIM_InvalidateWindow(pVar->hLabelWindow);
-  WIM_InvalidateWindow(pVar->hValueWindow);
-}
+void UIMO_TimeBoxUpdate(UIR_HANDLE hObj) { uimo_ClockUpdate(TimeBoxOf(hObj).pVar); }
 
-void UIMO_TimeBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET) {
-  const UIR_TIME_BOX_VAR* pVar = TimeBoxOf(hObj).pVar;
-  // Accepted 1 s ago: the box closes itself through the UI setup.
-  if (UIM_CloseEntryObjectOnTimer(pVar->Report)) return;
-  UIM_RequestReportSet(pVar->NotfReq);
-}
+void UIMO_TimeBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET) { uimo_ClockNotify(TimeBoxOf(hObj).pVar); }
 
 void UIMO_TimeBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
   const TimeBox box = TimeBoxOf(hObj);
-  const auto [pRes, pVar] = box;
-  const bool softKey = key >= KEY_F1 && key <= KEY_F5;
-  key = UIM_TranslateEntryKey(key);
-  // The opening button's soft key confirms what is shown, any other cancels.
-  if ((softKey && key == KEY_ENTER) || key == KEY_CANCEL) sState = kDone;
-  if (sState != kDone) {
-    Step(box, key);
-    WIM_InvalidateWindow(pVar->hValueWindow);
-  }
-  if (sState == kDone && key != KEY_CANCEL) {
-    pRes->psfSetTime(static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[0])),
-                     static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[3])));
-    ReadValue(box);
-    WIM_InvalidateWindow(pVar->hValueWindow);
-  }
-  // As every entry object: the key starts a round, whose update pass
-  // shows the change.
-  UIM_NotifyEntryReport();
+  uimo_ClockHandleKey(
+      box.pVar, key, &sState, kDone, [&box](std::uint8_t k) { Step(box, k); },
+      [&box] {
+        box.pRes->psfSetTime(static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[0])),
+                             static_cast<std::uint8_t>(uimo_ClockNumberAt(&sBuf[3])));
+        ReadValue(box);
+      });
 }

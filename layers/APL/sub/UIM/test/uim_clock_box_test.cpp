@@ -17,6 +17,7 @@
 
 namespace {
 
+using uim_entry_report_testing::OpenEntry;
 using uim_testing::UiHarness;
 
 // The fixture clock and what the boxes did to it.
@@ -78,14 +79,6 @@ constexpr UIR_HANDLE kTime = 475;
 constexpr UIR_HANDLE kDate = 474;
 
 
-void OpenEntry(UiHarness& ui, UIR_HANDLE hBox) {
-  static UIR_HANDLE sBox;
-  sBox = hBox;
-  ui.Call([] {
-    UIM_SetEntryObject(sBox);
-    UIM_ApplySetup();
-  });
-}
 
 // The characters the value window shows, one per cell.
 std::string ShownValue(const UiHarness& ui, std::uint16_t hWindow) {

@@ -22,6 +22,7 @@
 
 namespace {
 
+using uim_entry_report_testing::OpenEntry;
 using uim_testing::UiHarness;
 
 std::vector<std::string> gHanded;
@@ -34,14 +35,6 @@ const UIR_PIN_CODE_BOX_RES kNewPinBox{19, 5, 10, "New PIN code:", 171, 27, 15, 1
 // On the power-on page, so that ENTER (which closes entry objects) leaves it open.
 const UIR_PIN_CODE_BOX_RES kEnterBox{484, 5, 10, "PIN code:", 114, 40, 15, 92, CodeEntered, 4, 1, 0, 0};
 
-void OpenEntry(UiHarness& ui, UIR_HANDLE hBox) {
-  static UIR_HANDLE sBox;
-  sBox = hBox;
-  ui.Call([] {
-    UIM_SetEntryObject(sBox);
-    UIM_ApplySetup();
-  });
-}
 
 void ShowPinPage(UiHarness& ui) {
   ui.Call([] { UIM_SetMainState(UIM_MAIN_STATE_PIN); });
