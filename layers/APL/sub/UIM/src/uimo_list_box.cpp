@@ -13,6 +13,7 @@
 #include "idb.h"
 #include "ios_kbd.h"
 #include "isc.h"
+#include "uim_entry.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uir_symbols.h"
@@ -230,7 +231,7 @@ void UIMO_ListBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
   }
   CheckSelection(pVar);
   Invalidate(pVar, redraw);
-  ISM_Notify(UIM_GetEntryReport());
+  UIM_NotifyEntryReport();
 }
 
 std::uint16_t UIMO_ListBoxGetSelectedItem(UIR_HANDLE hObj) { return ListBoxOf(hObj).pVar->SelectedItem; }
