@@ -80,7 +80,8 @@ std::string DecodeDrawnText(const char* pBytes, std::size_t length, const TXT_FO
   std::string out;
   int slot = -1;
   for (std::uint8_t font = 3; font <= 5; ++font) {
-    if (UIR_GetFont(font) == pFont) slot = font - 3;
+    // The display layer draws with its own copies of the named fonts.
+    if (pFont != nullptr && UIR_GetFont(font)->pData == pFont->pData) slot = font - 3;
   }
   if (slot < 0) {
     for (std::size_t i = 0; i < length; ++i) AppendUtf8(out, s[i]);
