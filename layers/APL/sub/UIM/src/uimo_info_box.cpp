@@ -1,7 +1,7 @@
 // uimo_info_box.cpp - the info box (kind UIR_INFO_BOX): a full-screen page
 // that drives its children, makes display layer 5 opaque while it is shown
 // and, when asked to, draws the title line with the live date and time.
-// The clock runs on an application timer of 200 ms that the box restarts on
+// The clock runs on an application timer of 1 s that the box restarts on
 // each of its reports.
 #include <cstring>
 #include <span>
@@ -20,7 +20,12 @@ namespace {
 constexpr DIS_LAYER_HANDLE kPageLayer = 5;
 constexpr std::uint8_t kTextColor = 53;
 constexpr std::uint8_t kFillColor = 56;
-constexpr std::uint16_t kClockPeriod = 1;  // 200 ms
+// Each tick is a notification round, and its update pass waits for the
+// LCD's frame while "ISM_Sema" is held. At 200 ms a frame that comes late
+// in the period meets the next tick and the burst never ends: keys and the
+// other application tasks wait for seconds. A tick a second shows every
+// change of a time given in whole seconds.
+constexpr std::uint16_t kClockPeriod = 5;  // 1 s
 
 struct InfoBox {
   const UIR_INFO_BOX_RES* pRes;
