@@ -27,11 +27,18 @@ class Headless:
     """The program as a child process; its data root is a fresh folder
     whose FLASH holds the UI stores the build generates."""
 
-    def __init__(self, program, *options, env=None):
+    def __init__(self, program, *options, env=None, flash_files=None):
+        """`flash_files` maps file names to the bytes they hold in FLASH
+        before the program starts."""
         self.root = tempfile.TemporaryDirectory(prefix="kvx_remote_")
+        flash = os.path.join(self.root.name, "FLASH")
         stores = os.environ.get("KVX_UI_FLASH_DIR")
         if stores:
-            shutil.copytree(stores, os.path.join(self.root.name, "FLASH"))
+            shutil.copytree(stores, flash)
+        for name, data in (flash_files or {}).items():
+            os.makedirs(flash, exist_ok=True)
+            with open(os.path.join(flash, name), "wb") as f:
+                f.write(data)
         environment = dict(os.environ if env is None else env)
         environment["KVX3SIM_ROOT"] = self.root.name
         self.process = subprocess.Popen(

@@ -14,16 +14,20 @@ namespace {
 class HostPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
+    // The root sits in a folder of its own, so a name that escapes the root
+    // can be looked for beside it without meeting anything else in /tmp.
+    base_ = std::filesystem::temp_directory_path() /
             ("kvx3sim_paths_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
+    root_ = base_ / "root";
+    std::filesystem::remove_all(base_);
     std::filesystem::create_directories(root_);
     ::setenv("KVX3SIM_ROOT", root_.c_str(), 1);
   }
   void TearDown() override {
     ::unsetenv("KVX3SIM_ROOT");
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(base_);
   }
+  std::filesystem::path base_;
   std::filesystem::path root_;
 };
 

@@ -29,8 +29,21 @@ bool isc_IsFourDigits(std::string_view value) {
   return true;
 }
 
+// The longest word the remote line's service command reads.
+constexpr std::size_t kAccessWordMax = 11;
+
+bool isc_IsAccessWord(std::string_view value) {
+  if (value.empty() || value.size() > kAccessWordMax) return false;
+  for (const char c : value) {
+    if (c <= ' ' || c > '~' || c == ',') return false;
+  }
+  return true;
+}
+
 constexpr std::array<isc_FACTORY_ROW, ISC_NR_OF_FACTORY_SETTINGS> kFactoryTable = {{
     {ISC_FACTORY_SETTING::PIN_CODE, "pin", "9642", isc_IsFourDigits},
+    {ISC_FACTORY_SETTING::REMOTE_SERVICE_WORD, "remote_service_word", "tarvik", isc_IsAccessWord},
+    {ISC_FACTORY_SETTING::SERVICE_WORD, "service_word", "servicework", isc_IsAccessWord},
 }};
 
 // The values in use, one per row.

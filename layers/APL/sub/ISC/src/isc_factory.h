@@ -13,8 +13,12 @@
 
 enum class ISC_FACTORY_SETTING : std::uint8_t {
   PIN_CODE,  // key "pin": exactly four digits
+  // The access words of the remote service command: 1 to 11 printable
+  // characters without blanks or commas (a word of the remote line).
+  REMOTE_SERVICE_WORD,  // key "remote_service_word"
+  SERVICE_WORD,         // key "service_word": enters the service state
 };
-inline constexpr std::size_t ISC_NR_OF_FACTORY_SETTINGS = 1;
+inline constexpr std::size_t ISC_NR_OF_FACTORY_SETTINGS = 3;
 
 // The longest value a setting can hold (without its terminator).
 inline constexpr std::size_t ISC_FACTORY_VALUE_MAX = 32;

@@ -47,12 +47,12 @@ void UIM_CreateEntryWindows(const UIM_ENTRY_GEOMETRY& geometry, std::uint8_t lay
                             std::uint8_t priority, UIR_HANDLE hObj, WIM_WINDOW_FN paintLabel,
                             WIM_WINDOW_FN paintValue, std::uint16_t* phLabelWindow,
                             std::uint16_t* phValueWindow) {
-  *phLabelWindow = WIM_CreateWindow(geometry.LabelX, geometry.PosY, geometry.LabelWidth,
-                                    UIM_ENTRY_HEIGHT, layer, priority, 1, nullptr, paintLabel,
-                                    hObj, 0);
-  *phValueWindow = WIM_CreateWindow(geometry.ValueX, geometry.PosY, geometry.ValueWidth,
-                                    UIM_ENTRY_HEIGHT, layer, priority, 1, nullptr, paintValue,
-                                    hObj, 0);
+  *phLabelWindow =
+      WIM_CreateWindow(geometry.LabelX, geometry.PosY, geometry.LabelWidth, UIM_ENTRY_HEIGHT, layer,
+                       priority, 1, nullptr, paintLabel, hObj, 0);
+  *phValueWindow =
+      WIM_CreateWindow(geometry.ValueX, geometry.PosY, geometry.ValueWidth, UIM_ENTRY_HEIGHT, layer,
+                       priority, 1, nullptr, paintValue, hObj, 0);
 }
 
 void UIM_DestroyEntryWindows(std::uint16_t* phLabelWindow, std::uint16_t* phValueWindow) {

@@ -45,6 +45,13 @@ uim_CONF UimConf{kNoConfiguration, kNoConfiguration, {}};
 
 }  // namespace
 
+// The lower layers' shutdown deletes the display layers: a start builds
+// them anew.
+void uim_ForgetLayerConfiguration() {
+  UimConf.Requested = kNoConfiguration;
+  UimConf.Current = kNoConfiguration;
+}
+
 void UIM_RequestLayerConfiguration(std::uint8_t configuration) {
   UimConf.Requested = configuration;
 }

@@ -12,6 +12,9 @@ bool uim_TakeRamMarker();
 void uim_BuildLayers();
 // Binds window layers 1 to 5 to the five display layers.
 void uim_AssignLayers();
+// A start has no display layers yet (UIM_Init): the next configuration
+// applied builds them.
+void uim_ForgetLayerConfiguration();
 
 // The PIN code box's digit buffer (tests check that it is wiped).
 #include <span>

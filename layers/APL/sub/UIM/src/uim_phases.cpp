@@ -5,12 +5,14 @@
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uims_pending.h"
+#include "wim.h"
 
 void UIM_Init() {
   uim_InitReports();
   uims_SaveClearDefaultButton();
   ISM_RegisterRemoteStateHook();
   UIM_ResetMainState();
+  uim_ForgetLayerConfiguration();
 }
 
 // Display configuration 1 (the five full-screen layers); the
@@ -25,7 +27,11 @@ void UIM_Background() {}
 
 CONTROL_TYPE UIM_Calibrate(CONTROL_TYPE control) { return control; }
 
-// Closes the whole tree once the notification task has opened it.
+// Closes the whole tree once the notification task has opened it, and
+// erases its windows at once: the lower layers' shutdown that follows
+// deletes the display layers they were drawn in.
 void UIM_Shutdown() {
-  if (UIM_GetSetupReport() != ISM_NO_REPORT) UIM_CloseObject(UIR_ROOT_OBJECT);
+  if (UIM_GetSetupReport() == ISM_NO_REPORT) return;
+  UIM_CloseObject(UIR_ROOT_OBJECT);
+  WIM_UpdateWindows();
 }

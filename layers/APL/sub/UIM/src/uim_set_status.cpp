@@ -18,7 +18,7 @@ constexpr UIR_HANDLE kNone = UIR_NULL_OBJECT;
 
 // The message of each status 1..6; any other status shows none.
 using StatusMessages = std::array<UIR_HANDLE, 6>;
-constexpr StatusMessages kSet = {kOutOfRange, kOutOfRange, kCenterChanged,
+constexpr StatusMessages kSet = {kOutOfRange,  kOutOfRange,   kCenterChanged,
                                  kSpanChanged, kStartChanged, kStopChanged};
 constexpr StatusMessages kStep = {kMinimumReached, kMaximumReached, kCenterChanged,
                                   kSpanChanged,    kStartChanged,   kStopChanged};

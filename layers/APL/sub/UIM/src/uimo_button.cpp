@@ -29,7 +29,8 @@ struct Area {
 // By soft key F1..F5: the drawn face and the key area above which the
 // button's objects join the bar.
 constexpr std::array<Area, 5> kFaces = {{{0, 60}, {64, 125}, {129, 190}, {194, 255}, {259, 319}}};
-constexpr std::array<Area, 5> kKeyAreas = {{{0, 61}, {63, 126}, {128, 191}, {193, 256}, {258, 319}}};
+constexpr std::array<Area, 5> kKeyAreas = {
+    {{0, 61}, {63, 126}, {128, 191}, {193, 256}, {258, 319}}};
 
 struct Button {
   const UIR_BUTTON_RES* pRes;
@@ -60,8 +61,8 @@ Area KeyAreaOf(UIR_HANDLE hButton) {
 
 // A label line into its buffer: the getter's text or the static one.
 void TakeLabel(char* pLabel, UIR_TEXT_FN getter, const char* pStatic, const char* pCheck) {
-  const std::size_t length = getter != nullptr ? getter(pLabel, UIR_BUTTON_LABEL_LENGT_MAX)
-                                               : std::strlen(pStatic);
+  const std::size_t length =
+      getter != nullptr ? getter(pLabel, UIR_BUTTON_LABEL_LENGT_MAX) : std::strlen(pStatic);
   IDB_ASSERT_MSG(length < UIR_BUTTON_LABEL_LENGT_MAX, "%s", pCheck);
   if (getter == nullptr) std::strcpy(pLabel, pStatic);
 }

@@ -66,8 +66,8 @@ void UIMO_DialogBoxOpen(UIR_HANDLE hObj) {
   pVar->KeyX1 = UIMO_ButtonGetKeyX1(hButton);
   pVar->KeyX2 = UIMO_ButtonGetKeyX2(hButton);
   pVar->PosY = UIM_GetButtonBarHeight();
-  pVar->hWindow = WIM_CreateWindow(0, pVar->PosY, kWidth, pRes->Height, pRes->Layer,
-                                   pRes->Priority, 1, nullptr, uimo_DialogBoxPaint, hObj, 0);
+  pVar->hWindow = WIM_CreateWindow(0, pVar->PosY, kWidth, pRes->Height, pRes->Layer, pRes->Priority,
+                                   1, nullptr, uimo_DialogBoxPaint, hObj, 0);
 }
 
 void UIMO_DialogBoxClose(UIR_HANDLE hObj) {

@@ -28,7 +28,7 @@ constexpr char kCursor = static_cast<char>(0x85);
 constexpr char kNoPending = '\0';
 
 enum class EditState : std::uint8_t {
-  Fresh = 1,    // the text shows the initial name
+  Fresh = 1,  // the text shows the initial name
   Editing = 2,
 };
 
@@ -45,7 +45,8 @@ struct EditBox {
 };
 
 EditBox EditBoxOf(UIR_HANDLE hObj) {
-  IDB_ASSERT_MSG(UIR_GetObjectType(hObj) == UIR_EDIT_BOX, "UIR_GetObjectType(hObj) == UIR_EDIT_BOX");
+  IDB_ASSERT_MSG(UIR_GetObjectType(hObj) == UIR_EDIT_BOX,
+                 "UIR_GetObjectType(hObj) == UIR_EDIT_BOX");
   return {UIR_GetRes<UIR_EDIT_BOX_RES>(hObj), UIR_GetVar<UIR_EDIT_BOX_VAR>(hObj)};
 }
 
@@ -135,8 +136,8 @@ void uimo_EditBoxPaint(std::uint16_t hObj, std::uint16_t) {
   const auto cw = static_cast<std::int16_t>(TXT_GetStringWidth(pending, pFont));
   const auto x = static_cast<std::int16_t>(sText[0] != '\0' ? TXT_GetStringWidth(sText, pFont) : 0);
   GDR_SetPenColor(53);
-  GDI_DrawFilledRectangle(static_cast<std::int16_t>(x + 4), 1, static_cast<std::int16_t>(x + cw + 3),
-                          static_cast<std::int16_t>(h - 3));
+  GDI_DrawFilledRectangle(static_cast<std::int16_t>(x + 4), 1,
+                          static_cast<std::int16_t>(x + cw + 3), static_cast<std::int16_t>(h - 3));
   GDR_SetTextColor(54);
   GDR_SetBackgroundColor(53);
   GDI_DrawTextInArea(static_cast<std::int16_t>(x + 4), 1, static_cast<std::int16_t>(x + cw + 3),

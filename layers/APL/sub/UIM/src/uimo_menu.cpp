@@ -2,6 +2,8 @@
 // bar above the key of the button that opened it and grows upward. The
 // arrows and the knob move the highlight (SelectedMenuItem of the UI setup);
 // ENTER or the menu's own soft key chooses it, another soft key closes it.
+#include "uimo_menu.h"
+
 #include <algorithm>
 #include <span>
 
@@ -16,7 +18,6 @@
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "wim.h"
-#include "uimo_menu.h"
 
 namespace {
 
@@ -107,10 +108,10 @@ std::int16_t UIMO_MenuGetItemTop(UIR_HANDLE hMenu, std::uint8_t row) {
 void UIMO_MenuOpen(UIR_HANDLE hObj) {
   const auto [pRes, pVar] = MenuOf(hObj);
   UIM_SetSelectedMenuItem(pRes->hDefaultItem);
-  std::int16_t width = HasTitle(pRes)
-                           ? static_cast<std::int16_t>(TXT_GetStringWidth(pRes->Title,
-                                                                          GDR_GetDefaultFont()))
-                           : 0;
+  std::int16_t width =
+      HasTitle(pRes)
+          ? static_cast<std::int16_t>(TXT_GetStringWidth(pRes->Title, GDR_GetDefaultFont()))
+          : 0;
   pVar->ItemsNotfReq = ISM_REPORT_SET{};
   for (const UIR_HANDLE hItem : ItemsOf(pRes)) {
     UIM_OpenObject(hItem);
@@ -118,12 +119,12 @@ void UIMO_MenuOpen(UIR_HANDLE hObj) {
     pVar->ItemsNotfReq = ISM_JoinReportSets(pVar->ItemsNotfReq, UIMO_MenuItemGetNotfReq(hItem));
   }
   const UIR_HANDLE hButton = UIM_GetSelectedButton();
-  pVar->WndWidth = std::max(static_cast<std::int16_t>(width + kWidthMargin),
-                            UIMO_ButtonGetKeyWidth(hButton));
+  pVar->WndWidth =
+      std::max(static_cast<std::int16_t>(width + kWidthMargin), UIMO_ButtonGetKeyWidth(hButton));
   std::int16_t height = 3;
   if (pRes->NrOfChilds > 0) {
-    height = static_cast<std::int16_t>(
-        UIMO_MenuItemGetTop(pRes->phChild[pRes->NrOfChilds - 1]) + 3);
+    height =
+        static_cast<std::int16_t>(UIMO_MenuItemGetTop(pRes->phChild[pRes->NrOfChilds - 1]) + 3);
   }
   if (HasTitle(pRes)) height = static_cast<std::int16_t>(height + LineHeight() + 4);
   pVar->WndHeight = height;
@@ -141,8 +142,9 @@ void UIMO_MenuOpen(UIR_HANDLE hObj) {
                  "(pVar->WndPosY + pVar->WndHeight) <= 240");
   pVar->KeyX1 = static_cast<std::int16_t>(UIMO_ButtonGetKeyX1(hButton) - pVar->WndPosX);
   pVar->KeyX2 = static_cast<std::int16_t>(UIMO_ButtonGetKeyX2(hButton) - pVar->WndPosX);
-  pVar->hWindow = WIM_CreateWindow(pVar->WndPosX, pVar->WndPosY, pVar->WndWidth, pVar->WndHeight,
-                                   pRes->Layer, pRes->Priority, 1, nullptr, uimo_MenuPaint, hObj, 0);
+  pVar->hWindow =
+      WIM_CreateWindow(pVar->WndPosX, pVar->WndPosY, pVar->WndWidth, pVar->WndHeight, pRes->Layer,
+                       pRes->Priority, 1, nullptr, uimo_MenuPaint, hObj, 0);
   pVar->NotfReq = pRes->psfGetNotfReq != nullptr ? pRes->psfGetNotfReq() : ISM_REPORT_SET{};
   UIM_JoinReport(&pVar->ItemsNotfReq, UIM_GetSetupReport());
   UIM_RequestReportSet(pVar->NotfReq);

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr std::int16_t kWidth = 320;
-constexpr std::int16_t kNoteHeight = 23;  // the bar's place
-constexpr std::int16_t kTextBase = 30;    // the bar's height and 7
+constexpr std::int16_t kNoteHeight = 23;    // the bar's place
+constexpr std::int16_t kTextBase = 30;      // the bar's height and 7
 constexpr std::uint16_t kMinimumSteps = 5;  // 1 s
 constexpr std::int16_t kDotX[] = {127, 192};
 constexpr std::int16_t kDotY[] = {4, 6, 8};
@@ -39,8 +39,7 @@ bool HasAnswers(const UIR_MSG_BOX_RES* pRes) {
 }
 
 bool HasTitle(const char* pTitle, std::uint32_t language) {
-  return pTitle != nullptr &&
-         (UIM_IsPairLanguage(language) ? pTitle[0] != 0 : pTitle[0] != '\0');
+  return pTitle != nullptr && (UIM_IsPairLanguage(language) ? pTitle[0] != 0 : pTitle[0] != '\0');
 }
 
 // The language of the box; a slot above 8 stops the firmware in open.
@@ -178,8 +177,7 @@ void UIMO_MsgBoxOpen(UIR_HANDLE hObj) {
   pVar->ActionReadyNotified = 0;
   pVar->TimerNotified = 0;
   if (pRes->psfActionReady == nullptr) return;
-  IDB_ASSERT_MSG(pRes->psfGetActionReadyReport != nullptr,
-                 "pRes->psfGetActionReadyReport != NULL");
+  IDB_ASSERT_MSG(pRes->psfGetActionReadyReport != nullptr, "pRes->psfGetActionReadyReport != NULL");
   pVar->ActionReadyReport = pRes->psfGetActionReadyReport();
   pVar->TimerReport = ISM_AllocateReport();
   pVar->hTimer = ISM_AllocateTimer(kMinimumSteps, pVar->TimerReport);

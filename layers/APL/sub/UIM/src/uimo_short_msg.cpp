@@ -63,7 +63,8 @@ void UIMO_ShortMsgOpen(UIR_HANDLE hObj) {
   pVar->Height = UIM_IsPairLanguage(language) ? kPairHeight : kHeight;
   const char* pText = pRes->Text[language];
   if (pRes->psfFormatText != nullptr) {
-    const std::size_t length = pRes->psfFormatText(pVar->pText, sizeof pVar->pText, pText, language);
+    const std::size_t length =
+        pRes->psfFormatText(pVar->pText, sizeof pVar->pText, pText, language);
     IDB_ASSERT_MSG(length < UIR_SM_TEXT_LENGT_MAX, "strlen(pVar->pText) < UIR_SM_TEXT_LENGT_MAX");
   } else {
     UIM_CopyLanguageText(pVar->pText, sizeof pVar->pText, pText, language);

@@ -40,7 +40,13 @@ void UIMO_SwitchOpen(UIR_HANDLE hObj) {
   }
 }
 
-void UIMO_SwitchClose(UIR_HANDLE hObj) { UIM_CloseObject(SwitchOf(hObj).pVar->hChild); }
+// Forgets the child it closed: a notification that still reaches a closed
+// tree (after the shutdown, in standby) must not close it a second time.
+void UIMO_SwitchClose(UIR_HANDLE hObj) {
+  UIR_SWITCH_VAR* pVar = SwitchOf(hObj).pVar;
+  UIM_CloseObject(pVar->hChild);
+  pVar->hChild = UIR_NULL_OBJECT;
+}
 
 void UIMO_SwitchUpdate(UIR_HANDLE hObj) { UIM_UpdateObject(SwitchOf(hObj).pVar->hChild); }
 

@@ -20,9 +20,14 @@ constexpr UIR_HANDLE kConfirmPinOff = 468;
 constexpr UIR_HANDLE kConfirmPinOn = 470;
 constexpr UIR_HANDLE kFactoryDefaultsBox = 295;
 
-ISM_REPORT_SET PrinterStateReport() { return ISM_MakeReportSet(ISC_GetReport(ISC_REPORT::PRINTER_STATE)); }
+ISM_REPORT_SET PrinterStateReport() {
+  return ISM_MakeReportSet(ISC_GetReport(ISC_REPORT::PRINTER_STATE));
+}
 // The GENERAL button stays selected while the PIN box replaces the menu.
-void OpenKeepingButton(UIR_HANDLE hObj) { UIM_SetSelectedButton(UIM_GetSelectedButton()); UIM_SetEntryObject(hObj); }
+void OpenKeepingButton(UIR_HANDLE hObj) {
+  UIM_SetSelectedButton(UIM_GetSelectedButton());
+  UIM_SetEntryObject(hObj);
+}
 }  // namespace
 
 // 42 SETUP bar; 90 SETUP-> PRINTER.
@@ -122,7 +127,8 @@ void UIM_MenuItem_MonthDayYear_Select() { ISC_SetDateFormat(1); }
 
 // 440..460 at the entry position; 460 "Power Sensor Error %d".
 std::int16_t UIM_ShortMsg_GetPosY(const UIR_SHORT_MSG_RES*) { return UIM_GetEntryBoxPosY(); }
-std::size_t UIM_ShortMsg_PowerSensorError_FormatText(char* pBuffer, std::size_t capacity, const char* pText, std::uint8_t language) {
+std::size_t UIM_ShortMsg_PowerSensorError_FormatText(char* pBuffer, std::size_t capacity,
+                                                     const char* pText, std::uint8_t language) {
   const int error = static_cast<int>(IMC_GetPowerSensorError());
   if (UIM_IsPairLanguage(language)) return UIM_FormatKojacText(pBuffer, capacity, pText, error);
   return static_cast<std::size_t>(std::snprintf(pBuffer, capacity, pText, error));

@@ -100,14 +100,18 @@ TEST_F(UimEditBox, NamesAndNumbersByMultiTap) {
       {"a letter is pending until it is final", {'m'}, {"m"}},
       {"then it is the text, the cursor behind it", {'m', kFinal}, {"m", kCursor}},
       {"a first blank is refused", {' ', kFinal}, {kCursor}},
-      {"a blank inside the name is taken", {'A', kFinal, ' ', kFinal, 'B', kFinal}, {"A B", kCursor}},
+      {"a blank inside the name is taken",
+       {'A', kFinal, ' ', kFinal, 'B', kFinal},
+       {"A B", kCursor}},
       {"at most 15 name characters", sixteen, {std::string(15, 'A'), kCursor}},
       {"no '.' before a name", {'A', kFinal, KEY_BACK, '.', kFinal}, {kCursor}},
       {"'.', three digits, and the cursor goes",
-       {'A', kFinal, 'B', kFinal, '.', kFinal, '1', '2', '3', '4'}, {"AB.123"}},
+       {'A', kFinal, 'B', kFinal, '.', kFinal, '1', '2', '3', '4'},
+       {"AB.123"}},
       {"BACK takes the last character back", {'A', kFinal, 'B', kFinal, KEY_BACK}, {"A", kCursor}},
       {"BACK when fresh shows the pool's proposal (the shown name while the pool is empty)",
-       {KEY_BACK}, {"DATASET.000"}},
+       {KEY_BACK},
+       {"DATASET.000"}},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +150,8 @@ TEST_F(UimEditBox, BackWhenFreshStepsToThePoolsNextProposal) {
   ui.Call([] {
     const DOB_HANDLE hTrace = DOB_CreateDataObject(DOB_TRACE, 0);
     const DOB_HANDLE hMarker = DOB_CreateDataObject(DOB_MARKER, 0);
-    stored = IMC_StoreDataset(IMC_CreateDataset(hTrace, hMarker, MEASUREMENT_SPA, IMC_DATASET_SAVE));
+    stored =
+        IMC_StoreDataset(IMC_CreateDataset(hTrace, hMarker, MEASUREMENT_SPA, IMC_DATASET_SAVE));
     DOB_DestroyDataObject(hMarker);
     DOB_DestroyDataObject(hTrace);
   });

@@ -133,8 +133,8 @@ TEST_F(UimEntryBox, TheKnobStepsInState0AndEditsInState1) {
   ui.Press(KEY_UP);
   ui.Press('1');
   ui.Knob(-1);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"R" + Key(KEY_RIGHT), "R" + Key(KEY_UP),
-                                            "N" + Key('1'), "N" + Key(KEY_LEFT)}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"R" + Key(KEY_RIGHT), "R" + Key(KEY_UP), "N" + Key('1'),
+                                            "N" + Key(KEY_LEFT)}));
 }
 
 TEST_F(UimEntryBox, EveryKeyAnnouncesTheEntryReport) {

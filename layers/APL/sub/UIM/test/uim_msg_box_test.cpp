@@ -21,6 +21,7 @@
 namespace {
 
 using uim_kinds_testing::RowOf;
+using uim_kinds_testing::WindowWith;
 using uim_kinds_testing::WithRows;
 using uim_testing::UiHarness;
 
@@ -28,19 +29,7 @@ constexpr UIR_HANDLE kOverwriteBox = 298;  // three English lines, a title, two 
 constexpr UIR_HANDLE kCalibratingBox = 300;
 
 void ShowBox(UiHarness& ui, UIR_HANDLE hBox) {
-  ui.Call([hBox] {
-    UIM_SetMessageBox(hBox);
-    UIM_ApplySetup();
-  });
-}
-
-const uim_testing::DrawnWindow* WindowWith(const UiHarness& ui, const std::string& text) {
-  for (const auto& [hWindow, window] : ui.Texts()) {
-    for (const auto& line : window.lines) {
-      if (line.text.find(text) != std::string::npos) return &window;
-    }
-  }
-  return nullptr;
+  uim_kinds_testing::ApplyInSetup(ui, UIM_SetMessageBox, hBox);
 }
 
 // The line whose text is exactly `text`.

@@ -9,6 +9,7 @@
 #include "ios_kbd.h"
 #include "isc.h"
 #include "uim_entry.h"
+#include "uim_kinds_testing.h"
 #include "uim_set_status.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using uim_kinds_testing::WindowWith;
 using uim_testing::UiHarness;
 
 constexpr UIR_HANDLE kOutOfRange = 446;
@@ -23,19 +25,7 @@ constexpr UIR_HANDLE kMinimumReached = 444;
 constexpr UIR_HANDLE kSensorError = 460;
 
 void Show(UiHarness& ui, UIR_HANDLE hMsg) {
-  ui.Call([hMsg] {
-    UIM_SetShortMessage(hMsg);
-    UIM_ApplySetup();
-  });
-}
-
-const uim_testing::DrawnWindow* WindowWith(const UiHarness& ui, const std::string& text) {
-  for (const auto& [hWindow, window] : ui.Texts()) {
-    for (const auto& line : window.lines) {
-      if (line.text.find(text) != std::string::npos) return &window;
-    }
-  }
-  return nullptr;
+  uim_kinds_testing::ApplyInSetup(ui, UIM_SetShortMessage, hMsg);
 }
 
 struct PosCase {

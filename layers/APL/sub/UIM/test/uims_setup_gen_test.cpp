@@ -25,7 +25,7 @@ namespace {
 
 using uim_testing::UiHarness;
 
-constexpr const char* kLanguages[] = {"ENGLISH", "FRENCH",   "GERMAN",  "SPANISH", "ITALIAN",
+constexpr const char* kLanguages[] = {"ENGLISH",    "FRENCH",   "GERMAN",  "SPANISH", "ITALIAN",
                                       "PORTUGUESE", "JAPANESE", "CHINESE", "KOREAN"};
 
 // A line drawn on the soft-key bar (screen y 0..22).
@@ -64,7 +64,7 @@ TEST(UimsSetup, FreqBarCenterBoxAndTheLanguageMenuOfTheSetupBar) {
   EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 250);  // LANGUAGE..., the default item
   ui.Press(KEY_ENTER);
   EXPECT_EQ(ui.CurrentSetup().EntryObject, 185);
-  EXPECT_EQ(ui.CurrentSetup().SelectedButton, 89);  // LOCAL SETTINGS stays selected
+  EXPECT_EQ(ui.CurrentSetup().SelectedButton, 89);     // LOCAL SETTINGS stays selected
   EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 252);  // ENGLISH, the active one
   for (const char* language : kLanguages) EXPECT_TRUE(ui.Find(language).has_value()) << language;
   EXPECT_TRUE(ui.Find("LANGUAGE").has_value());
@@ -88,7 +88,7 @@ TEST(UimsSetup, AContinentShowsOnlyItsLanguagesAndOtherDigitsDoNothing) {
   EXPECT_TRUE(ui.Find("JAPANESE").has_value());
   EXPECT_FALSE(ui.Find("GERMAN").has_value());
   EXPECT_TRUE(ui.Find("ENGLISH").has_value());  // always there
-  ui.Press('0');  // Europe
+  ui.Press('0');                                // Europe
   EXPECT_EQ(ISC_GetContinent(), CONTINENT_EUROPE);
   EXPECT_TRUE(ui.Find("GERMAN").has_value());
   EXPECT_FALSE(ui.Find("KOREAN").has_value());
@@ -172,7 +172,8 @@ TEST(UimsSetup, SetupToPrinterPrintsTheScreenWithoutItsBarAndCleansUp) {
   ASSERT_TRUE(ui.Kernel().RunUntil([] { return ISC_IsPrinterBusy() == 0; }, 60000));
   ui.Settle();
   std::ifstream file(ui.Root() / "c" / "tmp" / "print.prt", std::ios::binary);
-  const std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string printed((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
   EXPECT_EQ(printed.rfind("%!PS-Adobe-3.0", 0), 0u);
   EXPECT_NE(printed.find("showpage"), std::string::npos);
   // No job or document left behind: all of them can be had again.

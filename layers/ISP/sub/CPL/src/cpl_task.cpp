@@ -132,6 +132,9 @@ void CPL_MainTask(std::uint32_t, std::uint32_t) {
 // Phases
 
 void CPL_Init() {
+  // A restart of the firmware links its table afresh.
+  sCommDefTbls.fill(nullptr);
+  sActiveCommDefTbl = 0;
   cpl_ResetFraming();
   cpl_ResetWriters();
   sPort = COM_INVALID;

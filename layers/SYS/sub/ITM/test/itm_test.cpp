@@ -215,9 +215,9 @@ TEST_F(Itm, ATaskCannotDestroyItself) {
       testing::ExitedWithCode(1), "ITM_DestroyTask: cannot commit harikiri...");
 }
 
-TEST_F(Itm, ThirteenNormalTasksFitAndTheFourteenthIsFatal) {
+TEST_F(Itm, FourteenNormalTasksFitAndTheFifteenthIsFatal) {
   EXPECT_EXIT(Boot([] {
-                for (int i = 0; i < 13; ++i) {
+                for (int i = 0; i < 14; ++i) {
                   Create(RecordName, "T", 5);
                 }
                 Create(RecordName, "ONEMORE", 5);

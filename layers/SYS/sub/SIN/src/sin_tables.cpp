@@ -20,7 +20,8 @@ const std::array<std::int32_t, SIN_MAX_PARAMETER_INDEX> sin_Parameters = {
     2,                       // 11 "HISR P2": kernel HISR priority
     512,                     // 12 not used
     3,                       // 13 not used
-    11,                      // 14 slots for normal tasks
+    12,                      // 14 slots for normal tasks: the firmware's eleven and one for a
+                             //    task of a test or the test tool
     1,                       // 15 slots for repetitive tasks
     10,                      // 16 slots for virtual consumer tasks
     2,                       // 17 slots for consumer task groups

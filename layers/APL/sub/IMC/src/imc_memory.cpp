@@ -1,0 +1,8 @@
+// imc_memory.cpp - the dataset pool emptied on request.
+#include "imc_local.h"
+#include "imc_memory.h"
+
+void IMC_ClearDatasetPool() {
+  imc_ClearDatasetPool();
+  imc_Notify(IMC_REPORT_DATASET_LIST);
+}
