@@ -7,6 +7,7 @@
 #include "ism.h"
 #include "kbm.h"
 #include "uim.h"
+#include "uim_game.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uims_pending.h"

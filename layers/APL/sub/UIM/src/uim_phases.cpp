@@ -2,6 +2,7 @@
 #include "apl_subs.h"
 #include "ism.h"
 #include "uim.h"
+#include "uim_game_local.h"
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uims_pending.h"
@@ -13,6 +14,7 @@ void UIM_Init() {
   ISM_RegisterRemoteStateHook();
   UIM_ResetMainState();
   uim_ForgetLayerConfiguration();
+  uim_ResetGames();
 }
 
 // Display configuration 1 (the five full-screen layers); the

@@ -65,5 +65,3 @@ void uims_PwsRegister() {}
 void uims_TgcRegister() {}
 
 void uims_DtfRegister() {}
-
-void UIM_CheckGameKeys(std::uint8_t, std::uint16_t) {}

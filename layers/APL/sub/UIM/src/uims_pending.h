@@ -45,5 +45,3 @@ void uims_DtfClearThresholdFlag();    // UIM_Startup: the one-time threshold fla
 void uims_PwsRegister();              // the power-sensor screen's error callback
 void uims_TgcRegister();              // the tracking-generator screen's calibration-lost callback
 void uims_DtfRegister();              // the distance-to-fault screen's calibration-lost callback
-// The hidden game launcher's key entry: every key event after it was handled.
-void UIM_CheckGameKeys(std::uint8_t single, std::uint16_t key);

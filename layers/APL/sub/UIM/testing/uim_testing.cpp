@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <utility>
 
 #include "apl.h"
 #include "app_task_testing.h"
@@ -27,6 +28,7 @@ namespace {
 // The harness's state that the firmware's callbacks reach. The test
 // thread writes it only while every firmware thread is parked.
 std::map<std::uint16_t, DrawnWindow> gWindows;
+std::vector<DrawnLine> gLooseLines;
 std::function<void()> gAfterStart;
 
 void AppendUtf8(std::string& out, std::uint32_t codePoint) {
@@ -58,9 +60,12 @@ void OnRemoved(std::uint16_t hWindow) { gWindows.erase(hWindow); }
 
 void OnGlyphs(std::uint16_t hWindow, std::int16_t x, std::int16_t y, const char* pBytes,
               std::size_t length, const TXT_FONT* pFont, std::uint8_t color, std::uint8_t grey) {
-  if (hWindow == WIM_NO_WINDOW) return;
-  gWindows[hWindow].lines.push_back(
-      DrawnLine{x, y, DecodeDrawnText(pBytes, length, pFont), color, grey});
+  DrawnLine line{x, y, DecodeDrawnText(pBytes, length, pFont), color, grey};
+  if (hWindow == WIM_NO_WINDOW) {
+    gLooseLines.push_back(std::move(line));
+    return;
+  }
+  gWindows[hWindow].lines.push_back(std::move(line));
 }
 
 constexpr WIM_DRAW_OBSERVER kObserver{OnPainting, OnRemoved, OnGlyphs};
@@ -107,6 +112,7 @@ UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
   std::filesystem::create_directories(mRoot.Path() / "FLASH", error);
   kvx_testing::CopyUiStores(mRoot.Path() / "FLASH");
   gWindows.clear();
+  gLooseLines.clear();
   gAfterStart = std::move(options.afterStart);
   if (options.simulator) ISC_SetSimulatorMode();
   DRV_Init();
@@ -184,6 +190,15 @@ std::optional<DrawnLine> UiHarness::Find(const std::string& text) const {
     for (const DrawnLine& line : window.lines) {
       if (line.text.find(text) != std::string::npos) return line;
     }
+  }
+  return std::nullopt;
+}
+
+const std::vector<DrawnLine>& UiHarness::LooseLines() const { return gLooseLines; }
+
+std::optional<DrawnLine> UiHarness::LooseLineAt(std::int16_t x, std::int16_t y) const {
+  for (auto it = gLooseLines.rbegin(); it != gLooseLines.rend(); ++it) {
+    if (it->x == x && it->y == y) return *it;
   }
   return std::nullopt;
 }

@@ -85,6 +85,10 @@ class UiHarness {
   const std::map<std::uint16_t, DrawnWindow>& Texts() const;
   // The first window line whose text contains `text`.
   std::optional<DrawnLine> Find(const std::string& text) const;
+  // Lines drawn outside every window (a hidden game's texts), oldest first.
+  const std::vector<DrawnLine>& LooseLines() const;
+  // The last loose line drawn at (x, y).
+  std::optional<DrawnLine> LooseLineAt(std::int16_t x, std::int16_t y) const;
   // The composed 320 x 240 frame of the simulated LCD (its colour
   // numbers), row 0 at the top (screen y 239).
   const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>& Frame() const { return mFrame; }
