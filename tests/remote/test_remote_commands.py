@@ -30,6 +30,9 @@ class Instrument(unittest.TestCase):
         self.client = kvx_remote.RemoteClient(self.program.read_remote_line())
         self.addCleanup(self.client.close)
         self.client.sync()
+        if "--power-on" in self.OPTIONS:
+            # The line answers while the switch-on is still under way.
+            self.wait_for_status(IS_SWITCHED_ON)
 
     def lines(self, data, count):
         """Sends `data` and returns the next `count` answer lines."""

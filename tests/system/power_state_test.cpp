@@ -135,7 +135,9 @@ TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToS
   EXPECT_LT(APL_GetWarmUpCount(), 1800u);
 
   EXPECT_GE(PressUntil(APL_STATE_OFF), 0);
-  mKernel->RunFor(100);
+  // The shutdown erases the user interface's windows in one more update
+  // pass, which waits for the next frame of the window's 200 ms timer.
+  mKernel->RunFor(300);
   EXPECT_EQ(DRV_TestAndClearStandbyFlag(), 1);
 }
 

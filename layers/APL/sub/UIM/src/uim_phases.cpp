@@ -13,8 +13,8 @@ void UIM_Init() {
   uims_SaveClearDefaultButton();
   ISM_RegisterRemoteStateHook();
   UIM_ResetMainState();
-  uim_ForgetLayerConfiguration();
   uim_ResetGames();
+  uim_ForgetLayerConfiguration();
 }
 
 // Display configuration 1 (the five full-screen layers); the
