@@ -46,3 +46,10 @@ void UIM_ApplyLayerConfiguration();
 // and whether a bar that opens selects its default button.
 void UIM_SetMessageBox(UIR_HANDLE hBox);
 void UIM_SetSelectDefaultButton(std::uint8_t flag);
+
+// Prints the rows of the instrument-status page that switch 26 selects
+// into the document at (x, y) mm in the font: each label at its row's
+// screen place, each value at the label's end (in that font) + 4. The
+// second argument is not used.
+void UIM_PrintInfoBox(std::uint8_t hDocument, std::uint8_t unused, std::uint16_t x,
+                      std::uint16_t y, const TXT_FONT* pFont);

@@ -15,3 +15,7 @@ void uim_AssignLayers();
 // A start has no display layers yet (UIM_Init): the next configuration
 // applied builds them.
 void uim_ForgetLayerConfiguration();
+
+// The PIN code box's digit buffer (tests check that it is wiped).
+#include <span>
+std::span<const char> uimo_PinCodeBoxDigitBuffer();

@@ -230,8 +230,11 @@ TEST(GameScreen, CancelGivesEverythingBackAndTheScreenAsItWas) {
   EXPECT_TRUE(dis_layerInfo[kUiObjectLayer].background);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_STATUS);
   // The windows stayed: the redraw painted the fixture again, as it was.
+  // The page's title line (image rows 0 to 12) shows the running clock.
   ASSERT_TRUE(ui.Find("STATUS FIXTURE"));
-  EXPECT_EQ(ui.Frame(), before);
+  constexpr std::size_t kBelowTitleLine = 13 * 320;
+  EXPECT_TRUE(std::equal(ui.Frame().begin() + kBelowTitleLine, ui.Frame().end(),
+                         before.begin() + kBelowTitleLine));
   // The user interface has its keys back.
   ui.Call([] { KBM_SetupNumericMode(1); });
   ui.Press(KEY_FREQ);

@@ -25,7 +25,9 @@ constexpr UIR_HANDLE kInfo488[] = {465};
 
 // {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfGetValue,
 //  psfGetNotfReq, psfGetPosX, psfGetPosY, Flags, TextColor, BackColor}; the geometry
-// comes with the screen that fills the box.
+// comes with the screen that fills the box (a box without it shows nothing). The
+// lines of the "INSTRUMENT SETUP" page (482) are placed already, with empty values
+// until the setup screen supplies them.
 const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {324, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[0]},
     {325, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[1]},
@@ -37,7 +39,7 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {331, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[7]},
     {332, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[8]},
     {333, {483, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[9]},
-    {334, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[10]},
+    {334, {482, 5, 0, "", 6, 192, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[10]},
     {335, {30, 2, 0, "Cable length", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[11]},
     {336, {14, 2, 0, "Cable", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[12]},
     {337, {486, 5, 0, "Cable", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[13]},
@@ -48,12 +50,12 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {342, {15, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[18]},
     {343, {16, 2, 0, "ffset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
     {344, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[20]},
-    {345, {482, 5, 0, "Printer Type", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[21]},
-    {346, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[22]},
-    {347, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[23]},
-    {348, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[24]},
-    {349, {482, 5, 0, "Language", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[25]},
-    {350, {482, 5, 0, "Date Format", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[26]},
+    {345, {482, 5, 0, "Printer Type", 6, 132, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[21]},
+    {346, {482, 5, 0, "", 6, 96, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[22]},
+    {347, {482, 5, 0, "", 6, 84, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[23]},
+    {348, {482, 5, 0, "", 6, 72, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[24]},
+    {349, {482, 5, 0, "Language", 6, 48, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[25]},
+    {350, {482, 5, 0, "Date Format", 6, 36, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[26]},
     {351, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[27]},
     {352, {480, 5, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[28]},
     {353, {480, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[29]},
@@ -100,11 +102,11 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {394, {30, 2, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[70]},
     {395, {6, 2, 0, "Start", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[71]},
     {396, {6, 2, 0, "Stop", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[72]},
-    {397, {482, 5, 0, "Model Number", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[73]},
-    {398, {482, 5, 0, "Software Version", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[74]},
-    {399, {482, 5, 0, "Calibration Date", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[75]},
-    {400, {482, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[76]},
-    {401, {482, 5, 0, "Pincode Protection", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[77]},
+    {397, {482, 5, 0, "Model Number", 6, 204, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[73]},
+    {398, {482, 5, 0, "Software Version", 6, 180, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[74]},
+    {399, {482, 5, 0, "Calibration Date", 6, 168, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[75]},
+    {400, {482, 5, 0, "", 6, 144, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[76]},
+    {401, {482, 5, 0, "Pincode Protection", 6, 120, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[77]},
     {402, {8, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[78]},
     {403, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[79]},
     {404, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[80]},

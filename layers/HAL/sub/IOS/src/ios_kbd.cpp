@@ -50,6 +50,9 @@ struct ios_KbdState {
 };
 
 ios_KbdState sKbd{};
+// Set by the user interface while a PIN code box is open; read by the key
+// processing task's reads (one firmware thread runs at a time).
+std::uint8_t sHideKeyData = 0;
 KRN_PIPE sKbdPipe{};
 std::array<std::uint8_t, IOS_KBD_PIPE_SIZE> sKbdPipeBuffer{};
 KRN_TIMER sKbdTimer{};
@@ -260,7 +263,12 @@ bool IOS_IsKeyCode(std::uint8_t keyCode) {
 
 // ---------------------------------------------------------------------------
 
-void ios_KbdInit() { sKbd = ios_KbdState{}; }
+void ios_KbdInit() {
+  sKbd = ios_KbdState{};
+  sHideKeyData = 0;
+}
+
+void IOS_HideKeyDataInTrace(std::uint8_t hide) { sHideKeyData = hide; }
 
 void ios_KbdStartup() {
   STATUS status = KRN_CreatePipe(&sKbdPipe, "KBDPIPE", sKbdPipeBuffer.data(), IOS_KBD_PIPE_SIZE,
@@ -289,6 +297,10 @@ std::uint16_t ios_KbdRead(void* pData, std::uint32_t timeoutMs) {
   }
   IDB_ASSERT(status == KRN_SUCCESS);
   *static_cast<std::uint8_t*>(pData) = byte;
-  IDB_TRACE_LINE(ios_TRACE_CODE, "READ KEYBOARD. DATA = %u", static_cast<unsigned>(byte));
+  if (sHideKeyData) {
+    IDB_TRACE_LINE(ios_TRACE_CODE, "READ KEYBOARD.");
+  } else {
+    IDB_TRACE_LINE(ios_TRACE_CODE, "READ KEYBOARD. DATA = %u", static_cast<unsigned>(byte));
+  }
   return 1;
 }

@@ -73,6 +73,10 @@ inline constexpr std::uint8_t IOS_KBD_NR_OF_ROWS = 7;
 inline constexpr std::uint8_t IOS_KBD_NR_OF_COLUMNS = 8;
 inline constexpr std::uint32_t IOS_KBD_PIPE_SIZE = 5;
 
+// 1 while a PIN is typed: the keyboard read's trace line then leaves out
+// the key data; 0 traces it again.
+void IOS_HideKeyDataInTrace(std::uint8_t hide);
+
 // Sets (pressed 1) or clears (0) a key in the matrix image. KEY_LEFT and
 // KEY_RIGHT pressed mark the knob as moved in that direction, released
 // clear the mark; a code not in the matrix is ignored.
