@@ -114,10 +114,13 @@ TEST_F(SimulatorPower, StartsInStandbyAndTheOnOffKeySwitchesOnAfterHalfASecondAn
   // measurement stops in the notification burst that follows.
   const std::int64_t switchOff =
       PressUntil([] { return APL_GetState() == APL_STATE_STANDBY && !KeysReachTheUserInterface(); });
-  // The power-off waits for the round that shows the switched-on screen,
-  // whose update pass waits for the next frame of the window's 200 ms timer.
+  // The power-off waits for the round that shows the switched-on screen.
+  // It starts the spectrum: the sweep's restart resets the trace and marker
+  // objects after the trace indicator and the marker viewer have drawn
+  // them, each drawing waiting for the next frame of the window's 200 ms
+  // timer, and the round's update pass waits for one more.
   EXPECT_GE(switchOff, 0);
-  EXPECT_LT(switchOff, 300);
+  EXPECT_LT(switchOff, 700);
 
   mKernel->RunFor(1000);
   EXPECT_EQ(APL_GetState(), APL_STATE_STANDBY);
@@ -135,10 +138,13 @@ TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToS
   EXPECT_LT(APL_GetWarmUpCount(), 1800u);
 
   EXPECT_GE(PressUntil(APL_STATE_OFF), 0);
-  // The shutdown erases the user interface's windows in one more update
-  // pass, which waits for the next frame of the window's 200 ms timer.
-  mKernel->RunFor(300);
-  EXPECT_EQ(DRV_TestAndClearStandbyFlag(), 1);
+  // The power-down first ends the spectrum measurement of the service mode,
+  // whose viewers finish the drawing they are at, and erases the user
+  // interface's windows in one more update pass: each waits for the next
+  // frame of the window's 200 ms timer.
+  bool standby = false;
+  EXPECT_TRUE(mKernel->RunUntil(
+      [&standby] { return standby = standby || DRV_TestAndClearStandbyFlag() == 1; }, 1000));
 }
 
 // "MAIN INIT" of a sub runs its INIT only the first time: ISM's INIT frees

@@ -16,7 +16,6 @@
 #include "idb.h"
 #include "idh.h"
 #include "imc.h"
-#include "imc_testing.h"
 #include "ism.h"
 #include "itm.h"
 #include "itt.h"
@@ -44,7 +43,15 @@ struct Seen {
   std::uint8_t rbwNotCoupled = 0;
   std::array<double, 3> markerHz{};
   std::array<double, 3> markerDbm{};
+  std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> frame{};
+  IMC_SETUP beforeChannelPower{};
+  IMC_SETUP afterChannelPower{};
+  std::int32_t channelPowerType = -1;
+  double channelPowerSpanHz = 0.0;
+  bool channelPowerObject = false;
   std::int32_t simTypeInZeroSpan = -1;
+  std::uint8_t memoryInZeroSpan = 0;
+  std::uint8_t memoryAfterSpan = 1;
   std::int32_t simTypeAfterSpan = -1;
 };
 Seen sSeen;
@@ -101,12 +108,35 @@ void PresetAndMeasure() {
       sSeen.markerDbm[k] = MBB_smrkGetMarkerLevel();
     });
   }
+  // The frame the window's timer composed last, after the markers' passes.
+  sSeen.frame = *reinterpret_cast<const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>*>(
+      SIM_GetLcdImage());
+  // Channel power and back: the spectrum's settings come back.
+  Locked([] {
+    IMC_GetMeasureSetup(&sSeen.beforeChannelPower);
+    IMC_msSetMeasurementType(MEASUREMENT_CHP);
+  });
+  ITM_SleepMilliseconds(2000);
+  Locked([] {
+    sSeen.channelPowerType = IMC_fcGetMeasurementType();
+    sSeen.channelPowerSpanHz = IMC_msGetSpan();
+    sSeen.channelPowerObject = IMC_GetChannelPowerDob() != nullptr;
+    IMC_msSetMeasurementType(MEASUREMENT_SPA);
+  });
+  ITM_SleepMilliseconds(2000);
+  Locked([] { IMC_GetMeasureSetup(&sSeen.afterChannelPower); });
   Locked([] { IMC_msSetSpan(0.0); });
   ITM_SleepMilliseconds(1000);
   sSeen.simTypeInZeroSpan = SimType();
+  // A memory stored in zero span belongs to the time axis.
+  Locked([] {
+    IMC_StoreMemoryTrace();
+    sSeen.memoryInZeroSpan = IMC_IsMemoryTraceAvailable();
+  });
   Locked([] { IMC_msSetSpan(kSpanHz); });
   ITM_SleepMilliseconds(1000);
   sSeen.simTypeAfterSpan = SimType();
+  Locked([] { sSeen.memoryAfterSpan = IMC_IsMemoryTraceAvailable(); });
   sSeen.done = true;
 }
 
@@ -115,8 +145,6 @@ void MeasurementTask(std::uint32_t, std::uint32_t) { PresetAndMeasure(); }
 class SpectrumMode : public testing::Test {
  protected:
   static void Hook(void* pMemory) {
-    // The manager's table does not hold the spectrum's row at start yet.
-    imc_testing::InstallSpectrumProcedures();
     SYS_ApplicationInitialize(pMemory);
     IDB_SetExitOnAssertion(1);
     ITM_CreateNormalTask(4096, 4, MeasurementTask, "MEASTEST", 0, nullptr, nullptr, 0,
@@ -139,6 +167,21 @@ class SpectrumMode : public testing::Test {
 };
 
 double Dbm(LIB_LEVEL level) { return (level + sSeen.unitOffset) / FACTOR_DB; }
+
+// The highest diagram row (0 at the bottom of the trace area, y 35) that
+// holds a trace pixel in the columns of points from..to (the controller
+// gives the points and lines of trace channels 0 and 1 the colour entries
+// 48 to 51); -1 for none.
+int TraceTop(const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>& frame, int from, int to) {
+  for (int row = 180; row >= 0; --row) {
+    const int y = 35 + row;
+    for (int point = from; point <= to; ++point) {
+      const std::uint8_t colour = frame[static_cast<std::size_t>(239 - y) * 320 + 19 + point];
+      if (colour >= 48 && colour <= 51) return row;
+    }
+  }
+  return -1;
+}
 
 TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   ASSERT_TRUE(mKernel->RunUntil([] { return sSeen.done; }, 30000));
@@ -170,10 +213,38 @@ TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   EXPECT_NEAR(points[0], 150, 3);
   EXPECT_NEAR(std::min(points[1], points[2]), 75, 3);
   EXPECT_NEAR(std::max(points[1], points[2]), 225, 3);
+  // In the LCD frame each carrier's top sits at its row against the
+  // reference line: -20 dBm is the top row 180, 10 dB per division gives
+  // 1.8 rows per dB.
+  const auto lcdRow = [](double dbm) { return 180.0 - (-20.0 - dbm) * 1.8; };
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(TraceTop(sSeen.frame, points[k] - 3, points[k] + 3), lcdRow(expected(points[k])),
+                1.0)
+        << k;
+  }
+  // Channel power ran with its standard's span and its object, and the
+  // spectrum got its frequencies, bandwidths and sweep time back.
+  EXPECT_EQ(sSeen.channelPowerType, MEASUREMENT_CHP);
+  EXPECT_NEAR(sSeen.channelPowerSpanHz, 4.608e6, 10.0);
+  EXPECT_TRUE(sSeen.channelPowerObject);
+  const IMC_SETUP& before = sSeen.beforeChannelPower;
+  const IMC_SETUP& after = sSeen.afterChannelPower;
+  EXPECT_EQ(after.MeasurementType, MEASUREMENT_SPA);
+  EXPECT_DOUBLE_EQ(after.StartFreq, before.StartFreq);
+  EXPECT_DOUBLE_EQ(after.StopFreq, before.StopFreq);
+  EXPECT_EQ(after.RbwIndex, before.RbwIndex);
+  EXPECT_EQ(after.AutoRbwIsActive, before.AutoRbwIsActive);
+  EXPECT_EQ(after.VbwIndex, before.VbwIndex);
+  EXPECT_EQ(after.AutoVbwIsActive, before.AutoVbwIsActive);
+  EXPECT_DOUBLE_EQ(after.SweepTime, before.SweepTime);
+  EXPECT_EQ(after.Detector, before.Detector);
   // Zero span selects the carriers' zero-span scenario, a span the
   // carriers again.
   EXPECT_EQ(sSeen.simTypeInZeroSpan, 9);
   EXPECT_EQ(sSeen.simTypeAfterSpan, 0);
+  // The memory stored in zero span leaves the frequency axis's memory empty.
+  EXPECT_EQ(sSeen.memoryInZeroSpan, 1);
+  EXPECT_EQ(sSeen.memoryAfterSpan, 0);
 }
 
 }  // namespace

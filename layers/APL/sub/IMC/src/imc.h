@@ -10,6 +10,7 @@
 
 #include "imc_cable.h"
 #include "imc_dataset.h"
+#include "imc_dtf.h"
 #include "imc_focus_getters.h"
 #include "imc_frequency.h"
 #include "imc_manager.h"
@@ -17,6 +18,7 @@
 #include "imc_measurement_time.h"
 #include "imc_presets.h"
 #include "imc_settings.h"
+#include "imc_standards.h"
 #include "imc_setup.h"
 #include "ism.h"
 

@@ -13,6 +13,8 @@
 #include "imc_markers.h"
 #include "imc_settings.h"
 #include "imc_settings_local.h"
+#include "imc_standards.h"
+#include "imc_standards_local.h"
 #include "imc_util.h"
 #include "mmm.h"
 
@@ -165,6 +167,12 @@ void imc_CoupleMarkers() {
   }
 }
 
+void imc_CoupleTdma() {
+  if (imc_IsReportPending(IMC_REPORT_SWEEP_TIME)) {
+    IMC_msSetTdmaMeasTime(imc_GetTdmaMeasTime(IMC_SETUP_MEASURE));
+  }
+}
+
 void imc_ResetCoupling() { sZeroSpanTransition = false; }
 
 namespace {
@@ -174,6 +182,44 @@ void SetBit(std::uint8_t (*get)(IMC_SETUP_INDEX), void (*set)(IMC_SETUP_INDEX, s
             bool value) {
   const std::uint8_t bit = value ? 1 : 0;
   if (get(IMC_SETUP_MEASURE) != bit) set(IMC_SETUP_MEASURE, bit);
+}
+
+// Bit 4: a calibration whose settings changed, or settings that no longer
+// match the chosen standard.
+bool DeviatesFromStandard(std::int32_t type) {
+  const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
+  switch (type) {
+    case MEASUREMENT_TRG:
+      return imc_GetTransmissionCalState(st) == 1 || imc_GetReflectionCalState(st) == 1;
+    case MEASUREMENT_DTF:
+      return imc_GetDtfCalState(st) == 1;
+    case MEASUREMENT_CHP:
+      switch (imc_GetChpStandard(st)) {
+        case CHP_STANDARD_USER:
+          return false;
+        case CHP_STANDARD_WCDMA:
+          return !imc_ChpMatchesWcdma();
+        case CHP_STANDARD_CDMAONE:
+          return !imc_ChpMatchesCdmaOne();
+        case CHP_STANDARD_CDMA2000:
+          return !imc_ChpMatchesCdma2000();
+        default:
+          IDB_ASSERT_MSG(false, "illegal standard");
+          return false;
+      }
+    case MEASUREMENT_TDA:
+      switch (imc_GetTdmaStandard(st)) {
+        case TDMA_STANDARD_USER:
+          return false;
+        case TDMA_STANDARD_GSM:
+          return !imc_TdmaMatchesGsm();
+        default:
+          IDB_ASSERT_MSG(false, "illegal standard");
+          return false;
+      }
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -206,13 +252,6 @@ void imc_UpdateIndicatorFlags() {
                   IMC_REPORT_SWEEP_TIME, IMC_REPORT_AUTO_SWEEP_TIME,
                   IMC_REPORT_CHANNEL_BANDWIDTH, IMC_REPORT_TDMA_MEAS_TIME,
                   IMC_REPORT_DTF_MEAS_MODE, IMC_REPORT_FOCUS})) {
-    bool deviates = false;
-    if (type == MEASUREMENT_TRG) {
-      deviates = imc_GetTransmissionCalState(st) == 1 || imc_GetReflectionCalState(st) == 1;
-    } else if (type == MEASUREMENT_DTF) {
-      deviates = imc_GetDtfCalState(st) == 1;
-    }
-    // The channel-power and TDMA standards' checks come with the standards.
-    SetBit(imc_GetDeviatesFromStandard, imc_SetDeviatesFromStandard, deviates);
+    SetBit(imc_GetDeviatesFromStandard, imc_SetDeviatesFromStandard, DeviatesFromStandard(type));
   }
 }

@@ -2,8 +2,6 @@
 // start and stop; centre and span are derived from them and set through
 // the common writer, which also keeps the previous window for the
 // last-span function.
-#include <cstring>
-
 #include "imc_local.h"
 #include "imc_settings_local.h"
 #include "imc_util.h"
@@ -30,17 +28,6 @@ double imc_Span(IMC_SETUP_INDEX st) { return imc_GetStopFreq(st) - imc_GetStartF
 bool imc_IsFullSpan(IMC_SETUP_INDEX st) {
   return APL_F64_IsEqual(imc_GetStartFreq(st), imc_LowerFreq()) &&
          APL_F64_IsEqual(imc_GetStopFreq(st), IMC_FREQ_MAX);
-}
-
-// The cable of the live setup: the named model from the cable table, the
-// ideal cable for "<none>" (and for a name the table no longer holds).
-const DTF_CABLE_SPEC* imc_LiveCableSpec() {
-  const char* pName = imc_GetCableModel(IMC_SETUP_MEASURE);
-  if (std::strcmp(pName, IMC_GetNoCableModelName()) != 0) {
-    const IMC_CABLE_HANDLE hCable = IMC_FindCable(pName);
-    if (hCable != IMC_INVALID_CABLE_HANDLE) return IMC_GetCableSpec(hCable);
-  }
-  return IMC_GetIdealCableSpec();
 }
 
 IMC_SET_STATUS imc_SetCenterNormal(double c) {
@@ -124,7 +111,7 @@ IMC_SET_STATUS imc_SetCenterChannelPower(double c) {
 IMC_SET_STATUS imc_SetCenterDistance(double c) {
   IDB_ASSERT_MSG(!IMC_msIsZeroSpan(), "%s", "!IMC_msIsZeroSpan()");
   const double span = IMC_Round(
-      MBB_dtfQuerySpan(imc_GetCableLength(IMC_SETUP_MEASURE), imc_LiveCableSpec()), 20.0, 0);
+      MBB_dtfQuerySpan(imc_GetCableLength(IMC_SETUP_MEASURE), imc_GetLiveCableSpec()), 20.0, 0);
   return imc_SetCenterWithSpan(c, span, IMC_DTF_FREQ_MIN);
 }
 
@@ -289,6 +276,12 @@ IMC_SET_STATUS IMC_msSetSpan(double hz) {
     span = maxSpan;
     status = IMC_SET_MAX_REACHED;
   }
+  const bool centerMoved = imc_SetSpanAroundCenter(span, lowest);
+  if (status != IMC_SET_OK) return status;
+  return centerMoved ? IMC_SET_CENTER_CHANGED : IMC_SET_OK;
+}
+
+bool imc_SetSpanAroundCenter(double span, double lowest) {
   const double center = IMC_msGetCenterFreq();
   double start = center - span / 2.0;
   double stop = center + span / 2.0;
@@ -301,8 +294,7 @@ IMC_SET_STATUS IMC_msSetSpan(double hz) {
     start = IMC_FREQ_MAX - span;
   }
   imc_SetStartStop(start, stop);
-  if (status != IMC_SET_OK) return status;
-  return APL_F64_IsEqual(IMC_msGetCenterFreq(), center) ? IMC_SET_OK : IMC_SET_CENTER_CHANGED;
+  return !APL_F64_IsEqual(IMC_msGetCenterFreq(), center);
 }
 
 void IMC_msSwapFreqWindow() {

@@ -32,16 +32,13 @@ imcm_STATE sState{};
 // switched on.
 std::int32_t sStandbyType = MEASUREMENT_NON;
 
-// The rows of the types whose modes are not built yet do nothing.
+// The rows of the types whose modes are not built yet (tracking
+// generator, power sensor, distance to fault) do nothing.
 constexpr imc_MODE_PROCEDURES kNoProcedures{};
 
-// The spectrum's row (imc_SpectrumProcedures) is not in the table at start
-// yet: its viewers need display layers that the screens do not assign yet,
-// and switching off must first wait for its running sweep. Until then a
-// whole-firmware test installs it.
 std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
-    &imc_NoMeasurementProcedures, &kNoProcedures, &kNoProcedures, &kNoProcedures,
-    &kNoProcedures,               &kNoProcedures, &kNoProcedures};
+    &imc_NoMeasurementProcedures, &imc_SpectrumProcedures,     &kNoProcedures, &kNoProcedures,
+    &imc_ChannelPowerProcedures,  &imc_TdmaPowerProcedures,    &kNoProcedures};
 
 using imcm_ROUTINE = void (*)();
 using imcm_OPERATION = imcm_ROUTINE imc_MODE_PROCEDURES::*;
@@ -171,9 +168,25 @@ std::int32_t imcm_GetMeasType() { return sState.measType; }
 
 void imcm_Init() {
   sState = imcm_STATE{};
+  // The parts of the types 2, 3 and 6 join here with their modes.
   imc_tracInit();
   imc_markInit();
+  imc_chpwInit();
+  imc_tdmaInit();
   imc_ResetCoupling();
+}
+
+void imcm_Shutdown() {
+  imcm_Run(sState.recallType, &imc_MODE_PROCEDURES::RecallHide);
+  if (sState.measType == MEASUREMENT_NON) return;
+  // The viewers let go first: their pending redraws, each waiting for a
+  // frame of the LCD, are dropped, and the sweep's last hand-over of data
+  // no longer waits for them.
+  imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Hide);
+  MMM_StopSweep();
+  imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Leave);
+  sState.measType = MEASUREMENT_NON;
+  imcm_Run(MEASUREMENT_NON, &imc_MODE_PROCEDURES::Enter);
 }
 
 void imcm_HandleNotification() {

@@ -36,9 +36,15 @@ IMC_DATASET_HANDLE IMC_GetRecallDataset();
 // null while no measurement runs.
 IMC_DATASET_HANDLE IMC_CreateMeasurementDataset(IMC_DATASET_TYPE datasetType);
 
-// The live measurement's data objects; null while the active type has none.
+// The live measurement's data objects. The trace: null while the active
+// type has none (off, power sensor). The others assert when the active type
+// has none: the marker object (spectrum, tracking generator, distance to
+// fault), the channel-power, TDMA-power and power-sensor objects.
 DOB_HANDLE IMC_GetTraceDob();
 DOB_HANDLE IMC_GetMarkerDob();
+DOB_HANDLE IMC_GetChannelPowerDob();
+DOB_HANDLE IMC_GetTdmaDob();
+DOB_HANDLE IMC_GetPowerSensorDob();
 // The memory trace of the current display's axis (frequency, time or
 // distance).
 DOB_HANDLE IMC_GetMemoryTraceDob();

@@ -155,5 +155,3 @@ void imc_markRecallDataset(IMC_DATASET_HANDLE hDataset) {
 
 DOB_HANDLE imc_markGetMeasureMarkerDobHandle() { return sState.hMeasureMarkerDob; }
 DOB_HANDLE imc_markGetRecallMarkerDobHandle() { return sState.hRecallMarkerDob; }
-
-DOB_HANDLE IMC_GetMarkerDob() { return sState.hMeasureMarkerDob; }

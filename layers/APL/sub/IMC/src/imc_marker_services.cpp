@@ -93,3 +93,70 @@ IMC_SET_STATUS IMC_msSetMarker2IsActive(std::uint8_t flag) {
   imc_SetMarker2IsActive(IMC_SETUP_MEASURE, flag);
   return IMC_SET_OK;
 }
+
+// The precondition is checked on the live setup that is written: the
+// focus setup may be a recalled dataset's.
+IMC_SET_STATUS IMC_msSetMarker2ToNextPeak() {
+  IDB_ASSERT_MSG(imc_GetMarker1IsActive(IMC_SETUP_MEASURE) != 0 &&
+                     imc_GetMarker2IsActive(IMC_SETUP_MEASURE) != 0,
+                 "%s", "( IMC_fcGetMarker1IsActive() ) && (IMC_fcGetMarker2IsActive () )");
+  if (IsDistanceMode()) return IMC_msSetMarker2Position(0.0);
+  const double peak = MBB_smrkGetNextPeakFreq();
+  return IMC_msSetMarker2Position(peak < 0.0 ? IMC_msGetDefaultMarker2Position() : peak);
+}
+
+std::int32_t IMC_msGetMarkerMode() {
+  const std::uint8_t noise = imc_GetNoiseIsActive(IMC_SETUP_MEASURE);
+  const std::uint8_t count = imc_GetFreqCountIsActive(IMC_SETUP_MEASURE);
+  IDB_ASSERT_MSG(!(noise && count), "!(NoiseIsActive && FreqCountIsActive)");
+  if (count) return MARKER_MODE_FREQ_COUNT;
+  return noise ? MARKER_MODE_NOISE : MARKER_MODE_NORMAL;
+}
+
+IMC_SET_STATUS IMC_msSetMarkerMode(std::int32_t mode) {
+  if (mode < MARKER_MODE_NORMAL || mode > MARKER_MODE_FREQ_COUNT) {
+    IDB_ASSERT_MSG(false, "FALSE");
+    return IMC_SET_OK;
+  }
+  const std::uint8_t noise = mode == MARKER_MODE_NOISE ? 1 : 0;
+  const std::uint8_t count = mode == MARKER_MODE_FREQ_COUNT ? 1 : 0;
+  if (imc_GetNoiseIsActive(IMC_SETUP_MEASURE) != noise) {
+    imc_SetNoiseIsActive(IMC_SETUP_MEASURE, noise);
+  }
+  if (imc_GetFreqCountIsActive(IMC_SETUP_MEASURE) != count) {
+    imc_SetFreqCountIsActive(IMC_SETUP_MEASURE, count);
+  }
+  return IMC_SET_OK;
+}
+
+double IMC_fcGetDemodTime() { return imc_GetDemodTime(IMC_SETUP_FOCUS); }
+
+IMC_SET_STATUS IMC_msSetDemodTime(double seconds) {
+  constexpr double kMin = 0.1;
+  constexpr double kMax = 500.0;
+  imc_SetDemodTime(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(seconds, 0.001, 3), kMin, kMax));
+  return imc_LimitStatus(seconds, kMin, kMax);
+}
+
+std::uint8_t IMC_fcGetVolume() { return imc_GetVolume(IMC_SETUP_FOCUS); }
+
+IMC_SET_STATUS IMC_msSetVolume(std::int8_t percent) {
+  if (percent < 0) {
+    imc_SetVolume(IMC_SETUP_MEASURE, 0);
+    return IMC_SET_MIN_REACHED;
+  }
+  if (percent > 100) {
+    imc_SetVolume(IMC_SETUP_MEASURE, 100);
+    return IMC_SET_MAX_REACHED;
+  }
+  imc_SetVolume(IMC_SETUP_MEASURE, static_cast<std::uint8_t>(percent));
+  return IMC_SET_OK;
+}
+
+std::int32_t IMC_fcGetDemodType() { return imc_GetDemodType(IMC_SETUP_FOCUS); }
+
+IMC_SET_STATUS IMC_msSetDemodType(std::int32_t type) {
+  imc_SetDemodType(IMC_SETUP_MEASURE, type);
+  imc_SetDemodIsActive(IMC_SETUP_MEASURE, type != DEMOD_OFF ? 1 : 0);
+  return IMC_SET_OK;
+}

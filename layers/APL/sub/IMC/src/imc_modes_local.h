@@ -33,6 +33,9 @@ struct imc_MODE_PROCEDURES {
 extern const imc_MODE_PROCEDURES imc_NoMeasurementProcedures;
 // The row of type 1: the spectrum.
 extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
+// The rows of types 4 and 5: channel power and TDMA power.
+extern const imc_MODE_PROCEDURES imc_ChannelPowerProcedures;
+extern const imc_MODE_PROCEDURES imc_TdmaPowerProcedures;
 
 // The procedures of `type` (0..6); another type asserts "unknown
 // measurement type".
@@ -51,5 +54,8 @@ void imc_SetAcceptPending();
 void imcm_Init();
 // The type whose procedures run.
 std::int32_t imcm_GetMeasType();
+// Power goes down: the recall viewers are hidden, the sweep stops and the
+// active type is left for type 0 at once, while the layers below still run.
+void imcm_Shutdown();
 // The notification pass over the reports being handled.
 void imcm_HandleNotification();

@@ -23,6 +23,11 @@ void imc_tracRecallShow();
 void imc_tracRecallHide();
 void imc_tracRecallDataset(IMC_DATASET_HANDLE hDataset);
 DOB_HANDLE imc_tracGetMeasureTraceDobHandle();  // null before Enter
+// The memory trace of the current display's axis: its object, the copy of
+// the live trace onto it (a shown memory is redrawn), whether it is filled.
+DOB_HANDLE imc_tracGetMemoryTraceDob();
+void imc_tracStoreMemory();
+std::uint8_t imc_tracIsMemoryAvailable();
 DOB_HANDLE imc_tracGetRecallTraceDobHandle();
 
 // Marker part: the marker block, the live marker object and its viewer.
@@ -41,3 +46,34 @@ void imc_markRecallHide();
 void imc_markRecallDataset(IMC_DATASET_HANDLE hDataset);
 DOB_HANDLE imc_markGetMeasureMarkerDobHandle();
 DOB_HANDLE imc_markGetRecallMarkerDobHandle();
+
+// Channel-power part (type 4) and TDMA-power part (type 5): the power
+// block, the live power object, its viewer and the level adjustment.
+void imc_chpwInit();
+void imc_chpwEnter();  // after the trace part's Enter
+void imc_chpwLeave();
+void imc_chpwApply();
+void imc_chpwNotifyAll();
+void imc_chpwShow();
+void imc_chpwHide();
+void imc_chpwRestore(IMC_DATASET_HANDLE hDataset);
+void imc_chpwRecallEnter();
+void imc_chpwRecallLeave();
+void imc_chpwRecallShow();
+void imc_chpwRecallHide();
+void imc_chpwRecallDataset(IMC_DATASET_HANDLE hDataset);
+DOB_HANDLE imc_chpwGetMeasureDobHandle();
+void imc_tdmaInit();
+void imc_tdmaEnter();
+void imc_tdmaLeave();
+void imc_tdmaApply();
+void imc_tdmaNotifyAll();
+void imc_tdmaShow();
+void imc_tdmaHide();
+void imc_tdmaRestore(IMC_DATASET_HANDLE hDataset);
+void imc_tdmaRecallEnter();
+void imc_tdmaRecallLeave();
+void imc_tdmaRecallShow();
+void imc_tdmaRecallHide();
+void imc_tdmaRecallDataset(IMC_DATASET_HANDLE hDataset);
+DOB_HANDLE imc_tdmaGetMeasureDobHandle();

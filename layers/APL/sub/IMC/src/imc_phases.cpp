@@ -41,7 +41,11 @@ void IMC_Background() {}
 
 CONTROL_TYPE IMC_Calibrate(CONTROL_TYPE control) { return control; }
 
+// The measurement ends first: the drivers below stop after this phase, and
+// the notification pass of a switch-off in the same power transition would
+// come too late.
 void IMC_Stop() {
+  imcm_Shutdown();
   IMC_SaveCableFile();
   IMC_SaveDatasetFile();
 }

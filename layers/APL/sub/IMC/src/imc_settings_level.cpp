@@ -118,8 +118,10 @@ IMC_SET_STATUS IMC_msSetRefOffset(double offset) {
 
 std::int32_t IMC_fcGetRange() { return imc_GetRange(IMC_SETUP_FOCUS); }
 IMC_SET_STATUS IMC_msSetRange(std::int32_t range) {
+  const std::int32_t old = imc_GetRange(IMC_SETUP_MEASURE);
   imc_SetRange(IMC_SETUP_MEASURE, range);
   if (range == 5 || range == 6) imc_SetRfInput(IMC_SETUP_MEASURE, 0);
+  imc_ConvertDtfThreshold(old, range);
   return IMC_SET_OK;
 }
 

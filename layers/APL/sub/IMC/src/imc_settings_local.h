@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "apl_util.h"
+#include "imc_cable.h"
 #include "imc_frequency.h"
 #include "imc_settings.h"
 
@@ -17,6 +18,17 @@ std::uint8_t imc_SweepTimeIsCoupleable();
 // The common writer of the frequency axis: rounds to 10 Hz, stores start
 // and stop and moves the previous window along.
 void imc_SetStartStop(double start, double stop);
+// A window of `span` around the live centre, moved up to begin at `lowest`
+// or down to end at 3 GHz where it does not fit; true when the centre moved.
+bool imc_SetSpanAroundCenter(double span, double lowest);
+// The cable of the live setup: the named model of the cable table, the
+// ideal cable for "<none>" and for a name the table does not hold (a
+// recalled or received setup, a deleted cable).
+const DTF_CABLE_SPEC* imc_GetLiveCableSpec();
+// A range change in distance to fault into or out of the linear range
+// converts the threshold between percent and dB at the reference level.
+void imc_ConvertDtfThreshold(std::int32_t oldRange, std::int32_t newRange);
+
 // When the instrument switches on: whether a continuous sweep runs.
 void imc_InitSweepRunning();
 

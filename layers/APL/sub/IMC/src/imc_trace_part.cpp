@@ -277,9 +277,7 @@ void imc_tracRecallDataset(IMC_DATASET_HANDLE hDataset) {
 DOB_HANDLE imc_tracGetMeasureTraceDobHandle() { return sState.hMeasureTraceDob; }
 DOB_HANDLE imc_tracGetRecallTraceDobHandle() { return sState.hRecallTraceDob; }
 
-DOB_HANDLE IMC_GetTraceDob() { return sState.hMeasureTraceDob; }
-
-DOB_HANDLE IMC_GetMemoryTraceDob() {
+DOB_HANDLE imc_tracGetMemoryTraceDob() {
   const DOB_HANDLE hMemoryTraceDobHandle = sMemoryDob[tracCurrentMemory()];
   IDB_ASSERT_MSG(hMemoryTraceDobHandle != nullptr &&
                      DOB_QueryDataObjectType(hMemoryTraceDobHandle) == DOB_TRACE,
@@ -287,7 +285,7 @@ DOB_HANDLE IMC_GetMemoryTraceDob() {
   return hMemoryTraceDobHandle;
 }
 
-void IMC_StoreMemoryTrace() {
+void imc_tracStoreMemory() {
   const std::size_t memory = tracCurrentMemory();
   const DOB_HANDLE hMemory = sMemoryDob[memory];
   if (hMemory == nullptr || sState.hMeasureTraceDob == nullptr) return;
@@ -303,4 +301,4 @@ void IMC_StoreMemoryTrace() {
   sMemoryFilled[memory] = true;
 }
 
-std::uint8_t IMC_IsMemoryTraceAvailable() { return sMemoryFilled[tracCurrentMemory()] ? 1 : 0; }
+std::uint8_t imc_tracIsMemoryAvailable() { return sMemoryFilled[tracCurrentMemory()] ? 1 : 0; }

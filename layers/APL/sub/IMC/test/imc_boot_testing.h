@@ -39,9 +39,10 @@ inline const MMM_SAC_CALLS kImmediateSweepList = [] {
   return calls;
 }();
 
-// The core has no building blocks, viewers or display: the spectrum's row
-// does nothing here, and its parts are tested on the whole firmware.
-inline constexpr imc_MODE_PROCEDURES kNoSpectrumParts{};
+// The core has no building blocks, viewers or display: the rows of the
+// spectrum, channel power and TDMA power do nothing here, and their parts
+// are tested on the whole firmware.
+inline constexpr imc_MODE_PROCEDURES kNoParts{};
 
 class ImcBoot : public dob_testing::CoreBoot {
  protected:
@@ -50,7 +51,9 @@ class ImcBoot : public dob_testing::CoreBoot {
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
       MMM_SetSacCalls(&kImmediateSweepList);
-      imc_SetModeProcedures(MEASUREMENT_SPA, &kNoSpectrumParts);
+      for (const std::int32_t type : {MEASUREMENT_SPA, MEASUREMENT_CHP, MEASUREMENT_TDA}) {
+        imc_SetModeProcedures(type, &kNoParts);
+      }
       ISM_Init();
       ISM_CreateEventGroup();
       IMC_Init();

@@ -59,6 +59,45 @@ TEST_F(ImcCoupling, AutomaticSettingsFollowTheSpanAndTheDetector) {
   });
 }
 
+// Channel power takes the RBW from the channel bandwidth, distance to fault
+// in the distance mode from a tenth of the spectrum's share of the span.
+TEST_F(ImcCoupling, TheRbwFollowsTheChannelBandwidthOrTheDistanceSpan) {
+  Start([] {
+    struct Case {
+      const char* name;
+      std::int32_t type;
+      std::int32_t dtfMode;
+      double channelBandwidth;  // channel power
+      double cableLength;       // distance to fault
+      double rbwHz;
+      double vbwHz;
+    };
+    constexpr Case kCases[] = {
+        // cdmaOne: 1.23 MHz / 40 = 30.75 kHz, with the RMS detector's VBW.
+        {"channel power", MEASUREMENT_CHP, 0, 1.23e6, 0.0, 30e3, 300e3},
+        // 100 m: a span of 132.7 MHz, / 500 = 265 kHz.
+        {"distance", MEASUREMENT_DTF, MEAS_MODE_DTF, 0.0, 100.0, 300e3, 300e3},
+        // The reflection mode: span / 50 = 2.65 MHz.
+        {"reflection", MEASUREMENT_DTF, MEAS_MODE_REFLECTION, 0.0, 100.0, 1e6, 1e6},
+    };
+    for (const Case& c : kCases) {
+      IMC_SetPresetSetup();
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, c.type);
+      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, c.dtfMode);
+      IMC_msSetCenterFreq(1.5e9);
+      if (c.type == MEASUREMENT_CHP) {
+        IMC_msSetDetector(DETECTOR_RMS);
+        IMC_msSetChannelBandwidth(c.channelBandwidth);
+      } else {
+        IMC_msSetCableLength(c.cableLength);
+      }
+      Couple();
+      EXPECT_DOUBLE_EQ(IMC_msGetRbw(), c.rbwHz) << c.name;
+      EXPECT_DOUBLE_EQ(IMC_msGetVbw(), c.vbwHz) << c.name;
+    }
+  });
+}
+
 TEST_F(ImcCoupling, ZeroSpanSwitchesAutomaticRbwOffAndLeavingItBackOnUnlessChosenByHand) {
   Start([] {
     for (const bool byHand : {false, true}) {

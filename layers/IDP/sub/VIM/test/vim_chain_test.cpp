@@ -12,6 +12,7 @@
 
 #include "drv_cham.h"
 #include "drv_main.h"
+#include "isc.h"
 #include "itt.h"
 #include "mbb.h"
 #include "mmm.h"
@@ -39,8 +40,9 @@ std::uint16_t SweepPosition() {
   return position;
 }
 
-// Plays instrument control in a spectrum measurement: the fonts and layers
-// of the user interface, the viewers on a new trace object, and one sweep
+// Plays instrument control in a spectrum measurement (the firmware waits in
+// standby, so its own measurement and viewers stay off): the fonts and
+// layers of the user interface, the viewers on a new trace object, and one sweep
 // of the three-carrier signal from 1499.25 to 1500.75 MHz with the
 // reference level -20 dBm and 10 dB per division.
 void MeasurementTask(std::uint32_t, std::uint32_t) {
@@ -88,6 +90,9 @@ class VimChain : public testing::Test {
     kvx_testing::CopyUiStores(mRoot.Path() / "FLASH");
     sFonts = &fonts_;
     sShown = false;
+    // Simulator mode: the firmware starts in standby and leaves the program
+    // model and the viewers to this test.
+    ISC_SetSimulatorMode();
     DRV_Init();
     ITT_Init();
   }

@@ -17,4 +17,7 @@ void WIM_Background() {}
 
 CONTROL_TYPE WIM_Calibrate(CONTROL_TYPE control) { return control; }
 
-void WIM_Shutdown() {}
+// The display driver stops after this phase, while the firmware may still
+// run (the simulator keeps its tasks after a power-down): later update
+// passes leave the windows as they are and only ask for frames.
+void WIM_Shutdown() { WIM_EnableUpdate(0); }

@@ -1,0 +1,175 @@
+// imc_dtf_services.cpp - the distance-to-fault setting services: cable
+// model and length with the span they fix, the measurement mode and the
+// threshold line.
+#include <cmath>
+#include <cstring>
+
+#include "imc_dtf.h"
+#include "imc_local.h"
+#include "imc_markers.h"
+#include "imc_presets_local.h"
+#include "imc_settings_local.h"
+#include "imc_util.h"
+#include "lib_unit.h"
+#include "mbb_dtf.h"
+
+namespace {
+
+constexpr double kMinLengthCenter = 1.505e9;
+constexpr double kMaxLengthCenter = 2.999995e9;
+constexpr double kShortestLength = 3.0;
+constexpr double kLongestLength = 1000.0;
+constexpr std::int32_t kRangeLinear = 3;
+constexpr std::int32_t kUnitDbm = 0;
+constexpr std::int32_t kUnitDb = 5;
+
+}  // namespace
+
+const DTF_CABLE_SPEC* imc_GetLiveCableSpec() {
+  const char* pName = imc_GetCableModel(IMC_SETUP_MEASURE);
+  if (std::strcmp(pName, IMC_GetNoCableModelName()) != 0) {
+    const IMC_CABLE_HANDLE hCable = IMC_FindCable(pName);
+    if (hCable != IMC_INVALID_CABLE_HANDLE) return IMC_GetCableSpec(hCable);
+  }
+  return IMC_GetIdealCableSpec();
+}
+
+void IMC_fcGetCableModel(char* pCableModel, std::size_t capacity) {
+  IDB_ASSERT_MSG(pCableModel != nullptr, "%s", "pCableModel != NULL");
+  if (capacity == 0) return;
+  // The field may arrive without its terminator: at most its 15 characters.
+  const char* pName = imc_GetCableModel(IMC_SETUP_FOCUS);
+  const std::size_t length = strnlen(pName, APL_CABLE_MODEL_CHAR_NR);
+  const std::size_t n = length < capacity - 1 ? length : capacity - 1;
+  std::memcpy(pCableModel, pName, n);
+  pCableModel[n] = '\0';
+}
+
+double IMC_fcGetCableLength() { return imc_GetCableLength(IMC_SETUP_FOCUS); }
+
+IMC_SET_STATUS IMC_msSetCableLength(double metres) {
+  const DTF_CABLE_SPEC* pCable = imc_GetLiveCableSpec();
+  double shortest = IMC_RoundUp(MBB_dtfQueryMinLength(kMinLengthCenter, pCable), 1.0, 0);
+  if (shortest < kShortestLength) shortest = kShortestLength;
+  double longest = IMC_RoundDown(MBB_dtfQueryMinLength(kMaxLengthCenter, pCable), 1.0, 0);
+  if (longest > kLongestLength) longest = kLongestLength;
+  IMC_SET_STATUS status = imc_LimitStatus(metres, shortest, longest);
+  const double length = imc_Clamp(IMC_Round(metres, 1.0, 0), shortest, longest);
+
+  const double span = IMC_Round(MBB_dtfQuerySpan(length, pCable), 20.0, 0);
+  IDB_ASSERT_MSG(APL_F64_IsSmallerOrEqual(span, IMC_SPAN_MAX), "%s",
+                 "APL_F64_IsSmallerOrEqual( Span, IMC_SPAN_MAX)");
+  IDB_ASSERT_MSG(APL_F64_IsGreaterOrEqual(span, IMC_SPAN_MIN), "%s",
+                 "APL_F64_IsGreaterOrEqual( Span, IMC_SPAN_MIN)");
+  const bool centerMoved = imc_SetSpanAroundCenter(span, IMC_DTF_FREQ_MIN);
+  imc_SetCableLength(IMC_SETUP_MEASURE, length);
+  if (status == IMC_SET_OK && centerMoved) status = IMC_SET_CENTER_CHANGED;
+  IDB_ASSERT_MSG(std::fabs(MBB_dtfQuerySpan(length, pCable) -
+                           (imc_GetStopFreq(IMC_SETUP_MEASURE) -
+                            imc_GetStartFreq(IMC_SETUP_MEASURE))) <= 10.0,
+                 "%s",
+                 "fabs( MBB_dtfQuerySpan( CableLength, pCable) - ( imc_GetStopFreq( "
+                 "IMC_SETUP_MEASURE) - imc_GetStartFreq( IMC_SETUP_MEASURE))) <= 10.0");
+  return status;
+}
+
+std::int32_t IMC_msGetDtfMeasMode() { return imc_GetDtfMeasMode(IMC_SETUP_MEASURE); }
+
+IMC_SET_STATUS IMC_msSetDtfMeasMode(std::int32_t mode) {
+  const std::int32_t old = imc_GetDtfMeasMode(IMC_SETUP_MEASURE);
+  if (old == MEAS_MODE_DTF && mode != MEAS_MODE_DTF) imc_SaveDtfCenter();
+  if (old != MEAS_MODE_DTF && mode == MEAS_MODE_DTF) imc_RestoreDtfCenter();
+  switch (mode) {
+    case MEAS_MODE_DTF:
+    case MEAS_MODE_REFLECTION:
+      IMC_msSetUnit(kUnitDb);
+      IMC_msSetRange(1);
+      break;
+    case MEAS_MODE_SPECTRUM:
+      IMC_msSetUnit(kUnitDbm);
+      IMC_msSetRange(0);
+      break;
+    default:
+      IDB_ASSERT_MSG(false, "FALSE");
+      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, mode);
+      return IMC_SET_OK;
+  }
+  IMC_msSetShowMemoryIsActive(0);
+  IMC_msSetMarker1IsActive(0);
+  IMC_msSetMarker2IsActive(0);
+  IMC_msSetMarkerMode(MARKER_MODE_NORMAL);
+  IMC_msSetDemodType(DEMOD_OFF);
+  imc_SetDtfMeasMode(IMC_SETUP_MEASURE, mode);
+  return IMC_SET_OK;
+}
+
+double IMC_fcGetDtfThreshold() { return imc_GetDtfThreshold(IMC_SETUP_FOCUS); }
+
+IMC_SET_STATUS IMC_msSetDtfThreshold(double value) {
+  double min = 0.0;
+  double max = 100.0;
+  const std::int32_t range = imc_GetRange(IMC_SETUP_MEASURE);
+  if (range != kRangeLinear) {
+    double span = 0.0;
+    switch (range) {
+      case 0:
+        span = 100.0;
+        break;
+      case 1:
+        span = 50.0;
+        break;
+      case 2:
+        span = 20.0;
+        break;
+      default:
+        IDB_ASSERT_MSG(false, "unknown ref level");
+        break;
+    }
+    max = IMC_RoundDown(IMC_msGetRefLevel(), 1.0, 0);
+    min = IMC_RoundUp(max - span, 1.0, 0);
+  }
+  const IMC_SET_STATUS status = imc_LimitStatus(value, min, max);
+  imc_SetDtfThreshold(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(value, 1.0, 0), min, max));
+  return status;
+}
+
+IMC_SET_STATUS IMC_msResetDtfThreshold() {
+  const double r = IMC_Round(IMC_msGetRefLevel(), 1.0, 0);
+  double threshold = 0.0;
+  const std::int32_t range = imc_GetRange(IMC_SETUP_MEASURE);
+  switch (range) {
+    case 0:
+      threshold = r - 50.0;
+      break;
+    case 1:
+      threshold = r - 25.0;
+      break;
+    case 2:
+      threshold = r - 10.0;
+      break;
+    case kRangeLinear:
+      threshold = 50.0;
+      break;
+    default:
+      IDB_ASSERT_MSG(range > 7, "Invalid range");
+      break;
+  }
+  return IMC_msSetDtfThreshold(threshold);
+}
+
+std::uint8_t IMC_fcGetDtfThresholdIsVisible() {
+  return imc_GetDtfThresholdIsVisible(IMC_SETUP_FOCUS);
+}
+
+IMC_SET_STATUS IMC_msSetDtfThresholdVisible(std::uint8_t flag) {
+  imc_SetDtfThresholdIsVisible(IMC_SETUP_MEASURE, flag);
+  return IMC_SET_OK;
+}
+
+void imc_ConvertDtfThreshold(std::int32_t oldRange, std::int32_t newRange) {
+  if (imc_GetMeasurementType(IMC_SETUP_MEASURE) != MEASUREMENT_DTF) return;
+  if ((oldRange == kRangeLinear) == (newRange == kRangeLinear)) return;
+  if (newRange == 5 || newRange == 6) return;
+  IMC_msSetDtfThreshold(LIB_ConvertPercentLevel(imc_GetDtfThreshold(IMC_SETUP_MEASURE),
+                                                IMC_msGetRefLevel(), oldRange));
+}
