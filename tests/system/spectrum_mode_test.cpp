@@ -53,6 +53,11 @@ struct Seen {
   std::uint8_t memoryInZeroSpan = 0;
   std::uint8_t memoryAfterSpan = 1;
   std::int32_t simTypeAfterSpan = -1;
+  std::uint8_t storeStatus = 1;
+  std::uint8_t memoryAfterActivate = 0;
+  std::array<LIB_LEVEL, 301> memoryValues{};
+  LIB_LEVEL memoryUnitOffset = 0;
+  double memoryRbwHz = 0.0;
 };
 Seen sSeen;
 
@@ -137,6 +142,27 @@ void PresetAndMeasure() {
   ITM_SleepMilliseconds(1000);
   sSeen.simTypeAfterSpan = SimType();
   Locked([] { sSeen.memoryAfterSpan = IMC_IsMemoryTraceAvailable(); });
+  // A stored spectrum made the live one again fills the frequency memory
+  // with its trace; the live trace first gets a whole sweep of the span.
+  ITM_SleepMilliseconds(2000);
+  Locked([] {
+    sSeen.memoryRbwHz = IMC_msGetRbw();
+    sSeen.storeStatus = IMC_StoreDataset(
+        IMC_CreateDataset(IMC_GetTraceDob(), IMC_GetMarkerDob(), MEASUREMENT_SPA,
+                          IMC_DATASET_SAVE));
+    IMC_ActivateDataset(IMC_GetFirstDataset());
+  });
+  ITM_SleepMilliseconds(1000);
+  Locked([] {
+    sSeen.memoryAfterActivate = IMC_IsMemoryTraceAvailable();
+    const DOB_HANDLE hMemory = IMC_GetMemoryTraceDob();
+    IDH_ConsumerLockDataObject(hMemory);
+    for (std::int16_t i = 0; i < 301; ++i) {
+      sSeen.memoryValues[i] = DOB_TrcQueryMaxValue(hMemory, i);
+    }
+    sSeen.memoryUnitOffset = DOB_TrcQueryUnitOffset(hMemory);
+    IDH_ConsumerUnlockDataObject(hMemory);
+  });
   sSeen.done = true;
 }
 
@@ -245,6 +271,18 @@ TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   // The memory stored in zero span leaves the frequency axis's memory empty.
   EXPECT_EQ(sSeen.memoryInZeroSpan, 1);
   EXPECT_EQ(sSeen.memoryAfterSpan, 0);
+  // The activated dataset's trace is in the memory: the main carrier at
+  // the centre, at its level.
+  EXPECT_EQ(sSeen.storeStatus, 0);
+  EXPECT_EQ(sSeen.memoryAfterActivate, 1);
+  const int memoryPeak = IBB_FindPeak(sSeen.memoryValues.data(), 301, excursion);
+  EXPECT_NEAR(memoryPeak, 150, 3);
+  ASSERT_TRUE(memoryPeak >= 0 && memoryPeak < 301) << memoryPeak;
+  EXPECT_NEAR((sSeen.memoryValues[memoryPeak] + sSeen.memoryUnitOffset) / FACTOR_DB,
+              kvx_testing::ThreeCarrierLevelDbm(sSeen.startHz, sSeen.stopHz, memoryPeak,
+                                                sSeen.memoryRbwHz),
+              0.5)
+      << sSeen.memoryRbwHz;
 }
 
 }  // namespace
