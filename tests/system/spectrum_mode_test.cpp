@@ -146,6 +146,8 @@ void PresetAndMeasure() {
   // with its trace; the live trace first gets a whole sweep of the span.
   ITM_SleepMilliseconds(2000);
   Locked([] {
+    // The type change to channel power cleared the hand-chosen RBW, so
+    // leaving zero span coupled it again: the levels follow that RBW.
     sSeen.memoryRbwHz = IMC_msGetRbw();
     sSeen.storeStatus = IMC_StoreDataset(
         IMC_CreateDataset(IMC_GetTraceDob(), IMC_GetMarkerDob(), MEASUREMENT_SPA,
