@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "apl.h"
+#include "carrier_row.h"
 #include "data_root.h"
 #include "dob.h"
 #include "drv_cham.h"
@@ -183,16 +184,7 @@ TEST_P(MeasurementChain, TheThreeCarriersArriveAtTheirTracePointsAndLevels) {
   // 5 kHz per point from 1499.25 MHz, points 75, 150 and 225. Their tops
   // are a few points wide, with the simulation's random spread on them.
   const std::array<LIB_LEVEL, 301>& row = sSeen.maxValues;
-  const LIB_LEVEL excursion = static_cast<LIB_LEVEL>(6 * FACTOR_DB);
-  const int main = IBB_FindPeak(row.data(), 301, excursion);
-  EXPECT_NEAR(main, 150, 3);
-  EXPECT_NEAR(Dbm(row[main]), ExpectedDbm(main), 0.5);
-  const int side1 = IBB_FindPeak(row.data(), main, excursion);
-  const int side2 = IBB_FindPeak(row.data(), side1, excursion);
-  EXPECT_NEAR(std::min(side1, side2), 75, 3);
-  EXPECT_NEAR(std::max(side1, side2), 225, 3);
-  EXPECT_NEAR(Dbm(row[side1]), ExpectedDbm(side1), 0.5);
-  EXPECT_NEAR(Dbm(row[side2]), ExpectedDbm(side2), 0.5);
+  system_test::ExpectThreeCarriers(row, sSeen.unitOffset, ExpectedDbm);
   // Marker 1 on the main carrier reads the same level in dBm.
   EXPECT_NEAR(sSeen.markerDbm, ExpectedDbm(150), 0.5);
   // Between the carriers and beside them: the noise floor.

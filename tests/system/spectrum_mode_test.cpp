@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "apl.h"
+#include "carrier_row.h"
 #include "data_root.h"
 #include "dob.h"
 #include "drv_cham.h"
@@ -194,8 +195,6 @@ class SpectrumMode : public testing::Test {
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
-double Dbm(LIB_LEVEL level) { return (level + sSeen.unitOffset) / FACTOR_DB; }
-
 // The highest diagram row (0 at the bottom of the trace area, y 35) that
 // holds a trace pixel in the columns of points from..to (the controller
 // gives the points and lines of trace channels 0 and 1 the colour entries
@@ -220,17 +219,7 @@ TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   const auto expected = [](int point) {
     return kvx_testing::ThreeCarrierLevelDbm(sSeen.startHz, sSeen.stopHz, point, kRbwHz);
   };
-  const std::array<LIB_LEVEL, 301>& row = sSeen.maxValues;
-  const LIB_LEVEL excursion = static_cast<LIB_LEVEL>(6 * FACTOR_DB);
-  const int main = IBB_FindPeak(row.data(), 301, excursion);
-  EXPECT_NEAR(main, 150, 3);
-  EXPECT_NEAR(Dbm(row[main]), expected(main), 0.5);
-  const int side1 = IBB_FindPeak(row.data(), main, excursion);
-  const int side2 = IBB_FindPeak(row.data(), side1, excursion);
-  EXPECT_NEAR(std::min(side1, side2), 75, 3);
-  EXPECT_NEAR(std::max(side1, side2), 225, 3);
-  EXPECT_NEAR(Dbm(row[side1]), expected(side1), 0.5);
-  EXPECT_NEAR(Dbm(row[side2]), expected(side2), 0.5);
+  system_test::ExpectThreeCarriers(sSeen.maxValues, sSeen.unitOffset, expected);
   // Marker 1 on the peak, then on the next lower peak twice: each carrier
   // reads its own level.
   std::array<int, 3> points{};
@@ -277,7 +266,8 @@ TEST_F(SpectrumMode, AfterPresetTheTraceShowsTheThreeCarriersAtTheirLevels) {
   // the centre, at its level.
   EXPECT_EQ(sSeen.storeStatus, 0);
   EXPECT_EQ(sSeen.memoryAfterActivate, 1);
-  const int memoryPeak = IBB_FindPeak(sSeen.memoryValues.data(), 301, excursion);
+  const int memoryPeak = IBB_FindPeak(sSeen.memoryValues.data(), 301,
+                                      static_cast<LIB_LEVEL>(6 * FACTOR_DB));
   EXPECT_NEAR(memoryPeak, 150, 3);
   ASSERT_TRUE(memoryPeak >= 0 && memoryPeak < 301) << memoryPeak;
   EXPECT_NEAR((sSeen.memoryValues[memoryPeak] + sSeen.memoryUnitOffset) / FACTOR_DB,
