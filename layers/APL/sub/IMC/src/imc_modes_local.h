@@ -37,6 +37,11 @@ extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
 extern const imc_MODE_PROCEDURES imc_ChannelPowerProcedures;
 extern const imc_MODE_PROCEDURES imc_TdmaPowerProcedures;
 
+// The calibration-lost callbacks the screens registered, each called only
+// when one is registered (imc_calibration.h).
+void imc_CallCalibrationLost();
+void imc_CallDtfCalibrationLost();
+
 // The procedures of `type` (0..6); another type asserts "unknown
 // measurement type".
 const imc_MODE_PROCEDURES& imc_GetModeProcedures(std::int32_t type);
