@@ -141,6 +141,15 @@ TEST_F(TrackingGenerator, ALevelChangeMarksTheCalibrationAndAFrequencyChangeVoid
   EXPECT_EQ(+Live().ReflectionCalState, CAL_STATE_NONE);
   EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_ANALYSER);
   EXPECT_EQ(sLostCalls, 1);
+
+  // With no screen registered, a voided calibration calls nothing.
+  CalibrateTransmission();
+  Call([] {
+    IMC_SetCalibrationLostCallback(nullptr);
+    IMC_msSetStopFreq(kStopHz - 10e6, 0);
+  });
+  EXPECT_EQ(+Live().TransmissionCalState, CAL_STATE_NONE);
+  EXPECT_EQ(sLostCalls, 1);
 }
 
 TEST_F(TrackingGenerator, TheReflectionCalibrationRunsItsOpenAndShortSteps) {
