@@ -152,6 +152,10 @@ class SetupAndScreen(Transfers):
         # Node 40 does not exist: refused, the setup unchanged.
         self.assertEqual(self.put_setup({40: b"\x00"}), b"2\r")
         self.assertEqual(self.query_setup()[1], changed)
+        # The frequency counter needs marker 1: the setup check refuses it.
+        self.assertEqual(self.put_setup({19: b"\x00\x01"}), b"2\r")
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertEqual(self.query_setup()[1], changed)
         # A whole setup sent back restores it.
         self.client.send(b"PS\r" + raw + b"\r")
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
@@ -298,6 +302,20 @@ class Datasets(Transfers):
         # DD deletes a locked dataset too.
         self.assertEqual(self.lines(b"DD\r'lk.2'\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.list_datasets(), "0")
+
+    def test_setup_nodes_sent_alone_keep_the_live_setup_after_a_dataset_query(self):
+        header, nodes, objects = self.query_dataset(b"")
+        rest = b"," + b",".join(header.split(b",")[1:])
+        self.assertEqual(self.put_dataset(b'"OLD.000"' + rest, nodes, objects), b"0\r")
+        start = bytes.fromhex("4197d78400000000")  # 100 MHz
+        self.assertEqual(self.put_setup({10: start}), b"0\r")
+        # Sending the stored dataset passes its older setup through the
+        # restore copy; a later PS of one node must not bring it back.
+        self.query_dataset(b"OLD.000")
+        stop = bytes.fromhex("41cdcd6500000000")  # 1 GHz
+        self.assertEqual(self.put_setup({11: stop}), b"0\r")
+        _, live = self.query_setup()
+        self.assertEqual((live[10], live[11]), (start, stop))
 
     def test_a_full_pool_refuses_a_new_name_but_not_a_replacement(self):
         header, nodes, objects = self.query_dataset(b"")
