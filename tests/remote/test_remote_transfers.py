@@ -129,13 +129,16 @@ class ResultQueries(Transfers):
         self.assertLess(position, 301)
 
     def test_result_object_by_measurement_type(self):
-        for wire, block_id in [(1, MARKER_ID), (4, POWER_ID), (5, POWER_ID)]:
+        for wire, block_id in [(1, MARKER_ID), (4, POWER_ID), (5, POWER_ID), (6, MARKER_ID),
+                               (3, POWER_SENSOR_ID)]:
             self.set_measurement_type(wire)
             self.client.send(b"QM\r")
             self.assertEqual(self.ack(), b"0\r", wire)
             _, got, _ = self.record()
             self.expect(b"\r")
             self.assertEqual(got, block_id, wire)
+        # The power-sensor measurement has no trace.
+        self.assertEqual(self.lines(b"QW\r'A'\r", 2), [b"0\r", b"2\r"])
 
 
 class SetupAndScreen(Transfers):
