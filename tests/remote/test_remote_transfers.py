@@ -117,8 +117,8 @@ class ResultQueries(Transfers):
 
     def test_a_slow_sweep_sends_the_latest_copy_after_the_wait(self):
         _, nodes = self.query_setup()
-        # Sweep time 3 s, set by hand.
-        slow = nodes[13][:2] + b"\x00" + struct.pack(">d", 3.0)
+        # Sweep time 10 s, set by hand.
+        slow = nodes[13][:2] + b"\x00" + struct.pack(">d", 10.0)
         self.assertEqual(self.put_setup({13: slow}), b"0\r")
         self.client.send(b"QW\r'A'\r")
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])

@@ -321,6 +321,8 @@ KRN_EVENT_GROUP* sac_Events();
 // gets what was taken.
 STATUS sac_TakeEvents(KRN_EVENT_FLAGS requested, UNSIGNED suspend, KRN_EVENT_FLAGS* pEvents);
 void sac_PostEvents(KRN_EVENT_FLAGS events);
+// True when one of `commands` is set, without taking it.
+bool sac_CommandPending(KRN_EVENT_FLAGS commands);
 void sac_ClearEvents(KRN_EVENT_FLAGS events);
 // The sweep the task runs (SAC_ILLEGAL_SWEEP_HANDLE when none).
 SAC_HANDLE sac_CurrentSweep();

@@ -213,6 +213,11 @@ STATUS sac_TakeEvents(KRN_EVENT_FLAGS requested, UNSIGNED suspend, KRN_EVENT_FLA
   return KRN_GetEvents(&sSacEvents, requested, KRN_OR_CONSUME, pEvents, suspend);
 }
 
+bool sac_CommandPending(KRN_EVENT_FLAGS commands) {
+  KRN_EVENT_FLAGS events = 0;
+  return KRN_GetEvents(&sSacEvents, commands, KRN_OR, &events, KRN_NO_SUSPEND) == KRN_SUCCESS;
+}
+
 void sac_PostEvents(KRN_EVENT_FLAGS events) {
   const STATUS status = KRN_SetEvents(&sSacEvents, events, KRN_OR);
   IDB_ASSERT_MSG(status == KRN_SUCCESS, "status == KRN_SUCCESS");

@@ -103,13 +103,14 @@ void sac_MergeOverload() {
   DRV_DdcClearOverload();
 }
 
-// One block; returns the number of points it reported.
-std::uint32_t sac_ReportTraceResults() {
+// One block: up to the next burst boundary, or with `flush` every stored
+// point; returns the number of points it reported.
+std::uint32_t sac_ReportTraceResults(bool flush) {
   sac_TraceResults& r = sTraceResults;
   const std::uint32_t stored = r.CurrentSample - r.firstUnreported;
   const std::uint32_t toBoundary =
       static_cast<std::uint32_t>(r.nextReportIndex) - r.firstUnreported + 1;
-  const std::uint32_t n = (stored < toBoundary) ? stored : toBoundary;
+  const std::uint32_t n = (flush || (stored < toBoundary)) ? stored : toBoundary;
   if (n == 0) return 0;
 
   const std::int32_t* pSample = sSample.data();
@@ -150,8 +151,9 @@ std::uint32_t sac_ReportTraceResults() {
   }
 
   r.firstUnreported = static_cast<std::uint16_t>(r.firstUnreported + n);
-  // The boundary moves on once the first unreported point has passed it.
-  if (r.firstUnreported > r.nextReportIndex) {
+  // The boundary moves on past the first unreported point (a flush may
+  // have passed several).
+  while ((r.burstSize != 0) && (r.firstUnreported > r.nextReportIndex)) {
     r.nextReportIndex = static_cast<std::uint16_t>(r.nextReportIndex + r.burstSize);
   }
   const SAC_TRACE_RESULT_CALLBACK pCallback = sac_QuerySamTraceCallback(sReportSweep);
@@ -224,10 +226,10 @@ void sac_ResetTraceResults(SAC_HANDLE hSweep) {
   sac_StartBookkeeping();
 }
 
-void sac_ReportAllTraceResults() {
-  while (sac_ReportTraceResults() != 0) {
-  }
-}
+// One callback for whatever is there: when the reports have fallen behind
+// (the callback takes longer than a burst takes to arrive), a hold or the
+// sweep's end then costs one callback, not one per burst.
+void sac_ReportAllTraceResults() { sac_ReportTraceResults(true); }
 
 bool sac_AllTracePointsStored() { return sTraceResults.CurrentSample == sTraceResults.TotalData; }
 
@@ -319,9 +321,12 @@ sac_RunResult sac_RunTraceSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
     } else {
       IDB_ASSERT_MSG(events & SWP_RES_AVAIL, "events & SWP_RES_AVAIL");
     }
+    // Burst by burst while no stop or hold waits: a slow callback lets the
+    // bursts pile up, and the command must not wait for all of them.
     if ((events & SWP_RES_AVAIL) && sac_BurstDue()) {
       sac_MergeOverload();
-      while (sac_BurstDue() && (sac_ReportTraceResults() != 0)) {
+      while (sac_BurstDue() && (sac_ReportTraceResults(false) != 0)) {
+        if (sac_CommandPending(SAC_EV_STOP | SAC_EV_HOLD)) break;
       }
     }
     if (done) return result;

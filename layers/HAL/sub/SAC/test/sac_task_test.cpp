@@ -222,6 +222,57 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SacLongPiece,
                            return std::string(info.param.id);
                          });
 
+// A trace callback that takes 20 ticks per block, as one that waits for a
+// display paced at 200 ms does: in a 10 s sweep bursts of 7 points come
+// every 12 ticks, so the reports fall behind the measurement.
+std::int32_t RecordSlowly(const SAC_TRACE_RESULT* pResult, std::uint8_t isLast) {
+  KRN_Sleep(20);
+  return sac_test::RecordTraceResult(pResult, isLast);
+}
+
+TEST(SacCommands, HoldAndStopInASlowSweepWithASlowCallbackAreAnsweredPromptly) {
+  for (const bool stop : {false, true}) {
+    UNSIGNED commandTicks = 0;
+    std::uint32_t pointsAtHold = 0;
+    std::uint32_t pointsWhileHeld = 0;
+    ASSERT_TRUE(RunInFirmware([&] {
+      TraceSweep sweep;
+      sweep.sweepTime = 10.0f;
+      sweep.burstSize = 7;
+      const SAC_HANDLE h = sac_test::CreateTraceSweep(sweep);
+      SAC_SetTraceResultCallback(h, RecordSlowly);
+      SAC_CheckSweep(h);
+      SAC_SetNrOfSweeps(1);
+      SAC_StartSweepList();
+      KRN_Sleep(250);
+      const UNSIGNED before = KRN_RetrieveClock();
+      if (stop) {
+        SAC_StopSweepList();
+      } else {
+        SAC_HoldSweep();
+      }
+      commandTicks = KRN_RetrieveClock() - before;
+      if (stop) {
+        EXPECT_EQ(sac_GetExecState(), EXEC_STATE_IDLE);
+        return;
+      }
+      pointsAtHold = sac_test::RecordedPoints();
+      KRN_Sleep(200);
+      pointsWhileHeld = sac_test::RecordedPoints();
+      SAC_ContinueSweep();
+      EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 2000));
+    }));
+    // At most the block in hand and, at a hold, the flush of the rest.
+    EXPECT_LE(commandTicks, 45u) << (stop ? "stop" : "hold");
+    if (stop) continue;
+    // Half the sweep was measured, and all of it was handed over at the hold.
+    EXPECT_GT(pointsAtHold, 100u);
+    EXPECT_EQ(pointsWhileHeld, pointsAtHold);
+    EXPECT_EQ(CheckBlockSequence(), 1u);
+    EXPECT_EQ(sac_test::RecordedPoints(), 301u);
+  }
+}
+
 TEST(SacCommands, AStopDuringASweepEndsItAndANewStartBeginsAtPointZero) {
   std::uint32_t pointsAtStop = 0;
   std::uint32_t pointsLater = 0;
