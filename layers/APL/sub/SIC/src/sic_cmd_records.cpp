@@ -1,0 +1,96 @@
+// sic_cmd_records.cpp - QC and WC: the records of the calibration data
+// object as one block sequence with two-byte block ids (the record ids),
+// each block the record's length word and data.
+//
+// The system-control record holds the user's PIN: its bytes go out on the
+// line only, never into a trace.
+#include "dob.h"
+#include "sic_local.h"
+#include "sic_service_local.h"
+
+namespace {
+
+// Set when a write of the sequence failed: the rest is not written.
+bool sWriteFailed = false;
+// Set once the record has called the block reader.
+bool sBlockRead = false;
+
+CPL_BLK_STATE sic_BlockState(std::uint8_t recordState, bool single) {
+  if (single) return CPL_BLK_COMPL;
+  switch (recordState) {
+    case 0: return CPL_BLK_BEGIN;
+    case 1: return CPL_BLK_CONT;
+    default: return CPL_BLK_END;
+  }
+}
+
+// One record as one block; a single record is the whole sequence.
+template <bool SINGLE>
+void sic_WriteRecordBlock(std::uint16_t recordId, std::uint16_t length, const std::uint8_t* pData,
+                          std::uint8_t state) {
+  if (sWriteFailed) return;
+  const CPL_BLK_STATE blockState = sic_BlockState(state, SINGLE);
+  sWriteFailed =
+      CPL_WriteBlockHeader(blockState, CPL_BLOCK_ID_2BYTE, recordId, length, CPL_RMT) != CPL_DONE ||
+      CPL_WriteBlockData(CPL_BLK_COMPL, pData, length) != CPL_DONE;
+}
+
+std::uint32_t sRecordCount = 0;
+
+void sic_CountRecord(std::uint16_t, std::uint16_t, const std::uint8_t*, std::uint8_t) {
+  ++sRecordCount;
+}
+
+std::uint8_t sic_ReadRecordBlock(std::uint8_t* pData, std::uint16_t* pLength) {
+  sBlockRead = true;
+  return CPL_ReadBlockData(pData, pLength) == CPL_DONE ? 0 : 1;
+}
+
+std::uint32_t sic_CountRecords(DOB_HANDLE hObject) {
+  sRecordCount = 0;
+  DOB_ForEachCalibrationRecord(hObject, sic_CountRecord);
+  return sRecordCount;
+}
+
+}  // namespace
+
+bool sic_SendCalibrationRecords(DOB_HANDLE hObject) {
+  const std::uint32_t count = sic_CountRecords(hObject);
+  if (count == 0) return false;
+  sWriteFailed = false;
+  DOB_ForEachCalibrationRecord(hObject,
+                               count == 1 ? sic_WriteRecordBlock<true> : sic_WriteRecordBlock<false>);
+  return true;
+}
+
+void SIC_CplQC() {
+  if (!sic_BeginCommand(SIC_CMD_QC)) return;
+  if (!sic_SendCalibrationRecords(DOB_hRamCalDataObject)) CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+}
+
+// Every block replaces the record of its id; the object is saved once all
+// blocks were taken, so the records survive a restart.
+void SIC_CplWC() {
+  if (!sic_BeginCommand(SIC_CMD_WC)) return;
+  bool failed = false;
+  for (;;) {
+    std::uint16_t id = 0;
+    std::uint16_t length = 0;
+    const CPL_STATUS header = CPL_ReadBlockHeader(CPL_BLOCK_ID_2BYTE, &id, &length);
+    if (header != CPL_DONE && header != CPL_MORE_AVAILABLE) {
+      sic_RefuseLine();
+      return;
+    }
+    sBlockRead = false;
+    if (DOB_PutCalibrationRecord(DOB_hRamCalDataObject, id, length, sic_ReadRecordBlock) != 0) {
+      failed = true;
+      if (!sBlockRead) CPL_SkipBlockData();
+    }
+    if (header == CPL_DONE) break;
+  }
+  if (failed || DOB_SaveRamCalDataObject() != 0) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    return;
+  }
+  CPL_WriteAcknowledge(CPL_ACK_OK);
+}
