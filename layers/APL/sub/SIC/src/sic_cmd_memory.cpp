@@ -83,7 +83,7 @@ void sic_WriteItems(std::uint32_t offset, std::uint16_t count, std::uint32_t ite
 }
 
 // Reads one non-decimal number of exactly `total` bytes into sIncoming and
-// the CR after it.
+// the CR after it; on failure the CR has not been read.
 bool sic_ReadExactly(std::uint32_t total) {
   std::uint32_t received = 0;
   for (;;) {
@@ -91,7 +91,9 @@ bool sic_ReadExactly(std::uint32_t total) {
     const CPL_STATUS status = CPL_ReadNonDecimalNumData(&sIncoming[received], &length);
     received += length;
     if (status == CPL_MORE_AVAILABLE && received < total) continue;
-    return status == CPL_DONE && received == total && sic_ReadSeparatorIs(CPL_PMT);
+    if (status != CPL_DONE || received != total) return false;
+    CPL_SEPARATOR separator = CPL_NOSEP;
+    return CPL_ReadSeparator(&separator) == CPL_DONE && separator == CPL_PMT;
   }
 }
 
@@ -106,7 +108,9 @@ void sic_Write(std::uint8_t command, std::uint32_t itemSize, STORE store) {
   CPL_WriteAcknowledge(CPL_ACK_OK);
   const std::uint32_t total = std::uint32_t{access.count} * itemSize;
   if (!sic_ReadExactly(total)) {
-    sic_RefuseLine();
+    // The data line's CR is still to come (the parameter line's was read).
+    CPL_SkipToMessageTerminator();
+    CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
     return;
   }
   for (std::uint32_t i = 0; i < access.count; ++i) {

@@ -107,7 +107,10 @@ constexpr std::uint16_t kLoopBackMax = 31;
 constexpr std::uint32_t kLoopBackTimeoutMs = 200;
 constexpr std::uint32_t kLoopBackBaudrate = 115200;
 
+// The sweep list stops while the measurement mode is changed: a sweep that
+// runs on across the change miscounts its samples.
 bool sic_LoopBack() {
+  SAC_StopSweepList();
   const std::uint32_t oldMode = DRV_GetMeasMode();
   DRV_SetMeasMode(DRV_MEAS_MODE_POWER_SENSOR);
   MSS_OpenComPort(PSP_PORT);
@@ -126,6 +129,8 @@ bool sic_LoopBack() {
   MSS_ControlComPort(PSP_PORT, DISABLE);
   MSS_CloseComPort(PSP_PORT);
   DRV_SetMeasMode(oldMode);
+  SAC_StartSweepList();
+  SAC_HoldSweep();
   return received == kLoopBackLength && std::memcmp(echo.data(), kLoopBackText, received) == 0;
 }
 
