@@ -19,6 +19,8 @@ std::uint8_t sic_Parameter(std::uint32_t entry) {
 
 }  // namespace
 
+std::uint8_t sic_GetConsumerTaskGroup() { return sConsumerTaskGroup; }
+
 void SIC_Init() {
   sConsumerTaskGroup = kNoGroup;
   sic_ResetContrastCal();
