@@ -3,8 +3,10 @@ sweep feed, the calibration commands and records, and the service
 sub-commands, against kvx3sim-headless on the virtual clock in the service
 state (entered with the service word)."""
 
+import struct
 import sys
 import unittest
+import zlib
 
 import kvx_remote
 from test_remote_commands import Instrument
@@ -40,6 +42,49 @@ def block2(block_id, data, last):
     first = (block_id >> 8) | (0x80 if last else 0)
     return bytes([first, block_id & 0xFF, len(data) >> 8, len(data) & 0xFF]) + bytes(data) + \
         bytes([sum(data) & 0xFF])
+
+
+def unfilter_png(png):
+    """The palette indices of an 8-bit palette PNG, top row first."""
+    assert png[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(png):
+        length = struct.unpack(">I", png[pos:pos + 4])[0]
+        kind, data = png[pos + 4:pos + 8], png[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", data[:10])
+            assert (depth, colour_type) == (8, 3)
+        elif kind == b"IDAT":
+            idat += data
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(width)
+    for y in range(height):
+        start = y * (width + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + width])
+        for x in range(width):
+            a = line[x - 1] if x else 0
+            b, c = previous[x], previous[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + b) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(line)
+        previous = line
+    return rows
+
+
+def trace_maxima(record):
+    """The 301 maximum levels of a trace record."""
+    two = record[40] == 0xC4
+    step, at = (8, 4) if two else (4, 0)
+    return [struct.unpack(">i", record[47 + step * i + at:51 + step * i + at])[0] for i in range(301)]
 
 
 class InService(Instrument):
@@ -94,6 +139,67 @@ class InService(Instrument):
             count = 4 if header == b"WB" else 2 if header == b"WW" else 2
             self.assertEqual(self.write(header, a, count, data), [b"0\r", b"0\r", b"1\r"], header)
             self.assertEqual(self.read_bytes(a, 4), bytes([10, 11, 12, 13]), header)
+
+    def fresh_trace(self):
+        self.client.send(b'QW\r"A"\r')
+        self.assertEqual(self.client.receive(4), b"0\r0\r")
+        blocks = read_blocks(self.client, two_byte_ids=False)
+        self.assertEqual(self.client.receive(1), b"\r")
+        return trace_maxima(blocks[0][1])
+
+    def feed(self, value, groups=301):
+        group = b"%d,%d,%d,1,%d.0" % (value, value, value, value * value)
+        return self.lines(b"GW\r1," + b",".join([group] * groups) + b"\r", 2)
+
+    def test_external_trace_data_replace_the_measured_points(self):
+        self.assertEqual(self.feed(100000), [b"0\r", b"0\r"])
+        # The sweep under way when the feed came may still hold measured
+        # points; the next one is the feed's.
+        self.fresh_trace()
+        flat = self.fresh_trace()
+        self.assertEqual(len(set(flat)), 1, flat)
+        # A feed cut off after 150 groups is refused and changes nothing.
+        self.assertEqual(self.feed(1000, groups=150), [b"0\r", b"1\r"])
+        self.fresh_trace()
+        self.assertEqual(self.fresh_trace(), flat)
+        # A wrong separator inside a group: the line is flushed.
+        self.assertEqual(self.lines(b"GW\r1,1;2,3,4,5.0\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.fresh_trace(), flat)
+
+    def screen_png(self):
+        self.client.send(b"QP\r")
+        self.assertEqual(self.client.receive(2), b"0\r")
+        read_blocks(self.client, two_byte_ids=False)
+        self.assertEqual(self.client.receive(1), b",")
+        size = int(self.client.receive_until(b",")[:-1])
+        png = b""
+        while len(png) < size:
+            self.client.send(b"0\r")
+            self.assertEqual(self.client.receive(4), b"0\r#0")
+            length = int.from_bytes(self.client.receive(3)[1:], "big")
+            png += self.client.receive(length)
+            self.client.receive(2)  # checksum and CR
+        return unfilter_png(png)
+
+    def test_contrast_test_pattern_on_the_screen(self):
+        self.assertEqual(self.lines(b"CL\r100\r", 2), [b"0\r", b"0\r"])
+        self.status()  # a command later the update pass has painted it
+        rows = self.screen_png()
+        # Colour numbers of the chequer's cells by row from y 0 (the
+        # screen's bottom row) upwards, then by column.
+        chequer = [[53, 56, 58, 53], [56, 58, 53, 56], [58, 53, 56, 58], [53, 56, 58, 53]]
+        index_of = {}
+        for row in range(4):
+            for column in range(4):
+                top = 239 - (row * 60 + 59)
+                cell = {rows[y][x] for y in (top, top + 30, top + 59)
+                        for x in (column * 80, column * 80 + 40, column * 80 + 79)}
+                self.assertEqual(len(cell), 1, (row, column))
+                index_of.setdefault(chequer[row][column], cell.pop())
+                self.assertEqual(index_of[chequer[row][column]],
+                                 rows[top + 30][column * 80 + 40], (row, column))
+        self.assertEqual(len(set(index_of.values())), 3)
+        self.assertEqual(self.lines(b"CL\r160\r", 2), [b"0\r", b"0\r"])
 
     def test_segmentation_back_to_automatic(self):
         self.assertEqual(self.lines(b"FS\r2\r", 2), [b"0\r", b"0\r"])
