@@ -268,6 +268,10 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"EX\r1021,1024\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.lines(b"EX\r1351,3\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.lines(b"EX\r5207\r", 2), [b"0\r", b"2\r"])
+        # The printer state signalled twice over: only the change reaches
+        # the print manager.
+        for state in [b"0", b"0", b"1", b"1"]:
+            self.assertEqual(self.lines(b"EX\r2555," + state + b"\r", 2), [b"0\r", b"0\r"])
         self.client.send(b"EX\r9999\r")
         self.assertEqual(self.client.receive(4), b"0\r0\r")
         self.assertEqual(self.client.receive_until(),
@@ -289,6 +293,17 @@ class SwitchedOnService(Instrument):
         for line in [b"EX\r2000\r", b"EX\r2666\r", b"EX\r2667\r", b"EX\r1010,1\r"]:
             self.assertEqual(self.lines(line, 2), [b"0\r", b"1\r"], line)
         self.assertTrue(self.status() & 0x2000)
+
+
+class InStandby(Instrument):
+    OPTIONS = ("--virtual-clock", "--remote=pty")
+
+    def test_segmentation_forced_before_switching_on(self):
+        self.assertTrue(self.status() & 0x0002)
+        self.assertEqual(self.lines(b"FS\r0\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"SO\r", 1), [b"0\r"])
+        self.wait_for_status(0x2000)
+        self.assertEqual(self.lines(b"FS\r2\r", 2), [b"0\r", b"0\r"])
 
 
 class StopOnPurpose(Instrument):

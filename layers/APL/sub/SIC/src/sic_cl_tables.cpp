@@ -1,7 +1,7 @@
 // sic_cl_tables.cpp - the 23 calibration sub-commands of CL by code.
 #include "sic_service_local.h"
 
-const std::array<sic_CL_ROW, SIC_NR_OF_CL_COMMANDS> sic_ClTable = {{
+constexpr std::array<sic_CL_ROW, SIC_NR_OF_CL_COMMANDS> sic_ClTable = {{
     {sic_ClPattern0Point0, 100},
     {sic_ClPattern0Point50, 110},
     {sic_ClPattern0Point100, 120},

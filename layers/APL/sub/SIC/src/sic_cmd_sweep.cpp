@@ -104,6 +104,13 @@ void SIC_CplFS() {
     sic_RefuseLine(CPL_ERR_INVALID_NUM_OF_PARAMETERS);
     return;
   }
+  // Without a running measurement (standby) there is no sweep to rebuild:
+  // the choice holds from the sweep's next build.
+  if (!MMM_IsSweepListStarted()) {
+    SAC_SetSegmentation(segmentation);
+    CPL_WriteAcknowledge(CPL_ACK_OK);
+    return;
+  }
   SAC_StopSweepList();
   SAC_SetSegmentation(segmentation);
   SAC_CheckSweep(MMM_GetSweep());

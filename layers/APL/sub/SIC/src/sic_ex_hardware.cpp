@@ -166,8 +166,11 @@ void sic_ExFiltering() {
   sic_Switch<std::uint8_t>(sic_ReadCommaUInt8, [](std::uint8_t on) { DOB_SetFiltering(on); });
 }
 
+// Only a change is signalled: the print manager stops the firmware on a
+// signal of the state it is already in.
 void sic_ExPrinterState() {
   sic_Switch<std::uint16_t>(sic_ReadCommaUInt16, [](std::uint16_t idle) {
+    if ((idle != 0) == (PIM_QueryPrinterBusy() == 0)) return;
     if (idle != 0) {
       PIM_SignalPrinterIdle();
     } else {

@@ -4,7 +4,7 @@
 // the start, or ends the program.
 #include "sic_service_local.h"
 
-const std::array<sic_EX_ROW, SIC_NR_OF_EX_COMMANDS> sic_ExTable = {{
+constexpr std::array<sic_EX_ROW, SIC_NR_OF_EX_COMMANDS> sic_ExTable = {{
     {sic_ExSlowAdc, 1001, SIC_EX_ALWAYS},
     {sic_ExCharging, 1010, SIC_EX_SERVICE_ONLY},
     {sic_ExContrast, 1012, SIC_EX_SERVICE_ONLY},
