@@ -12,33 +12,27 @@ namespace {
 
 // Set when a write of the sequence failed: the rest is not written.
 bool sWriteFailed = false;
+std::uint32_t sBlocksWritten = 0;
 // Set once the record has called the block reader.
 bool sBlockRead = false;
 
-CPL_BLK_STATE sic_BlockState(std::uint8_t recordState, bool single) {
-  if (single) return CPL_BLK_COMPL;
-  switch (recordState) {
-    case 0: return CPL_BLK_BEGIN;
-    case 1: return CPL_BLK_CONT;
-    default: return CPL_BLK_END;
-  }
-}
-
-// One record as one block; a single record is the whole sequence.
-template <bool SINGLE>
+// One record as one block. The walk gives the last record state 2, a
+// single one too: that one is the whole sequence.
 void sic_WriteRecordBlock(std::uint16_t recordId, std::uint16_t length, const std::uint8_t* pData,
                           std::uint8_t state) {
+  CPL_BLK_STATE blockState = CPL_BLK_END;
+  if (state == 0) {
+    blockState = CPL_BLK_BEGIN;
+  } else if (state == 1) {
+    blockState = CPL_BLK_CONT;
+  } else if (sBlocksWritten == 0) {
+    blockState = CPL_BLK_COMPL;
+  }
+  ++sBlocksWritten;
   if (sWriteFailed) return;
-  const CPL_BLK_STATE blockState = sic_BlockState(state, SINGLE);
   sWriteFailed =
       CPL_WriteBlockHeader(blockState, CPL_BLOCK_ID_2BYTE, recordId, length, CPL_RMT) != CPL_DONE ||
       CPL_WriteBlockData(CPL_BLK_COMPL, pData, length) != CPL_DONE;
-}
-
-std::uint32_t sRecordCount = 0;
-
-void sic_CountRecord(std::uint16_t, std::uint16_t, const std::uint8_t*, std::uint8_t) {
-  ++sRecordCount;
 }
 
 std::uint8_t sic_ReadRecordBlock(std::uint8_t* pData, std::uint16_t* pLength) {
@@ -46,21 +40,13 @@ std::uint8_t sic_ReadRecordBlock(std::uint8_t* pData, std::uint16_t* pLength) {
   return CPL_ReadBlockData(pData, pLength) == CPL_DONE ? 0 : 1;
 }
 
-std::uint32_t sic_CountRecords(DOB_HANDLE hObject) {
-  sRecordCount = 0;
-  DOB_ForEachCalibrationRecord(hObject, sic_CountRecord);
-  return sRecordCount;
-}
-
 }  // namespace
 
 bool sic_SendCalibrationRecords(DOB_HANDLE hObject) {
-  const std::uint32_t count = sic_CountRecords(hObject);
-  if (count == 0) return false;
   sWriteFailed = false;
-  DOB_ForEachCalibrationRecord(hObject,
-                               count == 1 ? sic_WriteRecordBlock<true> : sic_WriteRecordBlock<false>);
-  return true;
+  sBlocksWritten = 0;
+  DOB_ForEachCalibrationRecord(hObject, sic_WriteRecordBlock);
+  return sBlocksWritten > 0;
 }
 
 void SIC_CplQC() {

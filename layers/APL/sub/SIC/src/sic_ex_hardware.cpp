@@ -94,7 +94,11 @@ void sic_ExBacklight() {
 // every task sleeps.
 void sic_ExBuzzer() {
   std::uint16_t duration = 0;
-  if (!sic_ReadCommaUInt16(&duration, kCountBit)) return;
+  if (!sic_ReadSeparatorIs(CPL_PDS) || CPL_ReadUInt16(&duration) != CPL_DONE ||
+      !sic_ReadSeparatorIs(CPL_PMT)) {
+    sic_RefuseLine(kCountBit);
+    return;
+  }
   const std::uint32_t ms = std::uint32_t{duration} * 1000 / 1024;
   if (ms >= kMaxBuzzerMs) {
     sic_RefuseLine(kCountBit);
