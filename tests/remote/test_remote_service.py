@@ -259,6 +259,12 @@ class InService(Instrument):
         # are taken.
         self.assertEqual(self.lines(b"WC\r#0" + block2(0x7777, b"\x00\x02\x01\x00", True), 2),
                          [b"0\r", b"2\r"])
+        # A length word counting more bytes than came, and a sequence that
+        # does not start as one.
+        first_id, first = blocks[0]
+        short = first[:2 + 2]
+        self.assertEqual(self.lines(b"WC\r#0" + block2(first_id, short, True), 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"WC\rX\r", 2), [b"0\r", b"1\r"])
         self.assertEqual(self.records(), blocks)
 
     def test_service_sub_commands(self):
