@@ -52,15 +52,19 @@ bool sic_IsUsableCable(const char* pName, const DTF_CABLE_SPEC& spec) {
 // cannot be read, when no point or more than 20 come, or on another
 // separator.
 bool sic_ReadCableSpec(DTF_CABLE_SPEC* pSpec) {
-  if (CPL_ReadFloat64(&pSpec->velocity) != CPL_DONE || !sic_ReadSeparatorIs(CPL_PDS)) {
-    return false;
-  }
+  // The record packs its doubles at offsets of 4: they are read into
+  // aligned values first.
+  double velocity = 0.0;
+  if (CPL_ReadFloat64(&velocity) != CPL_DONE || !sic_ReadSeparatorIs(CPL_PDS)) return false;
+  pSpec->velocity = velocity;
   for (std::uint16_t n = 0; n < DTF_CABLE_LOSS_POINTS; ++n) {
-    DTF_CABLE_LOSS_POINT& point = pSpec->loss[n];
-    if (CPL_ReadFloat64(&point.frequencyMhz) != CPL_DONE || !sic_ReadSeparatorIs(CPL_PDS) ||
-        CPL_ReadFloat64(&point.lossDbPerMetre) != CPL_DONE) {
+    double frequency = 0.0;
+    double loss = 0.0;
+    if (CPL_ReadFloat64(&frequency) != CPL_DONE || !sic_ReadSeparatorIs(CPL_PDS) ||
+        CPL_ReadFloat64(&loss) != CPL_DONE) {
       return false;
     }
+    pSpec->loss[n] = {frequency, loss};
     pSpec->nrOfLossPoints = static_cast<std::uint16_t>(n + 1);
     CPL_SEPARATOR separator = CPL_NOSEP;
     if (CPL_ReadSeparator(&separator) != CPL_DONE) return false;

@@ -237,7 +237,8 @@ void SIC_CplCI() {
   }
   const sic_CONFIG_ITEM* pItem = sic_FindItem(kConfigItems, code);
   if (pItem == nullptr) {
-    // The value is left on the line.
+    // Its value is not taken for the next command.
+    CPL_SkipToMessageTerminator();
     sic_RefuseValue();
     return;
   }

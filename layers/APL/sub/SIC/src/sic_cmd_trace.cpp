@@ -8,7 +8,6 @@
 // torn down before its answer ends.
 #include <array>
 #include <atomic>
-#include <cmath>
 
 #include "drv_dcon.h"
 #include "idh.h"
