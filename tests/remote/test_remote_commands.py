@@ -164,7 +164,7 @@ class SwitchedOn(Instrument):
         self.assertEqual(self.status_word(), 0)  # a refusal sets no bit
         self.enter_service()
         self.assertTrue(self.refused(b"GL"))
-        self.assertEqual(self.lines(b"CL\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"CL\r9\r", 2), [b"0\r", b"2\r"])
         # EO powers the instrument down: every command is refused then.
         self.assertEqual(self.lines(b"EO\r", 1), [b"0\r"])
         for header in [b"IS", b"ID", b"SO", b"ST", b"CV"]:

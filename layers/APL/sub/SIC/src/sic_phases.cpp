@@ -5,6 +5,7 @@
 #include "apl_subs.h"
 #include "itm.h"
 #include "sic_local.h"
+#include "sic_service_local.h"
 #include "sin.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::uint8_t sic_GetConsumerTaskGroup() { return sConsumerTaskGroup; }
 
 void SIC_Init() {
   sConsumerTaskGroup = kNoGroup;
+  sic_ResetContrastCal();
   CPL_SetPreCommandFunction(sic_PreCommand);
   CPL_SetPostCommandFunction(sic_PostCommand);
 }

@@ -4,6 +4,7 @@
 // The ROM object is an image read from the flash file, so its section
 // count and lengths come from outside: every walk over sections stops at a
 // section that is too short, not a multiple of 4 or runs past the record.
+#include <array>
 #include <cstring>
 
 #include "dob_local.h"
@@ -22,6 +23,9 @@ DOB_HANDLE sRomCalDataObject = nullptr;
 // asked for then, and one runs after the round.
 bool sOpening = false;
 bool sSaveRequested = false;
+// One record's span while it is handed out or received: the largest
+// section and its length word.
+std::array<std::uint8_t, kSectionArea> sRecordSpan{};
 
 DOB_CALIBRATION_DATA_OBJECT* dob_Calibration(DOB_HANDLE hObject) {
   return reinterpret_cast<DOB_CALIBRATION_DATA_OBJECT*>(hObject);
@@ -252,4 +256,58 @@ std::uint8_t DOB_ReadCalSection(DOB_HANDLE hObject, std::uint16_t sectionId, std
     return result;
   }
   return section.pHeader->version > versionBefore ? 1 : 0;
+}
+
+namespace {
+
+constexpr std::uint16_t kLengthWordSize = 2;
+
+// The span of a record: the length word and the version and data.
+std::uint16_t dob_RecordLength(const DOB_CAL_SECTION_HEADER* pHeader) {
+  return static_cast<std::uint16_t>(kLengthWordSize + dob_SectionSpanLength(pHeader));
+}
+
+}  // namespace
+
+void DOB_ForEachCalibrationRecord(DOB_HANDLE hObject, DOB_CAL_RECORD_WRITE_FUNCTION pWriteFunction) {
+  IDB_ASSERT(pWriteFunction != NULL);
+  const std::uint32_t nrOfRecords = dob_ForEachSection(hObject, [](dob_Section) { return true; });
+  std::uint32_t index = 0;
+  dob_ForEachSection(hObject, [&](dob_Section section) {
+    const std::uint16_t spanLength = dob_SectionSpanLength(section.pHeader);
+    sRecordSpan[0] = static_cast<std::uint8_t>(spanLength >> 8);
+    sRecordSpan[1] = static_cast<std::uint8_t>(spanLength & 0xFF);
+    std::memcpy(&sRecordSpan[kLengthWordSize], dob_SectionSpan(section.pHeader), spanLength);
+    std::uint8_t state = index == 0 ? 0 : 1;
+    if (index + 1 == nrOfRecords) {
+      state = 2;
+    }
+    ++index;
+    pWriteFunction(section.pHeader->sectionId, dob_RecordLength(section.pHeader),
+                   sRecordSpan.data(), state);
+    return true;
+  });
+}
+
+std::uint8_t DOB_PutCalibrationRecord(DOB_HANDLE hObject, std::uint16_t recordId,
+                                      std::uint16_t length, DOB_CAL_READ_FUNCTION pReadFunction) {
+  IDB_ASSERT(pReadFunction != NULL);
+  const dob_Section section = dob_FindSection(hObject, recordId);
+  if (section.pHeader == nullptr || length > dob_RecordLength(section.pHeader)) {
+    return 1;
+  }
+  // Read aside first: a record that arrives broken leaves the section as
+  // it was.
+  std::uint16_t received = length;
+  if (pReadFunction(sRecordSpan.data(), &received) != 0 || received < kLengthWordSize ||
+      received > length) {
+    return 1;
+  }
+  const std::uint16_t lengthWord = static_cast<std::uint16_t>(sRecordSpan[0] << 8 | sRecordSpan[1]);
+  const std::uint16_t behind = static_cast<std::uint16_t>(received - kLengthWordSize);
+  if (lengthWord > behind) {
+    return 1;
+  }
+  std::memcpy(dob_SectionSpan(section.pHeader), &sRecordSpan[kLengthWordSize], behind);
+  return 0;
 }

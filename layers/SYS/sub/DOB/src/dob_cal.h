@@ -98,3 +98,24 @@ void DOB_WriteCalSections(DOB_HANDLE hObject, DOB_CAL_WRITE_FUNCTION pWriteFunct
 // that is not 0; else 1 when the stored version went up, 0 otherwise.
 std::uint8_t DOB_ReadCalSection(DOB_HANDLE hObject, std::uint16_t sectionId, std::uint16_t length,
                                 DOB_CAL_READ_FUNCTION pReadFunction);
+
+// ---------------------------------------------------------------------------
+// Records: the sections as a remote transfer moves them. A record's span is
+// a 16-bit length word (big-endian, the count of the bytes behind it) and
+// then the section's version and data as stored.
+
+// Called once per record: (record id, span length with the length word,
+// span, state: 0 first, 1 further, 2 last; a single record gets 2). The
+// span is valid during the call only.
+using DOB_CAL_RECORD_WRITE_FUNCTION = void (*)(std::uint16_t recordId, std::uint16_t length,
+                                               const std::uint8_t* pData, std::uint8_t state);
+// Calls `pWriteFunction` for every record of `hObject` in order.
+void DOB_ForEachCalibrationRecord(DOB_HANDLE hObject, DOB_CAL_RECORD_WRITE_FUNCTION pWriteFunction);
+// Lets `pReadFunction` read `length` bytes of record `recordId`'s span.
+// Returns 1 without calling it when there is no such record or `length`
+// exceeds the span; 1 when the read fails, brings no length word, or the
+// received length word exceeds the bytes read after it. The section is
+// written only on success (0), with the bytes read; the caller saves the
+// object.
+std::uint8_t DOB_PutCalibrationRecord(DOB_HANDLE hObject, std::uint16_t recordId,
+                                      std::uint16_t length, DOB_CAL_READ_FUNCTION pReadFunction);

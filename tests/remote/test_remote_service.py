@@ -1,0 +1,329 @@
+"""Black-box tests of the remote service commands: the memory window, the
+sweep feed, the calibration commands and records, and the service
+sub-commands, against kvx3sim-headless on the virtual clock in the service
+state (entered with the service word)."""
+
+import struct
+import sys
+import unittest
+import zlib
+
+import kvx_remote
+from test_remote_commands import Instrument
+
+PROGRAM = None
+
+DATA_OUT_OF_RANGE = 0x0004
+WINDOW_BASE = 0x00200000
+WINDOW_SIZE = 0x10000
+CAL_BLOCK_SIZE = 559
+
+
+def read_blocks(client, two_byte_ids):
+    """One block sequence ("#0", blocks up to the one with the last-block
+    bit): a list of (id, data)."""
+    assert client.receive(2) == b"#0"
+    blocks = []
+    while True:
+        id_bytes = client.receive(2 if two_byte_ids else 1)
+        last = bool(id_bytes[0] & 0x80)
+        block_id = int.from_bytes(id_bytes, "big") & (0x7FFF if two_byte_ids else 0x7F)
+        length = int.from_bytes(client.receive(2), "big")
+        data = client.receive(length)
+        checksum = client.receive(1)[0]
+        assert checksum == sum(data) & 0xFF, "checksum of block %d" % block_id
+        blocks.append((block_id, data))
+        if last:
+            return blocks
+
+
+def block2(block_id, data, last):
+    """A block with a two-byte id."""
+    first = (block_id >> 8) | (0x80 if last else 0)
+    return bytes([first, block_id & 0xFF, len(data) >> 8, len(data) & 0xFF]) + bytes(data) + \
+        bytes([sum(data) & 0xFF])
+
+
+def unfilter_png(png):
+    """The palette indices of an 8-bit palette PNG, top row first."""
+    assert png[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(png):
+        length = struct.unpack(">I", png[pos:pos + 4])[0]
+        kind, data = png[pos + 4:pos + 8], png[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", data[:10])
+            assert (depth, colour_type) == (8, 3)
+        elif kind == b"IDAT":
+            idat += data
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(width)
+    for y in range(height):
+        start = y * (width + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + width])
+        for x in range(width):
+            a = line[x - 1] if x else 0
+            b, c = previous[x], previous[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + b) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(line)
+        previous = line
+    return rows
+
+
+def trace_maxima(record):
+    """The 301 maximum levels of a trace record."""
+    two = record[40] == 0xC4
+    step, at = (8, 4) if two else (4, 0)
+    return [struct.unpack(">i", record[47 + step * i + at:51 + step * i + at])[0] for i in range(301)]
+
+
+class InService(Instrument):
+    def setUp(self):
+        super().setUp()
+        self.enter_service()
+
+    def read_bytes(self, address, count):
+        acknowledge, accepted, answer = self.lines(b"RB\r%d,%d\r" % (address, count), 3)
+        self.assertEqual((acknowledge, accepted), (b"0\r", b"0\r"))
+        self.assertTrue(answer.startswith(b"#H") and answer.endswith(b"\r"), answer)
+        return bytes.fromhex(answer[2:-1].decode())
+
+    def write(self, header, address, count, data):
+        return self.lines(b"%s\r%d,%d\r#H%s\r" % (header, address, count, data), 3)
+
+    def test_byte_word_and_long_round_trips_in_their_byte_orders(self):
+        a = WINDOW_BASE + 0x100
+        self.assertEqual(self.write(b"WB", a, 4, b"01020304"), [b"0\r"] * 3)
+        self.assertEqual(self.read_bytes(a, 4), bytes([1, 2, 3, 4]))
+        # Words and longs arrive most significant byte first and are kept
+        # little-endian; RW and RL read from the address rounded down, each
+        # item its own "#H" number, without separator or CR.
+        self.assertEqual(self.write(b"WW", a + 1, 2, b"AABBCCDD"), [b"0\r"] * 3)
+        self.assertEqual(self.read_bytes(a, 4), bytes([0xBB, 0xAA, 0xDD, 0xCC]))
+        self.client.send(b"RW\r%d,2\r" % (a + 1))
+        self.assertEqual(self.client.receive(4 + 12), b"0\r0\r#HAABB#HCCDD")
+        self.assertEqual(self.write(b"WL", a + 3, 1, b"11223344"), [b"0\r"] * 3)
+        self.assertEqual(self.read_bytes(a, 4), bytes([0x44, 0x33, 0x22, 0x11]))
+        self.client.send(b"RL\r%d,1\r" % (a + 2))
+        self.assertEqual(self.client.receive(4 + 10), b"0\r0\r#H11223344")
+        # FM fills.
+        self.assertEqual(self.lines(b"FM\r%d,3,165\r" % a, 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.read_bytes(a, 4), bytes([0xA5, 0xA5, 0xA5, 0x11]))
+
+    def test_accesses_outside_the_window_touch_nothing(self):
+        last = WINDOW_BASE + WINDOW_SIZE - 1
+        for line in [b"RB\r%d,1\r" % (last + 1), b"RB\r%d,2\r" % last, b"RB\r%d,1\r" % (WINDOW_BASE - 1),
+                     b"RB\r%d,0\r" % WINDOW_BASE, b"RB\r4294967295,2\r",
+                     b"RL\r%d,2\r" % (last - 3), b"RW\r%d,2\r" % (last - 1), b"FM\r%d,2,1\r" % last]:
+            self.assertEqual(self.lines(line, 2), [b"0\r", b"2\r"], line)
+            self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE, line)
+        # The last byte is in reach.
+        self.assertEqual(self.write(b"WB", last, 1, b"7E"), [b"0\r"] * 3)
+        self.assertEqual(self.read_bytes(last, 1), b"\x7e")
+
+    def test_a_write_with_wrong_data_writes_nothing(self):
+        a = WINDOW_BASE + 0x200
+        self.assertEqual(self.write(b"WB", a, 4, b"0A0B0C0D"), [b"0\r"] * 3)
+        for header, data in [(b"WB", b"0102"), (b"WB", b"0102030405"), (b"WW", b"010203"),
+                             (b"WL", b"01020304050607")]:
+            count = 4 if header == b"WB" else 2 if header == b"WW" else 2
+            self.assertEqual(self.write(header, a, count, data), [b"0\r", b"0\r", b"1\r"], header)
+            self.assertEqual(self.read_bytes(a, 4), bytes([10, 11, 12, 13]), header)
+
+    def fresh_trace(self):
+        self.client.send(b'QW\r"A"\r')
+        self.assertEqual(self.client.receive(4), b"0\r0\r")
+        blocks = read_blocks(self.client, two_byte_ids=False)
+        self.assertEqual(self.client.receive(1), b"\r")
+        return trace_maxima(blocks[0][1])
+
+    def feed(self, value, groups=301):
+        group = b"%d,%d,%d,1,%d.0" % (value, value, value, value * value)
+        return self.lines(b"GW\r1," + b",".join([group] * groups) + b"\r", 2)
+
+    def test_external_trace_data_replace_the_measured_points(self):
+        self.assertEqual(self.feed(100000), [b"0\r", b"0\r"])
+        # The sweep under way when the feed came may still hold measured
+        # points; the next one is the feed's.
+        self.fresh_trace()
+        flat = self.fresh_trace()
+        self.assertEqual(len(set(flat)), 1, flat)
+        # A feed cut off after 150 groups is refused and changes nothing.
+        self.assertEqual(self.feed(1000, groups=150), [b"0\r", b"1\r"])
+        self.fresh_trace()
+        self.assertEqual(self.fresh_trace(), flat)
+        # A wrong separator inside a group: the line is flushed.
+        self.assertEqual(self.lines(b"GW\r1,1;2,3,4,5.0\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.fresh_trace(), flat)
+
+    def screen_png(self):
+        self.client.send(b"QP\r")
+        self.assertEqual(self.client.receive(2), b"0\r")
+        read_blocks(self.client, two_byte_ids=False)
+        self.assertEqual(self.client.receive(1), b",")
+        size = int(self.client.receive_until(b",")[:-1])
+        png = b""
+        while len(png) < size:
+            self.client.send(b"0\r")
+            self.assertEqual(self.client.receive(4), b"0\r#0")
+            length = int.from_bytes(self.client.receive(3)[1:], "big")
+            png += self.client.receive(length)
+            self.client.receive(2)  # checksum and CR
+        return unfilter_png(png)
+
+    def test_contrast_test_pattern_on_the_screen(self):
+        self.assertEqual(self.lines(b"CL\r100\r", 2), [b"0\r", b"0\r"])
+        self.status()  # a command later the update pass has painted it
+        rows = self.screen_png()
+        # Colour numbers of the chequer's cells by row from y 0 (the
+        # screen's bottom row) upwards, then by column.
+        chequer = [[53, 56, 58, 53], [56, 58, 53, 56], [58, 53, 56, 58], [53, 56, 58, 53]]
+        index_of = {}
+        for row in range(4):
+            for column in range(4):
+                top = 239 - (row * 60 + 59)
+                cell = {rows[y][x] for y in (top, top + 30, top + 59)
+                        for x in (column * 80, column * 80 + 40, column * 80 + 79)}
+                self.assertEqual(len(cell), 1, (row, column))
+                index_of.setdefault(chequer[row][column], cell.pop())
+                self.assertEqual(index_of[chequer[row][column]],
+                                 rows[top + 30][column * 80 + 40], (row, column))
+        self.assertEqual(len(set(index_of.values())), 3)
+        self.assertEqual(self.lines(b"CL\r160\r", 2), [b"0\r", b"0\r"])
+
+    def test_segmentation_back_to_automatic(self):
+        self.assertEqual(self.lines(b"FS\r2\r", 2), [b"0\r", b"0\r"])
+        self.assertTrue(self.status() & 0x2000)
+
+    def cal_block(self):
+        self.client.send(b"CL\r1009\r")
+        self.assertEqual(self.client.receive(4), b"0\r0\r")
+        blocks = read_blocks(self.client, two_byte_ids=False)
+        self.assertEqual(self.client.receive(1), b"\r")
+        self.assertEqual([(i, len(d)) for i, d in blocks], [(100, CAL_BLOCK_SIZE)])
+        return blocks[0][1]
+
+    def write_cal_block(self, data):
+        return self.lines(b"CL\r1008,#0" + kvx_remote.block(100, data) + b"\r", 2)
+
+    def test_calibration_block_written_back_and_a_bad_date_refused(self):
+        block = bytearray(self.cal_block())
+        self.assertTrue(block[:14].isdigit(), block[:14])
+        self.assertEqual(self.write_cal_block(block), [b"0\r", b"0\r"])
+        self.assertEqual(self.cal_block(), block)
+        changed = bytearray(block)
+        changed[:14] = b"20100615123456"
+        changed[19] = 7
+        self.assertEqual(self.write_cal_block(changed), [b"0\r", b"0\r"])
+        self.assertEqual(self.cal_block(), changed)
+        for date in [b"20101315123456", b"20100230123456", b"2010061512345x", b"20100615246000"]:
+            bad = bytearray(changed)
+            bad[:14] = date
+            bad[20] = 9
+            self.assertEqual(self.write_cal_block(bad), [b"0\r", b"2\r"], date)
+        self.assertEqual(self.cal_block(), changed)
+        # A block of another length is refused as malformed.
+        self.assertEqual(self.write_cal_block(changed[:100]), [b"0\r", b"1\r"])
+        self.assertEqual(self.lines(b"CL\r9\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"CL\r1011\r", 3), [b"0\r", b"0\r", b"3\r"])
+
+    def records(self):
+        self.client.send(b"QC\r")
+        self.assertEqual(self.client.receive(2), b"0\r")
+        blocks = read_blocks(self.client, two_byte_ids=True)
+        self.assertEqual(self.client.receive(1), b"\r")
+        return blocks
+
+    def test_calibration_records_sent_and_written_back(self):
+        blocks = self.records()
+        ids = [i for i, _ in blocks]
+        self.assertIn(0x6400, ids)
+        self.assertEqual(len(set(ids)), len(ids))
+        for _, data in blocks:
+            self.assertEqual(int.from_bytes(data[:2], "big"), len(data) - 2)
+        sequence = b"#0" + b"".join(block2(i, d, k + 1 == len(blocks))
+                                    for k, (i, d) in enumerate(blocks))
+        self.assertEqual(self.lines(b"WC\r" + sequence, 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.records(), blocks)
+        # A record id that does not exist fails the transfer; the others
+        # are taken.
+        self.assertEqual(self.lines(b"WC\r#0" + block2(0x7777, b"\x00\x02\x01\x00", True), 2),
+                         [b"0\r", b"2\r"])
+        # A length word counting more bytes than came, and a sequence that
+        # does not start as one.
+        first_id, first = blocks[0]
+        short = first[:2 + 2]
+        self.assertEqual(self.lines(b"WC\r#0" + block2(first_id, short, True), 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"WC\rX\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.records(), blocks)
+
+    def test_service_sub_commands(self):
+        self.assertEqual(self.lines(b"EX\r1234\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE)
+        self.assertEqual(self.lines(b"EX\r1021,10240\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.lines(b"EX\r1021,1024\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"EX\r1351,3\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"EX\r5207\r", 2), [b"0\r", b"2\r"])
+        # The printer state signalled twice over: only the change reaches
+        # the print manager.
+        for state in [b"0", b"0", b"1", b"1"]:
+            self.assertEqual(self.lines(b"EX\r2555," + state + b"\r", 2), [b"0\r", b"0\r"])
+        self.client.send(b"EX\r9999\r")
+        self.assertEqual(self.client.receive(4), b"0\r0\r")
+        self.assertEqual(self.client.receive_until(),
+                         b"Stack name     Start          Stop           Used           Free\r")
+        rows = []
+        while True:
+            row = self.client.receive_until()
+            rows.append(row)
+            if self.client.nothing_within(1.0):
+                break
+        names = [r[:15].strip() for r in rows]
+        self.assertIn(b"CPLMTASK", names)
+        for row in rows:
+            self.assertRegex(row, rb"^.{15}(0x[0-9A-F]{8}     ){3}0x[0-9A-F]{8}\r$")
+
+
+class SwitchedOnService(Instrument):
+    def test_service_only_sub_commands_are_refused_while_on(self):
+        for line in [b"EX\r2000\r", b"EX\r2666\r", b"EX\r2667\r", b"EX\r1010,1\r"]:
+            self.assertEqual(self.lines(line, 2), [b"0\r", b"1\r"], line)
+        self.assertTrue(self.status() & 0x2000)
+
+
+class InStandby(Instrument):
+    OPTIONS = ("--virtual-clock", "--remote=pty")
+
+    def test_segmentation_forced_before_switching_on(self):
+        self.assertTrue(self.status() & 0x0002)
+        self.assertEqual(self.lines(b"FS\r0\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"SO\r", 1), [b"0\r"])
+        self.wait_for_status(0x2000)
+        self.assertEqual(self.lines(b"FS\r2\r", 2), [b"0\r", b"0\r"])
+
+
+class StopOnPurpose(Instrument):
+    def test_abort_test_with_exit_on_assertion_ends_the_program(self):
+        self.assertEqual(self.lines(b"EX\r2777,1\r", 2), [b"0\r", b"0\r"])
+        self.enter_service()
+        self.assertEqual(self.lines(b"EX\r2666\r", 2), [b"0\r", b"0\r"])
+        code, err = self.program.wait()
+        self.assertEqual(code, 1)
+        self.assertIn("Abort test", err)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    import test_remote_commands
+    test_remote_commands.PROGRAM = PROGRAM
+    unittest.main()
