@@ -114,6 +114,14 @@ TEST(UimsPin, ThreeWrongPinsLockUntilTheNextSwitchOnAndTheRightOneThenUnlocks) {
   EXPECT_EQ(UIM_GetMainState(), UIM_MAIN_STATE_NORMAL);
   EXPECT_FALSE(ui.Find("PIN code:").has_value());
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_FREQ);
+  // Unlocked, the status and setup pages show their values.
+  ui.Press(KEY_STATUS);
+  EXPECT_TRUE(ui.Find("INSTRUMENT STATUS").has_value());
+  ui.Press(KEY_SETUP);
+  EXPECT_TRUE(ui.Find("INSTRUMENT SETUP").has_value());
+  EXPECT_TRUE(ui.Find("X0.051").has_value());
+  const auto* pLock = UIR_GetVar<UIR_PARA_BOX_VAR>(401);  // "Pincode Protection"
+  EXPECT_EQ(ui.Texts().at(pLock->hValueWindow).lines.at(0).text, "On");
 }
 
 TEST(UimsPin, OneWrongThenTheRightPinUnlocksWithAllAttemptsBack) {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "apl.h"
+#include "drv_cham.h"
+#include "drv_misc.h"
 #include "idc.h"
 #include "imc.h"
 #include "imc_raw_setup_testing.h"
@@ -233,6 +236,35 @@ TEST(UimsSetupFactory, EnterKeepsEverythingAndYesRestoresTheDefaults) {
   EXPECT_EQ(IDC_GetContrast(), defaultContrast);
   EXPECT_EQ(ISC_GetPrinterType(), 1u);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_FREQ);
+}
+
+// ON lights the display at the stored backlight level and gives the keys
+// to the user interface; OFF takes both away.
+TEST(UimsPowerHooks, OnAndOffSwitchTheDisplayTheBacklightAndTheKeys) {
+  UiHarness ui({.simulator = true, .afterStart = {}});
+  ui.Call([] { IDC_SetBacklight(3); });
+  ASSERT_TRUE(ui.PressOnOff(APL_STATE_ON));
+  ui.Advance(600);
+  ui.Settle();
+  EXPECT_EQ(DRV_ChamGetDisplayEnable(), 1);
+  EXPECT_EQ(DRV_GetBacklightMode(), 3u);
+  ui.Call([] { imc_raw_testing::SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_NON); });
+  ui.Press(KEY_SETUP);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SETUP);
+  ASSERT_TRUE(ui.PressOnOff(APL_STATE_STANDBY));
+  EXPECT_EQ(DRV_ChamGetDisplayEnable(), 0);
+  EXPECT_EQ(DRV_GetBacklightMode(), 0u);
+  EXPECT_EQ(UIM_GetMainState(), UIM_MAIN_STATE_OFF);
+  // Keys reach no object while the instrument is off.
+  ui.Press(KEY_STATUS);
+  EXPECT_EQ(ui.NewSetup().SelectedButtonBar, UIR_BAR_SETUP);
+  ASSERT_TRUE(ui.PressOnOff(APL_STATE_ON));
+  ui.Advance(600);
+  ui.Settle();
+  EXPECT_EQ(DRV_ChamGetDisplayEnable(), 1);
+  EXPECT_EQ(DRV_GetBacklightMode(), 3u);
+  ui.Press(KEY_STATUS);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_STATUS);
 }
 
 }  // namespace
