@@ -184,6 +184,21 @@ TEST(UimsSetupClock, TheDateBoxChecksTheMonthsLengthAndTheYearsLimits) {
     ui.Press(KEY_CANCEL);
     ui.Press(KEY_CANCEL);
   }
+  // From 29 February of a leap year to a year without one.
+  ui.Call([] {
+    ISC_SetYear(2004);
+    ISC_SetMonth(2);
+    ISC_SetDay(29);
+  });
+  Choose(ui, KEY_F1, kDateItem);
+  ui.Type("15062003");
+  for (int i = 0; i < 3 && ISC_GetYear() == 2004; ++i) ui.Press(KEY_ENTER);
+  EXPECT_EQ(ISC_GetYear(), 2003u);
+  EXPECT_EQ(ISC_GetMonth(), 6u);
+  EXPECT_EQ(ISC_GetDay(), 15u);
+  ui.Advance(1200);
+  ui.Press(KEY_CANCEL);
+  ui.Press(KEY_CANCEL);
   // The year stepped below 1995 with the arrows stays 1995.
   ui.Call([] {
     ISC_SetYear(1995);
