@@ -85,9 +85,11 @@ TEST(HeadlessCapture, AfterOnThePngShowsTheFreqBarTheReadoutsAndThePeak) {
     if (tops[k] > tops[peak]) peak = k;
   }
   EXPECT_NEAR(peak, 150, 2);
-  // The carriers' top against the reference line of -20 dBm (RBW 1 MHz).
-  EXPECT_NEAR(tops[peak], kvx_testing::TraceRowOfLevel(kvx_testing::ThreeCarrierTopDbm(1e6), -20.0),
-              3.0);
+  // The peak against the reference line of -20 dBm, at the level the
+  // hardware gives point 150 of 0-3 GHz: the carriers through a 1 MHz RBW
+  // across the point's 10 MHz.
+  const double peakDbm = kvx_testing::ThreeCarrierLevelDbm(0.0, 3e9, 150, 1e6);
+  EXPECT_NEAR(tops[peak], kvx_testing::TraceRowOfLevel(peakDbm, -20.0), 3.0);
 }
 
 }  // namespace
