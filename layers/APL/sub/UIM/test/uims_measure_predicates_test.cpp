@@ -8,6 +8,7 @@
 
 #include "imc_dtf.h"
 #include "imc_frequency.h"
+#include "imc_raw_setup_testing.h"
 #include "imc_settings.h"
 #include "ios_kbd.h"
 #include "uim_testing.h"
@@ -44,12 +45,16 @@ constexpr Measurement kMeasurements[] = {
     {"DTF spectrum", MEASUREMENT_DTF, 2, false},
 };
 
+// The distance-to-fault mode goes into the setup as it is, after the
+// measurement's own start has run.
 void SetUpMeasurement(UiHarness& ui, const Measurement& m) {
   ui.Call([m] {
     IMC_msSetMeasurementType(m.type);
-    if (m.type == MEASUREMENT_DTF) IMC_msSetDtfMeasMode(m.dtfMode);
     if (m.zeroSpan) IMC_msSetSpan(0);
   });
+  if (m.type == MEASUREMENT_DTF) {
+    ui.Call([m] { imc_raw_testing::SetDtfMeasMode(IMC_SETUP_MEASURE, m.dtfMode); });
+  }
 }
 
 TEST(UimsMeasurePredicates, EnabledByMeasurementTypeAndZeroSpan) {
