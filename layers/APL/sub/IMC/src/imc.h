@@ -9,6 +9,7 @@
 #pragma once
 
 #include "imc_cable.h"
+#include "imc_calibration.h"
 #include "imc_dataset.h"
 #include "imc_dtf.h"
 #include "imc_focus_getters.h"

@@ -79,6 +79,9 @@ void imc_Subscribe();
 void imc_Notify(IMC_REPORT_ID id);
 // Whether `id` is in the set IMC_Notification is handling.
 bool imc_IsReportPending(IMC_REPORT_ID id);
+// Whether the system setup's report of the reflection permission is in
+// that set.
+bool imc_IsReflectionAllowedPending();
 
 // ---------------------------------------------------------------------------
 // RAM markers: 0xA5A5A5A5 while the record they guard is valid.

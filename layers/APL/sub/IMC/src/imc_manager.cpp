@@ -32,13 +32,14 @@ imcm_STATE sState{};
 // switched on.
 std::int32_t sStandbyType = MEASUREMENT_NON;
 
-// The rows of the types whose modes are not built yet (tracking
-// generator, power sensor, distance to fault) do nothing.
+// What an unknown type runs after its assertion: nothing.
 constexpr imc_MODE_PROCEDURES kNoProcedures{};
 
 std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> sModes = {
-    &imc_NoMeasurementProcedures, &imc_SpectrumProcedures,     &kNoProcedures, &kNoProcedures,
-    &imc_ChannelPowerProcedures,  &imc_TdmaPowerProcedures,    &kNoProcedures};
+    &imc_NoMeasurementProcedures,   &imc_SpectrumProcedures,
+    &imc_TrackingGeneratorProcedures, &imc_PowerSensorProcedures,
+    &imc_ChannelPowerProcedures,    &imc_TdmaPowerProcedures,
+    &imc_DistanceToFaultProcedures};
 
 using imcm_ROUTINE = void (*)();
 using imcm_OPERATION = imcm_ROUTINE imc_MODE_PROCEDURES::*;
@@ -168,7 +169,9 @@ std::int32_t imcm_GetMeasType() { return sState.measType; }
 
 void imcm_Init() {
   sState = imcm_STATE{};
-  // The parts of the types 2, 3 and 6 join here with their modes.
+  imc_trgInit();
+  imc_dtfInit();
+  imc_pwsInit();
   imc_tracInit();
   imc_markInit();
   imc_chpwInit();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dob.h"
 #include "imc_dataset.h"
 
 // One routine per operation; a null routine does nothing. The measure side
@@ -36,6 +37,22 @@ extern const imc_MODE_PROCEDURES imc_SpectrumProcedures;
 // The rows of types 4 and 5: channel power and TDMA power.
 extern const imc_MODE_PROCEDURES imc_ChannelPowerProcedures;
 extern const imc_MODE_PROCEDURES imc_TdmaPowerProcedures;
+// The rows of types 2, 3 and 6: tracking generator, power sensor and
+// distance to fault.
+extern const imc_MODE_PROCEDURES imc_TrackingGeneratorProcedures;
+extern const imc_MODE_PROCEDURES imc_PowerSensorProcedures;
+extern const imc_MODE_PROCEDURES imc_DistanceToFaultProcedures;
+// Their states at INIT: no calibration running or stored, no objects.
+void imc_trgInit();
+void imc_dtfInit();
+void imc_pwsInit();
+// The live power-sensor object; null while the power sensor does not run.
+DOB_HANDLE imc_pwsGetMeasureDobHandle();
+
+// The calibration-lost callbacks the screens registered, each called only
+// when one is registered (imc_calibration.h).
+void imc_CallCalibrationLost();
+void imc_CallDtfCalibrationLost();
 
 // The procedures of `type` (0..6); another type asserts "unknown
 // measurement type".

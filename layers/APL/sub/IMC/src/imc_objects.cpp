@@ -9,7 +9,6 @@
 #include "imc_measurement_time.h"
 #include "imc_modes_local.h"
 #include "imc_parts_local.h"
-#include "mmm.h"
 
 namespace {
 
@@ -55,10 +54,9 @@ DOB_HANDLE IMC_GetTdmaDob() {
   return Checked(imc_tdmaGetMeasureDobHandle());
 }
 
-// The power-sensor mode hands its object to the program model.
 DOB_HANDLE IMC_GetPowerSensorDob() {
   IDB_ASSERT_MSG(MeasType() == MEASUREMENT_PWS, "can not get a pwsDOB this model");
-  return Checked(MMM_GetPowerSensorDob());
+  return Checked(imc_pwsGetMeasureDobHandle());
 }
 
 DOB_HANDLE IMC_GetMemoryTraceDob() {
@@ -80,7 +78,7 @@ LIB_TIME IMC_GetMeasurementTime() {
   if (HasTrace(type)) {
     hObject = imc_tracGetMeasureTraceDobHandle();
   } else if (type == MEASUREMENT_PWS) {
-    hObject = MMM_GetPowerSensorDob();
+    hObject = imc_pwsGetMeasureDobHandle();
   }
   if (hObject == nullptr) return LIB_TimeMake(0, 0);
   IDH_ConsumerLockDataObject(hObject);

@@ -53,6 +53,12 @@ bool imc_IsReportPending(IMC_REPORT_ID id) {
          ISM_ReportSetsIntersect(sHandledReports, ISM_MakeReportSet(report));
 }
 
+bool imc_IsReflectionAllowedPending() {
+  const ISM_REPORT reflection = ISC_GetReport(ISC_REPORT::REFLECTION_ALLOWED);
+  return reflection != ISM_NO_REPORT &&
+         ISM_ReportSetsIntersect(sHandledReports, ISM_MakeReportSet(reflection));
+}
+
 void IMC_Notification(ISM_REPORT_SET reports) {
   sHandledReports = reports;
   imcm_HandleNotification();

@@ -1,0 +1,17 @@
+// imc_dtf_local.h - inside the instrument control: the calibration steps of
+// distance to fault, which its mode runs first in every pass.
+#pragma once
+
+// The settings a finished calibration was made with.
+struct imc_DTF_REFERENCE {
+  double startFreq = 0.0;
+  double stopFreq = 0.0;
+  double cableLength = 0.0;
+};
+
+// INIT: no settings saved, no step running, no reference.
+void imc_dtfCalInit();
+// The step of the pending action report: saves or gives back the settings
+// the step overrides, sets the block mode and the sweep-end callback.
+void imc_dtfApplyCalibrationStep();
+const imc_DTF_REFERENCE& imc_dtfGetCalibrationReference();
