@@ -33,18 +33,6 @@ const char* UIMS_PendingItemName(std::uint16_t) { return ""; }
 
 LIB_TIME UIMS_PendingItemTime(std::uint16_t) { return LIB_TIME{}; }
 
-void UIMS_PendingCodeEntered(const char*) {}
-
-void UIMS_PendingSetDate(std::uint16_t, std::uint8_t, std::uint8_t) {}
-
-std::uint16_t UIMS_PendingYear() { return 2000; }
-
-std::uint8_t UIMS_PendingMonthDay() { return 1; }
-
-void UIMS_PendingSetTime(std::uint8_t, std::uint8_t) {}
-
-std::uint8_t UIMS_PendingHourMinute() { return 0; }
-
 std::int16_t UIMS_PendingRowHeight(std::int16_t) { return 12; }
 
 std::int16_t UIMS_PendingColumnWidth(std::int16_t) { return 60; }
