@@ -23,9 +23,9 @@ const std::vector<std::string> kItems = {"ANALYZER",      "TRACKING GEN", "POWER
                                          "CHANNEL POWER", "TDMA POWER",   "DISTANCE TO FAULT"};
 
 uim_testing::HarnessOptions WithTrackingGen(bool available) {
-  return {.simulator = false, .afterStart = [available] {
-            drv_testing::SetTgAvailable(available ? 1 : 0);
-          }};
+  uim_testing::HarnessOptions options;
+  options.afterStart = [available] { drv_testing::SetTgAvailable(available ? 1 : 0); };
+  return options;
 }
 
 std::vector<std::string> ShownItems(const UiHarness& ui) {

@@ -11,6 +11,7 @@
 #include "imc.h"
 #include "ios_kbd.h"
 #include "uim_format.h"
+#include "uim_kinds_testing.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 #include "uims_mrk.h"
@@ -216,7 +217,14 @@ TEST(UimsMarker, FrequencyCountAndDemodulationExcludeEachOther) {
     UIM_MenuItem_DemodAm_Select();
     EXPECT_EQ(IMC_fcGetMarkerMode(), MARKER_MODE_NORMAL);
     EXPECT_EQ(IMC_fcGetDemodType(), DEMOD_AM);
+    UIM_MenuItem_FreqCount_Select();
   });
+  // The counter's row: its label alone, at x 11 like the other marker rows.
+  const auto* pRow = uim_kinds_testing::WindowWith(ui, "ount:");
+  ASSERT_NE(pRow, nullptr);
+  EXPECT_EQ(pRow->rect.x1, 11);
+  EXPECT_EQ(pRow->rect.x2, 11 + 34 - 1);
+  EXPECT_EQ(pRow->rect.y1, 228);
 }
 
 TEST(UimsMarker, TheVolumeBoxClampsTypedValuesAndRefusesSignAndPoint) {

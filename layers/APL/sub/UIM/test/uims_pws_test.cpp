@@ -103,6 +103,17 @@ TEST(UimsPowerSensor, ToRefTakesTheReadingAsTheReferenceInDb) {
   EXPECT_NEAR(reference, std::round(reading * 10.0) / 10.0, 1e-9);
 }
 
+TEST(UimsPowerSensor, ToRefWithoutAReadingKeepsTheReference) {
+  UiHarness ui;  // the spectrum runs: no power-sensor object
+  double reference = 1.0;
+  ui.Call([&] {
+    IMC_msSetPowerReference(-3.5);
+    UIM_Button_PowerToRef_Press();
+    reference = IMC_fcGetPowerReference();
+  });
+  EXPECT_DOUBLE_EQ(reference, -3.5);
+}
+
 TEST(UimsPowerSensor, AZeroingEndsOkAndACancelledOneEndsInError) {
   UiHarness ui;
   EnterPowerSensor(ui);
