@@ -58,7 +58,7 @@ struct HarnessOptions {
   std::function<void()> afterStart;
   // Files written into the flash folder before the firmware starts (name,
   // content), such as "factory.ini".
-  std::vector<std::pair<std::string, std::string>> flashFiles;
+  std::vector<std::pair<std::string, std::string>> flashFiles = {};
 };
 
 class UiHarness {
