@@ -11,6 +11,8 @@
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uims_pending.h"
+#include "uims_pws.h"
+#include "uims_tgc.h"
 #include "uir_table.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "uim_game_local.h"
 #include "uim_local.h"
 #include "uim_objects.h"
+#include "uims_dtf.h"
 #include "uims_pending.h"
 #include "wim.h"
 

@@ -46,10 +46,4 @@ std::size_t UIMS_PendingCellText(char* pBuffer, std::size_t capacity, std::int16
 
 void uims_SaveClearDefaultButton() {}
 
-void uims_DtfClearThresholdFlag() {}
-
-void uims_PwsRegister() {}
-
-void uims_TgcRegister() {}
-
 void uims_DtfRegister() {}

@@ -35,7 +35,4 @@ std::size_t UIMS_PendingCellText(char* pBuffer, std::size_t capacity, std::int16
 // The screens' start-up duties, called by the UI manager's phases and its
 // start in the notification task.
 void uims_SaveClearDefaultButton();   // UIM_Init: the save bar's default button
-void uims_DtfClearThresholdFlag();    // UIM_Startup: the one-time threshold flag
-void uims_PwsRegister();              // the power-sensor screen's error callback
-void uims_TgcRegister();              // the tracking-generator screen's calibration-lost callback
 void uims_DtfRegister();              // the distance-to-fault screen's calibration-lost callback

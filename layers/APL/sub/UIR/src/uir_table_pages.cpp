@@ -6,6 +6,9 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+#include "uims_mea.h"
+#include "uims_mrk.h"
+#include "uims_pws.h"
 
 #include "uir_page_labels.h"
 #include "uims_measure.h"
@@ -51,8 +54,8 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {339, {486, 5, 0, "Mode", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[15]},
     {340, {486, 5, 0, "Center", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[16]},
     {341, {486, 5, 0, "Cable length", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[17]},
-    {342, {15, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[18]},
-    {343, {16, 2, 0, "ffset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
+    {342, {15, 2, 0, "ist   \x96:", 11, 228, 12, 100, UIM_ParaBox_Marker1Distance_GetValue, UIM_ParaBox_Marker1Distance_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[18]},
+    {343, {16, 2, 0, "ffset:", 11, 216, 12, 132, UIM_ParaBox_Offset_GetValue, UIM_ParaBox_Delta_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
     {344, {478, 5, 0, uir_labels::kMeasurement, 6, 204, 12, 310, uims_StaGetMeasurementText, uims_StaGetMeasurementNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[20]},
     {345, {482, 5, 0, uir_labels::kPrinterType, 6, 132, 12, 310, uims_SetGetPrinterTypeText, uims_SetGetPrinterTypeNotfReq, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[21]},
     {346, {482, 5, 0, uir_labels::kDisplayContrast, 6, 96, 12, 310, uims_SetGetContrastText, uims_SetGetContrastNotfReq, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[22]},
@@ -76,7 +79,7 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {364, {463, 5, 30, "Name", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[40]},
     {365, {463, 5, 30, "Free Locations", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[41]},
     {366, {463, 5, 30, "Type a name or press ENTER for default name", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[42]},
-    {367, {8, 2, 0, "Freq", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
+    {367, {8, 2, 0, "Freq:", 2, 23, 12, 137, UIM_ParaBox_PowerFreq_GetValue, UIM_ParaBox_PowerFreq_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
     {368, {30, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[44]},
     {369, {476, 5, 0, uir_labels::kResolutionBandwidth, 6, 108, 12, 310, uims_StaGetRbwText, uims_StaGetRbwNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[45]},
     {370, {476, 5, 0, uir_labels::kRFInputReference, 6, 120, 12, 310, uims_StaGetRfInputText, uims_StaGetRfInputNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[46]},
@@ -91,13 +94,13 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {379, {476, 5, 0, uir_labels::kDetector, 6, 36, 12, 310, uims_StaGetDetectorText, uims_StaGetDetectorNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[55]},
     {380, {476, 5, 0, uir_labels::kMeasurement, 6, 204, 12, 310, uims_StaGetMeasurementText, uims_StaGetMeasurementNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[56]},
     {381, {476, 5, 0, uir_labels::kChannelBandwidth, 6, 168, 12, 310, uims_StaGetChannelBandwidthText, uims_StaGetChannelBandwidthNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[57]},
-    {382, {33, 2, 0, "Ref", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[58]},
-    {383, {8, 2, 0, "Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[59]},
+    {382, {33, 2, 0, "Ref:", 2, 228, 12, 90, UIM_ParaBox_PowerRef_GetValue, UIM_ParaBox_PowerRef_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[58]},
+    {383, {8, 2, 0, "Offset:", 100, 228, 12, 137, UIM_ParaBox_PowerOffset_GetValue, UIM_ParaBox_PowerOffset_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[59]},
     {384, {4, 2, 0, "Detect:", 2, 228, 12, 94, UIM_ParaBox_Detector_GetValue, UIM_ParaBox_Detector_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[60]},
     {385, {4, 2, 0, "Trig  \x95:", 135, 228, 12, 76, UIM_ParaBox_Trigger_GetValue, UIM_ParaBox_Trigger_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[61]},
     {386, {4, 2, 0, "Trace:", 135, 216, 12, 74, UIM_ParaBox_TraceMode_GetValue, UIM_ParaBox_TraceMode_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[62]},
-    {387, {10, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[63]},
-    {388, {9, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[64]},
+    {387, {10, 2, 0, "ark \x96\x95:", 11, 228, 12, 127, UIM_ParaBox_Marker1_GetValue, UIM_ParaBox_Marker1_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[63]},
+    {388, {9, 2, 0, "elta\x96:", 11, 216, 12, 132, UIM_ParaBox_Delta_GetValue, UIM_ParaBox_Delta_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[64]},
     {389, {3, 2, 0, "Ref:", 2, 216, 12, 106, UIM_ParaBox_Ref_GetValue, UIM_ParaBox_Ref_GetNotfReq, UIM_ParaBox_Ref_GetPosX, UIM_ParaBox_Ref_GetPosY, 1, 43, 44}, &uir_Heap.ParaBox[65]},
     {390, {13, 2, 0, "RBW:", 246, 228, 12, 74, UIM_ParaBox_Rbw_GetValue, UIM_ParaBox_Rbw_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[66]},
     {391, {13, 2, 0, "VBW:", 246, 216, 12, 74, UIM_ParaBox_Vbw_GetValue, UIM_ParaBox_Vbw_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[67]},
@@ -111,13 +114,13 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {399, {482, 5, 0, uir_labels::kCalibrationDate, 6, 168, 12, 310, uims_SetGetCalDateText, uims_SetGetCalDateNotfReq, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[75]},
     {400, {482, 5, 0, uir_labels::kPrinterBaudrate, 6, 144, 12, 310, uims_SetGetBaudRateText, uims_SetGetBaudRateNotfReq, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[76]},
     {401, {482, 5, 0, uir_labels::kPincodeProtection, 6, 120, 12, 310, uims_SetGetPinProtectionText, uims_SetGetPinProtectionNotfReq, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[77]},
-    {402, {8, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[78]},
+    {402, {8, 2, 0, "Meas Time:", 209, 228, 12, 110, UIM_ParaBox_PowerMeasTime_GetValue, UIM_ParaBox_PowerMeasTime_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[78]},
     {403, {481, 5, 0, uir_labels::kMeasurement, 6, 204, 12, 310, uims_StaGetMeasurementText, uims_StaGetMeasurementNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[79]},
     {404, {481, 5, 0, uir_labels::kFrequency, 6, 180, 12, 310, uims_StaGetPowerSensorFreqText, uims_StaGetPowerSensorFreqNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[80]},
     {405, {481, 5, 0, uir_labels::kReference, 6, 168, 12, 310, uims_StaGetPowerReferenceText, uims_StaGetPowerReferenceNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[81]},
     {406, {481, 5, 0, uir_labels::kReferenceOffset, 6, 156, 12, 310, uims_StaGetPowerOffsetText, uims_StaGetPowerOffsetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[82]},
     {407, {481, 5, 0, uir_labels::kMeasurementTime, 6, 144, 12, 310, uims_StaGetPowerMeasTimeText, uims_StaGetPowerMeasTimeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[83]},
-    {408, {11, 2, 0, "ount", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
+    {408, {11, 2, 0, "ount:", 11, 228, 12, 27, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
     {409, {30, 2, 0, "Ch BW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[85]},
     {410, {477, 5, 0, uir_labels::kTriggerMode, 6, 84, 12, 310, uims_StaGetTriggerModeText, uims_StaGetTriggerModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[86]},
     {411, {477, 5, 0, uir_labels::kTriggerDelay, 6, 72, 12, 310, uims_StaGetTriggerDelayText, uims_StaGetTriggerDelayNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[87]},
@@ -183,13 +186,13 @@ const std::array<uir_ROW<UIR_TEXT_BOX_RES>, 13> uir_TextBoxRows = {{
     {492, {13, 2, 0, 236, 216, 12, 0, 45, 44, 0, UIM_TextBox_VbwMark_GetText, nullptr, nullptr, UIM_TextBox_BwMark_GetNotfReq}, &uir_Heap.TextBox[3]},
     {493, {13, 2, 0, 236, 204, 12, 0, 45, 44, 0, UIM_TextBox_SweepTimeMark_GetText, nullptr, nullptr, UIM_TextBox_SweepTimeMark_GetNotfReq}, &uir_Heap.TextBox[4]},
     {494, {7, 2, 0, 155, 23, 12, 0, 43, 42, 0, uims_StaGetBatteryText, nullptr, nullptr, uims_StaGetBatteryNotfReq}, &uir_Heap.TextBox[5]},
-    {495, {28, 2, 10, 320, 0, 14, 1, 43, 44, 1, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[6]},
-    {496, {10, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[7]},
-    {497, {11, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[8]},
-    {498, {9, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[9]},
+    {495, {28, 2, 10, 320, 0, 14, 1, 43, 44, 1, UIM_TextBox_Title_GetText, UIM_TextBox_Title_GetSign, UIM_TextBox_Title_GetPosY, UIM_TextBox_Title_GetNotfReq}, &uir_Heap.TextBox[6]},
+    {496, {10, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_Marker1Initial_GetText, nullptr, nullptr, UIM_TextBox_Marker1Initial_GetNotfReq}, &uir_Heap.TextBox[7]},
+    {497, {11, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_CountInitial_GetText, nullptr, nullptr, UIM_TextBox_CountInitial_GetNotfReq}, &uir_Heap.TextBox[8]},
+    {498, {9, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIM_TextBox_DeltaInitial_GetText, nullptr, nullptr, UIM_TextBox_Marker2Initial_GetNotfReq}, &uir_Heap.TextBox[9]},
     {499, {484, 5, 0, 90, 150, 12, 0, 53, 52, 0, uims_PinGetWrongText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[10]},
-    {501, {15, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[11]},
-    {502, {16, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[12]},
+    {501, {15, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_DistanceInitial_GetText, nullptr, nullptr, UIM_TextBox_CountInitial_GetNotfReq}, &uir_Heap.TextBox[11]},
+    {502, {16, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIM_TextBox_OffsetInitial_GetText, nullptr, nullptr, UIM_TextBox_Marker2Initial_GetNotfReq}, &uir_Heap.TextBox[12]},
 }};
 
 const std::array<uir_ROW<UIR_DATASET_BROWSER_RES>, 1> uir_DatasetBrowserRows = {{
