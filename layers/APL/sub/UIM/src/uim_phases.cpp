@@ -5,7 +5,9 @@
 #include "uim_game_local.h"
 #include "uim_local.h"
 #include "uim_objects.h"
+#include "uims_dtf.h"
 #include "uims_pending.h"
+#include "uims_sav.h"
 #include "wim.h"
 
 void UIM_Init() {
