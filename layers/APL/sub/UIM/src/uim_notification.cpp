@@ -12,6 +12,8 @@
 #include "uim_setup.h"
 #include "uims_dtf.h"
 #include "uims_pending.h"
+#include "uims_pws.h"
+#include "uims_tgc.h"
 #include "uir_table.h"
 
 namespace {

@@ -30,7 +30,7 @@ constexpr UIR_HANDLE kMsgCalibrated = 450;
 
 // Whether LIST VIEW has put the threshold to its default since the flag
 // was cleared (under "ISM_Sema").
-bool sThresholdSet = false;
+std::uint8_t sThresholdSet = 0;
 
 std::int32_t Mode() { return IMC_fcGetDtfMeasMode(); }
 
@@ -50,7 +50,9 @@ bool uims_IsKeyOf(std::uint8_t key, std::initializer_list<std::uint8_t> keys) {
   return false;
 }
 
-void uims_DtfClearThresholdFlag() { sThresholdSet = false; }
+std::uint8_t uims_DtfGetThresholdFlag() { return sThresholdSet; }
+void uims_DtfSetThresholdFlag() { sThresholdSet = 1; }
+void uims_DtfClearThresholdFlag() { sThresholdSet = 0; }
 
 void uims_DtfRegister() { IMC_SetDtfCalibrationLostCallback(CalibrationLost); }
 
@@ -80,9 +82,9 @@ void UIM_Button_DtfCal_Press() {
 void UIM_Button_ListView_Press() {
   UIM_SetSelectedButton(kListViewButton);
   UIM_SetEntryObject(kThresholdBox);
-  if (!sThresholdSet) {
+  if (uims_DtfGetThresholdFlag() == 0) {
     IMC_msResetDtfThreshold();
-    sThresholdSet = true;
+    uims_DtfSetThresholdFlag();
   }
 }
 

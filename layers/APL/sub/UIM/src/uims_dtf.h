@@ -11,9 +11,11 @@
 #include "ism.h"
 #include "uir_table.h"
 
-// The one-time threshold flag: cleared at start and when the measurement
-// menu chooses distance to fault; set once LIST VIEW has put the threshold
-// to its default.
+// The one-time threshold flag: 0 after the UI's start and whenever the
+// measurement menu chooses DISTANCE TO FAULT; the LIST VIEW key sets it
+// once it has put the threshold to its default.
+std::uint8_t uims_DtfGetThresholdFlag();
+void uims_DtfSetThresholdFlag();
 void uims_DtfClearThresholdFlag();
 // Registers the calibration-lost callback (the UI manager's start).
 void uims_DtfRegister();

@@ -34,7 +34,3 @@ std::uint8_t UIMS_PendingMonthDay() { return 1; }
 void UIMS_PendingSetTime(std::uint8_t, std::uint8_t) {}
 
 std::uint8_t UIMS_PendingHourMinute() { return 0; }
-
-void uims_PwsRegister() {}
-
-void uims_TgcRegister() {}

@@ -27,8 +27,3 @@ std::uint16_t UIMS_PendingYear();
 std::uint8_t UIMS_PendingMonthDay();
 void UIMS_PendingSetTime(std::uint8_t hour, std::uint8_t minute);
 std::uint8_t UIMS_PendingHourMinute();
-
-// The screens' start-up duties, called by the UI manager's phases and its
-// start in the notification task.
-void uims_PwsRegister();              // the power-sensor screen's error callback
-void uims_TgcRegister();              // the tracking-generator screen's calibration-lost callback

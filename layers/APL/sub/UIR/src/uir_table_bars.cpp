@@ -5,6 +5,10 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+#include "uims_mea.h"
+#include "uims_mrk.h"
+#include "uims_pws.h"
+#include "uims_tgc.h"
 #include "uims_setup_gen.h"
 
 namespace {
@@ -38,8 +42,8 @@ const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
     {34, {18, kBar34, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // FREQ
     {35, {18, kBar35, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SPAN
     {36, {18, kBar36, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // AMPT
-    {37, {18, kBar37, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // MKR
-    {38, {18, kBar38, 1, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // MEAS
+    {37, {18, kBar37, 5, 5, 0, UIM_ButtonBar_Marker_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // MKR
+    {38, {18, kBar38, 1, 5, 0, UIM_ButtonBar_Meas_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // MEAS
     {39, {18, kBar39, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // BW
     {40, {18, kBar40, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SWEEP
     {41, {18, kBar41, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TRACE
@@ -47,9 +51,9 @@ const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
     {43, {18, kBar43, 5, 5, 0, UIM_ButtonBar_Save_GetDefaultButton, UIM_ButtonBar_Save_Open, nullptr}, &uir_Heap.ButtonBar},  // SAVE
     {44, {18, kBar44, 2, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // STATUS
     {45, {18, kBar45, 3, 5, 0, UIM_ButtonBar_Recall_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // recall
-    {46, {18, kBar46, 2, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // tracking generator
+    {46, {18, kBar46, 2, 5, 0, UIM_ButtonBar_TrackingGen_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // tracking generator
     {47, {18, kBar47, 4, 5, 0, UIM_ButtonBar_Power_GetDefaultButton, UIM_ButtonBar_Power_Open, nullptr}, &uir_Heap.ButtonBar},  // channel power
-    {48, {18, kBar48, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // power sensor
+    {48, {18, kBar48, 5, 5, 0, UIM_ButtonBar_PowerSensor_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // power sensor
     {49, {18, kBar49, 5, 5, 0, UIM_ButtonBar_Power_GetDefaultButton, UIM_ButtonBar_Power_Open, nullptr}, &uir_Heap.ButtonBar},  // TDMA power
     {50, {18, kBar50, 3, 5, 0, UIM_ButtonBar_Recall_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // status of a recalled dataset
     {51, {18, kBar51, 5, 5, 0, UIM_ButtonBar_Dtf_GetDefaultButton, UIM_ButtonBar_Dtf_Open, nullptr}, &uir_Heap.ButtonBar},  // distance to fault
@@ -75,11 +79,11 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {65, {36, "UNIT", "", KEY_F3, 0, 167, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
     {66, {36, "REF", "OFFSET", KEY_F4, 0, 143, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
     {67, {36, "RF", "INPUT", KEY_F5, 0, 168, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {68, {37, "", "", KEY_F1, 0, 144, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {69, {37, "", "", KEY_F2, 0, 145, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {70, {37, "SET", "MARKER", KEY_F3, 0, 169, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {71, {37, "MARKER", "MODE", KEY_F4, 0, 170, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {72, {37, "MARKER", "DEMOD", KEY_F5, 0, 171, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {68, {37, "", "", KEY_F1, 0, 144, UIM_Button_Marker1_IsEnabled, UIM_Button_Marker1_IsActive, UIM_Button_Marker1_GetLabel1, UIM_Button_Marker1_GetLabel2, UIM_Button_Marker1_GetNotfReq, nullptr, UIM_Button_Marker1_HandleKey}, &uir_Heap.Button[0]},
+    {69, {37, "", "", KEY_F2, 0, 145, UIM_Button_Marker2_IsEnabled, UIM_Button_Marker2_IsActive, UIM_Button_Marker2_GetLabel1, UIM_Button_Marker2_GetLabel2, UIM_Button_Marker2_GetNotfReq, nullptr, UIM_Button_Marker2_HandleKey}, &uir_Heap.Button[1]},
+    {70, {37, "SET", "MARKER", KEY_F3, 0, 169, UIM_Button_SetMarker_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
+    {71, {37, "MARKER", "MODE", KEY_F4, 0, 170, UIM_Button_MarkerMode_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
+    {72, {37, "MARKER", "DEMOD", KEY_F5, 0, 171, UIM_Button_MarkerDemod_IsEnabled, UIM_Button_MarkerDemod_IsActive, nullptr, nullptr, UIM_Button_MarkerDemod_GetNotfReq, nullptr, nullptr}, &uir_Heap.Button[4]},
     {73, {39, "MANUAL", "RES BW", KEY_F1, 0, 148, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {74, {39, "MANUAL", "VIDEO BW", KEY_F3, 0, 149, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
     {75, {39, "AUTO", "RES BW", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
@@ -108,16 +112,16 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {98, {45, "EXIT", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_RecallExit_Press, nullptr}, &uir_Heap.Button[2]},
     {99, {45, "SCREEN->", "PRINTER", KEY_F5, 2, 0, UIM_Button_RecallPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_RecallScreenPrinter_Press, nullptr}, &uir_Heap.Button[4]},
     {100, {38, "MEASURE", "", KEY_F1, 0, 161, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {101, {46, "TRANSM", "CAL", KEY_F1, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {102, {46, "REFLECT", "CAL", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
+    {101, {46, "TRANSM", "CAL", KEY_F1, 2, 0, nullptr, UIM_Button_TransmCal_IsActive, nullptr, nullptr, UIM_Button_Cal_GetNotfReq, UIM_Button_TransmCal_Press, nullptr}, &uir_Heap.Button[0]},
+    {102, {46, "REFLECT", "CAL", KEY_F2, 2, 0, nullptr, UIM_Button_ReflectCal_IsActive, nullptr, nullptr, UIM_Button_Cal_GetNotfReq, UIM_Button_ReflectCal_Press, nullptr}, &uir_Heap.Button[1]},
     {103, {47, "STANDARD", "", KEY_F1, 0, 162, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {104, {47, "LEVEL", "ADJUST", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_ChpLevelAdjust_Press, nullptr}, &uir_Heap.Button[1]},
     {105, {47, "CHANNEL", "BW", KEY_F4, 0, 155, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
     {106, {47, "PWR DISP", "ON/OFF", KEY_F5, 1, 0, nullptr, UIM_Button_ChpPowerDisplay_IsActive, nullptr, nullptr, UIM_Button_PowerDisplay_GetNotfReq, UIM_Button_ChpPowerDisplay_Press, nullptr}, &uir_Heap.Button[4]},
     {107, {48, "FREQ", "", KEY_F1, 0, 154, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {108, {48, "UNIT", "", KEY_F2, 0, 163, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {109, {48, "ZERO", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {110, {48, "->", "REF", KEY_F4, 0, 159, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
+    {109, {48, "ZERO", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_PowerZero_Press, nullptr}, &uir_Heap.Button[2]},
+    {110, {48, "->", "REF", KEY_F4, 0, 159, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_PowerToRef_Press, nullptr}, &uir_Heap.Button[3]},
     {111, {48, "TIME", "", KEY_F5, 0, 164, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
     {112, {49, "STANDARD", "", KEY_F1, 0, 184, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {113, {49, "LEVEL", "ADJUST", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_TdmaLevelAdjust_Press, nullptr}, &uir_Heap.Button[1]},

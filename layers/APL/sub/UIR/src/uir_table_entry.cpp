@@ -6,6 +6,9 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+#include "uim_entry.h"
+#include "uims_mrk.h"
+#include "uims_pws.h"
 
 
 // {hParent, Layer, Priority, Label, psfGetPosY, psfRotary_HandleKey,
@@ -18,23 +21,23 @@ const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
     {141, {19, 5, 10, "SPAN:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {142, {19, 5, 10, "REF", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {143, {19, 5, 10, "REF OFFSET:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {144, {19, 5, 10, "M1:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {145, {19, 5, 10, "M2:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {146, {19, 5, 10, "DEMOD.TIME:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {147, {19, 5, 10, "VOLUME:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {144, {19, 5, 10, "M1:", UIM_GetEntryBoxPosY, UIM_EntryBox_Marker1_Rotary, UIM_EntryBox_Marker1_Numeric, UIM_EntryBox_Marker1_GetValueText, UIM_EntryBox_Marker_GetNotfReq, UIM_EntryBox_Marker1_GetLabel, UIM_EntryBox_Marker1_Open, nullptr}, &uir_Heap.Entry.EntryBox},
+    {145, {19, 5, 10, "M2:", UIM_GetEntryBoxPosY, UIM_EntryBox_Marker2_Rotary, UIM_EntryBox_Marker2_Numeric, UIM_EntryBox_Marker2_GetValueText, UIM_EntryBox_Marker_GetNotfReq, UIM_EntryBox_Marker2_GetLabel, UIM_EntryBox_Marker2_Open, nullptr}, &uir_Heap.Entry.EntryBox},
+    {146, {19, 5, 10, "DEMOD.TIME:", UIM_GetEntryBoxPosY, UIM_EntryBox_DemodTime_Rotary, UIM_EntryBox_DemodTime_Numeric, UIM_EntryBox_DemodTime_GetValueText, UIM_EntryBox_DemodTime_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {147, {19, 5, 10, "VOLUME:", UIM_GetEntryBoxPosY, UIM_EntryBox_Volume_Rotary, UIM_EntryBox_Volume_Numeric, UIM_EntryBox_Volume_GetValueText, UIM_EntryBox_Volume_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {148, {19, 5, 10, "RBW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {149, {19, 5, 10, "VBW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {150, {19, 5, 10, "SWEEP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {151, {19, 5, 10, "TRIG LEVEL:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {152, {19, 5, 10, "TRIG DELAY:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {153, {19, 5, 10, "CONTRAST:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {154, {19, 5, 10, "FREQ:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {154, {19, 5, 10, "FREQ:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerFreq_Rotary, UIM_EntryBox_PowerFreq_Numeric, UIM_EntryBox_PowerFreq_GetValueText, UIM_EntryBox_PowerFreq_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {155, {19, 5, 10, "CHAN BW:", UIM_GetEntryBoxPosY, UIM_EntryBox_ChannelBw_Rotary, UIM_EntryBox_ChannelBw_Numeric, UIM_EntryBox_ChannelBw_GetValueText, UIM_EntryBox_ChannelBw_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {156, {19, 5, 10, "MEAS TIME:", UIM_GetEntryBoxPosY, UIM_EntryBox_TdmaMeasTime_Rotary, UIM_EntryBox_TdmaMeasTime_Numeric, UIM_EntryBox_TdmaMeasTime_GetValueText, UIM_EntryBox_TdmaMeasTime_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {157, {19, 5, 10, "CABLE LEN:", UIM_GetEntryBoxPosY, UIM_EntryBox_CableLength_Rotary, UIM_EntryBox_CableLength_Numeric, UIM_EntryBox_CableLength_GetValueText, UIM_EntryBox_CableLength_GetNotfReq, nullptr, nullptr, UIM_EntryBox_CableLength_Close}, &uir_Heap.Entry.EntryBox},
     {158, {19, 5, 10, "THRESHOLD:", UIM_GetEntryBoxPosY, UIM_EntryBox_Threshold_Rotary, UIM_EntryBox_Threshold_Numeric, UIM_EntryBox_Threshold_GetValueText, UIM_EntryBox_Threshold_GetNotfReq, nullptr, UIM_EntryBox_Threshold_Open, UIM_EntryBox_Threshold_Close}, &uir_Heap.Entry.EntryBox},
-    {159, {19, 5, 10, "REFERENCE:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {160, {19, 5, 10, "REFERENCE:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {159, {19, 5, 10, "REFERENCE:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerRef_Rotary, UIM_EntryBox_PowerRef_Numeric, UIM_EntryBox_PowerRef_GetValueText, UIM_EntryBox_PowerRef_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {160, {19, 5, 10, "REFERENCE:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerRef_Rotary, UIM_EntryBox_PowerRef_Numeric, UIM_EntryBox_PowerRef_GetValueText, UIM_EntryBox_PowerRef_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
 }};
 
 // {hParent, Layer, Priority, PosX, PosY, Height, Width, psfOpen, psfEnter, psfCancel,

@@ -6,6 +6,8 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+#include "uims_pws.h"
+#include "uims_tgc.h"
 
 #include "uir_texts.h"
 #include "uims_setup_gen.h"
@@ -23,20 +25,20 @@ const std::array<uir_ROW<UIR_MSG_BOX_RES>, 27> uir_MsgBoxRows = {{
     {296, {17, 5, 20, Box(1).Title.data(), Box(1).Text.data(), Box(1).LeftLabel, Box(1).RightLabel, UIM_MsgBox_DeleteAll_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {297, {17, 5, 20, Box(2).Title.data(), Box(2).Text.data(), Box(2).LeftLabel, Box(2).RightLabel, UIM_MsgBox_SaveLocked_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {298, {17, 5, 20, Box(3).Title.data(), Box(3).Text.data(), Box(3).LeftLabel, Box(3).RightLabel, UIM_MsgBox_SaveOverwrite_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {299, {17, 5, 20, Box(4).Title.data(), Box(4).Text.data(), Box(4).LeftLabel, Box(4).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {300, {17, 5, 20, Box(5).Title.data(), Box(5).Text.data(), Box(5).LeftLabel, Box(5).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {301, {17, 5, 20, Box(6).Title.data(), Box(6).Text.data(), Box(6).LeftLabel, Box(6).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {302, {17, 5, 20, Box(7).Title.data(), Box(7).Text.data(), Box(7).LeftLabel, Box(7).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {299, {17, 5, 20, Box(4).Title.data(), Box(4).Text.data(), Box(4).LeftLabel, Box(4).RightLabel, UIM_MsgBox_CalOpen_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {300, {17, 5, 20, Box(5).Title.data(), Box(5).Text.data(), Box(5).LeftLabel, Box(5).RightLabel, UIM_MsgBox_CalOpenBusy_HandleKey, UIM_MsgBox_CalOpenBusy_GetReadyReport, UIM_MsgBox_CalOpenBusy_Ready, nullptr}, &uir_Heap.MsgBox},
+    {301, {17, 5, 20, Box(6).Title.data(), Box(6).Text.data(), Box(6).LeftLabel, Box(6).RightLabel, UIM_MsgBox_CalShort_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {302, {17, 5, 20, Box(7).Title.data(), Box(7).Text.data(), Box(7).LeftLabel, Box(7).RightLabel, UIM_MsgBox_CalShortBusy_HandleKey, UIM_MsgBox_CalShortBusy_GetReadyReport, UIM_MsgBox_CalShortBusy_Ready, nullptr}, &uir_Heap.MsgBox},
     {303, {17, 5, 20, Box(8).Title.data(), Box(8).Text.data(), Box(8).LeftLabel, Box(8).RightLabel, UIM_MsgBox_SaveFull_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {304, {17, 5, 20, Box(9).Title.data(), Box(9).Text.data(), Box(9).LeftLabel, Box(9).RightLabel, UIM_MsgBox_ChpLevelAdjust_HandleKey, UIM_MsgBox_LevelAdjust_GetActionReadyReport, UIM_MsgBox_LevelAdjust_ActionReady, nullptr}, &uir_Heap.MsgBox},
     {305, {17, 5, 20, Box(10).Title.data(), Box(10).Text.data(), Box(10).LeftLabel, Box(10).RightLabel, UIM_MsgBox_SaveNoName_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {306, {17, 5, 20, Box(11).Title.data(), Box(11).Text.data(), Box(11).LeftLabel, Box(11).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {307, {17, 5, 20, Box(12).Title.data(), Box(12).Text.data(), Box(12).LeftLabel, Box(12).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {308, {17, 5, 20, Box(13).Title.data(), Box(13).Text.data(), Box(13).LeftLabel, Box(13).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {306, {17, 5, 20, Box(11).Title.data(), Box(11).Text.data(), Box(11).LeftLabel, Box(11).RightLabel, UIM_MsgBox_PowerZero_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {307, {17, 5, 20, Box(12).Title.data(), Box(12).Text.data(), Box(12).LeftLabel, Box(12).RightLabel, UIM_MsgBox_PowerZeroBusy_HandleKey, UIM_MsgBox_PowerZeroBusy_GetReadyReport, UIM_MsgBox_PowerZeroBusy_Ready, nullptr}, &uir_Heap.MsgBox},
+    {308, {17, 5, 20, Box(13).Title.data(), Box(13).Text.data(), Box(13).LeftLabel, Box(13).RightLabel, UIM_MsgBox_CalThroughBusy_HandleKey, UIM_MsgBox_CalThroughBusy_GetReadyReport, UIM_MsgBox_CalThroughBusy_Ready, nullptr}, &uir_Heap.MsgBox},
     {309, {17, 5, 20, Box(14).Title.data(), Box(14).Text.data(), Box(14).LeftLabel, Box(14).RightLabel, UIM_MsgBox_TdmaLevelAdjust_HandleKey, UIM_MsgBox_LevelAdjust_GetActionReadyReport, UIM_MsgBox_LevelAdjust_ActionReady, nullptr}, &uir_Heap.MsgBox},
     {310, {17, 5, 20, Box(15).Title.data(), Box(15).Text.data(), Box(15).LeftLabel, Box(15).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {311, {17, 5, 20, Box(16).Title.data(), Box(16).Text.data(), Box(16).LeftLabel, Box(16).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
-    {312, {17, 5, 20, Box(17).Title.data(), Box(17).Text.data(), Box(17).LeftLabel, Box(17).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {311, {17, 5, 20, Box(16).Title.data(), Box(16).Text.data(), Box(16).LeftLabel, Box(16).RightLabel, UIM_MsgBox_CalThrough_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {312, {17, 5, 20, Box(17).Title.data(), Box(17).Text.data(), Box(17).LeftLabel, Box(17).RightLabel, UIM_MsgBox_RefWarning_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {313, {17, 5, 20, Box(18).Title.data(), Box(18).Text.data(), Box(18).LeftLabel, Box(18).RightLabel, UIM_MsgBox_CableLoss_HandleKey, nullptr, nullptr, UIM_MsgBox_CableLoss_FormatText}, &uir_Heap.MsgBox},
     {314, {17, 5, 20, Box(19).Title.data(), Box(19).Text.data(), Box(19).LeftLabel, Box(19).RightLabel, UIM_MsgBox_CalLoad_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {315, {17, 5, 20, Box(20).Title.data(), Box(20).Text.data(), Box(20).LeftLabel, Box(20).RightLabel, UIM_MsgBox_CalLoadBusy_HandleKey, UIM_MsgBox_CalLoadBusy_GetActionReadyReport, UIM_MsgBox_CalLoadBusy_ActionReady, nullptr}, &uir_Heap.MsgBox},

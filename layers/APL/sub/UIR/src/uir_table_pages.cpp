@@ -6,6 +6,9 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+#include "uims_mea.h"
+#include "uims_mrk.h"
+#include "uims_pws.h"
 
 namespace {
 
@@ -47,8 +50,8 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {339, {486, 5, 0, "Mode :", 211, 214, 12, 108, UIM_ParaBox_ListMode_GetValue, UIM_ParaBox_ListMode_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[15]},
     {340, {486, 5, 0, "Center:", 2, 23, 12, 137, UIM_ParaBox_ListCenter_GetValue, UIM_ParaBox_ListCenter_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[16]},
     {341, {486, 5, 0, "Cable length:", 179, 23, 12, 137, UIM_ParaBox_ListCableLength_GetValue, UIM_ParaBox_ListCableLength_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[17]},
-    {342, {15, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[18]},
-    {343, {16, 2, 0, "ffset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
+    {342, {15, 2, 0, "ist   \x96:", 11, 228, 12, 100, UIM_ParaBox_Marker1Distance_GetValue, UIM_ParaBox_Marker1Distance_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[18]},
+    {343, {16, 2, 0, "ffset:", 11, 216, 12, 132, UIM_ParaBox_Offset_GetValue, UIM_ParaBox_Delta_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
     {344, {478, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[20]},
     {345, {482, 5, 0, "Printer Type", 6, 132, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[21]},
     {346, {482, 5, 0, "", 6, 96, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[22]},
@@ -72,7 +75,7 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {364, {463, 5, 30, "Name:", 7, 38, 12, 37, nullptr, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[40]},
     {365, {463, 5, 30, "Free Locations:", 196, 38, 12, 121, UIM_ParaBox_FreeLocations_GetValue, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[41]},
     {366, {463, 5, 30, "Type a name or press ENTER for default name:", 7, 56, 12, 290, nullptr, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[42]},
-    {367, {8, 2, 0, "Freq", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
+    {367, {8, 2, 0, "Freq:", 2, 23, 12, 137, UIM_ParaBox_PowerFreq_GetValue, UIM_ParaBox_PowerFreq_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
     {368, {30, 2, 0, "Meas Time:", 179, 23, 12, 137, UIM_EntryBox_TdmaMeasTime_GetValueText, UIM_ParaBox_TdmaMeasTime_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[44]},
     {369, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[45]},
     {370, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[46]},
@@ -87,13 +90,13 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {379, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[55]},
     {380, {476, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[56]},
     {381, {476, 5, 0, "Channel Bandwidth", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[57]},
-    {382, {33, 2, 0, "Ref", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[58]},
-    {383, {8, 2, 0, "Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[59]},
+    {382, {33, 2, 0, "Ref:", 2, 228, 12, 90, UIM_ParaBox_PowerRef_GetValue, UIM_ParaBox_PowerRef_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[58]},
+    {383, {8, 2, 0, "Offset:", 100, 228, 12, 137, UIM_ParaBox_PowerOffset_GetValue, UIM_ParaBox_PowerOffset_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[59]},
     {384, {4, 2, 0, "Detect", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[60]},
     {385, {4, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[61]},
     {386, {4, 2, 0, "Trace", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[62]},
-    {387, {10, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[63]},
-    {388, {9, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[64]},
+    {387, {10, 2, 0, "ark \x96\x95:", 11, 228, 12, 127, UIM_ParaBox_Marker1_GetValue, UIM_ParaBox_Marker1_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[63]},
+    {388, {9, 2, 0, "elta\x96:", 11, 216, 12, 132, UIM_ParaBox_Delta_GetValue, UIM_ParaBox_Delta_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[64]},
     {389, {3, 2, 0, "Ref", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[65]},
     {390, {13, 2, 0, "RBW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[66]},
     {391, {13, 2, 0, "VBW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[67]},
@@ -107,13 +110,13 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {399, {482, 5, 0, "Calibration Date", 6, 168, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[75]},
     {400, {482, 5, 0, "", 6, 144, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[76]},
     {401, {482, 5, 0, "Pincode Protection", 6, 120, 12, 310, UIMS_PendingEmptyText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[77]},
-    {402, {8, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[78]},
+    {402, {8, 2, 0, "Meas Time:", 209, 228, 12, 110, UIM_ParaBox_PowerMeasTime_GetValue, UIM_ParaBox_PowerMeasTime_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[78]},
     {403, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[79]},
     {404, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[80]},
     {405, {481, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[81]},
     {406, {481, 5, 0, "Reference Offset", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[82]},
     {407, {481, 5, 0, "Measurement Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[83]},
-    {408, {11, 2, 0, "ount", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
+    {408, {11, 2, 0, "ount:", 11, 228, 12, 34, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
     {409, {30, 2, 0, "Ch BW:", 179, 23, 12, 137, UIM_EntryBox_ChannelBw_GetValueText, UIM_ParaBox_ChannelBw_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[85]},
     {410, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[86]},
     {411, {477, 5, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 53, 56}, &uir_Heap.ParaBox[87]},
@@ -179,13 +182,13 @@ const std::array<uir_ROW<UIR_TEXT_BOX_RES>, 13> uir_TextBoxRows = {{
     {492, {13, 2, 0, 236, 216, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[3]},
     {493, {13, 2, 0, 236, 204, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[4]},
     {494, {7, 2, 0, 155, 23, 12, 0, 43, 42, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[5]},
-    {495, {28, 2, 10, 320, 0, 14, 1, 43, 44, 1, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[6]},
-    {496, {10, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[7]},
-    {497, {11, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[8]},
-    {498, {9, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[9]},
+    {495, {28, 2, 10, 320, 0, 14, 1, 43, 44, 1, UIM_TextBox_Title_GetText, UIM_TextBox_Title_GetSign, UIM_TextBox_Title_GetPosY, UIM_TextBox_Title_GetNotfReq}, &uir_Heap.TextBox[6]},
+    {496, {10, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_Marker1Initial_GetText, nullptr, nullptr, UIM_TextBox_Marker1Initial_GetNotfReq}, &uir_Heap.TextBox[7]},
+    {497, {11, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_CountInitial_GetText, nullptr, nullptr, UIM_TextBox_CountInitial_GetNotfReq}, &uir_Heap.TextBox[8]},
+    {498, {9, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIM_TextBox_DeltaInitial_GetText, nullptr, nullptr, UIM_TextBox_Marker2Initial_GetNotfReq}, &uir_Heap.TextBox[9]},
     {499, {484, 5, 0, 90, 150, 12, 0, 53, 52, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[10]},
-    {501, {15, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[11]},
-    {502, {16, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[12]},
+    {501, {15, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_DistanceInitial_GetText, nullptr, nullptr, UIM_TextBox_CountInitial_GetNotfReq}, &uir_Heap.TextBox[11]},
+    {502, {16, 4, 0, 2, 216, 12, 0, 51, 49, 0, UIM_TextBox_OffsetInitial_GetText, nullptr, nullptr, UIM_TextBox_Marker2Initial_GetNotfReq}, &uir_Heap.TextBox[12]},
 }};
 
 const std::array<uir_ROW<UIR_DATASET_BROWSER_RES>, 1> uir_DatasetBrowserRows = {{

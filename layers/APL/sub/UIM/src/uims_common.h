@@ -1,0 +1,30 @@
+// uims_common.h - small helpers the screen modules share: report sets from
+// the instrument control's report names, and fixed texts into a getter's
+// buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <initializer_list>
+
+#include "imc.h"
+#include "ism.h"
+#include "uim_setup.h"
+
+// The reports named, as handed out at start (a report not allocated adds
+// nothing).
+inline ISM_REPORT_SET UIMS_ImcReports(std::initializer_list<IMC_REPORT_ID> ids) {
+  ISM_REPORT_SET set{};
+  for (const IMC_REPORT_ID id : ids) UIM_JoinReport(&set, IMC_GetReport(id));
+  return set;
+}
+
+// Writes the text (cut to the capacity) and returns its whole length, as a
+// text getter of the object table does.
+inline std::size_t UIMS_CopyText(char* pBuffer, std::size_t capacity, const char* pText) {
+  return static_cast<std::size_t>(std::snprintf(pBuffer, capacity, "%s", pText));
+}
+
+// The answers of items and keys that are always enabled, or never active.
+inline bool UIMS_Always() { return true; }
+inline bool UIMS_Never() { return false; }
