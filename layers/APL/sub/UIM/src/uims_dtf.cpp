@@ -110,7 +110,7 @@ void UIM_MsgBox_DtfReference_HandleKey(std::uint8_t key) {
   if (IsContinueKey(key)) UIM_SetMessageBox(kBoxCalShort);
 }
 
-void UIM_MsgBox_CalShort_HandleKey(std::uint8_t key) {
+void UIM_MsgBox_DtfCalShort_HandleKey(std::uint8_t key) {
   if (IsCancelKey(key)) {
     Close();
   } else if (IsContinueKey(key)) {
@@ -119,17 +119,17 @@ void UIM_MsgBox_CalShort_HandleKey(std::uint8_t key) {
   }
 }
 
-void UIM_MsgBox_CalShortBusy_HandleKey(std::uint8_t key) {
+void UIM_MsgBox_DtfCalShortBusy_HandleKey(std::uint8_t key) {
   if (!IsCancelKey(key)) return;
   IMC_msAbortDtfCal();
   Close();
 }
-ISM_REPORT UIM_MsgBox_CalShortBusy_GetActionReadyReport() {
+ISM_REPORT UIM_MsgBox_DtfCalShortBusy_GetActionReadyReport() {
   return IMC_GetReport(IMC_REPORT_ACTION_READY2);
 }
-void UIM_MsgBox_CalShortBusy_ActionReady(void*) { UIM_SetMessageBox(kBoxCalLoad); }
+void UIM_MsgBox_DtfCalShortBusy_ActionReady(void*) { UIM_SetMessageBox(kBoxCalLoad); }
 
-void UIM_MsgBox_CalLoad_HandleKey(std::uint8_t key) {
+void UIM_MsgBox_DtfCalLoad_HandleKey(std::uint8_t key) {
   if (IsCancelKey(key)) {
     Close();
   } else if (IsContinueKey(key)) {
@@ -138,15 +138,15 @@ void UIM_MsgBox_CalLoad_HandleKey(std::uint8_t key) {
   }
 }
 
-void UIM_MsgBox_CalLoadBusy_HandleKey(std::uint8_t key) {
+void UIM_MsgBox_DtfCalLoadBusy_HandleKey(std::uint8_t key) {
   if (!IsCancelKey(key)) return;
   IMC_msAbortDtfLoadCal();
   Close();
 }
-ISM_REPORT UIM_MsgBox_CalLoadBusy_GetActionReadyReport() {
+ISM_REPORT UIM_MsgBox_DtfCalLoadBusy_GetActionReadyReport() {
   return IMC_GetReport(IMC_REPORT_ACTION_READY3);
 }
-void UIM_MsgBox_CalLoadBusy_ActionReady(void*) {
+void UIM_MsgBox_DtfCalLoadBusy_ActionReady(void*) {
   Close();
   UIM_SetShortMessage(kMsgCalibrated);
 }

@@ -68,14 +68,14 @@ std::size_t UIM_MsgBox_CableLoss_FormatText(char* pBuffer, std::size_t capacity,
                                             const char* pText, std::uint8_t language);
 void UIM_MsgBox_CableLoss_HandleKey(std::uint8_t key);
 void UIM_MsgBox_DtfReference_HandleKey(std::uint8_t key);
-void UIM_MsgBox_CalShort_HandleKey(std::uint8_t key);
-void UIM_MsgBox_CalShortBusy_HandleKey(std::uint8_t key);
-ISM_REPORT UIM_MsgBox_CalShortBusy_GetActionReadyReport();
-void UIM_MsgBox_CalShortBusy_ActionReady(void* pVar);
-void UIM_MsgBox_CalLoad_HandleKey(std::uint8_t key);
-void UIM_MsgBox_CalLoadBusy_HandleKey(std::uint8_t key);
-ISM_REPORT UIM_MsgBox_CalLoadBusy_GetActionReadyReport();
-void UIM_MsgBox_CalLoadBusy_ActionReady(void* pVar);
+void UIM_MsgBox_DtfCalShort_HandleKey(std::uint8_t key);
+void UIM_MsgBox_DtfCalShortBusy_HandleKey(std::uint8_t key);
+ISM_REPORT UIM_MsgBox_DtfCalShortBusy_GetActionReadyReport();
+void UIM_MsgBox_DtfCalShortBusy_ActionReady(void* pVar);
+void UIM_MsgBox_DtfCalLoad_HandleKey(std::uint8_t key);
+void UIM_MsgBox_DtfCalLoadBusy_HandleKey(std::uint8_t key);
+ISM_REPORT UIM_MsgBox_DtfCalLoadBusy_GetActionReadyReport();
+void UIM_MsgBox_DtfCalLoadBusy_ActionReady(void* pVar);
 
 // 335 "Cable length:" and 336 "Cable:" over the trace.
 std::size_t UIM_ParaBox_DtfCableLength_GetValue(char* pBuffer, std::size_t capacity);

@@ -165,11 +165,11 @@ void UIM_MsgBox_SaveLocked_HandleKey(std::uint8_t key) {
 }
 
 void UIM_MsgBox_SaveOverwrite_HandleKey(std::uint8_t key) {
-  IDB_ASSERT_MSG(sSaveDataset != nullptr, "hSaveDataset != NULL");
-  IDB_ASSERT_MSG(sOverwriteDataset[0] != '\0', "OverwriteDataset[0] != '\\0'");
   if (IsAnyOf(key, {KEY_CANCEL, KEY_F4, KEY_F5})) {
     CloseToDialog();
   } else if (IsAnyOf(key, {KEY_ENTER, KEY_F1, KEY_F2})) {
+    IDB_ASSERT_MSG(sSaveDataset != nullptr, "hSaveDataset != NULL");
+    IDB_ASSERT_MSG(sOverwriteDataset[0] != '\0', "OverwriteDataset[0] != '\\0'");
     OverwriteDataset();
   }
 }
