@@ -8,6 +8,7 @@
 #include "kbm.h"
 #include "uim.h"
 #include "uim_game.h"
+#include "uim_local.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uims_pending.h"
@@ -54,24 +55,6 @@ void uim_KeyMeas() {
   }
   if (UIM_IsButtonBar(hBar)) hBar = UIR_BAR_MEAS;
   SelectBar(hBar);
-}
-
-void uim_KeyStatus() {
-  const UIR_HANDLE hBar = UIM_GetButtonBar();
-  if (hBar == UIR_BAR_STATUS || hBar == UIR_BAR_RECALL_STATUS) {
-    UIM_SetButtonBar(UIM_GetPreviousButtonBar());
-  } else if (hBar == UIR_BAR_DTF_LIST || hBar == UIR_BAR_DATASET_LIST ||
-             hBar == UIR_BAR_CABLE_LIST) {
-    return;
-  } else {
-    switch (IMC_GetFocus()) {
-      case IMC_SETUP_MEASURE: UIM_SetButtonBar(UIR_BAR_STATUS); break;
-      case IMC_SETUP_RECALL: UIM_SetButtonBar(UIR_BAR_RECALL_STATUS); break;
-      default: IDB_FATAL("unknown state");
-    }
-  }
-  // The status bar opens without a selected button.
-  UIM_SetSelectDefaultButton(0);
 }
 
 void uim_KeyPreset() {
@@ -127,6 +110,24 @@ void HandleWithMessageBox(std::uint8_t kind, std::uint8_t key) {
 }
 
 }  // namespace
+
+void uim_KeyStatus() {
+  const UIR_HANDLE hBar = UIM_GetButtonBar();
+  if (hBar == UIR_BAR_STATUS || hBar == UIR_BAR_RECALL_STATUS) {
+    UIM_SetButtonBar(UIM_GetPreviousButtonBar());
+  } else if (hBar == UIR_BAR_DTF_LIST || hBar == UIR_BAR_DATASET_LIST ||
+             hBar == UIR_BAR_CABLE_LIST) {
+    return;
+  } else {
+    switch (IMC_GetFocus()) {
+      case IMC_SETUP_MEASURE: UIM_SetButtonBar(UIR_BAR_STATUS); break;
+      case IMC_SETUP_RECALL: UIM_SetButtonBar(UIR_BAR_RECALL_STATUS); break;
+      default: IDB_FATAL("unknown state");
+    }
+  }
+  // The status bar opens without a selected button.
+  UIM_SetSelectDefaultButton(0);
+}
 
 std::uint16_t UIM_HandleFrontPanelKey(std::uint8_t kind, std::uint8_t single, std::uint16_t keyData) {
   const auto key = static_cast<std::uint8_t>(keyData & 0xFF);

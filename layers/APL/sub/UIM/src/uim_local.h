@@ -19,3 +19,7 @@ void uim_ForgetLayerConfiguration();
 // The PIN code box's digit buffer (tests check that it is wiped).
 #include <span>
 std::span<const char> uimo_PinCodeBoxDigitBuffer();
+
+// What the STATUS key does: the status bar of the setup in focus, or back
+// to the bar before it.
+void uim_KeyStatus();

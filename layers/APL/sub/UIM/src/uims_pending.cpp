@@ -22,15 +22,3 @@ std::size_t UIMS_PendingEmptyText(char* pBuffer, std::size_t capacity) {
   if (capacity > 0) pBuffer[0] = '\0';
   return 0;
 }
-
-void UIMS_PendingCodeEntered(const char*) {}
-
-void UIMS_PendingSetDate(std::uint16_t, std::uint8_t, std::uint8_t) {}
-
-std::uint16_t UIMS_PendingYear() { return 2000; }
-
-std::uint8_t UIMS_PendingMonthDay() { return 1; }
-
-void UIMS_PendingSetTime(std::uint8_t, std::uint8_t) {}
-
-std::uint8_t UIMS_PendingHourMinute() { return 0; }

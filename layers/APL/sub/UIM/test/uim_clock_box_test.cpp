@@ -224,10 +224,14 @@ INSTANTIATE_TEST_SUITE_P(DateFormats, UimDateBox, testing::Values(0u, 1u));
 namespace {
 
 // The way a user opens it: SETUP, GENERAL (F1), from DATE... to TIME...,
-// ENTER. The clock callbacks are the neutral stand-ins until the setup
-// screen supplies them (they read 00:00).
+// ENTER. It shows the firmware's clock.
 TEST(UimTimeBox, SetupGeneralTimeOpensTheTimeBoxWhichTakesTypedDigits) {
   UiHarness ui;
+  ui.Call([] {
+    ISC_SetHour(10);
+    ISC_SetMinute(20);
+    ISC_SetSecond(0);
+  });
   ui.Press(KEY_SETUP);
   ui.Press(KEY_F1);
   EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 219);
@@ -239,9 +243,9 @@ TEST(UimTimeBox, SetupGeneralTimeOpensTheTimeBoxWhichTakesTypedDigits) {
   EXPECT_EQ(ui.Texts().at(pVar->hLabelWindow).lines.at(0).text, "Time:");
   // Above the setup page (entry position 27).
   EXPECT_EQ(ui.Texts().at(pVar->hLabelWindow).rect.y1, 27);
-  EXPECT_EQ(ShownValue(ui, pVar->hValueWindow), "00:00");
+  EXPECT_EQ(ShownValue(ui, pVar->hValueWindow), "10:20");
   ui.Type("07");
-  EXPECT_EQ(ShownValue(ui, pVar->hValueWindow), "07:00");
+  EXPECT_EQ(ShownValue(ui, pVar->hValueWindow), "07:20");
   EXPECT_TRUE(ui.Find("INSTRUMENT SETUP").has_value());
 }
 

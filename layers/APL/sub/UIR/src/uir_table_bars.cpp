@@ -8,6 +8,7 @@
 #include "uims_mea.h"
 #include "uims_mrk.h"
 #include "uims_pws.h"
+#include "uims_sta.h"
 #include "uims_tgc.h"
 #include "uims_setup_gen.h"
 
@@ -49,7 +50,7 @@ const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
     {41, {18, kBar41, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TRACE
     {42, {18, kBar42, 5, 5, 0, UIM_ButtonBar_Setup_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SETUP
     {43, {18, kBar43, 5, 5, 0, UIM_ButtonBar_Save_GetDefaultButton, UIM_ButtonBar_Save_Open, nullptr}, &uir_Heap.ButtonBar},  // SAVE
-    {44, {18, kBar44, 2, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // STATUS
+    {44, {18, kBar44, 2, 5, 0, uims_StaGetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // STATUS
     {45, {18, kBar45, 3, 5, 0, UIM_ButtonBar_Recall_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // recall
     {46, {18, kBar46, 2, 5, 0, UIM_ButtonBar_TrackingGen_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // tracking generator
     {47, {18, kBar47, 4, 5, 0, UIM_ButtonBar_Power_GetDefaultButton, UIM_ButtonBar_Power_Open, nullptr}, &uir_Heap.ButtonBar},  // channel power
@@ -106,8 +107,8 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {92, {43, "DELETE", "", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_SaveDelete_Press, nullptr}, &uir_Heap.Button[1]},
     {93, {43, "RECALL", "", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_SaveRecall_Press, nullptr}, &uir_Heap.Button[3]},
     {94, {43, "SCREEN->", "PRINTER", KEY_F5, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_ScreenPrinter_Press, nullptr}, &uir_Heap.Button[4]},
-    {95, {44, "EXIT", "", KEY_F3, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {96, {44, "STATUS->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {95, {44, "EXIT", "", KEY_F3, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, uims_StaExit, nullptr}, &uir_Heap.Button[2]},
+    {96, {44, "STATUS->", "PRINTER", KEY_F5, 2, 0, uims_StaIsPrintEnabled, nullptr, nullptr, nullptr, uims_StaGetPrintNotfReq, uims_StaPrintPress, nullptr}, &uir_Heap.Button[4]},
     {97, {45, "ACTIVATE", "", KEY_F4, 2, 0, UIM_Button_Activate_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Activate_GetNotfReq, UIM_Button_Activate_Press, nullptr}, &uir_Heap.Button[3]},
     {98, {45, "EXIT", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_RecallExit_Press, nullptr}, &uir_Heap.Button[2]},
     {99, {45, "SCREEN->", "PRINTER", KEY_F5, 2, 0, UIM_Button_RecallPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_RecallScreenPrinter_Press, nullptr}, &uir_Heap.Button[4]},

@@ -6,9 +6,12 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-#include "uim_entry.h"
 #include "uims_mrk.h"
 #include "uims_pws.h"
+
+#include "uim_entry.h"
+#include "uims_pin.h"
+#include "uims_setup.h"
 
 
 // {hParent, Layer, Priority, Label, psfGetPosY, psfRotary_HandleKey,
@@ -30,7 +33,7 @@ const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
     {150, {19, 5, 10, "SWEEP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {151, {19, 5, 10, "TRIG LEVEL:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {152, {19, 5, 10, "TRIG DELAY:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {153, {19, 5, 10, "CONTRAST:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {153, {19, 5, 10, "CONTRAST:", UIM_GetEntryBoxPosY, uims_SetContrastRotaryKey, uims_SetContrastNumericKey, uims_SetGetContrastValueText, uims_SetGetContrastNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {154, {19, 5, 10, "FREQ:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerFreq_Rotary, UIM_EntryBox_PowerFreq_Numeric, UIM_EntryBox_PowerFreq_GetValueText, UIM_EntryBox_PowerFreq_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {155, {19, 5, 10, "CHAN BW:", UIM_GetEntryBoxPosY, UIM_EntryBox_ChannelBw_Rotary, UIM_EntryBox_ChannelBw_Numeric, UIM_EntryBox_ChannelBw_GetValueText, UIM_EntryBox_ChannelBw_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {156, {19, 5, 10, "MEAS TIME:", UIM_GetEntryBoxPosY, UIM_EntryBox_TdmaMeasTime_Rotary, UIM_EntryBox_TdmaMeasTime_Numeric, UIM_EntryBox_TdmaMeasTime_GetValueText, UIM_EntryBox_TdmaMeasTime_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
@@ -47,7 +50,7 @@ const std::array<uir_ROW<UIR_EDIT_BOX_RES>, 1> uir_EditBoxRows = {{
 }};
 
 namespace {
-constexpr UIR_HANDLE kDialog463[] = {462, 364, 365, 366};
+constexpr UIR_HANDLE kDialog463[] = {364, 365, 366, 462};
 }  // namespace
 
 const std::array<uir_ROW<UIR_DIALOG_BOX_RES>, 1> uir_DialogBoxRows = {{
@@ -57,18 +60,18 @@ const std::array<uir_ROW<UIR_DIALOG_BOX_RES>, 1> uir_DialogBoxRows = {{
 // {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfCodeEntered, LenMax,
 //  Masked, AutoComplete, SoftKeys}
 const std::array<uir_ROW<UIR_PIN_CODE_BOX_RES>, 6> uir_PinCodeBoxRows = {{
-    {466, {484, 5, 10, "PIN code:", 114, 40, 15, 92, UIMS_PendingCodeEntered, 4, 1, 1, 0}, &uir_Heap.PinCodeBox},
-    {467, {19, 5, 10, "New PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
-    {468, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
-    {469, {19, 5, 10, "Old PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
-    {470, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
-    {471, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, UIMS_PendingCodeEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {466, {484, 5, 10, "PIN code:", 114, 40, 15, 92, uims_PinUnlockEntered, 4, 1, 1, 0}, &uir_Heap.PinCodeBox},
+    {467, {19, 5, 10, "New PIN code:", 171, 27, 15, 147, uims_PinNewEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {468, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, uims_PinConfirmOffEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {469, {19, 5, 10, "Old PIN code:", 171, 27, 15, 147, uims_PinOldEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {470, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, uims_PinConfirmOnEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
+    {471, {19, 5, 10, "Confirm PIN code:", 171, 27, 15, 147, uims_PinConfirmNewEntered, 4, 1, 1, 1}, &uir_Heap.Entry.PinCodeBox},
 }};
 
 const std::array<uir_ROW<UIR_DATE_BOX_RES>, 1> uir_DateBoxRows = {{
-    {474, {19, 5, 10, "Date:", nullptr, nullptr, nullptr, UIMS_PendingSetDate, UIMS_PendingYear, UIMS_PendingMonthDay, UIMS_PendingMonthDay}, &uir_Heap.Entry.DateBox},
+    {474, {19, 5, 10, "Date:", uims_SetChangeYear, uims_SetChangeMonth, uims_SetChangeDay, uims_SetSetDate, uims_SetGetYear, uims_SetGetMonth, uims_SetGetDay}, &uir_Heap.Entry.DateBox},
 }};
 
 const std::array<uir_ROW<UIR_TIME_BOX_RES>, 1> uir_TimeBoxRows = {{
-    {475, {19, 5, 10, "Time:", nullptr, nullptr, UIMS_PendingSetTime, UIMS_PendingHourMinute, UIMS_PendingHourMinute}, &uir_Heap.Entry.TimeBox},
+    {475, {19, 5, 10, "Time:", uims_SetChangeHour, uims_SetChangeMinute, uims_SetSetTime, uims_SetGetHour, uims_SetGetMinute}, &uir_Heap.Entry.TimeBox},
 }};

@@ -7,6 +7,7 @@
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
 #include "uims_pws.h"
+#include "uims_setup.h"
 #include "uims_tgc.h"
 
 #include "uir_texts.h"
@@ -21,7 +22,7 @@ constexpr const UIR_SHORT_MSG_TEXTS& Note(std::size_t k) { return UIR_ShortMessa
 // {hParent, Layer, Priority, Title, Text, LeftLabel, RightLabel, psfHandleKey,
 //  psfGetActionReadyReport, psfActionReady, psfFormatText}
 const std::array<uir_ROW<UIR_MSG_BOX_RES>, 27> uir_MsgBoxRows = {{
-    {295, {17, 5, 20, Box(0).Title.data(), Box(0).Text.data(), Box(0).LeftLabel, Box(0).RightLabel, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
+    {295, {17, 5, 20, Box(0).Title.data(), Box(0).Text.data(), Box(0).LeftLabel, Box(0).RightLabel, uims_SetFactoryDefaultsKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {296, {17, 5, 20, Box(1).Title.data(), Box(1).Text.data(), Box(1).LeftLabel, Box(1).RightLabel, UIM_MsgBox_DeleteAll_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {297, {17, 5, 20, Box(2).Title.data(), Box(2).Text.data(), Box(2).LeftLabel, Box(2).RightLabel, UIM_MsgBox_SaveLocked_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},
     {298, {17, 5, 20, Box(3).Title.data(), Box(3).Text.data(), Box(3).LeftLabel, Box(3).RightLabel, UIM_MsgBox_SaveOverwrite_HandleKey, nullptr, nullptr, nullptr}, &uir_Heap.MsgBox},

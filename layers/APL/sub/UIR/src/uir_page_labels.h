@@ -1,0 +1,46 @@
+// uir_page_labels.h - the row labels of the status and setup pages: the
+// text, blanks and the narrow blanks of the UI font (codes 150 and 149,
+// two and one pixels), then the colon, so that the colons of a page line
+// up in the proportional font.
+#pragma once
+
+namespace uir_labels {
+
+// The status pages.
+inline constexpr const char kMeasurement[] = "Measurement                \x96\x95:";
+inline constexpr const char kCenterFrequency[] = "Center Frequency         \x96:";
+inline constexpr const char kChannelBandwidth[] = "Channel Bandwidth        :";
+inline constexpr const char kSpan[] = "Span                             :";
+inline constexpr const char kReferenceLevel[] = "Reference Level           \x96:";
+inline constexpr const char kReference[] = "Reference                    \x96\x95:";
+inline constexpr const char kReferenceOffset[] = "Reference Offset          :";
+inline constexpr const char kRFInputReference[] = "RF Input Reference       \x95:";
+inline constexpr const char kResolutionBandwidth[] = "Resolution Bandwidth   \x96:";
+inline constexpr const char kVideoBandwidth[] = "Video Bandwidth           \x96:";
+inline constexpr const char kSweeptime[] = "Sweeptime                    \x96:";
+inline constexpr const char kTriggerMode[] = "Trigger Mode                \x96:";
+inline constexpr const char kTriggerLevel[] = "Trigger Level               \x96:";
+inline constexpr const char kTriggerDelay[] = "Trigger Delay               \x96:";
+inline constexpr const char kTraceMode[] = "Trace Mode                   \x95:";
+inline constexpr const char kDetector[] = "Detector                      \x96\x95:";
+inline constexpr const char kMeasurementTimeTdma[] = "Measurement time         \x95:";
+inline constexpr const char kMeasurementTime[] = "Measurement Time         :";
+inline constexpr const char kFrequency[] = "Frequency                    \x96:";
+inline constexpr const char kCable[] = "Cable                           \x96\x95:";
+inline constexpr const char kCableLength[] = "Cable Length                \x96:";
+
+// The setup page.
+inline constexpr const char kModelNumber[] = "Model Number:";
+inline constexpr const char kSerialNumber[] = "Serial Number:";
+inline constexpr const char kSoftwareVersion[] = "Software Version:";
+inline constexpr const char kCalibrationDate[] = "Calibration Date:";
+inline constexpr const char kPrinterBaudrate[] = "Printer Baudrate:";
+inline constexpr const char kPrinterType[] = "Printer Type:";
+inline constexpr const char kPincodeProtection[] = "Pincode Protection:";
+inline constexpr const char kDisplayContrast[] = "Display Contrast:";
+inline constexpr const char kBacklightLevel[] = "Backlight Level:";
+inline constexpr const char kAutoPowerDown[] = "Auto Power Down:";
+inline constexpr const char kLanguage[] = "Language:";
+inline constexpr const char kDateFormat[] = "Date Format:";
+
+}  // namespace uir_labels
