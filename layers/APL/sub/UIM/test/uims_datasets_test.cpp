@@ -12,6 +12,7 @@
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
+#include "uims_screens_testing.h"
 #include "uir_table.h"
 
 namespace {
@@ -258,10 +259,7 @@ class UimsDatasetList : public UimsSave {
     ui.Press(KEY_F4);
     ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST);
   }
-  bool Grey(const char* pLabel) const {
-    const auto line = ui.Find(pLabel);
-    return line.has_value() && line->grey != 0;
-  }
+  bool Grey(const char* pLabel) const { return uims_screens_testing::Grey(ui, pLabel); }
   // Saves the live measurement at the centre frequency by keys.
   void SaveAt(double hz) {
     static double sHz;

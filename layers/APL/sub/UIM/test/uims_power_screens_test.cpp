@@ -12,6 +12,7 @@
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
+#include "uims_screens_testing.h"
 #include "uir_table.h"
 
 namespace {
@@ -19,43 +20,13 @@ namespace {
 using uim_kinds_testing::WindowWith;
 using uim_testing::UiHarness;
 
-constexpr UIR_HANDLE kMeasurementMenu = 161;
-constexpr UIR_HANDLE kItemTdma = 280;
-constexpr UIR_HANDLE kItemChannelPower = 281;
-constexpr UIR_HANDLE kItemDtf = 285;
+using uims_screens_testing::Choose;
+using uims_screens_testing::ChooseMeasurement;
+using uims_screens_testing::kItemChannelPower;
+using uims_screens_testing::kItemDtf;
+using uims_screens_testing::kItemTdma;
+using uims_screens_testing::MsUntilBoxCloses;
 const std::string kMicro = "\xC2\xB5";
-
-// Opens the menu of the soft key (unless the bar opened it as its default)
-// and chooses the item with ENTER.
-void Choose(UiHarness& ui, std::uint8_t softKey, UIR_HANDLE hItem) {
-  if (ui.CurrentSetup().EntryObject == UIR_NULL_OBJECT) ui.Press(softKey);
-  static UIR_HANDLE sItem;
-  sItem = hItem;
-  ui.Call([] {
-    UIM_SetSelectedMenuItem(sItem);
-    UIM_ApplySetup();
-  });
-  ui.Press(KEY_ENTER);
-}
-
-void ChooseMeasurement(UiHarness& ui, UIR_HANDLE hItem) {
-  ui.Press(KEY_MEAS);
-  ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_MEAS);
-  ASSERT_EQ(ui.CurrentSetup().EntryObject, kMeasurementMenu);
-  Choose(ui, KEY_F1, hItem);
-}
-
-// Presses the key that opens a busy box and runs until the box has
-// closed; the virtual time from the press on.
-std::uint64_t MsUntilBoxCloses(UiHarness& ui, std::uint8_t key, std::uint32_t limitMs) {
-  const std::uint64_t start = ui.Kernel().NowMs();
-  ui.Press(key);
-  EXPECT_NE(ui.CurrentSetup().MessageBox, UIR_NULL_OBJECT);
-  while (ui.CurrentSetup().MessageBox != UIR_NULL_OBJECT && ui.Kernel().NowMs() - start < limitMs) {
-    ui.Advance(100);
-  }
-  return ui.Kernel().NowMs() - start;
-}
 
 TEST(UimsPowerScreens, TheMeasurementMenuBringsUpEachMeasurementsBar) {
   UiHarness ui;
