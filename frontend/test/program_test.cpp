@@ -4,23 +4,63 @@
 // refresh is an outside callback of the virtual clock.
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "firmware_host.h"
 #include "front_panel_dlg.h"
 #include "idb.h"
+#include "ios_kbd.h"
 #include "krn_testing.h"
+#include "lcd_content_testing.h"
 #include "panel_button.h"
 #include "panel_tables.h"
 #include "sim_lcd.h"
 #include "sys.h"
 #include "test_root.h"
+#include "three_carriers_testing.h"
 
 namespace {
 
 void Hook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
   IDB_SetExitOnAssertion(1);  // an assertion ends the test instead of halting
+}
+
+fe::CKeyButton* KeyWithCode(const fe::CFrontPanelDlg& window, std::uint8_t code) {
+  for (const fe::KeyDef& key : fe::KeyTable()) {
+    if (key.keyCode == code) return window.KeyButton(key.controlId);
+  }
+  return nullptr;
+}
+
+void Click(fe::CKeyButton* pKey) {
+  QVERIFY(pKey != nullptr);
+  QTest::mouseClick(pKey, Qt::LeftButton, Qt::NoModifier, pKey->rect().center());
+}
+
+// The point of the highest trace top, and its row.
+struct Peak {
+  int point;
+  int row;
+};
+Peak HighestPeak(const std::array<int, kvx_testing::kTracePoints>& tops, int from, int to) {
+  Peak peak{from, tops[from]};
+  for (int k = from; k <= to; ++k) {
+    if (tops[k] > peak.row) peak = {k, tops[k]};
+  }
+  return peak;
+}
+
+// The carriers' top level at a resolution bandwidth, from the signal model
+// swept finely across them.
+double CarrierTopDbm(double rbwHz) {
+  double top = -200.0;
+  for (int k = 0; k <= 300; ++k) {
+    top = std::max(top, kvx_testing::ThreeCarrierLevelDbm(1499e6, 1501e6, k, rbwHz));
+  }
+  return top;
 }
 
 }  // namespace
@@ -85,6 +125,83 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
   // A key click goes into the key ring without waiting.
   fe::CKeyButton* pPreset = window.KeyButton(fe::kIdKeyPreset);
   QTest::mouseClick(pPreset, Qt::LeftButton, Qt::NoModifier, pPreset->rect().center());
+
+  // After PRESET: the FREQ bar with the CENTER box open, the readouts and
+  // the carriers' peak in the column of 1.5 GHz at its level below the
+  // reference line.
+  const auto run = [&](std::uint32_t ms) {
+    running = true;
+    kernel->RunFor(ms);
+    running = false;
+  };
+  const auto press = [&](std::uint8_t code) {
+    Click(KeyWithCode(window, code));
+    run(300);
+  };
+  run(3000);
+  const kvx_testing::UiFont font(KVX_UI_FLASH_DIR);
+  QVERIFY(font.IsLoaded());
+  const auto lcd = [&] {
+    return kvx_testing::FromColourNumbers(window.Lcd().FrameBuffer(), SIM_GetLcdClut());
+  };
+  const auto shows = [&](const kvx_testing::ScreenRect& rect, const char* pText) {
+    return kvx_testing::FindText(lcd(), font, rect, pText).has_value();
+  };
+  const auto readout = [&](const char* pLabel, const char* pValue) {
+    return kvx_testing::LabelAndValue(lcd(), font, pLabel, pValue);
+  };
+  const std::vector<std::uint16_t> traceColours = kvx_testing::TraceColours();
+  const struct {
+    kvx_testing::ScreenRect key;
+    const char* label1;
+    const char* label2;
+  } labels[] = {{{0, 0, 61, 22}, "CENTER", "FREQ"},
+                {{63, 0, 126, 22}, "CF", "STEPSIZE"},
+                {{128, 0, 191, 22}, "START", "FREQ"},
+                {{193, 0, 256, 22}, "STOP", "FREQ"}};
+  for (const auto& label : labels) {
+    QVERIFY2(shows(label.key, label.label1), label.label1);
+    QVERIFY2(shows(label.key, label.label2), label.label2);
+  }
+  const kvx_testing::ScreenRect entryBox{171, 37, 317, 51};
+  QVERIFY(shows(entryBox, "CENTER:"));
+  QVERIFY(shows(entryBox, "1.5 GHz"));
+  QVERIFY(readout("Center:", "1.5 GHz"));
+  QVERIFY(readout("Span:", "3 GHz"));
+  QVERIFY(readout("Ref:", "-20 dBm"));
+  const double topDbm = CarrierTopDbm(1e6);
+  const auto expectPeak = [&](int point, const char* pWhere) {
+    const auto tops = kvx_testing::TraceTopRows(lcd(), traceColours);
+    const Peak peak = HighestPeak(tops, 0, kvx_testing::kTracePoints - 1);
+    QVERIFY2(std::abs(peak.point - point) <= 2,
+             (std::string(pWhere) + ": peak at point " + std::to_string(peak.point)).c_str());
+    QVERIFY2(std::abs(peak.row - kvx_testing::TraceRowOfLevel(topDbm, -20.0)) <= 3.0,
+             (std::string(pWhere) + ": peak at row " + std::to_string(peak.row)).c_str());
+  };
+  expectPeak(150, "0-3 GHz");
+
+  // 1000 MHz in the CENTER box: the window shrinks to 0-2 GHz.
+  for (const std::uint8_t key : {KEY_1, KEY_0, KEY_0, KEY_0, KEY_UNIT2}) press(key);
+  QVERIFY(shows(kvx_testing::kWholeScreen, "Span changed"));
+  run(3000);
+  QVERIFY(readout("Span:", "2 GHz"));
+  expectPeak(225, "0-2 GHz");
+
+  // 1.5 GHz, then a span of 2 MHz: three carriers apart in their columns.
+  for (const std::uint8_t key : {KEY_1, KEY_DOT, KEY_5, KEY_UNIT1, KEY_SPAN, KEY_2, KEY_UNIT2}) {
+    press(key);
+  }
+  run(3000);
+  QVERIFY(readout("Span:", "2 MHz"));
+  const auto tops = kvx_testing::TraceTopRows(lcd(), traceColours);
+  const int carriers[] = {94, 150, 206};
+  for (const int point : carriers) {
+    const Peak peak = HighestPeak(tops, point - 10, point + 10);
+    QVERIFY2(std::abs(peak.point - point) <= 3, std::to_string(peak.point).c_str());
+    // Each stands well above the dips between them.
+    QVERIFY(peak.row > tops[point - 28] + 5 || point == 94);
+    QVERIFY(peak.row > tops[point + 28] + 5 || point == 206);
+  }
 
   // Exit stops the tasks and the kernel; the window closes.
   window.OnExit();

@@ -50,7 +50,7 @@ TEST(UimsSetup, FreqBarCenterBoxAndTheLanguageMenuOfTheSetupBar) {
   for (const char* label : {"CENTER", "STEPSIZE", "START", "STOP"}) {
     EXPECT_TRUE(OnBar(ui, label)) << label;
   }
-  ui.Press(KEY_F1);
+  // CENTER FREQ is the bar's default button: its box opens with the bar.
   EXPECT_EQ(ui.CurrentSetup().EntryObject, 137);
   EXPECT_TRUE(ui.Find("CENTER:").has_value());
 

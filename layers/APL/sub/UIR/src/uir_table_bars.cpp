@@ -5,12 +5,14 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
+
 #include "uims_mea.h"
+#include "uims_measure.h"
 #include "uims_mrk.h"
 #include "uims_pws.h"
+#include "uims_setup_gen.h"
 #include "uims_sta.h"
 #include "uims_tgc.h"
-#include "uims_setup_gen.h"
 
 namespace {
 
@@ -40,14 +42,14 @@ constexpr UIR_HANDLE kBar54[] = {132, 133, 134};
 
 // Every bar: layer 5, priority 0.
 const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
-    {34, {18, kBar34, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // FREQ
-    {35, {18, kBar35, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SPAN
-    {36, {18, kBar36, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // AMPT
+    {34, {18, kBar34, 4, 5, 0, UIM_ButtonBar_Freq_GetDefaultButton, UIM_ButtonBar_Freq_Open, nullptr}, &uir_Heap.ButtonBar},  // FREQ
+    {35, {18, kBar35, 4, 5, 0, UIM_ButtonBar_Span_GetDefaultButton, UIM_ButtonBar_Span_Open, nullptr}, &uir_Heap.ButtonBar},  // SPAN
+    {36, {18, kBar36, 5, 5, 0, UIM_ButtonBar_Ampt_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // AMPT
     {37, {18, kBar37, 5, 5, 0, UIM_ButtonBar_Marker_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // MKR
     {38, {18, kBar38, 1, 5, 0, UIM_ButtonBar_Meas_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // MEAS
-    {39, {18, kBar39, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // BW
-    {40, {18, kBar40, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SWEEP
-    {41, {18, kBar41, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TRACE
+    {39, {18, kBar39, 4, 5, 0, UIM_ButtonBar_Bw_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // BW
+    {40, {18, kBar40, 5, 5, 0, UIM_ButtonBar_Sweep_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SWEEP
+    {41, {18, kBar41, 4, 5, 0, UIM_ButtonBar_Trace_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TRACE
     {42, {18, kBar42, 5, 5, 0, UIM_ButtonBar_Setup_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SETUP
     {43, {18, kBar43, 5, 5, 0, UIM_ButtonBar_Save_GetDefaultButton, UIM_ButtonBar_Save_Open, nullptr}, &uir_Heap.ButtonBar},  // SAVE
     {44, {18, kBar44, 2, 5, 0, uims_StaGetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // STATUS
@@ -67,37 +69,37 @@ const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
 //  psfIsActive, psfGetLabel1, psfGetLabel2, psfGetNotfReq, psfPress, psfHandleKey};
 // the buttons of one soft key share a variable record.
 const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
-    {55, {34, "CENTER", "FREQ", KEY_F1, 0, 137, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {56, {34, "CF", "STEPSIZE", KEY_F2, 0, 165, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {57, {34, "START", "FREQ", KEY_F3, 0, 139, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {58, {34, "STOP", "FREQ", KEY_F4, 0, 140, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {59, {35, "MANUAL", "SPAN", KEY_F1, 0, 141, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {60, {35, "FULL", "SPAN", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {61, {35, "ZERO", "SPAN", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {62, {35, "LAST", "SPAN", KEY_F4, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {63, {36, "", "", KEY_F1, 0, 142, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {64, {36, "RANGE", "", KEY_F2, 0, 166, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {65, {36, "UNIT", "", KEY_F3, 0, 167, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {66, {36, "REF", "OFFSET", KEY_F4, 0, 143, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {67, {36, "RF", "INPUT", KEY_F5, 0, 168, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {55, {34, "CENTER", "FREQ", KEY_F1, 0, 137, UIM_Button_CenterFreq_IsEnabled, nullptr, nullptr, nullptr, nullptr, UIM_Button_CenterFreq_Press, nullptr}, &uir_Heap.Button[0]},
+    {56, {34, "CF", "STEPSIZE", KEY_F2, 0, 165, UIM_Button_CenterFreq_IsEnabled, nullptr, nullptr, nullptr, nullptr, UIM_Button_CenterFreq_Press, nullptr}, &uir_Heap.Button[1]},
+    {57, {34, "START", "FREQ", KEY_F3, 0, 139, UIM_Button_StartFreq_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_StartFreq_GetNotfReq, UIM_Button_StartFreq_Press, nullptr}, &uir_Heap.Button[2]},
+    {58, {34, "STOP", "FREQ", KEY_F4, 0, 140, UIM_Button_StartFreq_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_StartFreq_GetNotfReq, UIM_Button_StartFreq_Press, nullptr}, &uir_Heap.Button[3]},
+    {59, {35, "MANUAL", "SPAN", KEY_F1, 0, 141, UIM_Button_ManualSpan_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
+    {60, {35, "FULL", "SPAN", KEY_F2, 1, 0, UIM_Button_ManualSpan_IsEnabled, UIM_Button_FullSpan_IsActive, nullptr, nullptr, UIM_Button_Span_GetNotfReq, UIM_Button_FullSpan_Press, nullptr}, &uir_Heap.Button[1]},
+    {61, {35, "ZERO", "SPAN", KEY_F3, 1, 0, UIM_Button_ZeroSpan_IsEnabled, UIM_Button_ZeroSpan_IsActive, nullptr, nullptr, UIM_Button_Span_GetNotfReq, UIM_Button_ZeroSpan_Press, nullptr}, &uir_Heap.Button[2]},
+    {62, {35, "LAST", "SPAN", KEY_F4, 2, 0, UIM_Button_ZeroSpan_IsEnabled, nullptr, nullptr, nullptr, nullptr, UIM_Button_LastSpan_Press, nullptr}, &uir_Heap.Button[3]},
+    {63, {36, "", "", KEY_F1, 0, 142, UIM_Button_RefLevel_IsEnabled, nullptr, UIM_Button_RefLevel_GetLabel1, UIM_Button_RefLevel_GetLabel2, UIM_Button_RefLevel_GetNotfReq, nullptr, nullptr}, &uir_Heap.Button[0]},
+    {64, {36, "RANGE", "", KEY_F2, 0, 166, UIM_Button_RefLevel_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
+    {65, {36, "UNIT", "", KEY_F3, 0, 167, UIM_Button_Unit_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
+    {66, {36, "REF", "OFFSET", KEY_F4, 0, 143, nullptr, UIM_Button_RefOffset_IsActive, nullptr, nullptr, UIM_Button_RefOffset_GetNotfReq, nullptr, nullptr}, &uir_Heap.Button[3]},
+    {67, {36, "RF", "INPUT", KEY_F5, 0, 168, UIM_Button_RefLevel_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
     {68, {37, "", "", KEY_F1, 0, 144, UIM_Button_Marker1_IsEnabled, UIM_Button_Marker1_IsActive, UIM_Button_Marker1_GetLabel1, UIM_Button_Marker1_GetLabel2, UIM_Button_Marker1_GetNotfReq, nullptr, UIM_Button_Marker1_HandleKey}, &uir_Heap.Button[0]},
     {69, {37, "", "", KEY_F2, 0, 145, UIM_Button_Marker2_IsEnabled, UIM_Button_Marker2_IsActive, UIM_Button_Marker2_GetLabel1, UIM_Button_Marker2_GetLabel2, UIM_Button_Marker2_GetNotfReq, nullptr, UIM_Button_Marker2_HandleKey}, &uir_Heap.Button[1]},
     {70, {37, "SET", "MARKER", KEY_F3, 0, 169, UIM_Button_SetMarker_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
     {71, {37, "MARKER", "MODE", KEY_F4, 0, 170, UIM_Button_MarkerMode_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
     {72, {37, "MARKER", "DEMOD", KEY_F5, 0, 171, UIM_Button_MarkerDemod_IsEnabled, UIM_Button_MarkerDemod_IsActive, nullptr, nullptr, UIM_Button_MarkerDemod_GetNotfReq, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {73, {39, "MANUAL", "RES BW", KEY_F1, 0, 148, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {74, {39, "MANUAL", "VIDEO BW", KEY_F3, 0, 149, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {75, {39, "AUTO", "RES BW", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {76, {39, "AUTO", "VIDEO BW", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {77, {40, "CONT", "SWEEP", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {78, {40, "SINGLE", "SWEEP", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {79, {40, "MANUAL", "SWPTIME", KEY_F1, 0, 150, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {80, {40, "AUTO", "SWPTIME", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {81, {40, "TRIGGER", "", KEY_F5, 0, 175, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {82, {41, "TRACE", "MODE", KEY_F1, 0, 172, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {83, {41, "TRACE->", "MEMORY", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {84, {41, "SHOW", "MEMORY", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {85, {41, "DETECTOR", "", KEY_F4, 0, 173, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
+    {73, {39, "MANUAL", "RES BW", KEY_F1, 0, 148, UIM_Button_Bw_IsEnabled, UIM_Button_ManualRbw_IsActive, nullptr, nullptr, UIM_Button_Rbw_GetNotfReq, UIM_Button_ManualRbw_Press, nullptr}, &uir_Heap.Button[0]},
+    {74, {39, "MANUAL", "VIDEO BW", KEY_F3, 0, 149, UIM_Button_Bw_IsEnabled, UIM_Button_ManualVbw_IsActive, nullptr, nullptr, UIM_Button_Vbw_GetNotfReq, UIM_Button_ManualVbw_Press, nullptr}, &uir_Heap.Button[2]},
+    {75, {39, "AUTO", "RES BW", KEY_F2, 1, 0, UIM_Button_AutoRbw_IsEnabled, UIM_Button_AutoRbw_IsActive, nullptr, nullptr, UIM_Button_Rbw_GetNotfReq, UIM_Button_AutoRbw_Press, nullptr}, &uir_Heap.Button[1]},
+    {76, {39, "AUTO", "VIDEO BW", KEY_F4, 1, 0, UIM_Button_Bw_IsEnabled, UIM_Button_AutoVbw_IsActive, nullptr, nullptr, UIM_Button_Vbw_GetNotfReq, UIM_Button_AutoVbw_Press, nullptr}, &uir_Heap.Button[3]},
+    {77, {40, "CONT", "SWEEP", KEY_F3, 1, 0, UIM_Button_Sweep_IsEnabled, UIM_Button_ContSweep_IsActive, nullptr, nullptr, UIM_Button_SweepMode_GetNotfReq, UIM_Button_ContSweep_Press, nullptr}, &uir_Heap.Button[2]},
+    {78, {40, "SINGLE", "SWEEP", KEY_F4, 1, 0, UIM_Button_Sweep_IsEnabled, UIM_Button_SingleSweep_IsActive, nullptr, nullptr, UIM_Button_SweepMode_GetNotfReq, UIM_Button_SingleSweep_Press, nullptr}, &uir_Heap.Button[3]},
+    {79, {40, "MANUAL", "SWPTIME", KEY_F1, 0, 150, UIM_Button_Sweep_IsEnabled, UIM_Button_ManualSweepTime_IsActive, nullptr, nullptr, UIM_Button_SweepTime_GetNotfReq, UIM_Button_ManualSweepTime_Press, nullptr}, &uir_Heap.Button[0]},
+    {80, {40, "AUTO", "SWPTIME", KEY_F2, 1, 0, UIM_Button_AutoSweepTime_IsEnabled, UIM_Button_AutoSweepTime_IsActive, nullptr, nullptr, UIM_Button_SweepTime_GetNotfReq, UIM_Button_AutoSweepTime_Press, nullptr}, &uir_Heap.Button[1]},
+    {81, {40, "TRIGGER", "", KEY_F5, 0, 175, UIM_Button_Sweep_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {82, {41, "TRACE", "MODE", KEY_F1, 0, 172, UIM_Button_Trace_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
+    {83, {41, "TRACE->", "MEMORY", KEY_F2, 2, 0, UIM_Button_Trace_IsEnabled, nullptr, nullptr, nullptr, nullptr, UIM_Button_TraceToMemory_Press, nullptr}, &uir_Heap.Button[1]},
+    {84, {41, "SHOW", "MEMORY", KEY_F3, 1, 0, UIM_Button_ShowMemory_IsEnabled, UIM_Button_ShowMemory_IsActive, nullptr, nullptr, UIM_Button_ShowMemory_GetNotfReq, UIM_Button_ShowMemory_Press, nullptr}, &uir_Heap.Button[2]},
+    {85, {41, "DETECTOR", "", KEY_F4, 0, 173, UIM_Button_Trace_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
     {86, {42, "GENERAL", "", KEY_F1, 0, 174, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {87, {42, "DISPLAY", "", KEY_F2, 0, 179, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
     {88, {42, "POWER", "DOWN", KEY_F3, 0, 181, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
@@ -147,6 +149,6 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {132, {54, "SELECT", "", KEY_F1, 1, 0, UIM_Button_CableSelect_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_CableSelect_GetNotfReq, UIM_Button_CableSelect_Press, nullptr}, &uir_Heap.Button[0]},
     {133, {54, "EXIT", "", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_CableExit_Press, nullptr}, &uir_Heap.Button[2]},
     {134, {54, "LIST->", "PRINTER", KEY_F5, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_CableListPrinter_Press, nullptr}, &uir_Heap.Button[4]},
-    {135, {49, "MANUAL", "SWPTIME", KEY_F3, 0, 150, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
+    {135, {49, "MANUAL", "SWPTIME", KEY_F3, 0, 150, UIM_Button_Sweep_IsEnabled, UIM_Button_ManualSweepTime_IsActive, nullptr, nullptr, UIM_Button_SweepTime_GetNotfReq, UIM_Button_ManualSweepTime_Press, nullptr}, &uir_Heap.Button[2]},
     {136, {43, "EXIT", "", KEY_F3, 1, 0, UIM_Button_SaveExit_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
 }};

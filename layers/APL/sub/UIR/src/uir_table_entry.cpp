@@ -6,33 +6,33 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-#include "uims_mrk.h"
-#include "uims_pws.h"
 
 #include "uim_entry.h"
+#include "uims_measure.h"
+#include "uims_mrk.h"
 #include "uims_pin.h"
+#include "uims_pws.h"
 #include "uims_setup.h"
-
 
 // {hParent, Layer, Priority, Label, psfGetPosY, psfRotary_HandleKey,
 //  psfNumeric_HandleKey, psfGetValueText, psfGetNotfReq, psfGetLabel, psfOpen, psfClose}
 const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
-    {137, {19, 5, 10, "CENTER:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {138, {19, 5, 10, "STEP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {139, {19, 5, 10, "START:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {140, {19, 5, 10, "STOP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {141, {19, 5, 10, "SPAN:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {142, {19, 5, 10, "REF", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {143, {19, 5, 10, "REF OFFSET:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {137, {19, 5, 10, "CENTER:", UIM_GetEntryBoxPosY, UIM_EntryBox_Center_Rotary, UIM_EntryBox_Center_Numeric, UIM_EntryBox_Center_GetValueText, UIM_EntryBox_Center_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {138, {19, 5, 10, "STEP:", UIM_GetEntryBoxPosY, UIM_EntryBox_Step_Rotary, UIM_EntryBox_Step_Numeric, UIM_EntryBox_Step_GetValueText, UIM_EntryBox_Step_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {139, {19, 5, 10, "START:", UIM_GetEntryBoxPosY, UIM_EntryBox_Start_Rotary, UIM_EntryBox_Start_Numeric, UIM_EntryBox_Start_GetValueText, UIM_EntryBox_Start_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {140, {19, 5, 10, "STOP:", UIM_GetEntryBoxPosY, UIM_EntryBox_Stop_Rotary, UIM_EntryBox_Stop_Numeric, UIM_EntryBox_Stop_GetValueText, UIM_EntryBox_Stop_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {141, {19, 5, 10, "SPAN:", UIM_GetEntryBoxPosY, UIM_EntryBox_Span_Rotary, UIM_EntryBox_Span_Numeric, UIM_EntryBox_Span_GetValueText, UIM_EntryBox_Span_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {142, {19, 5, 10, "REF", UIM_GetEntryBoxPosY, UIM_EntryBox_RefLevel_Rotary, UIM_EntryBox_RefLevel_Numeric, UIM_EntryBox_RefLevel_GetValueText, UIM_EntryBox_RefLevel_GetNotfReq, UIM_EntryBox_RefLevel_GetLabel, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {143, {19, 5, 10, "REF OFFSET:", UIM_GetEntryBoxPosY, UIM_EntryBox_RefOffset_Rotary, UIM_EntryBox_RefOffset_Numeric, UIM_EntryBox_RefOffset_GetValueText, UIM_EntryBox_RefOffset_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {144, {19, 5, 10, "M1:", UIM_GetEntryBoxPosY, UIM_EntryBox_Marker1_Rotary, UIM_EntryBox_Marker1_Numeric, UIM_EntryBox_Marker1_GetValueText, UIM_EntryBox_Marker_GetNotfReq, UIM_EntryBox_Marker1_GetLabel, UIM_EntryBox_Marker1_Open, nullptr}, &uir_Heap.Entry.EntryBox},
     {145, {19, 5, 10, "M2:", UIM_GetEntryBoxPosY, UIM_EntryBox_Marker2_Rotary, UIM_EntryBox_Marker2_Numeric, UIM_EntryBox_Marker2_GetValueText, UIM_EntryBox_Marker_GetNotfReq, UIM_EntryBox_Marker2_GetLabel, UIM_EntryBox_Marker2_Open, nullptr}, &uir_Heap.Entry.EntryBox},
     {146, {19, 5, 10, "DEMOD.TIME:", UIM_GetEntryBoxPosY, UIM_EntryBox_DemodTime_Rotary, UIM_EntryBox_DemodTime_Numeric, UIM_EntryBox_DemodTime_GetValueText, UIM_EntryBox_DemodTime_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {147, {19, 5, 10, "VOLUME:", UIM_GetEntryBoxPosY, UIM_EntryBox_Volume_Rotary, UIM_EntryBox_Volume_Numeric, UIM_EntryBox_Volume_GetValueText, UIM_EntryBox_Volume_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {148, {19, 5, 10, "RBW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {149, {19, 5, 10, "VBW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {150, {19, 5, 10, "SWEEP:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {151, {19, 5, 10, "TRIG LEVEL:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {152, {19, 5, 10, "TRIG DELAY:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {148, {19, 5, 10, "RBW:", UIM_GetEntryBoxPosY, UIM_EntryBox_Rbw_Rotary, UIM_EntryBox_Rbw_Numeric, UIM_EntryBox_Rbw_GetValueText, UIM_EntryBox_Rbw_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {149, {19, 5, 10, "VBW:", UIM_GetEntryBoxPosY, UIM_EntryBox_Vbw_Rotary, UIM_EntryBox_Vbw_Numeric, UIM_EntryBox_Vbw_GetValueText, UIM_EntryBox_Vbw_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {150, {19, 5, 10, "SWEEP:", UIM_GetEntryBoxPosY, UIM_EntryBox_SweepTime_Rotary, UIM_EntryBox_SweepTime_Numeric, UIM_EntryBox_SweepTime_GetValueText, UIM_EntryBox_SweepTime_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {151, {19, 5, 10, "TRIG LEVEL:", UIM_GetEntryBoxPosY, UIM_EntryBox_TrigLevel_Rotary, UIM_EntryBox_TrigLevel_Numeric, UIM_EntryBox_TrigLevel_GetValueText, UIM_EntryBox_TrigLevel_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {152, {19, 5, 10, "TRIG DELAY:", UIM_GetEntryBoxPosY, UIM_EntryBox_TrigDelay_Rotary, UIM_EntryBox_TrigDelay_Numeric, UIM_EntryBox_TrigDelay_GetValueText, UIM_EntryBox_TrigDelay_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {153, {19, 5, 10, "CONTRAST:", UIM_GetEntryBoxPosY, uims_SetContrastRotaryKey, uims_SetContrastNumericKey, uims_SetGetContrastValueText, uims_SetGetContrastNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {154, {19, 5, 10, "FREQ:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerFreq_Rotary, UIM_EntryBox_PowerFreq_Numeric, UIM_EntryBox_PowerFreq_GetValueText, UIM_EntryBox_PowerFreq_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {155, {19, 5, 10, "CHAN BW:", UIM_GetEntryBoxPosY, UIM_EntryBox_ChannelBw_Rotary, UIM_EntryBox_ChannelBw_Numeric, UIM_EntryBox_ChannelBw_GetValueText, UIM_EntryBox_ChannelBw_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},

@@ -6,14 +6,15 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-#include "uims_mea.h"
-#include "uims_mrk.h"
-#include "uims_pws.h"
 
-#include "uir_page_labels.h"
+#include "uims_mea.h"
+#include "uims_measure.h"
+#include "uims_mrk.h"
 #include "uims_pin.h"
+#include "uims_pws.h"
 #include "uims_setup.h"
 #include "uims_sta.h"
+#include "uir_page_labels.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ constexpr UIR_HANDLE kInfo488[] = {465};
 
 // {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfGetValue,
 //  psfGetNotfReq, psfGetPosX, psfGetPosY, Flags, TextColor, BackColor}; the geometry
-// comes with the screen that fills the box (a box without it shows nothing).
+// comes with the screen that fills the box (a box without it shows nothing). The
+// lines of the "INSTRUMENT SETUP" page (482) are placed already, with empty values
+// until the setup screen supplies them.
 const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {324, {483, 5, 0, uir_labels::kTriggerDelay, 6, 60, 12, 310, uims_StaGetTriggerDelayText, uims_StaGetTriggerDelayNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[0]},
     {325, {483, 5, 0, uir_labels::kTriggerMode, 6, 84, 12, 310, uims_StaGetTriggerModeText, uims_StaGetTriggerModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[1]},
@@ -95,19 +98,19 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {381, {476, 5, 0, uir_labels::kChannelBandwidth, 6, 168, 12, 310, uims_StaGetChannelBandwidthText, uims_StaGetChannelBandwidthNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[57]},
     {382, {33, 2, 0, "Ref:", 2, 228, 12, 90, UIM_ParaBox_PowerRef_GetValue, UIM_ParaBox_PowerRef_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[58]},
     {383, {8, 2, 0, "Offset:", 100, 228, 12, 137, UIM_ParaBox_PowerOffset_GetValue, UIM_ParaBox_PowerOffset_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[59]},
-    {384, {4, 2, 0, "Detect", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[60]},
-    {385, {4, 2, 0, "", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 43, 44}, &uir_Heap.ParaBox[61]},
-    {386, {4, 2, 0, "Trace", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[62]},
+    {384, {4, 2, 0, "Detect:", 2, 228, 12, 94, UIM_ParaBox_Detector_GetValue, UIM_ParaBox_Detector_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[60]},
+    {385, {4, 2, 0, "Trig  \x95:", 135, 228, 12, 76, UIM_ParaBox_Trigger_GetValue, UIM_ParaBox_Trigger_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[61]},
+    {386, {4, 2, 0, "Trace:", 135, 216, 12, 74, UIM_ParaBox_TraceMode_GetValue, UIM_ParaBox_TraceMode_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[62]},
     {387, {10, 2, 0, "ark \x96\x95:", 11, 228, 12, 127, UIM_ParaBox_Marker1_GetValue, UIM_ParaBox_Marker1_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[63]},
     {388, {9, 2, 0, "elta\x96:", 11, 216, 12, 132, UIM_ParaBox_Delta_GetValue, UIM_ParaBox_Delta_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[64]},
-    {389, {3, 2, 0, "Ref", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[65]},
-    {390, {13, 2, 0, "RBW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[66]},
-    {391, {13, 2, 0, "VBW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[67]},
-    {392, {13, 2, 0, "SWT", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[68]},
-    {393, {5, 2, 0, "Center", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[69]},
-    {394, {30, 2, 0, "Span", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[70]},
-    {395, {6, 2, 0, "Start", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[71]},
-    {396, {6, 2, 0, "Stop", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[72]},
+    {389, {3, 2, 0, "Ref:", 2, 216, 12, 106, UIM_ParaBox_Ref_GetValue, UIM_ParaBox_Ref_GetNotfReq, UIM_ParaBox_Ref_GetPosX, UIM_ParaBox_Ref_GetPosY, 1, 43, 44}, &uir_Heap.ParaBox[65]},
+    {390, {13, 2, 0, "RBW:", 246, 228, 12, 74, UIM_ParaBox_Rbw_GetValue, UIM_ParaBox_Rbw_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[66]},
+    {391, {13, 2, 0, "VBW:", 246, 216, 12, 74, UIM_ParaBox_Vbw_GetValue, UIM_ParaBox_Vbw_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[67]},
+    {392, {13, 2, 0, "SWT:", 246, 204, 12, 74, UIM_ParaBox_SweepTime_GetValue, UIM_ParaBox_SweepTime_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[68]},
+    {393, {5, 2, 0, "Center:", 2, 23, 12, 137, UIM_ParaBox_Center_GetValue, UIM_ParaBox_Center_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[69]},
+    {394, {30, 2, 0, "Span:", 179, 23, 12, 137, UIM_ParaBox_Span_GetValue, UIM_ParaBox_Span_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[70]},
+    {395, {6, 2, 0, "Start:", 2, 23, 12, 137, UIM_ParaBox_Start_GetValue, UIM_ParaBox_Start_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[71]},
+    {396, {6, 2, 0, "Stop:", 179, 23, 12, 137, UIM_ParaBox_Stop_GetValue, UIM_ParaBox_Stop_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[72]},
     {397, {482, 5, 0, uir_labels::kModelNumber, 6, 204, 12, 310, uims_SetGetModelText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[73]},
     {398, {482, 5, 0, uir_labels::kSoftwareVersion, 6, 180, 12, 310, uims_SetGetVersionText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[74]},
     {399, {482, 5, 0, uir_labels::kCalibrationDate, 6, 168, 12, 310, uims_SetGetCalDateText, uims_SetGetCalDateNotfReq, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[75]},
@@ -180,10 +183,10 @@ const std::array<uir_ROW<UIR_INFO_BOX_RES>, 12> uir_InfoBoxRows = {{
 //  psfGetText, psfGetSign, psfGetPosY, psfGetNotfReq}
 const std::array<uir_ROW<UIR_TEXT_BOX_RES>, 13> uir_TextBoxRows = {{
     {489, {484, 5, 0, 90, 138, 12, 0, 53, 52, 0, uims_PinGetAttemptsText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[0]},
-    {490, {3, 2, 0, 2, 0, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[1]},
-    {491, {13, 2, 0, 236, 228, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[2]},
-    {492, {13, 2, 0, 236, 216, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[3]},
-    {493, {13, 2, 0, 236, 204, 12, 0, 45, 44, 0, UIMS_PendingEmptyText, nullptr, nullptr, nullptr}, &uir_Heap.TextBox[4]},
+    {490, {3, 2, 0, 2, 216, 12, 0, 45, 44, 0, UIM_TextBox_RefOffsetMark_GetText, nullptr, UIM_TextBox_RefOffsetMark_GetPosY, UIM_TextBox_RefOffsetMark_GetNotfReq}, &uir_Heap.TextBox[1]},
+    {491, {13, 2, 0, 236, 228, 12, 0, 45, 44, 0, UIM_TextBox_RbwMark_GetText, nullptr, nullptr, UIM_TextBox_BwMark_GetNotfReq}, &uir_Heap.TextBox[2]},
+    {492, {13, 2, 0, 236, 216, 12, 0, 45, 44, 0, UIM_TextBox_VbwMark_GetText, nullptr, nullptr, UIM_TextBox_BwMark_GetNotfReq}, &uir_Heap.TextBox[3]},
+    {493, {13, 2, 0, 236, 204, 12, 0, 45, 44, 0, UIM_TextBox_SweepTimeMark_GetText, nullptr, nullptr, UIM_TextBox_SweepTimeMark_GetNotfReq}, &uir_Heap.TextBox[4]},
     {494, {7, 2, 0, 155, 23, 12, 0, 43, 42, 0, uims_StaGetBatteryText, nullptr, nullptr, uims_StaGetBatteryNotfReq}, &uir_Heap.TextBox[5]},
     {495, {28, 2, 10, 320, 0, 14, 1, 43, 44, 1, UIM_TextBox_Title_GetText, UIM_TextBox_Title_GetSign, UIM_TextBox_Title_GetPosY, UIM_TextBox_Title_GetNotfReq}, &uir_Heap.TextBox[6]},
     {496, {10, 4, 0, 2, 228, 12, 0, 51, 49, 0, UIM_TextBox_Marker1Initial_GetText, nullptr, nullptr, UIM_TextBox_Marker1Initial_GetNotfReq}, &uir_Heap.TextBox[7]},

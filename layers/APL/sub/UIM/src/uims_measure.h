@@ -1,0 +1,14 @@
+// uims_measure.h - the callbacks of the measurement screens, for the rows
+// of the UI object table.
+#pragma once
+
+#include "uims_amp.h"
+#include "uims_bw.h"
+#include "uims_frq.h"
+#include "uims_spn.h"
+#include "uims_swp.h"
+#include "uims_trc.h"
+
+// The menu items that are always enabled, and those never shown active.
+bool UIM_MenuItem_Always_IsEnabled();
+bool UIM_MenuItem_Never_IsActive();
