@@ -93,7 +93,8 @@ void BM_OnToCompleteTrace(benchmark::State& state) {
         state.SkipWithError("no frame with a complete trace within 30 s");
       }
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-      fwhost::StopTasksAndSave();
+      // Not the exit path: it closes the window's waits for good, and the
+      // next iteration presses ON again.
       SIM_SetWindowPump(nullptr);
     }
     DRV_ChamClose();
@@ -145,34 +146,26 @@ void BM_KeyToFrame(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(37 * (k % 5)));
       const auto placed = Clock::now();
       {
+        // A click puts the press and the release into the ring at once.
         KRN_OutsideSection hold;
         SIM_PutKeyPress(key);
+        SIM_PutKeyRelease(key);
       }
       int refreshes = 0;
-      bool released = false;
       while (CenterBox(frame) == before && refreshes < 10) {
         refresh(next);
         ++refreshes;
-        if (!released) {
-          KRN_OutsideSection hold;
-          SIM_PutKeyRelease(key);
-          released = true;
-        }
-      }
-      if (!released) {
-        KRN_OutsideSection hold;
-        SIM_PutKeyRelease(key);
       }
       latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - placed).count());
       worstRefreshes = std::max(worstRefreshes, refreshes);
-      for (int i = 0; i < 2; ++i) refresh(next);  // the release settles
+      for (int i = 0; i < 2; ++i) refresh(next);  // the readouts follow
     }
   }
+  if (latencies.empty()) return;
   std::sort(latencies.begin(), latencies.end());
   state.counters["median_ms"] = latencies[latencies.size() / 2];
   state.counters["max_ms"] = latencies.back();
   state.counters["worst_refreshes"] = worstRefreshes;
-  fwhost::StopTasksAndSave();
   KRN_Shutdown();
   SIM_SetWindowPump(nullptr);
   DRV_ChamClose();

@@ -53,15 +53,6 @@ Peak HighestPeak(const std::array<int, kvx_testing::kTracePoints>& tops, int fro
   return peak;
 }
 
-// The carriers' top level at a resolution bandwidth, from the signal model
-// swept finely across them.
-double CarrierTopDbm(double rbwHz) {
-  double top = -200.0;
-  for (int k = 0; k <= 300; ++k) {
-    top = std::max(top, kvx_testing::ThreeCarrierLevelDbm(1499e6, 1501e6, k, rbwHz));
-  }
-  return top;
-}
 
 }  // namespace
 
@@ -100,6 +91,11 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
   fe::FirmwareHost firmware(clock);
   fe::CFrontPanelSmallDlg window(firmware, "/opt/kvx/kvx3sim");
   pWindow = &window;
+  // A failed check returns early: the refresh must not reach a window gone.
+  struct ForgetWindow {
+    fe::CFrontPanelDlg*& pWindow;
+    ~ForgetWindow() { pWindow = nullptr; }
+  } forgetWindow{pWindow};
   window.show();
   QCOMPARE(arguments, std::vector<std::string>{"/opt/kvx/kvx3sim"});
 
@@ -169,8 +165,10 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
   QVERIFY(readout("Center:", "1.5 GHz"));
   QVERIFY(readout("Span:", "3 GHz"));
   QVERIFY(readout("Ref:", "-20 dBm"));
-  const double topDbm = CarrierTopDbm(1e6);
-  const auto expectPeak = [&](int point, const char* pWhere) {
+  // The peak's level as the hardware gives its point: the carriers seen
+  // through a 1 MHz RBW across the point's 10 MHz.
+  const auto expectPeak = [&](int point, double stopHz, const char* pWhere) {
+    const double topDbm = kvx_testing::ThreeCarrierLevelDbm(0.0, stopHz, point, 1e6);
     const auto tops = kvx_testing::TraceTopRows(lcd(), traceColours);
     const Peak peak = HighestPeak(tops, 0, kvx_testing::kTracePoints - 1);
     QVERIFY2(std::abs(peak.point - point) <= 2,
@@ -178,14 +176,14 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
     QVERIFY2(std::abs(peak.row - kvx_testing::TraceRowOfLevel(topDbm, -20.0)) <= 3.0,
              (std::string(pWhere) + ": peak at row " + std::to_string(peak.row)).c_str());
   };
-  expectPeak(150, "0-3 GHz");
+  expectPeak(150, 3e9, "0-3 GHz");
 
   // 1000 MHz in the CENTER box: the window shrinks to 0-2 GHz.
   for (const std::uint8_t key : {KEY_1, KEY_0, KEY_0, KEY_0, KEY_UNIT2}) press(key);
   QVERIFY(shows(kvx_testing::kWholeScreen, "Span changed"));
   run(3000);
   QVERIFY(readout("Span:", "2 GHz"));
-  expectPeak(225, "0-2 GHz");
+  expectPeak(225, 2e9, "0-2 GHz");
 
   // 1.5 GHz, then a span of 2 MHz: three carriers apart in their columns.
   for (const std::uint8_t key : {KEY_1, KEY_DOT, KEY_5, KEY_UNIT1, KEY_SPAN, KEY_2, KEY_UNIT2}) {

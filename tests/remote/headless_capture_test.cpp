@@ -14,6 +14,7 @@
 
 #include "lcd_content_testing.h"
 #include "test_data_root.h"
+#include "three_carriers_testing.h"
 #include "ui_stores_testing.h"
 
 extern char** environ;
@@ -84,10 +85,9 @@ TEST(HeadlessCapture, AfterOnThePngShowsTheFreqBarTheReadoutsAndThePeak) {
     if (tops[k] > tops[peak]) peak = k;
   }
   EXPECT_NEAR(peak, 150, 2);
-  // The carriers' top against the reference line of -20 dBm, as the
-  // window's test finds it on the same preset.
-  EXPECT_GT(tops[peak], kvx_testing::TraceRowOfLevel(-45.0, -20.0));
-  EXPECT_LT(tops[peak], kvx_testing::kTraceTopRow);
+  // The carriers' top against the reference line of -20 dBm (RBW 1 MHz).
+  EXPECT_NEAR(tops[peak], kvx_testing::TraceRowOfLevel(kvx_testing::ThreeCarrierTopDbm(1e6), -20.0),
+              3.0);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace kvx_testing {
 
 namespace {
 
-constexpr std::uint8_t kFirstTraceColour = 48;
-constexpr std::uint8_t kLastTraceColour = 51;
+// The colour number the measurement gives its live trace (the memory
+// trace's, 61, is the readouts' white).
+constexpr std::uint8_t kLiveTraceColour = 60;
 constexpr std::size_t kPixels = static_cast<std::size_t>(kLcdWidth) * kLcdHeight;
 // Every store file begins with a 16-byte store header; the UI stores then
 // hold their own 36-byte header, the font directory or the font table.
@@ -46,11 +47,12 @@ std::filesystem::path FileNamed(const std::filesystem::path& dir, const std::str
   return {};
 }
 
-// The set pixels of the text, one string of bits per row.
+// The set pixels of the text, one string of bits per row. The font's rows
+// count up from the bottom, as the screen's y does.
 struct Glyphs {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> bits;  // width x height, row 0 at the top
+  std::vector<std::uint8_t> bits;  // width x height, row 0 at the bottom
 };
 
 Glyphs Render(const TXT_FONT& font, const std::string& text) {
@@ -74,12 +76,12 @@ Glyphs Render(const TXT_FONT& font, const std::string& text) {
   return g;
 }
 
-bool MatchesAt(const LcdColours& frame, const Glyphs& g, int left, int top) {
+bool MatchesAt(const LcdColours& frame, const Glyphs& g, int left, int bottom) {
   int colour = -1;
   for (int row = 0; row < g.height; ++row) {
     for (int bit = 0; bit < g.width; ++bit) {
       if (g.bits[static_cast<std::size_t>(row * g.width + bit)] == 0) continue;
-      const std::uint16_t c = At(frame, left + bit, top - row);
+      const std::uint16_t c = At(frame, left + bit, bottom + row);
       if (colour < 0) colour = c;
       if (c != colour) return false;
     }
@@ -88,7 +90,7 @@ bool MatchesAt(const LcdColours& frame, const Glyphs& g, int left, int top) {
   for (int row = 0; row < g.height; ++row) {
     for (int bit = 0; bit < g.width; ++bit) {
       if (g.bits[static_cast<std::size_t>(row * g.width + bit)] != 0) continue;
-      if (At(frame, left + bit, top - row) == colour) return false;
+      if (At(frame, left + bit, bottom + row) == colour) return false;
     }
   }
   return true;
@@ -112,11 +114,7 @@ LcdColours FromRgb(const std::uint8_t* pRgb) {
 }
 
 std::vector<std::uint16_t> TraceColours() {
-  std::vector<std::uint16_t> colours;
-  for (std::uint8_t c = kFirstTraceColour; c <= kLastTraceColour; ++c) {
-    colours.push_back(DIS_GetColorValue(c));
-  }
-  return colours;
+  return {DIS_GetColorValue(kLiveTraceColour)};
 }
 
 std::array<int, kTracePoints> TraceTopRows(const LcdColours& frame,
@@ -163,7 +161,7 @@ std::optional<TextPlace> FindText(const LcdColours& frame, const UiFont& font,
   const Glyphs g = Render(font.Font(), text);
   for (int top = rect.y2; top - g.height + 1 >= rect.y1; --top) {
     for (int left = rect.x1; left + g.width - 1 <= rect.x2; ++left) {
-      if (MatchesAt(frame, g, left, top)) return TextPlace{left, top};
+      if (MatchesAt(frame, g, left, top - g.height + 1)) return TextPlace{left, top};
     }
   }
   return std::nullopt;

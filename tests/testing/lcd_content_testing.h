@@ -39,8 +39,8 @@ LcdColours FromRgb(const std::uint8_t* pRgb);
 // has one of the trace colours; -1 where the column holds none.
 std::array<int, kTracePoints> TraceTopRows(const LcdColours& frame,
                                            std::span<const std::uint16_t> traceColours);
-// The colours the display gives the points and lines of trace channels 0
-// and 1 (colour numbers 48 to 51).
+// The colour of the live trace (colour number 60 of the display's RGB
+// colour table).
 std::vector<std::uint16_t> TraceColours();
 // The diagram row of a level against a reference level at 10 dB per
 // division (1.8 rows per dB).

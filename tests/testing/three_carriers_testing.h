@@ -56,4 +56,12 @@ inline double ThreeCarrierLevelDbm(double startHz, double stopHz, int k, double 
   return 10.0 * std::log10(std::sqrt(sum / kSubSamples));
 }
 
+// The carriers' highest level at a resolution bandwidth: the model swept
+// finely across them (2 MHz around 1500 MHz).
+inline double ThreeCarrierTopDbm(double rbwHz) {
+  double top = -300.0;
+  for (int k = 0; k <= 300; ++k) top = std::max(top, ThreeCarrierLevelDbm(1499e6, 1501e6, k, rbwHz));
+  return top;
+}
+
 }  // namespace kvx_testing

@@ -22,6 +22,9 @@ void ism_SetDispatchTargets(const ism_DISPATCH_TARGETS* pTargets);
 
 // Runs the targets' subscriber start ("ISM_TASK", before its loop).
 void ism_StartSubscriberTargets();
+// Waits for the frame the last update pass asked for, if it has not come
+// yet ("ISM_TASK", after a burst, without "ISM_Sema").
+void ism_WaitForScreen();
 
 // Phase parts of the modules (from ISM_Init).
 void ism_InitReports();

@@ -19,9 +19,19 @@ void ism_StartSubscribers() {
   UIM_StartNotification();
 }
 
+// The update pass repaints and asks for a frame; "ISM_TASK" waits for the
+// frame only after it has let go of "ISM_Sema" (ism_WaitForScreen), so
+// that keys and remote commands are not held up for a refresh period.
+std::uint32_t sAwaitedFrame = 0;
+bool sFrameOwed = false;
+void ism_PaintScreen() {
+  sAwaitedFrame = WIM_PaintWindows();
+  sFrameOwed = true;
+}
+
 constexpr ism_DISPATCH_TARGETS kSubscribers{
     {IMC_Notification, ISC_HandleReports, IDC_HandleReports, UIM_HandleNotification},
-    WIM_UpdateWindows, ism_StartSubscribers};
+    ism_PaintScreen, ism_StartSubscribers};
 
 ISM_REPORT_SET sAllocated{};
 ISM_REPORT sCursor = 0;
@@ -146,6 +156,12 @@ void ISM_SetPostNotifyCallback(ISM_POST_NOTIFY_FUNCTION function) { spPostNotify
 
 void ism_StartSubscriberTargets() { spTargets->startSubscribers(); }
 
+void ism_WaitForScreen() {
+  if (!sFrameOwed) return;
+  sFrameOwed = false;
+  WIM_WaitForFrame(sAwaitedFrame);
+}
+
 void ism_SetDispatchTargets(const ism_DISPATCH_TARGETS* pTargets) {
   spTargets = pTargets != nullptr ? pTargets : &kSubscribers;
 }
@@ -162,6 +178,8 @@ void ISM_DispatchReports() {
   if (!ISM_IsReportSetEmpty(sPending)) return;
   spTargets->update();
   if (spPostNotify != nullptr) {
+    // The callback may read the screen back (a print): the frame first.
+    ism_WaitForScreen();
     // Removed before the call, so that the callback may install the next.
     const ISM_POST_NOTIFY_FUNCTION function = spPostNotify;
     spPostNotify = nullptr;

@@ -49,6 +49,7 @@ void ism_Task(std::uint32_t, std::uint32_t) {
       KRN_Sleep(1);
     } while (ISM_EventsPending());
     ISM_ReleaseSemaphore();
+    ism_WaitForScreen();
     sTaskIdle = 1;
   }
 }

@@ -5,6 +5,7 @@
 #include "drv_cham.h"
 #include "drv_misc.h"
 #include "idc.h"
+#include "isc.h"
 #include "ism.h"
 #include "uim.h"
 #include "uim_game_local.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr std::uint32_t kBacklightOff = 0;
 }  // namespace
 
+// A switch-on is a new start for the PIN lock: its three attempts are back.
 void UIM_PowerOn() {
+  ISC_ResetPinAttempts();
   UIM_SetPowerOnSetup();
   ISM_EnableKeyHook();
   DRV_SetBacklightMode(IDC_GetBacklight());

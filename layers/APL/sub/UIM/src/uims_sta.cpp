@@ -30,6 +30,7 @@ ISM_REPORT_SET PrinterStateReport() {
 }  // namespace
 
 std::size_t uims_StaGetBatteryText(char* p, std::size_t capacity) {
+  IDB_ASSERT_MSG(p != nullptr, "p != 0");
   if (ISC_IsExternalPowerConnected()) return PutSymbol(p, capacity, UIR_SYM_EXTERNAL_POWER);
   const std::uint8_t level = ISC_GetBatteryLevel();
   if (level < 1 || level > kNrOfBatteryLevels) {

@@ -1,10 +1,6 @@
 // uim_game_launcher_test.cpp - the hidden game launcher in the whole
 // firmware on the virtual clock: the key sequence on the status bar, what a
 // running game holds, CANCEL and ON/OFF, and each game played by keys.
-//
-// The status page itself is not on bar 44 yet: where the status screen's
-// look matters, a fixture stands in for its info box (display layer 5 in
-// background mode and a window of its own on layer 5).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,35 +165,17 @@ TEST(GameScreen, TheGameLayerCoversTheTracesWhileTheyGoOn) {
   }
 }
 
-// Stands in for the status page's info box: display layer 5 in background
-// mode and a window on layer 5 with a filled area and a line of text.
-std::uint16_t gStatusWindow = WIM_NO_WINDOW;
-
-void PaintStatusFixture(std::uint16_t, std::uint16_t) {
-  GDR_SetPenColor(56);
-  GDR_SetTextColor(53);
-  GDI_DrawFilledRectangle(0, 0, 119, 39);
-  GDI_DrawText(4, 20, "STATUS FIXTURE");
-}
-
-void ShowStatusFixture() {
-  DIS_SetLayerMode(kUiObjectLayer, DIS_BACKGROUND);
-  gStatusWindow = WIM_CreateWindow(80, 100, 120, 40, 5, 200, 1, nullptr, PaintStatusFixture, 0, 0);
-  ISM_Notify(UIM_GetSetupReport());
-}
-
 TEST(GameScreen, CancelGivesEverythingBackAndTheScreenAsItWas) {
   UiHarness ui;
   ui.Press(KEY_STATUS);
   // Letters mode before the game: the game runs in numeric mode 1.
-  ui.Call([] {
-    ShowStatusFixture();
-    KBM_SetupNumericMode(0);
-  });
+  ui.Call([] { KBM_SetupNumericMode(0); });
   ui.Advance(400);
   ui.Settle();
   const auto before = ui.Frame();
-  ASSERT_TRUE(ui.Find("STATUS FIXTURE"));
+  // The spectrum's status page with its rows.
+  ASSERT_TRUE(ui.Find("INSTRUMENT STATUS"));
+  ASSERT_TRUE(ui.Find("Detector"));
   const KBM_KEY_FUNCTION uiKeyFunction = InstalledKeyFunction();
   const CTI_CLIENT uiOnOffClient = OnOffClient();
   // The digits would be letters now: the sequence comes straight to the
@@ -229,9 +207,10 @@ TEST(GameScreen, CancelGivesEverythingBackAndTheScreenAsItWas) {
   for (DIS_LAYER_HANDLE h = 1; h <= 5; ++h) EXPECT_TRUE(dis_layerInfo[h].inUse) << int{h};
   EXPECT_TRUE(dis_layerInfo[kUiObjectLayer].background);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_STATUS);
-  // The windows stayed: the redraw painted the fixture again, as it was.
+  // The windows stayed: the redraw painted the page again, as it was.
   // The page's title line (image rows 0 to 12) shows the running clock.
-  ASSERT_TRUE(ui.Find("STATUS FIXTURE"));
+  ASSERT_TRUE(ui.Find("INSTRUMENT STATUS"));
+  ASSERT_TRUE(ui.Find("Detector"));
   constexpr std::size_t kBelowTitleLine = 13 * 320;
   EXPECT_TRUE(std::equal(ui.Frame().begin() + kBelowTitleLine, ui.Frame().end(),
                          before.begin() + kBelowTitleLine));

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "apl.h"
@@ -111,6 +112,9 @@ UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
   std::error_code error;
   std::filesystem::create_directories(mRoot.Path() / "FLASH", error);
   kvx_testing::CopyUiStores(mRoot.Path() / "FLASH");
+  for (const auto& [name, content] : options.flashFiles) {
+    std::ofstream(mRoot.Path() / "FLASH" / name, std::ios::binary) << content;
+  }
   gWindows.clear();
   gLooseLines.clear();
   gAfterStart = std::move(options.afterStart);

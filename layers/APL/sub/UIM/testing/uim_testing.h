@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "krn_testing.h"
@@ -55,6 +56,9 @@ struct HarnessOptions {
   bool simulator = false;
   // Runs in the start hook after the layers' start, before any task ran.
   std::function<void()> afterStart;
+  // Files written into the flash folder before the firmware starts (name,
+  // content), such as "factory.ini".
+  std::vector<std::pair<std::string, std::string>> flashFiles = {};
 };
 
 class UiHarness {

@@ -30,17 +30,17 @@ inline constexpr const char kCable[] = "Cable                           \x96\x95
 inline constexpr const char kCableLength[] = "Cable Length                \x96:";
 
 // The setup page.
-inline constexpr const char kModelNumber[] = "Model Number:";
-inline constexpr const char kSerialNumber[] = "Serial Number:";
-inline constexpr const char kSoftwareVersion[] = "Software Version:";
-inline constexpr const char kCalibrationDate[] = "Calibration Date:";
-inline constexpr const char kPrinterBaudrate[] = "Printer Baudrate:";
-inline constexpr const char kPrinterType[] = "Printer Type:";
-inline constexpr const char kPincodeProtection[] = "Pincode Protection:";
-inline constexpr const char kDisplayContrast[] = "Display Contrast:";
-inline constexpr const char kBacklightLevel[] = "Backlight Level:";
-inline constexpr const char kAutoPowerDown[] = "Auto Power Down:";
-inline constexpr const char kLanguage[] = "Language:";
-inline constexpr const char kDateFormat[] = "Date Format:";
+inline constexpr const char kModelNumber[] = "Model Number           :";
+inline constexpr const char kSerialNumber[] = "Serial Number          :";
+inline constexpr const char kSoftwareVersion[] = "Software Version    \x96:";
+inline constexpr const char kCalibrationDate[] = "Calibration Date     \x96:";
+inline constexpr const char kPrinterBaudrate[] = "Printer Baudrate    \x96:";
+inline constexpr const char kPrinterType[] = "Printer Type           \x95:";
+inline constexpr const char kPincodeProtection[] = "Pincode Protection  :";
+inline constexpr const char kDisplayContrast[] = "Display Contrast     \x95:";
+inline constexpr const char kBacklightLevel[] = "Backlight Level       :";
+inline constexpr const char kAutoPowerDown[] = "Auto Power Down      :";
+inline constexpr const char kLanguage[] = "Language                 \x95:";
+inline constexpr const char kDateFormat[] = "Date Format            \x96:";
 
 }  // namespace uir_labels

@@ -34,9 +34,7 @@ constexpr UIR_HANDLE kInfo488[] = {465};
 
 // {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfGetValue,
 //  psfGetNotfReq, psfGetPosX, psfGetPosY, Flags, TextColor, BackColor}; the geometry
-// comes with the screen that fills the box (a box without it shows nothing). The
-// lines of the "INSTRUMENT SETUP" page (482) are placed already, with empty values
-// until the setup screen supplies them.
+// comes with the screen that fills the box (a box without it shows nothing).
 const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {324, {483, 5, 0, uir_labels::kTriggerDelay, 6, 60, 12, 310, uims_StaGetTriggerDelayText, uims_StaGetTriggerDelayNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[0]},
     {325, {483, 5, 0, uir_labels::kTriggerMode, 6, 84, 12, 310, uims_StaGetTriggerModeText, uims_StaGetTriggerModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[1]},

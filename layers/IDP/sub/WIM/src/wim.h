@@ -150,6 +150,11 @@ std::uint16_t WIM_GetActiveWindow();
 // Repaints every dirty layer (when updates are enabled), then requests a
 // frame from the simulated LCD and waits until it has been composed.
 void WIM_UpdateWindows();
+// The same in two steps, so that a caller can let go of its locks before
+// it waits: the repaint, which raises the frame request and answers the
+// LCD's frame count at that moment, and the wait for a frame after it.
+std::uint32_t WIM_PaintWindows();
+void WIM_WaitForFrame(std::uint32_t frameCount);
 // Marks every window for painting and runs the update pass.
 void WIM_RedrawAll();
 // 1 enables, 0 disables the drawing work of the update pass; flags set

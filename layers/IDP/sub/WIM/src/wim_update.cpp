@@ -17,6 +17,7 @@
 
 #include "dis.h"
 #include "idb.h"
+#include "krn.h"
 #include "sim_lcd.h"
 #include "wim_local.h"
 
@@ -120,7 +121,7 @@ void wim_UpdateLayer(const wim_Layer& layer) {
 
 }  // namespace
 
-void WIM_UpdateWindows() {
+std::uint32_t WIM_PaintWindows() {
   if (wim_UpdateEnabled) {
     WIM_ObtainSemaphore();
     for (wim_Layer& layer : wim_LayerTable) {
@@ -133,8 +134,16 @@ void WIM_UpdateWindows() {
     WIM_ReleaseSemaphore();
   }
   // Also with updates disabled: the LCD shows what others drew meanwhile.
-  SIM_RequestLcdFrame();
+  const std::uint32_t frameCount = SIM_GetLcdFrameCount();
+  SIM_RaiseLcdFrameRequest();
+  return frameCount;
 }
+
+void WIM_WaitForFrame(std::uint32_t frameCount) {
+  while (SIM_GetLcdFrameCount() == frameCount) KRN_Sleep(1);
+}
+
+void WIM_UpdateWindows() { WIM_WaitForFrame(WIM_PaintWindows()); }
 
 void WIM_RedrawAll() {
   if (wim_UpdateEnabled) {
