@@ -112,11 +112,44 @@ void CoupleMeasMode() {
   imc_SetAcceptPending();
 }
 
-// A calibration in state 0 or 1 stays valid as such in this design; a
-// changed axis or length only marks it.
+// Whether a calibration in state 0 or 1 still holds at all; nothing in
+// this design voids it, so the test always passes.
+constexpr bool CalibrationStillHolds() { return true; }
+
+// The display without a calibration: distance without reference in the
+// distance mode, the plain analyser in the two others.
+void UncalibratedDisplay() {
+  switch (imc_GetDtfMeasMode(IMC_SETUP_MEASURE)) {
+    case MEAS_MODE_DTF:
+      SetInstrumentModeIfOther(MBB_MODE_DTF_NO_REFERENCE);
+      break;
+    case MEAS_MODE_REFLECTION:
+    case MEAS_MODE_SPECTRUM:
+      SetInstrumentModeIfOther(MBB_MODE_ANALYSER);
+      break;
+    default:
+      IDB_ASSERT_MSG(false, "FALSE");
+      break;
+  }
+}
+
+// A voided calibration: the display without reference, and the screen told.
+void VoidCalibration() {
+  imc_SetDtfCalState(IMC_SETUP_MEASURE, CAL_STATE_NONE);
+  UncalibratedDisplay();
+  imc_CallDtfCalibrationLost();
+}
+
+// A changed axis or length only marks a valid calibration; a setting
+// change never voids it here.
 void CheckCalibration() {
   IDB_ASSERT_MSG(imcm_GetMeasType() == MEASUREMENT_DTF, "%s", "MeasType == MEASUREMENT_DTF");
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
+  if (imc_GetDtfCalState(st) == CAL_STATE_NONE) return;
+  if (!CalibrationStillHolds()) {
+    VoidCalibration();
+    return;
+  }
   if (imc_GetDtfCalState(st) != CAL_STATE_VALID) return;
   const imc_DTF_REFERENCE& reference = imc_dtfGetCalibrationReference();
   const bool changed =
@@ -232,18 +265,7 @@ void DtfRestoreFromDataset(IMC_DATASET_HANDLE hDataset) {
   imc_markRestore(hDataset);
   imc_SetDtfCalState(st, CAL_STATE_NONE);
   ThresholdLineOff();
-  switch (imc_GetDtfMeasMode(st)) {
-    case MEAS_MODE_DTF:
-      SetInstrumentModeIfOther(MBB_MODE_DTF_NO_REFERENCE);
-      break;
-    case MEAS_MODE_REFLECTION:
-    case MEAS_MODE_SPECTRUM:
-      SetInstrumentModeIfOther(MBB_MODE_ANALYSER);
-      break;
-    default:
-      IDB_ASSERT_MSG(false, "FALSE");
-      break;
-  }
+  UncalibratedDisplay();
 }
 
 void DtfRecallEnter() {

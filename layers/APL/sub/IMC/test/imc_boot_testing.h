@@ -40,8 +40,8 @@ inline const MMM_SAC_CALLS kImmediateSweepList = [] {
 }();
 
 // The core has no building blocks, viewers or display: the rows of the
-// spectrum, channel power and TDMA power do nothing here, and their parts
-// are tested on the whole firmware.
+// measurement types do nothing here, and their procedures are tested on
+// the whole firmware.
 inline constexpr imc_MODE_PROCEDURES kNoParts{};
 
 class ImcBoot : public dob_testing::CoreBoot {
@@ -51,7 +51,7 @@ class ImcBoot : public dob_testing::CoreBoot {
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
       MMM_SetSacCalls(&kImmediateSweepList);
-      for (const std::int32_t type : {MEASUREMENT_SPA, MEASUREMENT_CHP, MEASUREMENT_TDA}) {
+      for (std::int32_t type = MEASUREMENT_SPA; type < MEASUREMENT_MAX; ++type) {
         imc_SetModeProcedures(type, &kNoParts);
       }
       ISM_Init();

@@ -14,25 +14,10 @@ void sic_Refuse(std::uint8_t cplCommand) {
 
 void SIC_CplGW() { sic_Refuse(SIC_CMD_GW); }
 void SIC_CplFS() { sic_Refuse(SIC_CMD_FS); }
-void SIC_CplCI() { sic_Refuse(SIC_CMD_CI); }
 void SIC_CplCL() { sic_Refuse(SIC_CMD_CL); }
-void SIC_CplDD() { sic_Refuse(SIC_CMD_DD); }
-void SIC_CplDK() { sic_Refuse(SIC_CMD_DK); }
 void SIC_CplEX() { sic_Refuse(SIC_CMD_EX); }
 void SIC_CplFM() { sic_Refuse(SIC_CMD_FM); }
-void SIC_CplLD() { sic_Refuse(SIC_CMD_LD); }
-void SIC_CplLK() { sic_Refuse(SIC_CMD_LK); }
-void SIC_CplPD() { sic_Refuse(SIC_CMD_PD); }
-void SIC_CplPK() { sic_Refuse(SIC_CMD_PK); }
-void SIC_CplPS() { sic_Refuse(SIC_CMD_PS); }
 void SIC_CplQC() { sic_Refuse(SIC_CMD_QC); }
-void SIC_CplQD() { sic_Refuse(SIC_CMD_QD); }
-void SIC_CplQI() { sic_Refuse(SIC_CMD_QI); }
-void SIC_CplQK() { sic_Refuse(SIC_CMD_QK); }
-void SIC_CplQM() { sic_Refuse(SIC_CMD_QM); }
-void SIC_CplQP() { sic_Refuse(SIC_CMD_QP); }
-void SIC_CplQS() { sic_Refuse(SIC_CMD_QS); }
-void SIC_CplQW() { sic_Refuse(SIC_CMD_QW); }
 void SIC_CplRB() { sic_Refuse(SIC_CMD_RB); }
 void SIC_CplRL() { sic_Refuse(SIC_CMD_RL); }
 void SIC_CplRW() { sic_Refuse(SIC_CMD_RW); }

@@ -131,7 +131,7 @@ void sic_PostCommand() {
   ISM_ReleaseSemaphore();
 }
 
-bool sic_BeginCommand(std::uint8_t cplCommand) {
+bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand) {
   CPL_ClearStatusWord();
   sLineEnded = false;
   if (!sic_IsCommandAllowed(cplCommand)) {
@@ -139,6 +139,11 @@ bool sic_BeginCommand(std::uint8_t cplCommand) {
     CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
     return false;
   }
+  return true;
+}
+
+bool sic_BeginCommand(std::uint8_t cplCommand) {
+  if (!sic_BeginCommandWithoutAck(cplCommand)) return false;
   CPL_WriteAcknowledge(CPL_ACK_OK);
   return true;
 }

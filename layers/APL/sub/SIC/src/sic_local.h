@@ -40,6 +40,9 @@ const CPL_COMM_DEF_ENTRY* sic_GetCommandTable();
 // outside 1..48 is an assertion.
 bool sic_IsCommandAllowed(std::uint8_t cplCommand);
 
+// The consumer task group "SIC_CTG" of the result queries.
+std::uint8_t sic_GetConsumerTaskGroup();
+
 // The hooks around every command.
 void sic_PreCommand();
 void sic_PostCommand();
@@ -48,6 +51,9 @@ void sic_PostCommand();
 // permission; refused: flushes the line and answers "1" (false); allowed:
 // answers "0" (true).
 bool sic_BeginCommand(std::uint8_t cplCommand);
+// The same without the "0", for a handler that answers after work of its
+// own.
+bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand);
 // A parameter line that failed: flushes the rest of it (unless a separator
 // read took its CR) and answers "1", having set `statusBits` first.
 void sic_RefuseLine(std::uint16_t statusBits = 0);

@@ -18,6 +18,8 @@ std::uint8_t sic_Parameter(std::uint32_t entry) {
 
 }  // namespace
 
+std::uint8_t sic_GetConsumerTaskGroup() { return sConsumerTaskGroup; }
+
 void SIC_Init() {
   sConsumerTaskGroup = kNoGroup;
   CPL_SetPreCommandFunction(sic_PreCommand);

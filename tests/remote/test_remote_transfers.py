@@ -1,0 +1,401 @@
+"""Black-box tests of the remote queries and transfers: traces and results,
+setup and screen, datasets and cable models, information items; against
+kvx3sim-headless on the virtual clock, a PC client on its pty."""
+
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import test_remote_commands as base
+
+TRACE_ID = 10
+MARKER_ID = 11
+POWER_ID = 12
+POWER_SENSOR_ID = 13
+LAST = 0x80
+
+# Offset of the sweep position in a trace record: time stamp and status
+# flag, then the trace's scale fields.
+SWEEP_POSITION_AT = 38
+
+CABLE_POINTS = [(1.0e2, 1.2345678901234567e-01), (1.0e3, 2.5e-01), (2.5e3, 3.3333333333333331e-01)]
+
+
+class Transfers(base.Instrument):
+    # ---- reading what the instrument sends
+
+    def ack(self):
+        return self.client.receive_until()
+
+    def sequence(self):
+        """A block sequence ("#0" and blocks up to the last-block bit):
+        its raw bytes and its blocks as (id, data)."""
+        raw = self.client.receive(2)
+        self.assertEqual(raw, b"#0")
+        blocks = []
+        while True:
+            head = self.client.receive(3)
+            length = head[1] * 256 + head[2]
+            body = self.client.receive(length + 1)
+            self.assertEqual(sum(body[:-1]) & 0xFF, body[-1], "checksum")
+            raw += head + body
+            blocks.append((head[0] & 0x7F, body[:-1]))
+            if head[0] & LAST:
+                return raw, blocks
+
+    def one_block(self):
+        """One block with its "#0" (the blocks of the screen image each
+        come alone): its raw bytes and its data."""
+        raw = self.client.receive(2)
+        self.assertEqual(raw, b"#0")
+        head = self.client.receive(3)
+        length = head[1] * 256 + head[2]
+        body = self.client.receive(length + 1)
+        self.assertEqual(sum(body[:-1]) & 0xFF, body[-1], "checksum")
+        self.assertEqual(head[0] & 0x7F, 0)
+        return raw + head + body, body[:-1]
+
+    def record(self):
+        """One data-object record: its raw bytes, id and data."""
+        raw, blocks = self.sequence()
+        self.assertEqual(len(blocks), 1)
+        return raw, blocks[0][0], blocks[0][1]
+
+    def text_until(self, terminator):
+        """Text up to and with `terminator` (one byte)."""
+        return self.client.receive_until(terminator)
+
+    def expect(self, byte):
+        self.assertEqual(self.client.receive(1), byte)
+
+    # ---- the setup
+
+    def query_setup(self):
+        self.client.send(b"QS\r")
+        self.assertEqual(self.ack(), b"0\r")
+        raw, blocks = self.sequence()
+        self.expect(b"\r")
+        return raw, dict(blocks)
+
+    def put_setup(self, nodes):
+        """PS with the nodes {id: data}; the answer after the "0"."""
+        items = sorted(nodes.items())
+        data = b"#0" + b"".join(
+            base.kvx_remote.block(node, payload, last=(i == len(items) - 1))
+            for i, (node, payload) in enumerate(items))
+        self.client.send(b"PS\r" + data + b"\r")
+        self.assertEqual(self.ack(), b"0\r")
+        return self.ack()
+
+    def set_measurement_type(self, wire):
+        self.assertEqual(self.put_setup({25: bytes([wire])}), b"0\r")
+        self.assertEqual(self.query_setup()[1][25], bytes([wire]))
+
+
+class ResultQueries(Transfers):
+    def test_fresh_trace_and_a_refused_trace_kind(self):
+        self.client.send(b"QW\r'A'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        _, block_id, record = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, TRACE_ID)
+        self.assertIn(len(record), (1251, 2455))
+        position = record[SWEEP_POSITION_AT] * 256 + record[SWEEP_POSITION_AT + 1]
+        self.assertEqual(position, 301)
+        # 'B' names no trace.
+        self.assertEqual(self.lines(b"QW\r'B'\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        # The instrument runs on: the sweep was held again and continues.
+        self.client.send(b"QW\r'a'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        self.record()
+        self.expect(b"\r")
+
+    def test_a_slow_sweep_sends_the_latest_copy_after_the_wait(self):
+        _, nodes = self.query_setup()
+        # Sweep time 3 s, set by hand.
+        slow = nodes[13][:2] + b"\x00" + struct.pack(">d", 3.0)
+        self.assertEqual(self.put_setup({13: slow}), b"0\r")
+        self.client.send(b"QW\r'A'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        _, block_id, record = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, TRACE_ID)
+        position = record[SWEEP_POSITION_AT] * 256 + record[SWEEP_POSITION_AT + 1]
+        self.assertLess(position, 301)
+
+    def test_result_object_by_measurement_type(self):
+        for wire, block_id in [(1, MARKER_ID), (4, POWER_ID), (5, POWER_ID), (6, MARKER_ID),
+                               (3, POWER_SENSOR_ID)]:
+            self.set_measurement_type(wire)
+            self.client.send(b"QM\r")
+            self.assertEqual(self.ack(), b"0\r", wire)
+            _, got, _ = self.record()
+            self.expect(b"\r")
+            self.assertEqual(got, block_id, wire)
+        # The power-sensor measurement has no trace.
+        self.assertEqual(self.lines(b"QW\r'A'\r", 2), [b"0\r", b"2\r"])
+
+
+class SetupAndScreen(Transfers):
+    def test_setup_round_trip_and_a_refused_node(self):
+        raw, nodes = self.query_setup()
+        self.assertEqual(sorted(nodes), list(range(10, 32)))
+        # A start frequency of 100 MHz, sent alone: only it changes.
+        start = bytes.fromhex("4197d78400000000")
+        self.assertEqual(self.put_setup({10: start}), b"0\r")
+        _, changed = self.query_setup()
+        self.assertEqual(changed[10], start)
+        self.assertEqual({k: v for k, v in changed.items() if k != 10},
+                         {k: v for k, v in nodes.items() if k != 10})
+        # Node 40 does not exist: refused, the setup unchanged.
+        self.assertEqual(self.put_setup({40: b"\x00"}), b"2\r")
+        self.assertEqual(self.query_setup()[1], changed)
+        # The frequency counter needs marker 1: the setup check refuses it.
+        self.assertEqual(self.put_setup({19: b"\x00\x01"}), b"2\r")
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertEqual(self.query_setup()[1], changed)
+        # A whole setup sent back restores it.
+        self.client.send(b"PS\r" + raw + b"\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        self.assertEqual(self.query_setup()[0], raw)
+
+    def start_screen_transfer(self):
+        """QP up to the image size."""
+        self.client.send(b"QP\r")
+        self.assertEqual(self.ack(), b"0\r")
+        self.sequence()
+        self.expect(b",")
+        return int(self.text_until(b",")[:-1])
+
+    def request(self, number):
+        self.client.send(b"%d\r" % number)
+        self.assertEqual(self.ack(), b"0\r")
+        raw, data = self.one_block()
+        self.expect(b"\r")
+        return raw, data
+
+    def test_screen_as_png_in_blocks(self):
+        size = self.start_screen_transfer()
+        image = b""
+        raw = b""
+        while len(image) < size:
+            raw, data = self.request(0)
+            if not image:
+                # A repeat sends the block again byte for byte.
+                self.assertEqual(self.request(1)[0], raw)
+            self.assertLessEqual(len(data), 500)
+            image += data
+        self.assertEqual(len(data), 2)
+        self.assertTrue(raw[2] & LAST)
+        self.assertEqual(len(image), size)
+        # QP has ended: the next command is answered.
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+        with tempfile.NamedTemporaryFile(suffix=".png") as f:
+            f.write(image)
+            f.flush()
+            check = subprocess.run(["pngcheck", "-v", f.name], capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout)
+        self.assertIn("320 x 240", check.stdout)
+        self.assertIn("palette", check.stdout)
+        self.assertIn("Creation Time", check.stdout)
+        copy = os.path.join(self.program.root.name, "c", "tmp", "orvane.png")
+        if os.path.exists(copy):
+            with open(copy, "rb") as f:
+                self.assertEqual(f.read(), image)
+
+    def test_repeat_before_the_first_block_then_blocks_and_stop(self):
+        self.start_screen_transfer()
+        raw, first = self.request(1)
+        self.assertTrue(raw[2] & LAST)  # the first chunk as one complete block
+        raw, data = self.request(0)
+        self.assertEqual(data, first)
+        self.assertFalse(raw[2] & LAST)
+        second, _ = self.request(0)
+        self.assertEqual(second[:2], b"#0")
+        # Repeated after the second block: the second again, with its "#0".
+        self.assertEqual(self.request(1)[0], second)
+        self.assertEqual(self.lines(b"2\r", 1), [b"0\r"])
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
+
+class Datasets(Transfers):
+    def query_dataset(self, name):
+        """QD: the header text (without its ','), nodes, objects."""
+        self.client.send(b"QD\r'" + name + b"'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        header = b""
+        while not header.endswith(b",#0"):
+            header += self.client.receive(1)
+        self.client.port.read(0)
+        # The nodes' "#0" is already read.
+        nodes = b"#0"
+        while True:
+            head = self.client.receive(3)
+            length = head[1] * 256 + head[2]
+            nodes += head + self.client.receive(length + 1)
+            if head[0] & LAST:
+                break
+        self.expect(b",")
+        objects = []
+        while True:
+            objects.append(self.record()[0])
+            byte = self.client.receive(1)
+            if byte == b"\r":
+                break
+            self.assertEqual(byte, b",")
+        return header[:-3], nodes, objects
+
+    def put_dataset(self, header, nodes, objects):
+        self.client.send(b"PD\r" + header + b"," + nodes + b"," + b",".join(objects) + b"\r")
+        self.assertEqual(self.ack(), b"0\r")
+        return self.ack()
+
+    def list_datasets(self):
+        return self.ask(b"LD").decode()[:-1]
+
+    def test_dataset_round_trip(self):
+        self.assertEqual(self.list_datasets(), "0")
+        header, nodes, objects = self.query_dataset(b"")
+        fields = header.split(b",")
+        self.assertEqual(fields[0], b'""')
+        self.assertEqual(fields[-2:], [b'"N"', b"1"])
+        self.assertEqual([o[2] & 0x7F for o in objects], [TRACE_ID, MARKER_ID])
+        # The current measurement is sent without storing it.
+        self.assertEqual(self.list_datasets(), "0")
+        named = b'"RT.001",' + b",".join(fields[1:])
+        self.assertEqual(self.put_dataset(named, nodes, objects), b"0\r")
+        self.assertEqual(self.list_datasets(), "1," + named.decode())
+        self.assertEqual(self.query_dataset(b"RT.001"), (named, nodes, objects))
+        # An empty name makes the dataset the live measurement, storing nothing.
+        self.assertEqual(self.put_dataset(b'""' + named[len(b'"RT.001"'):], nodes, objects), b"0\r")
+        self.assertEqual(self.list_datasets(), "1," + named.decode())
+        # A name the pool cannot hold is refused.
+        for name in [b'"RT"', b'"RT.1000"', b'"ABCDEFGHIJKLMNOP.1"']:
+            header = name + b"," + b",".join(fields[1:])
+            self.assertEqual(self.put_dataset(header, nodes, objects), b"2\r", name)
+            self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertEqual(self.lines(b"DD\r'RT.001'\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.list_datasets(), "0")
+        self.assertEqual(self.lines(b"DD\r'RT.001'\r", 2), [b"0\r", b"2\r"])
+
+    def test_header_only_changes_the_lock_and_a_bad_date_is_refused(self):
+        header, nodes, objects = self.query_dataset(b"")
+        fields = header.split(b",")
+        named = b'"LK.002",' + b",".join(fields[1:])
+        self.assertEqual(self.put_dataset(named, nodes, objects), b"0\r")
+        locked = named[:-len(b'"N",1')] + b'"Y",1'
+        self.assertEqual(self.lines(b"PD\r" + locked + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.list_datasets(), "1," + locked.decode())
+        # Another measurement type in the header changes nothing.
+        other = named[:-len(b'"N",1')] + b'"N",4'
+        self.assertEqual(self.lines(b"PD\r" + other + b"\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.list_datasets(), "1," + locked.decode())
+        # A month 13 is refused before the conversion; the pool is unchanged.
+        bad = fields[:]
+        bad[3] = b"13"
+        bad_header = b'"LK.003",' + b",".join(bad[1:])
+        self.assertEqual(self.put_dataset(bad_header, nodes, objects), b"2\r")
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertEqual(self.list_datasets(), "1," + locked.decode())
+        # DD deletes a locked dataset too.
+        self.assertEqual(self.lines(b"DD\r'lk.2'\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.list_datasets(), "0")
+
+    def test_setup_nodes_sent_alone_keep_the_live_setup_after_a_dataset_query(self):
+        header, nodes, objects = self.query_dataset(b"")
+        rest = b"," + b",".join(header.split(b",")[1:])
+        self.assertEqual(self.put_dataset(b'"OLD.000"' + rest, nodes, objects), b"0\r")
+        start = bytes.fromhex("4197d78400000000")  # 100 MHz
+        self.assertEqual(self.put_setup({10: start}), b"0\r")
+        # Sending the stored dataset passes its older setup through the
+        # restore copy; a later PS of one node must not bring it back.
+        self.query_dataset(b"OLD.000")
+        stop = bytes.fromhex("41cdcd6500000000")  # 1 GHz
+        self.assertEqual(self.put_setup({11: stop}), b"0\r")
+        _, live = self.query_setup()
+        self.assertEqual((live[10], live[11]), (start, stop))
+
+    def test_a_full_pool_refuses_a_new_name_but_not_a_replacement(self):
+        header, nodes, objects = self.query_dataset(b"")
+        rest = b"," + b",".join(header.split(b",")[1:])
+        for number in range(100):
+            name = b'"FULL.%03d"' % number
+            self.assertEqual(self.put_dataset(name + rest, nodes, objects), b"0\r", number)
+        self.assertEqual(self.list_datasets().split(",")[0], "100")
+        self.assertEqual(self.put_dataset(b'"NEW.000"' + rest, nodes, objects), b"3\r")
+        self.assertEqual(self.put_dataset(b'"FULL.042"' + rest, nodes, objects), b"0\r")
+
+
+class Cables(Transfers):
+    def cable_line(self, name, points):
+        text = name + b",2010,6,15,12,30,45,\"RG-213 test\",2.0e8"
+        for frequency, loss in points:
+            text += b",%.16e,%.16e" % (frequency, loss)
+        return text
+
+    def test_cable_round_trip(self):
+        self.assertEqual(self.ask(b"LK"), b"0\r")
+        line = self.cable_line(b'"Test cable"', CABLE_POINTS)
+        self.assertEqual(self.lines(b"PK\r" + line + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.ask(b"LK"), b'1,"Test cable",2010,6,15,12,30,45,"RG-213 test"\r')
+        self.assertEqual(self.lines(b"QK\r'test cable'\r", 2), [b"0\r", b"0\r"])
+        answer = self.client.receive_until()
+        expected = b'"Test cable",2010,6,15,12,30,45,"RG-213 test",2.0000000000000000e+08'
+        for frequency, loss in CABLE_POINTS:
+            expected += b",%.16e,%.16e" % (frequency, loss)
+        self.assertEqual(answer, expected + b"\r")
+        self.assertEqual(self.lines(b"DK\r'Test cable'\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.ask(b"LK"), b"0\r")
+        self.assertEqual(self.lines(b"DK\r'Test cable'\r", 2), [b"0\r", b"2\r"])
+
+    def test_cables_the_distance_to_fault_cannot_use_are_refused(self):
+        cases = [
+            # 21 loss points, and a velocity without loss points.
+            (self.cable_line(b'"C"', [(i * 100.0, 0.1) for i in range(1, 22)]), b"1\r", 0x20),
+            (b'"C",2010,6,15,12,30,45,"d",2.0e8', b"1\r", 0x20),
+            (self.cable_line(b'"C"', [(2.0e3, 0.1), (1.0e3, 0.2)]), b"2\r", base.DATA_OUT_OF_RANGE),
+            (self.cable_line(b'""', CABLE_POINTS), b"2\r", base.DATA_OUT_OF_RANGE),
+            (self.cable_line(b'"<none>"', CABLE_POINTS), b"2\r", base.DATA_OUT_OF_RANGE),
+            (b'"C",2010,6,15,12,30,45,"d",0.0,1.0e2,0.1', b"2\r", base.DATA_OUT_OF_RANGE),
+            # A value beyond the doubles is not read.
+            (b'"C",2010,6,15,12,30,45,"d",2.0e8,1.0e2,1e999', b"1\r", 0x20),
+            (b'"C",2010,13,15,12,30,45,"d",2.0e8,1.0e2,0.1', b"2\r", base.DATA_OUT_OF_RANGE),
+        ]
+        for line, answer, status in cases:
+            self.assertEqual(self.lines(b"PK\r" + line + b"\r", 2), [b"0\r", answer], line)
+            self.assertEqual(self.status_word() & status, status, line)
+        self.assertEqual(self.ask(b"LK"), b"0\r")
+
+
+class Items(Transfers):
+    def test_items_read_and_written_in_service(self):
+        self.assertEqual(self.lines(b"QI\r232\r", 3), [b"0\r", b"0\r", b"19200\r"])
+        self.assertEqual(self.lines(b"QI\r51\r", 3), [b"0\r", b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"QI\r50\r", 3), [b"0\r", b"0\r", b"3\r"])
+        self.assertEqual(self.lines(b"QI\r999\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertTrue(self.refused(b"CI"))
+        self.enter_service()
+        self.assertEqual(self.lines(b"CI\r232,14400\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertEqual(self.lines(b"CI\r51,99\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+        self.assertEqual(self.lines(b"QI\r51\r", 3), [b"0\r", b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"CI\r11,AB12345678\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"QI\r11\r", 3), [b"0\r", b"0\r", b"AB12345678\r"])
+        self.assertEqual(self.lines(b"CI\r11,AB123456789\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.lines(b"CI\r100,N\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"QI\r100\r", 3), [b"0\r", b"0\r", b"N\r"])
+        self.assertEqual(self.lines(b"CI\r100,X\r", 2), [b"0\r", b"2\r"])
+        # An item that cannot be written: the rest of its line goes too.
+        self.assertEqual(self.lines(b"CI\r103,5\rCV\r", 3), [b"0\r", b"2\r", b"1993.0\r"])
+
+
+if __name__ == "__main__":
+    base.PROGRAM = sys.argv.pop(1)
+    unittest.main()

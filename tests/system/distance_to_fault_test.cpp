@@ -1,0 +1,226 @@
+// distance_to_fault_test.cpp - the distance-to-fault measurement in a whole
+// firmware on the virtual clock: the three-step calibration runs on the
+// action reports as the distance-to-fault screen sends them, the sweeps go
+// through the real chain, and the distance trace shows the faults of the
+// simulated cable where the scenario rows put them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "app_boot.h"
+#include "apl.h"
+#include "dob.h"
+#include "drv_sim.h"
+#include "ibb_smrk.h"
+#include "idh.h"
+#include "imc.h"
+#include "lib_level.h"
+#include "mbb.h"
+#include "mbb_dtf.h"
+#include "mmm_sac.h"
+
+namespace {
+
+constexpr std::int32_t kSimShort = 4;
+constexpr std::int32_t kSimLoad = 5;
+constexpr std::int32_t kSimCable = 6;
+constexpr double kVelocity = 2e8;
+constexpr double kLengthM = 25.0;
+constexpr const char* kCable = "antenna";
+
+// A signal's ripple over frequency has a period of 3/4 of its channel
+// bandwidth; the coupler step takes the delay of the short (scenario 4,
+// 130 MHz channels) as distance zero.
+constexpr double RipplePeriodHz(double channelBandwidthHz) { return 0.75 * channelBandwidthHz; }
+constexpr double FaultDistanceM(double channelBandwidthHz) {
+  return kVelocity / 2.0 * (1.0 / RipplePeriodHz(channelBandwidthHz) - 1.0 / RipplePeriodHz(130e6));
+}
+
+std::uint8_t sGeneratorEnabled = 0;
+MMM_SAC_CALLS sRecordingCalls{};
+
+std::int32_t SimType() {
+  std::int32_t type = -1;
+  DRV_SIM_SIGNAL signal{};
+  DRV_SimGetSignal(&type, &signal);
+  return type;
+}
+
+IMC_SETUP Live() {
+  IMC_SETUP setup{};
+  IMC_GetMeasureSetup(&setup);
+  return setup;
+}
+
+class DistanceToFault : public app_test::AppBoot {
+ protected:
+  void SetUp() override {
+    AppBoot::SetUp();
+    sGeneratorEnabled = 0;
+    // The sweep engine's calls, with the generator switch recorded.
+    Boot(true, [] {
+      sRecordingCalls = MMM_EngineSacCalls();
+      sRecordingCalls.SetTrackingGeneratorEnable = [](SAC_HANDLE hSweep, std::uint8_t enabled) {
+        sGeneratorEnabled = enabled;
+        MMM_EngineSacCalls().SetTrackingGeneratorEnable(hSweep, enabled);
+      };
+      MMM_SetSacCalls(&sRecordingCalls);
+    });
+    ASSERT_TRUE(PressOnOff(APL_STATE_ON));
+    Call([] {
+      DTF_CABLE_SPEC spec{};
+      spec.velocity = kVelocity;
+      spec.nrOfLossPoints = 0;
+      IMC_AddCable(kCable, "no loss", LIB_TimeMake(0, 0), &spec);
+      IMC_msSetMeasurementType(MEASUREMENT_DTF);
+    });
+    Call([] {
+      IMC_msSetCableModel(kCable);
+      IMC_msSetCableLength(kLengthM);
+    });
+    Kernel().RunFor(3000);
+  }
+
+  bool RunUntil(const std::function<bool()>& done) { return Kernel().RunUntil(done, 30000); }
+  static bool BlockMode(std::int32_t mode) { return MBB_straGetInstrumentMode() == mode; }
+
+  // START, the short's sweep, READY: step 2 sweeps the coupler window.
+  void RunShortStep() {
+    Call([] { IMC_msStartDtfCal(); });
+    ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_CAL_SHORTCPLR_DTF); }));
+    Settle();
+  }
+
+  void Calibrate() {
+    const IMC_SETUP user = Live();
+    Call([] { IMC_msStartDtfCal(); });
+    EXPECT_EQ(SimType(), kSimShort);
+    const IMC_SETUP wide = Live();
+    EXPECT_DOUBLE_EQ(+wide.StartFreq, 10e6);
+    EXPECT_DOUBLE_EQ(+wide.StopFreq, 3e9);
+    EXPECT_EQ(+wide.AutoRbwIsActive, 0);
+    EXPECT_EQ(+wide.RbwIndex, 5);
+    EXPECT_EQ(+wide.AutoVbwIsActive, 0);
+    EXPECT_EQ(+wide.VbwIndex, 7);
+    EXPECT_EQ(+wide.AutoSweepTimeIsActive, 0);
+    EXPECT_DOUBLE_EQ(+wide.SweepTime, 1.0);
+    EXPECT_EQ(+wide.Detector, DETECTOR_SAMPLE);
+    ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_CAL_SHORTCPLR_DTF); }));
+    // READY2: the user's settings are back and the screen asks for the load.
+    ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_DTF_NO_REFERENCE); }));
+    Settle();
+    EXPECT_DOUBLE_EQ(+Live().StartFreq, +user.StartFreq);
+    EXPECT_DOUBLE_EQ(+Live().StopFreq, +user.StopFreq);
+    EXPECT_EQ(+Live().DtfCalState, CAL_STATE_NONE);
+    Call([] { IMC_msStartDtfLoadCal(); });
+    EXPECT_EQ(SimType(), kSimLoad);
+    ASSERT_TRUE(RunUntil([] { return +Live().DtfCalState == CAL_STATE_VALID; }));
+    Settle();
+    EXPECT_EQ(SimType(), kSimCable);
+    EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_DTF);
+    EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF);
+    EXPECT_DOUBLE_EQ(+Live().StartFreq, +user.StartFreq);
+    EXPECT_DOUBLE_EQ(+Live().StopFreq, +user.StopFreq);
+    EXPECT_EQ(+Live().RbwIndex, +user.RbwIndex);
+    EXPECT_EQ(+Live().Detector, +user.Detector);
+  }
+
+  std::array<LIB_LEVEL, 301> Trace() {
+    std::array<LIB_LEVEL, 301> row{};
+    Call([&row] {
+      const DOB_HANDLE hTrace = IMC_GetTraceDob();
+      IDH_ConsumerLockDataObject(hTrace);
+      for (std::int16_t i = 0; i < 301; ++i) row[i] = DOB_TrcQueryMaxValue(hTrace, i);
+      IDH_ConsumerUnlockDataObject(hTrace);
+    });
+    return row;
+  }
+};
+
+TEST_F(DistanceToFault, TheCalibratedDistanceTraceShowsTheOpenEndAndTheJoint) {
+  Calibrate();
+  Kernel().RunFor(5000);
+  const std::array<LIB_LEVEL, 301> row = Trace();
+  const LIB_LEVEL excursion = static_cast<LIB_LEVEL>(3 * FACTOR_DB);
+  const int first = IBB_FindPeak(row.data(), 301, excursion);
+  const int second = IBB_FindPeak(row.data(), first, excursion);
+  const double bin = kLengthM / 300.0;
+  const double near = std::min(first, second) * bin;
+  const double far = std::max(first, second) * bin;
+  std::string dump;
+  for (int i = 0; i < 301; ++i) dump += std::to_string(row[i] / FACTOR_DB) + " ";
+  EXPECT_NEAR(far, FaultDistanceM(7000e3), 2 * bin) << dump;
+  EXPECT_NEAR(near, FaultDistanceM(14000e3), 2 * bin) << dump;
+  EXPECT_NEAR(FaultDistanceM(7000e3), 18.0, 0.1);
+  EXPECT_NEAR(FaultDistanceM(14000e3), 8.5, 0.1);
+}
+
+TEST_F(DistanceToFault, TheCouplerStepSweeps900MhzAroundTheCentreWithinTheBand) {
+  struct Row {
+    double centreHz;
+    double startHz;
+    double stopHz;
+  };
+  constexpr Row kRows[] = {
+      {100e6, 10e6, 910e6}, {2.8e9, 2.1e9, 3e9}, {1e9, 550e6, 1450e6}};
+  // A long cable's narrow span lets the centre go near both band edges.
+  Call([] { IMC_msSetCableLength(300.0); });
+  for (const Row& row : kRows) {
+    Call([&row] { IMC_msSetCenterFreq(row.centreHz); });
+    ASSERT_DOUBLE_EQ(IMC_msGetCenterFreq(), row.centreHz);
+    RunShortStep();
+    EXPECT_DOUBLE_EQ(+Live().StartFreq, row.startHz) << row.centreHz;
+    EXPECT_DOUBLE_EQ(+Live().StopFreq, row.stopHz) << row.centreHz;
+    Call([] { IMC_msAbortDtfCal(); });
+    EXPECT_DOUBLE_EQ(IMC_msGetCenterFreq(), row.centreHz);
+    EXPECT_EQ(SimType(), kSimCable);
+    EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF_NO_REFERENCE);
+  }
+}
+
+TEST_F(DistanceToFault, ALengthChangeMarksTheCalibrationAndAnRbwChangeKeepsIt) {
+  Calibrate();
+  Call([] { IMC_msSetRbw(30e3); });
+  EXPECT_EQ(+Live().DtfCalState, CAL_STATE_VALID);
+  Call([] { IMC_msSetCableLength(kLengthM + 5.0); });
+  EXPECT_EQ(+Live().DtfCalState, CAL_STATE_SETTINGS_CHANGED);
+}
+
+TEST_F(DistanceToFault, AnAbortWithNothingSavedGivesNothingBack) {
+  // Before any step, and in the pause before the load step.
+  const IMC_SETUP before = Live();
+  Call([] { IMC_msAbortDtfLoadCal(); });
+  EXPECT_EQ(+Live().StartFreq, +before.StartFreq);
+  EXPECT_EQ(SimType(), kSimCable);
+  Calibrate();
+  Call([] { IMC_msAbortDtfLoadCal(); });
+  EXPECT_EQ(+Live().DtfCalState, CAL_STATE_VALID);
+  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF_NO_REFERENCE);
+}
+
+TEST_F(DistanceToFault, DeletingTheCableInUseFallsBackToTheIdealCable) {
+  Call([] { IMC_DeleteCable(IMC_FindCable(kCable)); });
+  EXPECT_STREQ(Live().CableModel, "<none>");
+  EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(kLengthM, IMC_GetIdealCableSpec()), 20.0);
+}
+
+TEST_F(DistanceToFault, TheSpectrumModeSwitchesTheGeneratorOffAndBackOn) {
+  Calibrate();
+  EXPECT_EQ(sGeneratorEnabled, 1);
+  Call([] { IMC_msSetDtfMeasMode(MEAS_MODE_SPECTRUM); });
+  Kernel().RunFor(1000);
+  EXPECT_EQ(sGeneratorEnabled, 0);
+  EXPECT_EQ(+Live().Unit, 0);
+  EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_ANALYSER);
+  Call([] { IMC_msSetDtfMeasMode(MEAS_MODE_DTF); });
+  Kernel().RunFor(1000);
+  EXPECT_EQ(sGeneratorEnabled, 1);
+  EXPECT_EQ(+Live().Unit, 5);
+  EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_DTF);
+  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF);
+}
+
+}  // namespace
