@@ -201,6 +201,17 @@ TEST_F(DistanceToFault, AnAbortWithNothingSavedGivesNothingBack) {
   EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF_NO_REFERENCE);
 }
 
+TEST_F(DistanceToFault, ARepeatedStartStillGivesTheUsersSettingsBack) {
+  const IMC_SETUP user = Live();
+  Call([] { IMC_msStartDtfCal(); });
+  Call([] { IMC_msStartDtfCal(); });
+  Call([] { IMC_msAbortDtfCal(); });
+  EXPECT_DOUBLE_EQ(+Live().StartFreq, +user.StartFreq);
+  EXPECT_DOUBLE_EQ(+Live().StopFreq, +user.StopFreq);
+  EXPECT_EQ(+Live().RbwIndex, +user.RbwIndex);
+  EXPECT_EQ(+Live().Detector, +user.Detector);
+}
+
 TEST_F(DistanceToFault, DeletingTheCableInUseFallsBackToTheIdealCable) {
   Call([] { IMC_DeleteCable(IMC_FindCable(kCable)); });
   EXPECT_STREQ(Live().CableModel, "<none>");
