@@ -108,5 +108,4 @@ void UIM_MsgBox_RefWarning_HandleKey(std::uint8_t key) {
 
 void UIM_TgcCalibrationLost() { UIM_SetShortMessage(kUncalibrated); }
 
-// The registration follows with the tracking-generator mode's interface.
-void uims_TgcRegister() {}
+void uims_TgcRegister() { IMC_SetCalibrationLostCallback(UIM_TgcCalibrationLost); }

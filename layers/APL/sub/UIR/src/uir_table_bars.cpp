@@ -5,14 +5,13 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-
 #include "uims_mea.h"
 #include "uims_measure.h"
 #include "uims_mrk.h"
 #include "uims_pws.h"
+#include "uims_tgc.h"
 #include "uims_setup_gen.h"
 #include "uims_sta.h"
-#include "uims_tgc.h"
 
 namespace {
 

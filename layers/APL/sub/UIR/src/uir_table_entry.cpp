@@ -6,13 +6,14 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-
 #include "uim_entry.h"
-#include "uims_measure.h"
 #include "uims_mrk.h"
-#include "uims_pin.h"
 #include "uims_pws.h"
+
+#include "uims_measure.h"
+#include "uims_pin.h"
 #include "uims_setup.h"
+
 
 // {hParent, Layer, Priority, Label, psfGetPosY, psfRotary_HandleKey,
 //  psfNumeric_HandleKey, psfGetValueText, psfGetNotfReq, psfGetLabel, psfOpen, psfClose}

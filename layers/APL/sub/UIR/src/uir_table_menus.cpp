@@ -5,7 +5,6 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-
 #include "uims_common.h"
 #include "uims_mea.h"
 #include "uims_measure.h"

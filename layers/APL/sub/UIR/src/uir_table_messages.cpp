@@ -7,11 +7,11 @@
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
 
+#include "uir_texts.h"
 #include "uims_pws.h"
 #include "uims_setup.h"
 #include "uims_setup_gen.h"
 #include "uims_tgc.h"
-#include "uir_texts.h"
 
 namespace {
 // The generated texts of the k-th box, in handle order.

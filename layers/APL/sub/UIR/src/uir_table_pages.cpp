@@ -6,15 +6,15 @@
 // screen module supplies and that the kind requires point to the neutral
 // stand-ins of uims_pending.h until that screen fills them.
 #include "uir_table_local.h"
-
 #include "uims_mea.h"
-#include "uims_measure.h"
 #include "uims_mrk.h"
-#include "uims_pin.h"
 #include "uims_pws.h"
+
+#include "uir_page_labels.h"
+#include "uims_measure.h"
+#include "uims_pin.h"
 #include "uims_setup.h"
 #include "uims_sta.h"
-#include "uir_page_labels.h"
 
 namespace {
 

@@ -99,6 +99,8 @@ const char* DRV_EepromGetDeviceName() { return sEeprom.deviceName; }
 
 std::uint8_t DRV_EepromIsTgAvailable() { return sEeprom.tgAvailable; }
 
+void drv_EepromSetTgAvailable(std::uint8_t available) { sEeprom.tgAvailable = available; }
+
 void DRV_EepromGetCalDateTime(LIB_DATE_TIME* pTime) {
   IDB_ASSERT(pTime != NULL);
   const std::uint32_t date = sEeprom.calRecord.date;

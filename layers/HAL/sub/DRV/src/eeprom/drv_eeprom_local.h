@@ -19,3 +19,7 @@ std::array<std::uint8_t, DRV_EEPROM_STORE_RECORD_SIZE> drv_EepromEncodeStoreReco
 // The default calibration record: 1995-01-01 00:00:00, not calibrated,
 // word A 2048, word B 0, all corrections 0 and disabled.
 DRV_EEPROM_CAL_RECORD drv_EepromDefaultCalRecord();
+
+// The tests' door to an instrument built without the tracking generator:
+// sets the image's generator-available byte.
+void drv_EepromSetTgAvailable(std::uint8_t available);

@@ -1,0 +1,260 @@
+// uims_mrk_test.cpp - the marker screen on the whole firmware: stepping by
+// display points on the three axes, typed deltas, the MKR bar in the
+// three-carrier spectrum, the exclusion of frequency count and
+// demodulation, and the volume box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "imc.h"
+#include "ios_kbd.h"
+#include "uim_format.h"
+#include "uim_kinds_testing.h"
+#include "uim_setup.h"
+#include "uim_testing.h"
+#include "uims_mrk.h"
+#include "three_carriers_testing.h"
+
+namespace {
+
+using uim_testing::UiHarness;
+
+constexpr UIR_HANDLE kMinimumReached = 444;
+constexpr UIR_HANDLE kOutOfRange = 446;
+constexpr UIR_HANDLE kVolumeBox = 147;
+
+// Types `text` into the open entry text through a numeric callback and
+// ends it with `end`.
+void TypeInto(std::uint8_t (*numeric)(std::uint8_t), const char* text, std::uint8_t end) {
+  uimo_EntryBoxClearText();
+  for (const char* p = text; *p != '\0'; ++p) {
+    const char c = *p;
+    numeric(c == '-' ? std::uint8_t{KEY_SIGN} : c == '.' ? std::uint8_t{KEY_DOT} : static_cast<std::uint8_t>(c));
+  }
+  numeric(end);
+}
+
+struct StepCase {
+  const char* name;
+  std::function<void()> setUp;  // places the axis and marker 1
+  std::uint8_t key;
+  double expected;        // marker 1 afterwards
+  UIR_HANDLE message;     // the new short message
+};
+
+class MarkerSteps : public testing::TestWithParam<StepCase> {};
+
+TEST_P(MarkerSteps, RotaryMovesMarker1ByDisplayPoints) {
+  const StepCase& c = GetParam();
+  UiHarness ui;
+  double position = 0.0;
+  UIR_HANDLE message = 1;
+  ui.Call([&] {
+    IMC_msSetMarker1IsActive(1);
+    c.setUp();
+    UIM_SetShortMessage(UIR_NULL_OBJECT);
+    UIM_EntryBox_Marker1_Rotary(c.key);
+    position = IMC_msGetMarker1Position();
+    message = UIM_GetNewSetup().ShortMessage;
+  });
+  EXPECT_NEAR(position, c.expected, 1e-9 * std::fabs(c.expected) + 1e-7);
+  EXPECT_EQ(message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, MarkerSteps,
+    testing::Values(
+        // 0..3 GHz: one point is 10 MHz; 0..1.5 GHz: 5 MHz.
+        StepCase{"FirstPointLeft", [] { IMC_msSetMarker1Position(0.0); }, KEY_LEFT, 0.0,
+                 kMinimumReached},
+        // Marker 1 is limited to 0..3 GHz, not to the span: past the stop.
+        StepCase{"LastPointRight",
+                 [] {
+                   IMC_msSetStopFreq(1.5e9, 0);
+                   IMC_msSetMarker1Position(1.5e9);
+                 },
+                 KEY_RIGHT, 1.505e9, UIR_NULL_OBJECT},
+        StepCase{"FrequencyUp", [] { IMC_msSetMarker1Position(1e9); }, KEY_UP, 1.3e9,
+                 UIR_NULL_OBJECT},
+        // Zero span from 10 ms over 100 ms: a point is 1/3 ms.
+        StepCase{"ZeroSpanRight",
+                 [] {
+                   IMC_msSetSpan(0.0);
+                   IMC_msSetTriggerDelay(0.01);
+                   IMC_msSetSweepTime(0.1);
+                   IMC_msSetMarker1Position(0.01);
+                 },
+                 KEY_RIGHT, 0.010333, UIR_NULL_OBJECT},
+        StepCase{"ZeroSpanDown",
+                 [] {
+                   IMC_msSetSpan(0.0);
+                   IMC_msSetTriggerDelay(0.01);
+                   IMC_msSetSweepTime(0.1);
+                   IMC_msSetMarker1Position(0.02);
+                 },
+                 KEY_DOWN, 0.01, UIR_NULL_OBJECT},
+        // Distance over a 20 m cable, counted from marker 2 at 5 m: 1/15 m.
+        StepCase{"DistanceFromMarker2",
+                 [] {
+                   IMC_msSetMeasurementType(MEASUREMENT_DTF);
+                   IMC_msSetDtfMeasMode(MEAS_MODE_DTF);
+                   IMC_msSetCableLength(20.0);
+                   IMC_msSetMarker1IsActive(1);
+                   IMC_msSetMarker2IsActive(1);
+                   IMC_msSetMarker2Position(5.0);
+                   IMC_msSetMarker1Position(12.0);
+                 },
+                 KEY_RIGHT, 12.07, UIR_NULL_OBJECT}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST(UimsMarker, InTheDistanceModeMarker1CountsFromMarker2) {
+  UiHarness ui;
+  char shown[UIM_ENTRY_TEXT_SIZE] = "";
+  double typed = 0.0;
+  ui.Call([&] {
+    IMC_msSetMeasurementType(MEASUREMENT_DTF);
+    IMC_msSetDtfMeasMode(MEAS_MODE_DTF);
+    IMC_msSetCableLength(20.0);
+    IMC_msSetMarker1IsActive(1);
+    IMC_msSetMarker2IsActive(1);
+    IMC_msSetMarker2Position(5.0);
+    IMC_msSetMarker1Position(12.0);
+    UIM_EntryBox_Marker1_GetValueText(shown, sizeof shown);
+    TypeInto(UIM_EntryBox_Marker1_Numeric, "3", KEY_ENTER);
+    typed = IMC_msGetMarker1Position();
+  });
+  EXPECT_STREQ(shown, "7.00 m");
+  EXPECT_DOUBLE_EQ(typed, 8.0);
+}
+
+TEST(UimsMarker, TheDeltaIsTypedWithItsSignRelativeToMarker1) {
+  UiHarness ui;
+  double up = 0.0;
+  double down = 0.0;
+  ui.Call([&] {
+    IMC_msSetCenterFreq(1e9);
+    IMC_msSetSpan(1e6);
+    IMC_msSetMarker1IsActive(1);
+    IMC_msSetMarker1Position(1e9);
+    IMC_msSetMarker2IsActive(1);
+    TypeInto(UIM_EntryBox_Marker2_Numeric, "100", KEY_UNIT3);
+    up = IMC_msGetMarker2Position();
+    TypeInto(UIM_EntryBox_Marker2_Numeric, "-100", KEY_UNIT3);
+    down = IMC_msGetMarker2Position();
+  });
+  EXPECT_DOUBLE_EQ(up, 1.0001e9);
+  EXPECT_DOUBLE_EQ(down, 999.9e6);
+}
+
+// The three carriers around 1.5 GHz, swept a few times.
+void ShowThreeCarriers(UiHarness& ui) {
+  ui.Call([] {
+    IMC_msSetCenterFreq(1.5e9);
+    IMC_msSetSpan(1.5e6);
+  });
+  ui.Advance(3000);
+}
+
+// The point of the strongest carrier as the signal model has it.
+double StrongestCarrierHz(double startHz, double stopHz, double rbwHz) {
+  int best = 0;
+  for (int k = 1; k < 301; ++k) {
+    if (kvx_testing::ThreeCarrierLevelDbm(startHz, stopHz, k, rbwHz) >
+        kvx_testing::ThreeCarrierLevelDbm(startHz, stopHz, best, rbwHz))
+      best = k;
+  }
+  return kvx_testing::SweepPointHz(startHz, stopHz, best);
+}
+
+TEST(UimsMarker, MkrPutsMarker1OnTheStrongestCarrierAndM1AgainSwitchesAllOff) {
+  UiHarness ui;
+  ShowThreeCarriers(ui);
+  ui.Press(KEY_MKR);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_MKR);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButton, 68);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, 144);
+  double start = 0.0, stop = 0.0, rbw = 0.0, marker = 0.0;
+  std::uint8_t on = 0;
+  ui.Call([&] {
+    start = IMC_fcGetStartFreq();
+    stop = IMC_fcGetStopFreq();
+    rbw = IMC_fcGetRbw();
+    marker = IMC_fcGetMarker1Position();
+    on = IMC_fcGetMarker1IsActive();
+  });
+  EXPECT_EQ(on, 1);
+  EXPECT_NEAR(marker, StrongestCarrierHz(start, stop, rbw), (stop - start) / 300.0);
+  EXPECT_TRUE(ui.Find("MARKER:").has_value());
+
+  // Marker 2, noise mode and AM on; M1 again switches everything off.
+  ui.Call([] {
+    IMC_msSetMarker2IsActive(1);
+    IMC_msSetMarkerMode(MARKER_MODE_NOISE);
+    IMC_msSetDemodType(DEMOD_AM);
+  });
+  ui.Press(KEY_F1);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, 0);
+  ui.Call([] {
+    EXPECT_EQ(IMC_fcGetMarker1IsActive(), 0);
+    EXPECT_EQ(IMC_fcGetMarker2IsActive(), 0);
+    EXPECT_EQ(IMC_fcGetMarkerMode(), MARKER_MODE_NORMAL);
+    EXPECT_EQ(IMC_fcGetDemodType(), DEMOD_OFF);
+  });
+}
+
+TEST(UimsMarker, FrequencyCountAndDemodulationExcludeEachOther) {
+  UiHarness ui;
+  ShowThreeCarriers(ui);
+  ui.Call([] {
+    UIM_MenuItem_DemodAm_Select();  // switches marker 1 on at the peak
+    EXPECT_EQ(IMC_fcGetMarker1IsActive(), 1);
+    EXPECT_EQ(IMC_fcGetDemodType(), DEMOD_AM);
+    UIM_MenuItem_FreqCount_Select();
+    EXPECT_EQ(IMC_fcGetMarkerMode(), MARKER_MODE_FREQ_COUNT);
+    EXPECT_EQ(IMC_fcGetDemodType(), DEMOD_OFF);
+    UIM_MenuItem_DemodAm_Select();
+    EXPECT_EQ(IMC_fcGetMarkerMode(), MARKER_MODE_NORMAL);
+    EXPECT_EQ(IMC_fcGetDemodType(), DEMOD_AM);
+    UIM_MenuItem_FreqCount_Select();
+  });
+  // The counter's row: its label alone, at x 11 like the other marker rows.
+  const auto* pRow = uim_kinds_testing::WindowWith(ui, "ount:");
+  ASSERT_NE(pRow, nullptr);
+  EXPECT_EQ(pRow->rect.x1, 11);
+  EXPECT_EQ(pRow->rect.x2, 11 + 34 - 1);
+  EXPECT_EQ(pRow->rect.y1, 228);
+}
+
+TEST(UimsMarker, TheVolumeBoxClampsTypedValuesAndRefusesSignAndPoint) {
+  UiHarness ui;
+  ShowThreeCarriers(ui);
+  ui.Press(KEY_MKR);
+  ui.Press(KEY_F5);  // MARKER DEMOD, the cursor on OFF
+  for (int i = 0; i < 4; ++i) ui.Press(KEY_DOWN);
+  EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 206);
+  ui.Press(KEY_ENTER);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, kVolumeBox);
+  ui.Type("150");
+  ui.Press(KEY_ENTER);
+  std::uint8_t volume = 0;
+  ui.Call([&] { volume = IMC_fcGetVolume(); });
+  EXPECT_EQ(volume, 100);
+  EXPECT_EQ(ui.CurrentSetup().ShortMessage, kOutOfRange);
+  EXPECT_TRUE(ui.Find("Out of range").has_value());
+
+  // The sign and the point do not enter the text: "-2.5" gives 25.
+  ui.Advance(1500);  // the applied value shows for 1 s
+  ui.Press(KEY_F5);
+  for (int i = 0; i < 4; ++i) ui.Press(KEY_DOWN);
+  ui.Press(KEY_ENTER);
+  ASSERT_EQ(ui.CurrentSetup().EntryObject, kVolumeBox);
+  ui.Press(KEY_SIGN);
+  ui.Type("2.5");
+  ui.Press(KEY_ENTER);
+  ui.Call([&] { volume = IMC_fcGetVolume(); });
+  EXPECT_EQ(volume, 25);
+}
+
+}  // namespace
