@@ -16,6 +16,7 @@
 #include "ios_kbd.h"
 #include "mbb.h"
 #include "mbb_dtf.h"
+#include "uim_kinds_testing.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 #include "uims_screens_testing.h"
@@ -222,6 +223,20 @@ TEST_F(UimsDtf, ALongLossyCableWarnsWithItsNameAndItsMaximumLength) {
   EXPECT_EQ(Box(), UIR_NULL_OBJECT);
   // The readouts over the trace.
   EXPECT_TRUE(ui.Find("LOSSY").has_value());
+}
+
+// A cable model without a name (a PC may send one) reads "- - -".
+TEST_F(UimsDtf, AnEmptyCableModelNameShowsAsNoName) {
+  ui.Call([] { IMC_msSetCableModel(""); });
+  const auto* pWindow = uim_kinds_testing::WindowWith(ui, "- - -");
+  ASSERT_NE(pWindow, nullptr);
+  EXPECT_EQ(pWindow->rect.y1, 228);
+  ui.Press(KEY_F5);
+  ui.Press(KEY_F5);
+  ASSERT_EQ(Bar(), UIR_BAR_DTF_LIST);
+  pWindow = uim_kinds_testing::WindowWith(ui, "- - -");
+  ASSERT_NE(pWindow, nullptr);
+  EXPECT_EQ(pWindow->rect.y1, 228);
 }
 
 TEST_F(UimsDtf, ListViewSetsTheThresholdOnceAndPausesTheSweepUnderTheList) {
