@@ -69,39 +69,8 @@ bool TraceComplete(const fwhost::Frame& frame, const fwhost::Clut& clut,
   return std::all_of(tops.begin(), tops.end(), [](int row) { return row >= 0; });
 }
 
-void BM_OnToCompleteTrace(benchmark::State& state) {
-  BenchDataRoot root;
-  for (auto _ : state) {
-    fwhost::PrepareFirmware();
-    {
-      fwhost::Frame frame{};
-      fwhost::Clut clut{};
-      bool complete = false;
-      std::vector<std::uint16_t> traceColours;
-      krn_testing::VirtualKernel kernel(FirmwareHook);
-      kernel.AddOutsideCallback(200, [&] {
-        if (fwhost::ComposeFrame(frame, clut) && !complete) {
-          if (traceColours.empty()) traceColours = kvx_testing::TraceColours();
-          complete = TraceComplete(frame, clut, traceColours);
-        }
-      });
-      SIM_SetWindowPump([&kernel](std::uint32_t ms) { kernel.RunFor(ms); });
-      kernel.RunFor(1000);
-      const auto start = Clock::now();
-      if (!fwhost::PressOnOff()) state.SkipWithError("switching on failed");
-      if (!kernel.RunUntil([&complete] { return complete; }, 30000)) {
-        state.SkipWithError("no frame with a complete trace within 30 s");
-      }
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-      // Not the exit path: it closes the window's waits for good, and the
-      // next iteration presses ON again.
-      SIM_SetWindowPump(nullptr);
-    }
-    DRV_ChamClose();
-  }
-}
-BENCHMARK(BM_OnToCompleteTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
+// The real clock first: a firmware booted on the virtual clock before leaves
+// statics behind that the real-clock start does not clear.
 // The CENTER box's pixels (x 171..317, y 37..51 from the bottom).
 std::vector<std::uint8_t> CenterBox(const fwhost::Frame& frame) {
   std::vector<std::uint8_t> box;
@@ -145,12 +114,9 @@ void BM_KeyToFrame(benchmark::State& state) {
       // Somewhere inside a refresh period, as a click comes.
       std::this_thread::sleep_for(std::chrono::milliseconds(37 * (k % 5)));
       const auto placed = Clock::now();
-      {
-        // A click puts the press and the release into the ring at once.
-        KRN_OutsideSection hold;
-        SIM_PutKeyPress(key);
-        SIM_PutKeyRelease(key);
-      }
+      // A click puts the press and the release into the ring at once (each
+      // holds the kernel's processor for the moment it writes).
+      if (SIM_PutKeyPress(key)) SIM_PutKeyRelease(key);
       int refreshes = 0;
       while (CenterBox(frame) == before && refreshes < 10) {
         refresh(next);
@@ -171,6 +137,42 @@ void BM_KeyToFrame(benchmark::State& state) {
   DRV_ChamClose();
 }
 BENCHMARK(BM_KeyToFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OnToCompleteTrace(benchmark::State& state) {
+  BenchDataRoot root;
+  for (auto _ : state) {
+    fwhost::PrepareFirmware();
+    {
+      fwhost::Frame frame{};
+      fwhost::Clut clut{};
+      bool complete = false;
+      std::vector<std::uint16_t> traceColours;
+      krn_testing::VirtualKernel kernel(FirmwareHook);
+      kernel.AddOutsideCallback(200, [&] {
+        if (fwhost::ComposeFrame(frame, clut) && !complete) {
+          if (traceColours.empty()) traceColours = kvx_testing::TraceColours();
+          complete = TraceComplete(frame, clut, traceColours);
+        }
+      });
+      SIM_SetWindowPump([&kernel](std::uint32_t ms) { kernel.RunFor(ms); });
+      kernel.RunFor(1000);
+      const auto start = Clock::now();
+      const std::uint64_t virtualStart = kernel.NowMs();
+      if (!fwhost::PressOnOff()) state.SkipWithError("switching on failed");
+      if (!kernel.RunUntil([&complete] { return complete; }, 30000)) {
+        state.SkipWithError("no frame with a complete trace within 30 s");
+      }
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      state.counters["virtual_ms"] = static_cast<double>(kernel.NowMs() - virtualStart);
+      // Not the exit path: it closes the window's waits for good, and the
+      // next iteration presses ON again.
+      SIM_SetWindowPump(nullptr);
+    }
+    DRV_ChamClose();
+  }
+}
+BENCHMARK(BM_OnToCompleteTrace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 
 }  // namespace
 

@@ -63,8 +63,8 @@ const UIR_ENTRY_BOX_RES* RecordingBox() {
 class UimEntryBox : public testing::Test {
  protected:
   UimEntryBox() : ui(WithRows({{kCenterBox, RecordingBox()}})) {
+    // CENTER FREQ is the FREQ bar's default button: its box opens with the bar.
     ui.Press(KEY_FREQ);
-    ui.Press(KEY_F1);
     gLog.clear();
   }
   UIR_HANDLE Entry() const { return ui.CurrentSetup().EntryObject; }

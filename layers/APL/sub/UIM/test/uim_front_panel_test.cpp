@@ -107,8 +107,9 @@ TEST(UimKeys, PresetRebuildsWithThePresetSetup) {
   ui.Press(KEY_STATUS);
   ui.Press(KEY_PRESET);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_FREQ);
-  // The preset setup leaves the previous bar as the last bar change left it.
-  EXPECT_EQ(StateText(), "35,34,0,0,0,0,0,5,1,0 ; 35,34,0,0,0,0,0,5,1,0");
+  // The preset setup leaves the previous bar as the last bar change left it;
+  // the FREQ bar selects its default button, CENTER FREQ, with its box.
+  EXPECT_EQ(StateText(), "35,34,55,137,0,0,0,5,1,0 ; 35,34,55,137,0,0,0,5,1,0");
 }
 
 TEST(UimKeys, WhileAMessageBoxIsShownTheHardKeysSelectNoBar) {

@@ -40,6 +40,7 @@ TEST(UimSoftKeys, SelectOpenCloseAndMoveByTheKeys) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     ui.Press(KEY_FREQ);
+    ui.Press(KEY_CANCEL);  // closes the default button's box
     ASSERT_EQ(ui.CurrentSetup().SelectedButton, 0);
     for (const std::uint8_t key : c.keys) ui.Press(key);
     EXPECT_EQ(ui.CurrentSetup().SelectedButton, c.button);
@@ -54,8 +55,7 @@ TEST(UimSoftKeys, ADisabledButtonClosesTheOpenObjectAndSelectsNothing) {
   static UIR_BUTTON_RES stepSize = RowOf<UIR_BUTTON_RES>(56);
   stepSize.psfIsEnabled = Disabled;
   UiHarness ui(WithRows({{56, &stepSize}}));
-  ui.Press(KEY_FREQ);
-  ui.Press(KEY_F1);
+  ui.Press(KEY_FREQ);  // CENTER FREQ, the default button, opens its box
   ASSERT_EQ(ui.CurrentSetup().EntryObject, 137);
   ui.Press(KEY_F2);
   EXPECT_EQ(ui.CurrentSetup().SelectedButton, 0);
@@ -66,9 +66,13 @@ TEST(UimSoftKeys, ADisabledButtonClosesTheOpenObjectAndSelectsNothing) {
   EXPECT_EQ(label->grey, 1);
 }
 
+// The kind's timing alone: LAST SPAN with no action of its own.
 TEST(UimSoftKeys, APressedForAMomentButtonShowsSelectedFor1sAfterItsLastPress) {
-  UiHarness ui;
+  static UIR_BUTTON_RES lastSpan = RowOf<UIR_BUTTON_RES>(62);
+  lastSpan.psfPress = nullptr;
+  UiHarness ui(WithRows({{62, &lastSpan}}));
   ui.Press(KEY_SPAN);
+  ui.Press(KEY_CANCEL);  // closes the default button's box
   // LAST SPAN (F4, face x 194..255): the face colour in the frame.
   const auto face = [&ui] { return Pixel(ui, 196, 2); };
   EXPECT_EQ(face(), Color(55));

@@ -5,6 +5,7 @@
 // message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -106,6 +107,8 @@ TEST(UimsFrequencyScreen, KeysChangeTheFrequencies) {
        IMC_fcGetFreqStepSize, 1.5e9, 0, "", ""},
       {"LEFT at a start of 0 Hz", nullptr, {K(KEY_F3), K(KEY_LEFT)},
        IMC_fcGetStartFreq, 0.0, 139, "0 Hz", "Minimum reached"},
+      {"1000 MHz moves the window where it fits", nullptr, {T("1000"), K(KEY_UNIT2)},
+       IMC_fcGetSpan, 2e9, 394, "2 GHz", "Span changed"},
       {"STOP 100 MHz", nullptr, {K(KEY_F4), T("100"), K(KEY_UNIT2)},
        IMC_fcGetStopFreq, 100e6, 396, "100 MHz", ""},
       {"STOP 100 ENTER at 2 GHz asks for 100 GHz", [] { IMC_msSetStopFreq(2e9, 0); },
@@ -265,6 +268,36 @@ TEST(UimsTraceScreen, ShowMemoryIsGreyUntilTheTraceIsStored) {
   EXPECT_EQ(IMC_msGetShowMemoryIsActive(), 1);
   ui.Press(KEY_F3);
   EXPECT_EQ(IMC_msGetShowMemoryIsActive(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The value a status page row shows right of its label.
+std::string StatusValue(const UiHarness& ui, UIR_HANDLE hRow) {
+  const auto it = ui.Texts().find(UIR_GetVar<UIR_PARA_BOX_VAR>(hRow)->hValueWindow);
+  return it == ui.Texts().end() || it->second.lines.empty() ? "<not shown>"
+                                                            : it->second.lines.front().text;
+}
+
+TEST(UimsMeasureStatus, AfterPresetStatusShowsTheSpectrumPageAndReturnsToTheFreqBar) {
+  UiHarness ui;
+  ui.Press(KEY_SPAN);
+  ui.Press(KEY_PRESET);
+  ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_FREQ);
+  ui.Press(KEY_STATUS);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_STATUS);
+  EXPECT_TRUE(ui.Find("INSTRUMENT STATUS").has_value());
+  // Rows of page 480 that a preset spectrum fills.
+  std::vector<std::string> values;
+  for (UIR_HANDLE h = 351; h <= 363; ++h) values.push_back(StatusValue(ui, h));
+  for (const char* shown : {"1.5 GHz", "3 GHz", "-20 dBm", "1 MHz"}) {
+    EXPECT_NE(std::find(values.begin(), values.end(), shown), values.end()) << shown;
+  }
+  ui.Press(KEY_STATUS);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_FREQ);
+  EXPECT_TRUE(ui.Find("CENTER").has_value());
 }
 
 }  // namespace

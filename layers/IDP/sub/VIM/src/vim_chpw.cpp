@@ -125,7 +125,7 @@ void vim_chpwConsume(IDH_OBJECT_MASK objects, IDH_NOTIFICATION notification,
   vim_chpwCheckHandle(hViewer);
   IDB_ASSERT(notification == IDH_CONSUME);
   vim_chpwRedraw(hViewer, IDH_GetNextDataObject(&objects));
-  WIM_UpdateWindows();
+  WIM_PaintWindows();
 }
 
 // After the last disconnect: everything drawn goes.

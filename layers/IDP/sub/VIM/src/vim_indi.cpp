@@ -231,7 +231,7 @@ void vim_indiRedraw(DOB_HANDLE hDob) {
 void vim_indiConsume(IDH_OBJECT_MASK objects, IDH_NOTIFICATION notification, std::uint32_t) {
   IDB_ASSERT(notification == IDH_CONSUME);
   vim_indiRedraw(IDH_GetNextDataObject(&objects));
-  WIM_UpdateWindows();
+  WIM_PaintWindows();
 }
 
 // ---------------------------------------------------------------------------

@@ -211,7 +211,7 @@ void vim_markConsume(IDH_OBJECT_MASK objects, IDH_NOTIFICATION notification,
   vim_markCheckHandle(hViewer);
   IDB_ASSERT(notification == IDH_CONSUME);
   vim_markRedraw(hViewer, IDH_GetNextDataObject(&objects));
-  WIM_UpdateWindows();
+  WIM_PaintWindows();
 }
 
 // ---------------------------------------------------------------------------

@@ -165,7 +165,7 @@ void vim_powConsume(IDH_OBJECT_MASK objects, IDH_NOTIFICATION notification,
   vim_powCheckHandle(hViewer);
   IDB_ASSERT(notification == IDH_CONSUME);
   vim_powRedraw(hViewer, IDH_GetNextDataObject(&objects));
-  WIM_UpdateWindows();
+  WIM_PaintWindows();
 }
 
 void vim_powClear(vim_PowViewer& viewer) {
