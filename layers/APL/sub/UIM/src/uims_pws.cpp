@@ -25,8 +25,8 @@ constexpr UIR_HANDLE kSensorError = 460;
 constexpr double kFreqStep = 10.0;
 constexpr double kRefFine = 0.1;
 constexpr double kRefCoarse = 10.0;
-// The sensor's reading when it has none.
-constexpr double kNoReading = 1e33;
+// Readings from here on mark that the sensor has none (1e33 as a float).
+constexpr double kNoReading = 1e30;
 
 bool IsContinue(std::uint8_t key) { return key == KEY_ENTER || key == KEY_F1 || key == KEY_F2; }
 bool IsCancel(std::uint8_t key) { return key == KEY_CANCEL || key == KEY_F4 || key == KEY_F5; }

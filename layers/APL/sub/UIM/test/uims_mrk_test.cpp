@@ -223,7 +223,7 @@ TEST(UimsMarker, FrequencyCountAndDemodulationExcludeEachOther) {
   const auto* pRow = uim_kinds_testing::WindowWith(ui, "ount:");
   ASSERT_NE(pRow, nullptr);
   EXPECT_EQ(pRow->rect.x1, 11);
-  EXPECT_EQ(pRow->rect.x2, 11 + 34 - 1);
+  EXPECT_EQ(pRow->rect.x2, 11 + 27 - 1);  // the label's width and the margin
   EXPECT_EQ(pRow->rect.y1, 228);
 }
 

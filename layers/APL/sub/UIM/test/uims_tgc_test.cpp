@@ -97,6 +97,11 @@ TEST(UimsTrackingGen, CancelInTheInstructionStartsNothingAndInTheBusyBoxAborts) 
   ui.Advance(2000);
   EXPECT_EQ(States(ui).transmission, CAL_STATE_NONE);
 
+  // A slow sweep: the calibration sweep is still running at the CANCEL.
+  ui.Call([] {
+    IMC_msSetAutoSweepTimeIsActive(0);
+    IMC_msSetSweepTime(2.0);
+  });
   ui.Advance(1000);  // TRANSM CAL shows its press for 1 s
   ui.Press(KEY_F1);
   ui.Press(KEY_ENTER);

@@ -120,7 +120,7 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {405, {481, 5, 0, uir_labels::kReference, 6, 168, 12, 310, uims_StaGetPowerReferenceText, uims_StaGetPowerReferenceNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[81]},
     {406, {481, 5, 0, uir_labels::kReferenceOffset, 6, 156, 12, 310, uims_StaGetPowerOffsetText, uims_StaGetPowerOffsetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[82]},
     {407, {481, 5, 0, uir_labels::kMeasurementTime, 6, 144, 12, 310, uims_StaGetPowerMeasTimeText, uims_StaGetPowerMeasTimeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[83]},
-    {408, {11, 2, 0, "ount:", 11, 228, 12, 34, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
+    {408, {11, 2, 0, "ount:", 11, 228, 12, 27, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
     {409, {30, 2, 0, "Ch BW:", 179, 23, 12, 137, UIM_EntryBox_ChannelBw_GetValueText, UIM_ParaBox_ChannelBw_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[85]},
     {410, {477, 5, 0, uir_labels::kTriggerMode, 6, 84, 12, 310, uims_StaGetTriggerModeText, uims_StaGetTriggerModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[86]},
     {411, {477, 5, 0, uir_labels::kTriggerDelay, 6, 72, 12, 310, uims_StaGetTriggerDelayText, uims_StaGetTriggerDelayNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[87]},
