@@ -10,6 +10,7 @@
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
+#include "uims_dtf.h"
 #include "uims_pending.h"
 #include "uims_pws.h"
 #include "uims_tgc.h"

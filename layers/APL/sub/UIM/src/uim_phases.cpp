@@ -7,6 +7,7 @@
 #include "uim_objects.h"
 #include "uims_dtf.h"
 #include "uims_pending.h"
+#include "uims_sav.h"
 #include "wim.h"
 
 void UIM_Init() {

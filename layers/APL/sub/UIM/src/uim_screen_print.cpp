@@ -12,10 +12,6 @@ namespace {
 constexpr std::int16_t kBarTopRow = 217;
 constexpr std::int16_t kBarHeight = 23;
 constexpr std::int16_t kScreenWidth = 320;
-constexpr std::uint8_t kPaperWidthCm = 13;
-constexpr std::uint8_t kPaperHeightCm = 10;
-constexpr std::uint16_t kScreenXmm = 20;
-constexpr std::uint16_t kScreenYmm = 0;
 
 // The running print (one job at a time); written under "ISM_Sema" before
 // the job starts and by the print task when it ends.
@@ -35,7 +31,7 @@ void uim_PrintJobEnded(std::uint32_t event) {
 
 }  // namespace
 
-void UIM_PrintScreen(UIM_PRINT_CONTENT_FN content) {
+void UIM_PrintPage(const UIM_PRINT_PAGE& page) {
   // The printer keys are grey while a job runs; one may still be queued.
   if (ISC_IsPrinterBusy() || sJob != 0) return;
   sDocument = ISC_CreatePrintDocument();
@@ -44,8 +40,15 @@ void UIM_PrintScreen(UIM_PRINT_CONTENT_FN content) {
   std::uint8_t* pGrey = nullptr;
   IDC_GetScreenPrintPlanes(&pBlack, &pGrey);
   WIM_ClearPrintArea(0, kBarTopRow, kScreenWidth, kBarHeight);
-  PIM_SetupPaperSize(sDocument, kPaperWidthCm, kPaperHeightCm);
-  PIM_PrintScreen(sDocument, kScreenXmm, kScreenYmm, pBlack, pGrey);
-  if (content != nullptr) content(sDocument);
+  PIM_SetupPaperSize(sDocument, page.PaperWidthCm, page.PaperHeightCm);
+  if (page.Header != nullptr) page.Header(sDocument);
+  PIM_PrintScreen(sDocument, page.ScreenXmm, page.ScreenYmm, pBlack, pGrey);
+  if (page.Content != nullptr) page.Content(sDocument);
   ISC_StartPrintJob(sJob);
+}
+
+void UIM_PrintScreen(UIM_PRINT_CONTENT_FN content) {
+  UIM_PRINT_PAGE page = UIM_PRINT_PAGE_SMALL;
+  page.Content = content;
+  UIM_PrintPage(page);
 }

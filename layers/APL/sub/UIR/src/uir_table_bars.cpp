@@ -50,18 +50,18 @@ const std::array<uir_ROW<UIR_BUTTON_BAR_RES>, 21> uir_ButtonBarRows = {{
     {40, {18, kBar40, 5, 5, 0, UIM_ButtonBar_Sweep_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SWEEP
     {41, {18, kBar41, 4, 5, 0, UIM_ButtonBar_Trace_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TRACE
     {42, {18, kBar42, 5, 5, 0, UIM_ButtonBar_Setup_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SETUP
-    {43, {18, kBar43, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // SAVE
+    {43, {18, kBar43, 5, 5, 0, UIM_ButtonBar_Save_GetDefaultButton, UIM_ButtonBar_Save_Open, nullptr}, &uir_Heap.ButtonBar},  // SAVE
     {44, {18, kBar44, 2, 5, 0, uims_StaGetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // STATUS
-    {45, {18, kBar45, 3, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // recall
+    {45, {18, kBar45, 3, 5, 0, UIM_ButtonBar_Recall_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // recall
     {46, {18, kBar46, 2, 5, 0, UIM_ButtonBar_TrackingGen_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // tracking generator
-    {47, {18, kBar47, 4, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // channel power
+    {47, {18, kBar47, 4, 5, 0, UIM_ButtonBar_Power_GetDefaultButton, UIM_ButtonBar_Power_Open, nullptr}, &uir_Heap.ButtonBar},  // channel power
     {48, {18, kBar48, 5, 5, 0, UIM_ButtonBar_PowerSensor_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // power sensor
-    {49, {18, kBar49, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // TDMA power
-    {50, {18, kBar50, 3, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // status of a recalled dataset
-    {51, {18, kBar51, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // distance to fault
-    {52, {18, kBar52, 3, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // distance-to-fault list
-    {53, {18, kBar53, 5, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // dataset list
-    {54, {18, kBar54, 3, 5, 0, UIMS_PendingNoDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // cable list
+    {49, {18, kBar49, 5, 5, 0, UIM_ButtonBar_Power_GetDefaultButton, UIM_ButtonBar_Power_Open, nullptr}, &uir_Heap.ButtonBar},  // TDMA power
+    {50, {18, kBar50, 3, 5, 0, UIM_ButtonBar_Recall_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // status of a recalled dataset
+    {51, {18, kBar51, 5, 5, 0, UIM_ButtonBar_Dtf_GetDefaultButton, UIM_ButtonBar_Dtf_Open, nullptr}, &uir_Heap.ButtonBar},  // distance to fault
+    {52, {18, kBar52, 3, 5, 0, UIM_ButtonBar_DtfList_GetDefaultButton, nullptr, UIM_ButtonBar_DtfList_Close}, &uir_Heap.ButtonBar},  // distance-to-fault list
+    {53, {18, kBar53, 5, 5, 0, UIM_ButtonBar_DatasetList_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // dataset list
+    {54, {18, kBar54, 3, 5, 0, UIM_ButtonBar_CableList_GetDefaultButton, nullptr, nullptr}, &uir_Heap.ButtonBar},  // cable list
 }};
 
 // {hParent, Label1, Label2, SoftKey, ButtonType, hEntryObject, psfIsEnabled,
@@ -104,50 +104,50 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {88, {42, "POWER", "DOWN", KEY_F3, 0, 181, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
     {89, {42, "LOCAL", "SETTINGS", KEY_F4, 0, 182, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
     {90, {42, "SETUP->", "PRINTER", KEY_F5, 2, 0, UIM_Button_SetupPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_SetupPrinter_GetNotfReq, UIM_Button_SetupPrinter_Press, nullptr}, &uir_Heap.Button[4]},
-    {91, {43, "SAVE", "", KEY_F1, 0, 463, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {92, {43, "DELETE", "", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {93, {43, "RECALL", "", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {94, {43, "SCREEN->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {91, {43, "SAVE", "", KEY_F1, 0, 463, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_Save_Press, nullptr}, &uir_Heap.Button[0]},
+    {92, {43, "DELETE", "", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_SaveDelete_Press, nullptr}, &uir_Heap.Button[1]},
+    {93, {43, "RECALL", "", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_SaveRecall_Press, nullptr}, &uir_Heap.Button[3]},
+    {94, {43, "SCREEN->", "PRINTER", KEY_F5, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_ScreenPrinter_Press, nullptr}, &uir_Heap.Button[4]},
     {95, {44, "EXIT", "", KEY_F3, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, uims_StaExit, nullptr}, &uir_Heap.Button[2]},
     {96, {44, "STATUS->", "PRINTER", KEY_F5, 2, 0, uims_StaIsPrintEnabled, nullptr, nullptr, nullptr, uims_StaGetPrintNotfReq, uims_StaPrintPress, nullptr}, &uir_Heap.Button[4]},
-    {97, {45, "ACTIVATE", "", KEY_F4, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {98, {45, "EXIT", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {99, {45, "SCREEN->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {97, {45, "ACTIVATE", "", KEY_F4, 2, 0, UIM_Button_Activate_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Activate_GetNotfReq, UIM_Button_Activate_Press, nullptr}, &uir_Heap.Button[3]},
+    {98, {45, "EXIT", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_RecallExit_Press, nullptr}, &uir_Heap.Button[2]},
+    {99, {45, "SCREEN->", "PRINTER", KEY_F5, 2, 0, UIM_Button_RecallPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_RecallScreenPrinter_Press, nullptr}, &uir_Heap.Button[4]},
     {100, {38, "MEASURE", "", KEY_F1, 0, 161, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {101, {46, "TRANSM", "CAL", KEY_F1, 2, 0, nullptr, UIM_Button_TransmCal_IsActive, nullptr, nullptr, UIM_Button_Cal_GetNotfReq, UIM_Button_TransmCal_Press, nullptr}, &uir_Heap.Button[0]},
     {102, {46, "REFLECT", "CAL", KEY_F2, 2, 0, nullptr, UIM_Button_ReflectCal_IsActive, nullptr, nullptr, UIM_Button_Cal_GetNotfReq, UIM_Button_ReflectCal_Press, nullptr}, &uir_Heap.Button[1]},
     {103, {47, "STANDARD", "", KEY_F1, 0, 162, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {104, {47, "LEVEL", "ADJUST", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
+    {104, {47, "LEVEL", "ADJUST", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_ChpLevelAdjust_Press, nullptr}, &uir_Heap.Button[1]},
     {105, {47, "CHANNEL", "BW", KEY_F4, 0, 155, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {106, {47, "PWR DISP", "ON/OFF", KEY_F5, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {106, {47, "PWR DISP", "ON/OFF", KEY_F5, 1, 0, nullptr, UIM_Button_ChpPowerDisplay_IsActive, nullptr, nullptr, UIM_Button_PowerDisplay_GetNotfReq, UIM_Button_ChpPowerDisplay_Press, nullptr}, &uir_Heap.Button[4]},
     {107, {48, "FREQ", "", KEY_F1, 0, 154, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
     {108, {48, "UNIT", "", KEY_F2, 0, 163, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
     {109, {48, "ZERO", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_PowerZero_Press, nullptr}, &uir_Heap.Button[2]},
     {110, {48, "->", "REF", KEY_F4, 0, 159, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_PowerToRef_Press, nullptr}, &uir_Heap.Button[3]},
     {111, {48, "TIME", "", KEY_F5, 0, 164, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
     {112, {49, "STANDARD", "", KEY_F1, 0, 184, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {113, {49, "LEVEL", "ADJUST", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
+    {113, {49, "LEVEL", "ADJUST", KEY_F2, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_TdmaLevelAdjust_Press, nullptr}, &uir_Heap.Button[1]},
     {114, {49, "MEAS", "TIME", KEY_F4, 0, 156, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {115, {49, "PWR DISP", "ON/OFF", KEY_F5, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
+    {115, {49, "PWR DISP", "ON/OFF", KEY_F5, 1, 0, nullptr, UIM_Button_TdmaPowerDisplay_IsActive, nullptr, nullptr, UIM_Button_PowerDisplay_GetNotfReq, UIM_Button_TdmaPowerDisplay_Press, nullptr}, &uir_Heap.Button[4]},
     {116, {52, "THRES", "HOLD", KEY_F1, 0, 158, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {117, {52, "LIST->", "PRINTER", KEY_F4, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {118, {52, "EXIT", "", KEY_F5, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {119, {50, "ACTIVATE", "", KEY_F4, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {120, {50, "EXIT", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {121, {50, "STATUS->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {122, {51, "CABLE", "MODEL", KEY_F1, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {123, {51, "CABLE", "LENGTH", KEY_F2, 0, 157, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
+    {117, {52, "LIST->", "PRINTER", KEY_F4, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_DtfListPrinter_Press, nullptr}, &uir_Heap.Button[3]},
+    {118, {52, "EXIT", "", KEY_F5, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_DtfListExit_Press, nullptr}, &uir_Heap.Button[4]},
+    {119, {50, "ACTIVATE", "", KEY_F4, 2, 0, UIM_Button_Activate_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Activate_GetNotfReq, UIM_Button_Activate_Press, nullptr}, &uir_Heap.Button[3]},
+    {120, {50, "EXIT", "", KEY_F3, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_RecallExit_Press, nullptr}, &uir_Heap.Button[2]},
+    {121, {50, "STATUS->", "PRINTER", KEY_F5, 2, 0, UIM_Button_RecallPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_RecallStatusPrinter_Press, nullptr}, &uir_Heap.Button[4]},
+    {122, {51, "CABLE", "MODEL", KEY_F1, 1, 0, UIM_Button_DtfDistanceOnly_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_DtfMode_GetNotfReq, UIM_Button_CableModel_Press, nullptr}, &uir_Heap.Button[0]},
+    {123, {51, "CABLE", "LENGTH", KEY_F2, 0, 157, UIM_Button_DtfDistanceOnly_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_DtfMode_GetNotfReq, nullptr, nullptr}, &uir_Heap.Button[1]},
     {124, {51, "MEAS", "MODE", KEY_F3, 0, 186, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {125, {51, "DTF", "CAL", KEY_F4, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {126, {51, "LIST", "VIEW", KEY_F5, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {127, {53, "DELETE", "ALL", KEY_F1, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {128, {53, "DELETE", "", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[1]},
-    {129, {53, "EXIT", "", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {130, {53, "RECALL", "", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
-    {131, {53, "LIST->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {132, {54, "SELECT", "", KEY_F1, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[0]},
-    {133, {54, "EXIT", "", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {134, {54, "LIST->", "PRINTER", KEY_F5, 2, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[4]},
-    {135, {49, "MANUAL", "SWPTIME", KEY_F3, 0, 150, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
-    {136, {43, "EXIT", "", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
+    {125, {51, "DTF", "CAL", KEY_F4, 2, 0, UIM_Button_DtfCal_IsEnabled, UIM_Button_DtfCal_IsActive, nullptr, nullptr, UIM_Button_DtfCal_GetNotfReq, UIM_Button_DtfCal_Press, nullptr}, &uir_Heap.Button[3]},
+    {126, {51, "LIST", "VIEW", KEY_F5, 1, 0, UIM_Button_DtfDistanceOnly_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_DtfMode_GetNotfReq, UIM_Button_ListView_Press, UIM_Button_ListView_HandleKey}, &uir_Heap.Button[4]},
+    {127, {53, "DELETE", "ALL", KEY_F1, 1, 0, UIM_Button_DatasetList_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_DatasetList_GetNotfReq, UIM_Button_DeleteAll_Press, nullptr}, &uir_Heap.Button[0]},
+    {128, {53, "DELETE", "", KEY_F2, 1, 0, UIM_Button_DatasetList_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_DatasetList_GetNotfReq, UIM_Button_DatasetDelete_Press, nullptr}, &uir_Heap.Button[1]},
+    {129, {53, "EXIT", "", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_DatasetExit_Press, nullptr}, &uir_Heap.Button[2]},
+    {130, {53, "RECALL", "", KEY_F4, 1, 0, UIM_Button_DatasetList_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_DatasetList_GetNotfReq, UIM_Button_DatasetRecall_Press, nullptr}, &uir_Heap.Button[3]},
+    {131, {53, "LIST->", "PRINTER", KEY_F5, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_DatasetListPrinter_Press, nullptr}, &uir_Heap.Button[4]},
+    {132, {54, "SELECT", "", KEY_F1, 1, 0, UIM_Button_CableSelect_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_CableSelect_GetNotfReq, UIM_Button_CableSelect_Press, nullptr}, &uir_Heap.Button[0]},
+    {133, {54, "EXIT", "", KEY_F3, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_CableExit_Press, nullptr}, &uir_Heap.Button[2]},
+    {134, {54, "LIST->", "PRINTER", KEY_F5, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_CableListPrinter_Press, nullptr}, &uir_Heap.Button[4]},
+    {135, {49, "MANUAL", "SWPTIME", KEY_F3, 0, 150, UIM_Button_Sweep_IsEnabled, UIM_Button_ManualSweepTime_IsActive, nullptr, nullptr, UIM_Button_SweepTime_GetNotfReq, UIM_Button_ManualSweepTime_Press, nullptr}, &uir_Heap.Button[2]},
+    {136, {43, "EXIT", "", KEY_F3, 1, 0, UIM_Button_SaveExit_IsEnabled, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
 }};

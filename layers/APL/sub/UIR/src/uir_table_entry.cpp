@@ -36,10 +36,10 @@ const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
     {152, {19, 5, 10, "TRIG DELAY:", UIM_GetEntryBoxPosY, UIM_EntryBox_TrigDelay_Rotary, UIM_EntryBox_TrigDelay_Numeric, UIM_EntryBox_TrigDelay_GetValueText, UIM_EntryBox_TrigDelay_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {153, {19, 5, 10, "CONTRAST:", UIM_GetEntryBoxPosY, uims_SetContrastRotaryKey, uims_SetContrastNumericKey, uims_SetGetContrastValueText, uims_SetGetContrastNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {154, {19, 5, 10, "FREQ:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerFreq_Rotary, UIM_EntryBox_PowerFreq_Numeric, UIM_EntryBox_PowerFreq_GetValueText, UIM_EntryBox_PowerFreq_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {155, {19, 5, 10, "CHAN BW:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {156, {19, 5, 10, "MEAS TIME:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {157, {19, 5, 10, "CABLE LEN:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
-    {158, {19, 5, 10, "THRESHOLD:", UIMS_PendingEntryPosY, UIMS_PendingIgnoreKey, UIMS_PendingIgnoreKey, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {155, {19, 5, 10, "CHAN BW:", UIM_GetEntryBoxPosY, UIM_EntryBox_ChannelBw_Rotary, UIM_EntryBox_ChannelBw_Numeric, UIM_EntryBox_ChannelBw_GetValueText, UIM_EntryBox_ChannelBw_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {156, {19, 5, 10, "MEAS TIME:", UIM_GetEntryBoxPosY, UIM_EntryBox_TdmaMeasTime_Rotary, UIM_EntryBox_TdmaMeasTime_Numeric, UIM_EntryBox_TdmaMeasTime_GetValueText, UIM_EntryBox_TdmaMeasTime_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
+    {157, {19, 5, 10, "CABLE LEN:", UIM_GetEntryBoxPosY, UIM_EntryBox_CableLength_Rotary, UIM_EntryBox_CableLength_Numeric, UIM_EntryBox_CableLength_GetValueText, UIM_EntryBox_CableLength_GetNotfReq, nullptr, nullptr, UIM_EntryBox_CableLength_Close}, &uir_Heap.Entry.EntryBox},
+    {158, {19, 5, 10, "THRESHOLD:", UIM_GetEntryBoxPosY, UIM_EntryBox_Threshold_Rotary, UIM_EntryBox_Threshold_Numeric, UIM_EntryBox_Threshold_GetValueText, UIM_EntryBox_Threshold_GetNotfReq, nullptr, UIM_EntryBox_Threshold_Open, UIM_EntryBox_Threshold_Close}, &uir_Heap.Entry.EntryBox},
     {159, {19, 5, 10, "REFERENCE:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerRef_Rotary, UIM_EntryBox_PowerRef_Numeric, UIM_EntryBox_PowerRef_GetValueText, UIM_EntryBox_PowerRef_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
     {160, {19, 5, 10, "REFERENCE:", UIM_GetEntryBoxPosY, UIM_EntryBox_PowerRef_Rotary, UIM_EntryBox_PowerRef_Numeric, UIM_EntryBox_PowerRef_GetValueText, UIM_EntryBox_PowerRef_GetNotfReq, nullptr, nullptr, nullptr}, &uir_Heap.Entry.EntryBox},
 }};
@@ -47,7 +47,7 @@ const std::array<uir_ROW<UIR_ENTRY_BOX_RES>, 24> uir_EntryBoxRows = {{
 // {hParent, Layer, Priority, PosX, PosY, Height, Width, psfOpen, psfEnter, psfCancel,
 //  psfGetText}
 const std::array<uir_ROW<UIR_EDIT_BOX_RES>, 1> uir_EditBoxRows = {{
-    {462, {463, 5, 30, 44, 37, 15, 150, nullptr, nullptr, UIMS_PendingAction, nullptr}, &uir_Heap.EditBox},
+    {462, {463, 5, 30, 44, 37, 15, 150, nullptr, UIM_EditBox_Save_Enter, UIM_EditBox_Save_Cancel, UIM_EditBox_Save_GetText}, &uir_Heap.EditBox},
 }};
 
 namespace {
@@ -55,7 +55,7 @@ constexpr UIR_HANDLE kDialog463[] = {364, 365, 366, 462};
 }  // namespace
 
 const std::array<uir_ROW<UIR_DIALOG_BOX_RES>, 1> uir_DialogBoxRows = {{
-    {463, {19, kDialog463, 4, 5, 30, "SAVE DATASET", 70}, &uir_Heap.Entry.DialogBox},
+    {463, {19, kDialog463, 4, 5, 20, "SAVE DATASET", 70}, &uir_Heap.Entry.DialogBox},
 }};
 
 // {hParent, Layer, Priority, Label, PosX, PosY, Height, Width, psfCodeEntered, LenMax,

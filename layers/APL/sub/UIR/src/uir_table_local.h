@@ -8,7 +8,15 @@
 
 #include "ios_kbd.h"
 #include "uim.h"
+#include "uim_entry.h"
+#include "uims_cbl.h"
+#include "uims_chp.h"
+#include "uims_dtf.h"
+#include "uims_dsl.h"
+#include "uims_lis.h"
 #include "uims_pending.h"
+#include "uims_rcl.h"
+#include "uims_sav.h"
 #include "uims_swi.h"
 #include "uir_table.h"
 

@@ -47,13 +47,13 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {332, {483, 5, 0, uir_labels::kSweeptime, 6, 96, 12, 310, uims_StaGetSweepTimeText, uims_StaGetSweepTimeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[8]},
     {333, {483, 5, 0, uir_labels::kMeasurement, 6, 204, 12, 310, uims_StaGetMeasurementText, uims_StaGetMeasurementNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[9]},
     {334, {482, 5, 0, uir_labels::kSerialNumber, 6, 192, 12, 310, uims_SetGetSerialText, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[10]},
-    {335, {30, 2, 0, "Cable length", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[11]},
-    {336, {14, 2, 0, "Cable", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[12]},
-    {337, {486, 5, 0, "Cable", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[13]},
-    {338, {486, 5, 0, "Threshold", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[14]},
-    {339, {486, 5, 0, "Mode", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[15]},
-    {340, {486, 5, 0, "Center", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[16]},
-    {341, {486, 5, 0, "Cable length", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 56}, &uir_Heap.ParaBox[17]},
+    {335, {30, 2, 0, "Cable length:", 179, 23, 12, 137, UIM_ParaBox_DtfCableLength_GetValue, UIM_ParaBox_DtfCableLength_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[11]},
+    {336, {14, 2, 0, "Cable:", 211, 228, 12, 108, UIM_ParaBox_DtfCable_GetValue, UIM_ParaBox_DtfCable_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[12]},
+    {337, {486, 5, 0, "Cable:", 211, 228, 12, 108, UIM_ParaBox_ListCable_GetValue, UIM_ParaBox_ListCable_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[13]},
+    {338, {486, 5, 0, "Threshold:", 2, 228, 12, 120, UIM_ParaBox_ListThreshold_GetValue, UIM_ParaBox_ListThreshold_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[14]},
+    {339, {486, 5, 0, "Mode :", 211, 214, 12, 108, UIM_ParaBox_ListMode_GetValue, UIM_ParaBox_ListMode_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[15]},
+    {340, {486, 5, 0, "Center:", 2, 23, 12, 137, UIM_ParaBox_ListCenter_GetValue, UIM_ParaBox_ListCenter_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[16]},
+    {341, {486, 5, 0, "Cable length:", 179, 23, 12, 137, UIM_ParaBox_ListCableLength_GetValue, UIM_ParaBox_ListCableLength_GetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[17]},
     {342, {15, 2, 0, "ist   \x96:", 11, 228, 12, 100, UIM_ParaBox_Marker1Distance_GetValue, UIM_ParaBox_Marker1Distance_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[18]},
     {343, {16, 2, 0, "ffset:", 11, 216, 12, 132, UIM_ParaBox_Offset_GetValue, UIM_ParaBox_Delta_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[19]},
     {344, {478, 5, 0, uir_labels::kMeasurement, 6, 204, 12, 310, uims_StaGetMeasurementText, uims_StaGetMeasurementNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[20]},
@@ -76,11 +76,11 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {361, {480, 5, 0, uir_labels::kTriggerDelay, 6, 60, 12, 310, uims_StaGetTriggerDelayText, uims_StaGetTriggerDelayNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[37]},
     {362, {480, 5, 0, uir_labels::kTraceMode, 6, 48, 12, 310, uims_StaGetTraceModeText, uims_StaGetTraceModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[38]},
     {363, {480, 5, 0, uir_labels::kDetector, 6, 36, 12, 310, uims_StaGetDetectorText, uims_StaGetDetectorNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[39]},
-    {364, {463, 5, 30, "Name", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[40]},
-    {365, {463, 5, 30, "Free Locations", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[41]},
-    {366, {463, 5, 30, "Type a name or press ENTER for default name", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 53, 55}, &uir_Heap.ParaBox[42]},
+    {364, {463, 5, 30, "Name:", 7, 38, 12, 37, nullptr, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[40]},
+    {365, {463, 5, 30, "Free Locations:", 196, 38, 12, 121, UIM_ParaBox_FreeLocations_GetValue, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[41]},
+    {366, {463, 5, 30, "Type a name or press ENTER for default name:", 7, 56, 12, 290, nullptr, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[42]},
     {367, {8, 2, 0, "Freq:", 2, 23, 12, 137, UIM_ParaBox_PowerFreq_GetValue, UIM_ParaBox_PowerFreq_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
-    {368, {30, 2, 0, "Meas Time", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[44]},
+    {368, {30, 2, 0, "Meas Time:", 179, 23, 12, 137, UIM_EntryBox_TdmaMeasTime_GetValueText, UIM_ParaBox_TdmaMeasTime_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[44]},
     {369, {476, 5, 0, uir_labels::kResolutionBandwidth, 6, 108, 12, 310, uims_StaGetRbwText, uims_StaGetRbwNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[45]},
     {370, {476, 5, 0, uir_labels::kRFInputReference, 6, 120, 12, 310, uims_StaGetRfInputText, uims_StaGetRfInputNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[46]},
     {371, {476, 5, 0, uir_labels::kReferenceOffset, 6, 132, 12, 310, uims_StaGetRefOffsetText, uims_StaGetRefOffsetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[47]},
@@ -121,7 +121,7 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {406, {481, 5, 0, uir_labels::kReferenceOffset, 6, 156, 12, 310, uims_StaGetPowerOffsetText, uims_StaGetPowerOffsetNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[82]},
     {407, {481, 5, 0, uir_labels::kMeasurementTime, 6, 144, 12, 310, uims_StaGetPowerMeasTimeText, uims_StaGetPowerMeasTimeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[83]},
     {408, {11, 2, 0, "ount:", 11, 228, 12, 27, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[84]},
-    {409, {30, 2, 0, "Ch BW", 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[85]},
+    {409, {30, 2, 0, "Ch BW:", 179, 23, 12, 137, UIM_EntryBox_ChannelBw_GetValueText, UIM_ParaBox_ChannelBw_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[85]},
     {410, {477, 5, 0, uir_labels::kTriggerMode, 6, 84, 12, 310, uims_StaGetTriggerModeText, uims_StaGetTriggerModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[86]},
     {411, {477, 5, 0, uir_labels::kTriggerDelay, 6, 72, 12, 310, uims_StaGetTriggerDelayText, uims_StaGetTriggerDelayNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[87]},
     {412, {477, 5, 0, uir_labels::kMeasurementTimeTdma, 6, 168, 12, 310, uims_StaGetTdmaMeasTimeText, uims_StaGetTdmaMeasTimeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[88]},
@@ -157,8 +157,8 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
 // {hParent, Layer, Priority, EmptyText, psfGetSelectedItem, psfGetNrOfItems,
 //  psfGetNotfReq, psfIsItemLocked, psfGetItemName, psfGetItemTime}
 const std::array<uir_ROW<UIR_LIST_BOX_RES>, 2> uir_ListBoxRows = {{
-    {464, {487, 5, 10, "No datasets available", nullptr, UIMS_PendingNoItems, UIMS_PendingNoReports, nullptr, UIMS_PendingItemName, UIMS_PendingItemTime}, &uir_Heap.ListBox},
-    {465, {488, 5, 10, "No cables available", nullptr, UIMS_PendingNoItems, UIMS_PendingNoReports, nullptr, UIMS_PendingItemName, UIMS_PendingItemTime}, &uir_Heap.ListBox},
+    {464, {487, 5, 10, "No datasets available", UIM_ListBox_Dataset_GetSelectedItem, UIM_ListBox_Dataset_GetNrOfItems, UIM_ListBox_Dataset_GetNotfReq, UIM_ListBox_Dataset_IsItemLocked, UIM_ListBox_Dataset_GetItemName, UIM_ListBox_Dataset_GetItemTime}, &uir_Heap.ListBox},
+    {465, {488, 5, 10, "No cables available", UIM_ListBox_Cable_GetSelectedItem, UIM_ListBox_Cable_GetNrOfItems, UIM_ListBox_Cable_GetNotfReq, nullptr, UIM_ListBox_Cable_GetItemName, UIM_ListBox_Cable_GetItemTime}, &uir_Heap.ListBox},
 }};
 
 // {hParent, phChild, NrOfChilds, Layer, Priority, Title, ShowTitleLine}
@@ -203,5 +203,5 @@ const std::array<uir_ROW<UIR_DATASET_BROWSER_RES>, 1> uir_DatasetBrowserRows = {
 //  psfGetRowHeight, psfGetColumnWidth, psfGetHJustification, psfGetVJustification,
 //  psfGetCellText}
 const std::array<uir_ROW<UIR_TABLE_RES>, 1> uir_TableRows = {{
-    {504, {486, 5, 30, 60, 60, 3, 11, nullptr, UIMS_PendingRowHeight, UIMS_PendingColumnWidth, UIMS_PendingJustification, UIMS_PendingJustification, UIMS_PendingCellText}, &uir_Heap.Table},
+    {504, {486, 5, 30, 60, 60, 3, 11, UIM_Table_Peaks_GetNotfReq, UIM_Table_Peaks_GetRowHeight, UIM_Table_Peaks_GetColumnWidth, UIM_Table_Peaks_GetHJustification, UIM_Table_Peaks_GetVJustification, UIM_Table_Peaks_GetCellText}, &uir_Heap.Table},
 }};

@@ -1,0 +1,58 @@
+// uims_cbl.cpp - the cable list (uims_cbl.h).
+#include "uims_cbl.h"
+
+#include <cstring>
+
+#include "idb.h"
+#include "uim_objects.h"
+#include "uim_setup.h"
+#include "uims_dsl.h"
+
+namespace {
+
+constexpr UIR_HANDLE kListBox = 465;
+
+}  // namespace
+
+IMC_CABLE_HANDLE uims_GetCableOfItem(std::uint16_t item) {
+  IDB_ASSERT_MSG(IMC_GetNrOfCables() > item, "IMC_GetNrOfCables() > Item");
+  IMC_CABLE_HANDLE h = IMC_GetFirstCable();
+  for (std::uint16_t i = 0; i < item; ++i) h = IMC_GetNextCable(h);
+  return h;
+}
+
+std::uint16_t uims_GetItemOfCable(IMC_CABLE_HANDLE hCable) {
+  if (hCable == IMC_INVALID_CABLE_HANDLE) return 0;
+  IMC_CABLE_HANDLE h = IMC_GetFirstCable();
+  for (std::uint16_t i = 0; h != IMC_INVALID_CABLE_HANDLE; ++i, h = IMC_GetNextCable(h)) {
+    if (h == hCable) return i;
+  }
+  return 0;
+}
+
+UIR_HANDLE UIM_ButtonBar_CableList_GetDefaultButton() { return UIR_NULL_OBJECT; }
+bool UIM_Button_CableSelect_IsEnabled() { return IMC_GetNrOfCables() != 0; }
+ISM_REPORT_SET UIM_Button_CableSelect_GetNotfReq() {
+  return ISM_MakeReportSet(IMC_GetReport(IMC_REPORT_CABLE_LIST));
+}
+void UIM_Button_CableSelect_Press() {
+  IMC_msSetCableModel(IMC_GetCableName(uims_GetCableOfItem(UIMO_ListBoxGetSelectedItem(kListBox))));
+  UIM_SetButtonBar(UIR_BAR_DTF);
+}
+void UIM_Button_CableExit_Press() { UIM_SetButtonBar(UIR_BAR_DTF); }
+void UIM_Button_CableListPrinter_Press() { ISM_SetPostNotifyCallback(UIM_ListPrintJob); }
+
+std::uint16_t UIM_ListBox_Cable_GetSelectedItem() {
+  char name[IMC_CABLE_NAME_SIZE + 8] = {};
+  IMC_fcGetCableModel(name, sizeof name);
+  if (std::strcmp(name, IMC_GetNoCableModelName()) == 0) return 0;
+  return uims_GetItemOfCable(IMC_FindCable(name));
+}
+std::uint16_t UIM_ListBox_Cable_GetNrOfItems() { return IMC_GetNrOfCables(); }
+ISM_REPORT_SET UIM_ListBox_Cable_GetNotfReq() { return UIM_Button_CableSelect_GetNotfReq(); }
+const char* UIM_ListBox_Cable_GetItemName(std::uint16_t item) {
+  return IMC_GetCableName(uims_GetCableOfItem(item));
+}
+LIB_TIME UIM_ListBox_Cable_GetItemTime(std::uint16_t item) {
+  return uims_ItemTime(IMC_GetCableTime(uims_GetCableOfItem(item)));
+}

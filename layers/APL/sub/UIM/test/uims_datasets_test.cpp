@@ -1,0 +1,344 @@
+// uims_datasets_test.cpp - the SAVE screen, the dataset list and the
+// recall bars on the whole firmware, by keys: saving under the proposed or
+// a typed name with the error and overwrite boxes, the pool changed by a
+// test task while a box is shown, deleting, recalling and activating.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "imc.h"
+#include "ios_kbd.h"
+#include "uim_objects.h"
+#include "uim_setup.h"
+#include "uim_testing.h"
+#include "uims_screens_testing.h"
+#include "uir_table.h"
+
+namespace {
+
+using uim_testing::UiHarness;
+
+constexpr std::uint8_t kFinal = UIM_KEY_ALPHA_ACCEPTED;
+constexpr UIR_HANDLE kSaveButton = 91;
+constexpr UIR_HANDLE kSaveDialog = 463;
+constexpr UIR_HANDLE kBoxLocked = 297;
+constexpr UIR_HANDLE kBoxOverwrite = 298;
+constexpr UIR_HANDLE kBoxFull = 303;
+constexpr UIR_HANDLE kBoxNoName = 305;
+
+// Keys as the keypad gives them: each letter made final at once, digits
+// after the '.' as they are.
+void TypeName(UiHarness& ui, const std::string& name) {
+  std::vector<std::uint8_t> keys;
+  bool number = false;
+  for (const char c : name) {
+    keys.push_back(static_cast<std::uint8_t>(c));
+    if (!number) keys.push_back(kFinal);
+    if (c == '.') number = true;
+  }
+  for (const std::uint8_t key : keys) {
+    ui.Call([key] {
+      UIMO_RootHandleKey(UIR_ROOT_OBJECT, key);
+      UIM_ApplySetup();
+    });
+  }
+}
+
+// Stores a dataset without data objects under the name (in a firmware task).
+void StoreDataset(UiHarness& ui, const char* pName, bool locked) {
+  static const char* sName;
+  static bool sLocked;
+  sName = pName;
+  sLocked = locked;
+  ui.Call([] {
+    const IMC_DATASET_HANDLE h =
+        IMC_CreateDataset(nullptr, nullptr, MEASUREMENT_SPA, IMC_DATASET_SAVE);
+    ASSERT_EQ(IMC_RenameDataset(h, sName), 0);
+    ASSERT_EQ(IMC_StoreDataset(h), 0);
+    if (sLocked) IMC_LockDataset(IMC_FindDataset(sName));
+  });
+}
+
+// Fills the pool with datasets "FULL.000" to "FULL.099".
+void FillPool(UiHarness& ui) {
+  ui.Call([] {
+    while (IMC_GetFreeLocationCnt() > 0) {
+      const IMC_DATASET_HANDLE h =
+          IMC_CreateDataset(nullptr, nullptr, MEASUREMENT_SPA, IMC_DATASET_SAVE);
+      IMC_RenameDataset(h, "FULL");
+      IMC_StoreDataset(h);
+    }
+  });
+}
+
+std::vector<std::string> DatasetNames() {
+  std::vector<std::string> names;
+  IMC_DATASET_HANDLE h = IMC_GetFirstDataset();
+  for (std::uint32_t i = 0; i < IMC_GetDatasetCnt(); ++i, h = IMC_GetNextDataset(h)) {
+    names.emplace_back(IMC_GetDatasetName(h));
+  }
+  return names;
+}
+
+std::uint32_t SecondsOf(const char* pName) {
+  const IMC_DATASET_HANDLE h = IMC_FindDataset(pName);
+  return h != nullptr ? static_cast<std::uint32_t>(IMC_GetDatasetTime(h)) : 0;
+}
+
+class UimsSave : public testing::Test {
+ protected:
+  void OpenDialog() {
+    ui.Press(KEY_SAVE);
+    ui.Press(KEY_F1);
+  }
+  bool DialogShown() const {
+    return ui.CurrentSetup().EntryObject == kSaveDialog &&
+           ui.CurrentSetup().SelectedButton == kSaveButton && ui.CurrentSetup().MessageBox == 0;
+  }
+  UIR_HANDLE Box() const { return ui.CurrentSetup().MessageBox; }
+  UiHarness ui;
+};
+
+TEST_F(UimsSave, TheFirstProposalIsDataset000AndEnterStoresIt) {
+  OpenDialog();
+  ASSERT_TRUE(DialogShown());
+  EXPECT_TRUE(ui.Find("DATASET.000").has_value());
+  EXPECT_TRUE(ui.Find("Free Locations:").has_value());
+  ui.Press(KEY_ENTER);
+  EXPECT_EQ(DatasetNames(), std::vector<std::string>{"DATASET.000"});
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, UIR_NULL_OBJECT);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SAVE);
+  // The next proposal counts on.
+  OpenDialog();
+  EXPECT_TRUE(ui.Find("DATASET.001").has_value());
+}
+
+struct ErrorCase {
+  const char* what;
+  const char* name;  // "" types a letter and takes it back
+  UIR_HANDLE box;
+  std::uint8_t answer;
+};
+
+TEST_F(UimsSave, AnEmptyLockedOrTakenNameShowsItsBoxAfterWhichTheDialogReturns) {
+  StoreDataset(ui, "MEAS.001", false);
+  StoreDataset(ui, "LOCK.001", true);
+  const ErrorCase cases[] = {
+      {"empty name", "", kBoxNoName, KEY_ENTER},
+      {"locked name", "LOCK.001", kBoxLocked, KEY_F1},
+      {"taken name, CANCEL", "MEAS.001", kBoxOverwrite, KEY_CANCEL},
+      {"a name taken in another letter case", "meas.1", kBoxOverwrite, KEY_F5},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDialog();
+    ASSERT_TRUE(DialogShown());
+    if (c.name[0] == '\0') {
+      TypeName(ui, "A");
+      ui.Press(KEY_BACK);
+    } else {
+      TypeName(ui, c.name);
+    }
+    ui.Press(KEY_ENTER);
+    EXPECT_EQ(Box(), c.box);
+    ui.Press(c.answer);
+    EXPECT_TRUE(DialogShown());
+    ui.Press(KEY_CANCEL);
+  }
+  EXPECT_EQ(DatasetNames(), (std::vector<std::string>{"LOCK.001", "MEAS.001"}));
+}
+
+TEST_F(UimsSave, OverwriteReplacesTheDatasetWithANewTimeAtTheTopOfTheList) {
+  StoreDataset(ui, "MEAS.001", false);
+  ui.Advance(2000);
+  StoreDataset(ui, "NEWER.000", false);
+  const std::uint32_t before = SecondsOf("MEAS.001");
+  ui.Advance(2000);
+  OpenDialog();
+  TypeName(ui, "MEAS.001");
+  ui.Press(KEY_ENTER);
+  ASSERT_EQ(Box(), kBoxOverwrite);
+  ui.Press(KEY_F1);
+  EXPECT_EQ(Box(), UIR_NULL_OBJECT);
+  EXPECT_EQ(DatasetNames(), (std::vector<std::string>{"MEAS.001", "NEWER.000"}));
+  EXPECT_GT(SecondsOf("MEAS.001"), before);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, UIR_NULL_OBJECT);
+}
+
+// The question stays while a remote command changes the pool.
+struct RaceCase {
+  const char* what;
+  void (*change)();
+  UIR_HANDLE box;  // after OVERWRITE
+  std::vector<std::string> names;
+  bool locked;  // MEAS.001 after it
+};
+
+TEST_F(UimsSave, OverwriteLooksTheDatasetUpAgain) {
+  const RaceCase cases[] = {
+      {"deleted meanwhile: stored under the name",
+       [] { IMC_DeleteDatasetByName("MEAS.001"); }, UIR_NULL_OBJECT, {"MEAS.001"}, false},
+      {"locked meanwhile: the locked box, the dataset stays",
+       [] { IMC_LockDataset(IMC_FindDataset("MEAS.001")); }, kBoxLocked, {"MEAS.001"}, true},
+  };
+  for (const RaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.Call([] {
+      IMC_UnlockAllDatasets();
+      IMC_DeleteAllDatasets();
+    });
+    StoreDataset(ui, "MEAS.001", false);
+    const std::uint32_t before = SecondsOf("MEAS.001");
+    ui.Advance(2000);
+    OpenDialog();
+    TypeName(ui, "MEAS.001");
+    ui.Press(KEY_ENTER);
+    ASSERT_EQ(Box(), kBoxOverwrite);
+    ui.Call(c.change);
+    ui.Press(KEY_ENTER);
+    EXPECT_EQ(Box(), c.box);
+    EXPECT_EQ(DatasetNames(), c.names);
+    EXPECT_EQ(IMC_IsDatasetLocked(IMC_FindDataset("MEAS.001")), c.locked ? 1 : 0);
+    if (c.locked) {
+      EXPECT_EQ(SecondsOf("MEAS.001"), before);
+      ui.Press(KEY_ENTER);
+      EXPECT_TRUE(DialogShown());
+    } else {
+      EXPECT_GT(SecondsOf("MEAS.001"), before);
+    }
+    ui.Press(KEY_CANCEL);
+  }
+}
+
+TEST_F(UimsSave, AFullPoolShowsTheNoLocationBoxAndOkReturnsToTheBarWithoutTheDialog) {
+  FillPool(ui);
+  OpenDialog();
+  EXPECT_EQ(Box(), kBoxFull);
+  ui.Press(KEY_ENTER);
+  EXPECT_EQ(Box(), UIR_NULL_OBJECT);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SAVE);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, UIR_NULL_OBJECT);
+  EXPECT_EQ(IMC_GetDatasetCnt(), MAX_DATASET_CNT);
+}
+
+TEST_F(UimsSave, APoolFilledBetweenSaveAndEnterShowsTheNoLocationBoxInsteadOfSaving) {
+  OpenDialog();
+  ASSERT_TRUE(DialogShown());
+  FillPool(ui);
+  ui.Press(KEY_ENTER);
+  EXPECT_EQ(Box(), kBoxFull);
+  ui.Press(KEY_ENTER);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, UIR_NULL_OBJECT);
+  EXPECT_EQ(IMC_GetDatasetCnt(), MAX_DATASET_CNT);
+}
+
+TEST_F(UimsSave, DeleteAllKeepsTheLockedDatasets) {
+  StoreDataset(ui, "MEAS.001", false);
+  StoreDataset(ui, "LOCK.001", true);
+  ui.Press(KEY_SAVE);
+  ui.Press(KEY_F2);
+  ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST);
+  ui.Press(KEY_F1);
+  ASSERT_EQ(Box(), 296);
+  ui.Press(KEY_F1);  // NO
+  EXPECT_EQ(IMC_GetDatasetCnt(), 2u);
+  ui.Press(KEY_F1);
+  ui.Press(KEY_F5);  // YES
+  EXPECT_EQ(Box(), UIR_NULL_OBJECT);
+  EXPECT_EQ(DatasetNames(), std::vector<std::string>{"LOCK.001"});
+}
+
+// ---------------------------------------------------------------------------
+// Dataset list and recall
+
+class UimsDatasetList : public UimsSave {
+ protected:
+  void OpenList() {
+    ui.Press(KEY_SAVE);
+    ui.Press(KEY_F4);
+    ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST);
+  }
+  bool Grey(const char* pLabel) const { return uims_screens_testing::Grey(ui, pLabel); }
+  // Saves the live measurement at the centre frequency by keys.
+  void SaveAt(double hz) {
+    static double sHz;
+    sHz = hz;
+    ui.Call([] { IMC_msSetCenterFreq(sHz); });
+    ui.Advance(2000);
+    OpenDialog();
+    ui.Press(KEY_ENTER);
+  }
+};
+
+TEST_F(UimsDatasetList, WithoutDatasetsTheListSaysSoAndItsKeysAreGrey) {
+  OpenList();
+  EXPECT_TRUE(ui.Find("No datasets available").has_value());
+  EXPECT_TRUE(ui.Find("DATASET LIST").has_value());
+  for (const char* pLabel : {"ALL", "RECALL"}) EXPECT_TRUE(Grey(pLabel)) << pLabel;
+  EXPECT_FALSE(Grey("EXIT"));
+  ui.Press(KEY_F4);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST);
+  ui.Press(KEY_F3);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SAVE);
+}
+
+TEST_F(UimsDatasetList, DeleteRemovesTheSelectedDatasetButLeavesALockedOne) {
+  StoreDataset(ui, "LOCK.001", true);
+  OpenList();
+  EXPECT_TRUE(ui.Find("LOCK.001").has_value());
+  ui.Press(KEY_F2);
+  EXPECT_EQ(DatasetNames(), std::vector<std::string>{"LOCK.001"});
+  EXPECT_EQ(ui.CurrentSetup().MessageBox, UIR_NULL_OBJECT);
+  ui.Call([] { IMC_UnlockAllDatasets(); });
+  ui.Press(KEY_F2);
+  EXPECT_TRUE(DatasetNames().empty());
+  EXPECT_TRUE(ui.Find("No datasets available").has_value());
+}
+
+TEST_F(UimsDatasetList, RecallShowsTheStoredSetupUnderTheRecallBarAndExitReturnsToTheLiveOne) {
+  SaveAt(100e6);
+  SaveAt(200e6);
+  ui.Call([] { IMC_msSetCenterFreq(300e6); });
+  OpenList();
+  ui.Press(KEY_F4);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_RECALL);
+  EXPECT_EQ(IMC_GetFocus(), IMC_SETUP_RECALL);
+  EXPECT_STREQ(IMC_GetDatasetName(IMC_GetRecallDataset()), "DATASET.001");
+  EXPECT_DOUBLE_EQ(IMC_fcGetCenterFreq(), 200e6);
+  EXPECT_TRUE(ui.Find("DATASET.001").has_value());
+  // The browser steps to the older dataset, and back.
+  ui.Press(KEY_DOWN);
+  EXPECT_STREQ(IMC_GetDatasetName(IMC_GetRecallDataset()), "DATASET.000");
+  EXPECT_DOUBLE_EQ(IMC_fcGetCenterFreq(), 100e6);
+  ui.Press(KEY_DOWN);
+  EXPECT_STREQ(IMC_GetDatasetName(IMC_GetRecallDataset()), "DATASET.000");
+  ui.Press(KEY_UP);
+  EXPECT_STREQ(IMC_GetDatasetName(IMC_GetRecallDataset()), "DATASET.001");
+  // STATUS shows the recalled dataset's status page under bar 50.
+  ui.Press(KEY_STATUS);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_RECALL_STATUS);
+  EXPECT_EQ(IMC_GetFocus(), IMC_SETUP_RECALL);
+  EXPECT_TRUE(ui.Find("INSTRUMENT STATUS").has_value());
+  ui.Press(KEY_F3);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST);
+  EXPECT_EQ(IMC_GetFocus(), IMC_SETUP_MEASURE);
+  EXPECT_DOUBLE_EQ(IMC_fcGetCenterFreq(), 300e6);
+  // Opening the list again selects the recalled dataset.
+  ui.Press(KEY_F4);
+  EXPECT_STREQ(IMC_GetDatasetName(IMC_GetRecallDataset()), "DATASET.001");
+}
+
+TEST_F(UimsDatasetList, ActivateMakesTheRecalledDatasetTheLiveMeasurement) {
+  SaveAt(100e6);
+  ui.Call([] { IMC_msSetCenterFreq(300e6); });
+  OpenList();
+  ui.Press(KEY_F4);
+  ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_RECALL);
+  ui.Press(KEY_F4);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SAVE);
+  EXPECT_DOUBLE_EQ(IMC_msGetCenterFreq(), 100e6);
+  EXPECT_EQ(IMC_IsMemoryTraceAvailable(), 1);
+}
+
+}  // namespace
