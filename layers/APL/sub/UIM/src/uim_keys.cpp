@@ -11,7 +11,6 @@
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
-#include "uims_pending.h"
 #include "uir_table.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uims_dtf.h"
-#include "uims_pending.h"
 #include "uims_pws.h"
 #include "uims_tgc.h"
 #include "uir_table.h"

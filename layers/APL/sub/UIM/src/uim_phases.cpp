@@ -6,7 +6,6 @@
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uims_dtf.h"
-#include "uims_pending.h"
 #include "uims_sav.h"
 #include "wim.h"
 

@@ -14,7 +14,6 @@
 #include "uims_dtf.h"
 #include "uims_dsl.h"
 #include "uims_lis.h"
-#include "uims_pending.h"
 #include "uims_rcl.h"
 #include "uims_sav.h"
 #include "uims_swi.h"

@@ -2,9 +2,8 @@
 // boxes, the dataset browser and the table.
 //
 // Rows of the UI object table: data only, one row per line in handle order.
-// A row is {handle, constant record, variable record}. Callbacks that a
-// screen module supplies and that the kind requires point to the neutral
-// stand-ins of uims_pending.h until that screen fills them.
+// A row is {handle, constant record, variable record}; its callbacks are
+// the screen modules' own.
 #include "uir_table_local.h"
 #include "uims_mea.h"
 #include "uims_mrk.h"

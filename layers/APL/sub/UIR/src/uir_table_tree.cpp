@@ -1,9 +1,8 @@
 // uir_table_tree.cpp - the root, the containers and the switches.
 //
 // Rows of the UI object table: data only, one row per line in handle order.
-// A row is {handle, constant record, variable record}. Callbacks that a
-// screen module supplies and that the kind requires point to the neutral
-// stand-ins of uims_pending.h until that screen fills them.
+// A row is {handle, constant record, variable record}; its callbacks are
+// the screen modules' own.
 #include "uir_table_local.h"
 
 namespace {

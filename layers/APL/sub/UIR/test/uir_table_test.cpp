@@ -10,7 +10,6 @@
 
 #include "idb.h"
 #include "ios_kbd.h"
-#include "uims_pending.h"
 #include "uir_table.h"
 #include "uir_testing.h"
 
