@@ -208,10 +208,7 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
   press(KEY_PRESET);
   run(2000);
   window.OnExit();
-  // Known problem: with the spectrum running, the exit's call into
-  // "RPCTASK" is not taken within the call's 10 s; the window closes
-  // without saving.
-  QEXPECT_FAIL("", "the exit's remote call is not taken while the spectrum runs", Continue);
+  // The exit writes the files while the spectrum runs.
   QVERIFY(firmware.LastRemoteCallDone());
   QVERIFY(kernel == nullptr);
   QVERIFY(!window.isVisible());

@@ -43,7 +43,9 @@ void SetAntenna() {
 
 // Run in "RPCTASK" at the end: every other firmware task is suspended at
 // its next kernel call, so none changes the instrument control's data while
-// its files are written.
+// its files are written. Only the files are written: ending the running
+// measurement would wait for the suspended sweep task, and the kernel
+// stops right after anyway.
 void SuspendOthersAndSave() {
   RunHoldingApplication([] {
     std::array<KRN_TASK*, 256> tasks{};
@@ -52,7 +54,8 @@ void SuspendOthersAndSave() {
     for (UNSIGNED i = 0; i < count; ++i) {
       if (tasks[i] != pSelf) KRN_SuspendTask(tasks[i]);
     }
-    IMC_Stop();
+    IMC_SaveCableFile();
+    IMC_SaveDatasetFile();
   });
 }
 

@@ -97,9 +97,9 @@ class FlashFiles(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def run_program(self):
+    def run_program(self, *options):
         env = dict(os.environ, KVX3SIM_ROOT=self.root)
-        result = subprocess.run([PROGRAM, "--virtual-clock", "--run-for=1"], env=env,
+        result = subprocess.run([PROGRAM, "--virtual-clock", "--run-for=1", *options], env=env,
                                 capture_output=True, timeout=120)
         self.assertEqual(result.returncode, 0, result.stderr)
 
@@ -109,6 +109,12 @@ class FlashFiles(unittest.TestCase):
         cables = self.read("cable.bin")
         self.assertEqual(len(cables), 5918)
         self.assertEqual(cables[30:34], bytes([255, 16, 15, 255]))
+
+    def test_the_files_are_written_while_the_spectrum_runs(self):
+        # Switched on, the sweep runs up to the exit.
+        self.run_program("--power-on", "--run-for=3")
+        self.assertEqual(self.read("dset.bin"), empty_dataset_file())
+        self.assertEqual(len(self.read("cable.bin")), 5918)
 
     def test_files_come_back_unchanged_and_another_base_is_rebased(self):
         self.write("dset.bin", dataset_file(0x20000000))
