@@ -71,5 +71,3 @@ std::uint8_t uims_NumericEntry(std::uint8_t key, double factor, IMC_SET_STATUS (
   return KEY_NOKEY;
 }
 
-bool UIM_MenuItem_Always_IsEnabled() { return true; }
-bool UIM_MenuItem_Never_IsActive() { return false; }

@@ -8,7 +8,3 @@
 #include "uims_spn.h"
 #include "uims_swp.h"
 #include "uims_trc.h"
-
-// The menu items that are always enabled, and those never shown active.
-bool UIM_MenuItem_Always_IsEnabled();
-bool UIM_MenuItem_Never_IsActive();
