@@ -25,6 +25,10 @@ inline std::size_t UIMS_CopyText(char* pBuffer, std::size_t capacity, const char
   return static_cast<std::size_t>(std::snprintf(pBuffer, capacity, "%s", pText));
 }
 
+// The name of the channel-power or TDMA standard in use.
+const char* UIMS_ChannelPowerStandardName();
+const char* UIMS_TdmaStandardName();
+
 // The answers of items and keys that are always enabled, or never active.
 inline bool UIMS_Always() { return true; }
 inline bool UIMS_Never() { return false; }

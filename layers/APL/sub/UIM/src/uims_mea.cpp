@@ -31,24 +31,6 @@ const char* TrackingGenTitle() {
   return "Track Gen Uncal";
 }
 
-const char* ChannelPowerTitle() {
-  switch (IMC_fcGetChannelPowerStandard()) {
-    case CHP_STANDARD_USER: return "CHAN PWR USER";
-    case CHP_STANDARD_WCDMA: return "3GPP WCDMA";
-    case CHP_STANDARD_CDMAONE: return "cdmaOne";
-    case CHP_STANDARD_CDMA2000: return "cdma2000 1x";
-    default: IDB_FATAL("illegal standard");
-  }
-}
-
-const char* TdmaTitle() {
-  switch (IMC_fcGetTdmaStandard()) {
-    case TDMA_STANDARD_USER: return "TDMA PWR USER";
-    case TDMA_STANDARD_GSM: return "GSM / EDGE";
-    default: IDB_FATAL("illegal standard");
-  }
-}
-
 const char* DtfTitle() {
   const bool uncal = IMC_fcGetDtfCalState() == CAL_STATE_NONE;
   switch (IMC_fcGetDtfMeasMode()) {
@@ -63,8 +45,8 @@ const char* Title() {
   switch (Type()) {
     case MEASUREMENT_TRG: return TrackingGenTitle();
     case MEASUREMENT_PWS: return "Power Sensor";
-    case MEASUREMENT_CHP: return ChannelPowerTitle();
-    case MEASUREMENT_TDA: return TdmaTitle();
+    case MEASUREMENT_CHP: return UIMS_ChannelPowerStandardName();
+    case MEASUREMENT_TDA: return UIMS_TdmaStandardName();
     case MEASUREMENT_DTF: return DtfTitle();
     default: IDB_FATAL("illegal measurement type");
   }

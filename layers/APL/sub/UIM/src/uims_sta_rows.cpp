@@ -11,6 +11,7 @@
 #include "imc.h"
 #include "uim_format.h"
 #include "uim_setup.h"
+#include "uims_common.h"
 #include "uims_sta.h"
 #include "uir_symbols.h"
 
@@ -58,26 +59,6 @@ const char* TrackingGeneratorText() {
   return "Tracking Gen Uncal";
 }
 
-const char* ChannelPowerText() {
-  switch (IMC_fcGetChannelPowerStandard()) {
-    case CHP_STANDARD_USER: return "CHAN PWR USER";
-    case CHP_STANDARD_WCDMA: return "3GPP WCDMA";
-    case CHP_STANDARD_CDMAONE: return "cdmaOne";
-    case CHP_STANDARD_CDMA2000: return "cdma2000 1x";
-    default: IDB_FATAL("illegal standard");
-  }
-  return "";
-}
-
-const char* TdmaText() {
-  switch (IMC_fcGetTdmaStandard()) {
-    case TDMA_STANDARD_USER: return "TDMA PWR USER";
-    case TDMA_STANDARD_GSM: return "GSM / EDGE";
-    default: IDB_FATAL("illegal standard");
-  }
-  return "";
-}
-
 const char* DtfText() {
   const bool uncal = IMC_fcGetDtfCalState() == CAL_STATE_NONE;
   switch (IMC_fcGetDtfMeasMode()) {
@@ -93,8 +74,8 @@ const char* MeasurementText() {
   switch (IMC_fcGetMeasurementType()) {
     case MEASUREMENT_TRG: return TrackingGeneratorText();
     case MEASUREMENT_PWS: return "Power Sensor";
-    case MEASUREMENT_CHP: return ChannelPowerText();
-    case MEASUREMENT_TDA: return TdmaText();
+    case MEASUREMENT_CHP: return UIMS_ChannelPowerStandardName();
+    case MEASUREMENT_TDA: return UIMS_TdmaStandardName();
     case MEASUREMENT_DTF: return DtfText();
     default: IDB_FATAL("illegal measurement type");
   }
