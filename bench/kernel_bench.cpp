@@ -44,6 +44,7 @@
 #include "sim_rpc.h"
 #include "sim_window.h"
 #include "sys.h"
+#include "bench_data_root.h"
 #include "ui_stores_testing.h"
 
 namespace {
@@ -186,28 +187,6 @@ BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- (d) the whole firmware, idle
 
-// A data root of its own with the files the firmware's start reads.
-class BenchDataRoot {
- public:
-  BenchDataRoot()
-      : path_(std::filesystem::temp_directory_path() /
-              ("kvx3sim_bench_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    kvx_testing::CopyUiStores(path_ / "FLASH");
-    ::setenv("KVX3SIM_ROOT", path_.c_str(), 1);
-  }
-  ~BenchDataRoot() {
-    ::unsetenv("KVX3SIM_ROOT");
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  BenchDataRoot(const BenchDataRoot&) = delete;
-  BenchDataRoot& operator=(const BenchDataRoot&) = delete;
-
- private:
-  std::filesystem::path path_;
-};
-
 // The front end's start before the kernel: simulator mode and the drivers.
 void PrepareFirmware() {
   SIM_SetLcdColorDepth(0);
@@ -222,7 +201,7 @@ void FirmwareHook(void* pMemory) {
 }
 
 void BM_FirmwareIdleVirtualSeconds(benchmark::State& state) {
-  BenchDataRoot root;
+  BenchDataRoot root("kvx3sim_bench_");
   for (auto _ : state) {
     PrepareFirmware();
     {
@@ -243,7 +222,7 @@ BENCHMARK(BM_FirmwareIdleVirtualSeconds)->UseManualTime()->Unit(benchmark::kMill
     ->Iterations(5);
 
 void BM_FirmwareIdleCpu(benchmark::State& state) {
-  BenchDataRoot root;
+  BenchDataRoot root("kvx3sim_bench_");
   std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> image{};
   for (auto _ : state) {
     PrepareFirmware();

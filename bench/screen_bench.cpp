@@ -30,32 +30,12 @@
 #include "sim_keys.h"
 #include "sim_window.h"
 #include "sys.h"
+#include "bench_data_root.h"
 #include "ui_stores_testing.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class BenchDataRoot {
- public:
-  BenchDataRoot()
-      : path_(std::filesystem::temp_directory_path() /
-              ("kvx3sim_screen_bench_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    kvx_testing::CopyUiStores(path_ / "FLASH");
-    ::setenv("KVX3SIM_ROOT", path_.c_str(), 1);
-  }
-  ~BenchDataRoot() {
-    ::unsetenv("KVX3SIM_ROOT");
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  BenchDataRoot(const BenchDataRoot&) = delete;
-  BenchDataRoot& operator=(const BenchDataRoot&) = delete;
-
- private:
-  std::filesystem::path path_;
-};
 
 void FirmwareHook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
@@ -83,7 +63,7 @@ std::vector<std::uint8_t> CenterBox(const fwhost::Frame& frame) {
 }
 
 void BM_KeyToFrame(benchmark::State& state) {
-  BenchDataRoot root;
+  BenchDataRoot root("kvx3sim_screen_bench_");
   constexpr int kKeys = 40;
   fwhost::PrepareFirmware();
   SIM_SetWindowPump([](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
@@ -139,7 +119,7 @@ void BM_KeyToFrame(benchmark::State& state) {
 BENCHMARK(BM_KeyToFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OnToCompleteTrace(benchmark::State& state) {
-  BenchDataRoot root;
+  BenchDataRoot root("kvx3sim_screen_bench_");
   for (auto _ : state) {
     fwhost::PrepareFirmware();
     {
