@@ -1,7 +1,7 @@
 # Helpers that turn the firmware tree into one static library per layer.
 # Subs are found by their folders, so adding a sub needs no edit here:
 #   layers/<LAYER>/src/*.cpp                 the layer's phase fan-out
-#   layers/<LAYER>/sub/<SUB>/src/**.cpp      the sub (one folder per device allowed)
+#   layers/<LAYER>/sub/<SUB>/src/**.cpp      the sub (folders by device or kind allowed)
 #   layers/<LAYER>/sub/<SUB>/itt/src/*.cpp   the sub's test commands
 #   layers/<LAYER>/sub/<SUB>/test/*.cpp      the sub's unit tests
 #   layers/<LAYER>/sub/<SUB>/testing/*       fixtures the sub offers to all tests
@@ -9,7 +9,11 @@
 # Include scope follows the layer order, bottom-up:
 set(KVX_LAYERS SYS HAL ISP IDP IMP APL)
 # - a layer's code sees the public headers of its own and the lower layers;
-# - a sub's code also sees its own folders, so its *_local.h files stay its own;
+# - a sub's code also sees its own folder and the folders above it up to the
+#   sub's src, so a *_local.h is seen by its folder and the folders below it:
+#   what a whole sub shares sits at its src top, what one folder's files share
+#   in that folder, and a sibling folder's *_local.h does not compile;
+#   the sub's test commands (itt/src) see every folder of the sub;
 # - layers/SYS/src (the phase fan-out) sees every layer;
 # - tests see every layer's public headers, the testing folders and their own
 #   sub's folders.
@@ -20,7 +24,8 @@ set(KVX_LAYERS SYS HAL ISP IDP IMP APL)
 set(KVX_LAYERS_DIR ${CMAKE_SOURCE_DIR}/layers)
 set(KVX_PUBLIC_INCLUDE_DIR ${CMAKE_BINARY_DIR}/kvx_include)
 
-# The folders of a sub that its own sources (and tests) see.
+# Every folder of a sub: what its test commands, its tests and its testing
+# folder see.
 function(kvx_sub_private_dirs sub out)
   file(GLOB_RECURSE dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${sub}/src/* ${sub}/itt/src/*)
   set(result ${sub}/src)
@@ -64,12 +69,35 @@ function(kvx_collect_firmware_includes)
   set_property(GLOBAL PROPERTY KVX_FIRMWARE_INCLUDES ${visible})
 endfunction()
 
-# Gives each sub's sources (under `part`: src or test) their own sub's folders.
+# The folders a source of a sub's src tree sees: the sub's src, its itt/src,
+# and the folders from src down to the source's own.
+function(kvx_source_folder_dirs sub source out)
+  set(result "")
+  get_filename_component(dir ${source} DIRECTORY)
+  while(NOT dir STREQUAL "${sub}/src")
+    list(PREPEND result ${dir})
+    get_filename_component(dir ${dir} DIRECTORY)
+  endwhile()
+  if(IS_DIRECTORY ${sub}/itt/src)
+    list(PREPEND result ${sub}/itt/src)
+  endif()
+  list(PREPEND result ${sub}/src)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Gives each sub's sources (under `part`: src or test) their folders: a src
+# source its own folder and those above it, a test command or a test every
+# folder of its sub.
 function(kvx_scope_sub_sources layer part)
   file(GLOB subs LIST_DIRECTORIES true ${KVX_LAYERS_DIR}/${layer}/sub/*)
   foreach(sub ${subs})
     if(part STREQUAL "src")
-      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${sub}/src/*.cpp ${sub}/itt/src/*.cpp)
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${sub}/src/*.cpp)
+      foreach(source ${sources})
+        kvx_source_folder_dirs(${sub} ${source} dirs)
+        set_property(SOURCE ${source} APPEND PROPERTY INCLUDE_DIRECTORIES ${dirs})
+      endforeach()
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${sub}/itt/src/*.cpp)
     else()
       file(GLOB sources CONFIGURE_DEPENDS ${sub}/${part}/*.cpp)
     endif()

@@ -1,4 +1,5 @@
-// uim_local.h - helpers shared inside the user interface.
+// uim_local.h - helpers shared inside the user interface (every folder of
+// the sub sees this header; a folder's own *_local.h stays its own).
 #pragma once
 
 // Report numbers to ISM_NO_REPORT (from UIM_Init).
@@ -23,3 +24,9 @@ std::span<const char> uimo_PinCodeBoxDigitBuffer();
 // What the STATUS key does: the status bar of the setup in focus, or back
 // to the bar before it.
 void uim_KeyStatus();
+
+// The game launcher (games/): power-on values (UIM_Init: no game, the best
+// scores and times cleared), and a running game ended at any switch-off
+// ("ISM_Sema" held).
+void uim_ResetGames();
+void uim_EndGameAtPowerOff();

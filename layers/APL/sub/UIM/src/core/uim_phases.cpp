@@ -2,7 +2,6 @@
 #include "apl_subs.h"
 #include "ism.h"
 #include "uim.h"
-#include "uim_game_local.h"
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uims_dtf.h"

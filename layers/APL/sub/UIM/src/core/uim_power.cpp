@@ -8,7 +8,7 @@
 #include "isc.h"
 #include "ism.h"
 #include "uim.h"
-#include "uim_game_local.h"
+#include "uim_local.h"
 #include "uims_pin.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "krn.h"
 #include "kvx_types.h"
 #include "uim_game.h"
+#include "uim_local.h"
 #include "uimg_local.h"
 
 // Which game runs.
@@ -21,12 +22,8 @@ uimg_Random& uim_GameRandom();
 void uim_StartMinesGame();
 void uim_StartMazeGame();
 void uim_StartBlocksGame();
-// Power-on values (UIM_Init): no game, the best scores and times cleared.
-void uim_ResetGames();
+// The drivers' power-on values (uim_ResetGames).
 void uim_ResetGameDrivers();
-
-// A running game ends (any switch-off; "ISM_Sema" held).
-void uim_EndGameAtPowerOff();
 
 // A timer period in whole 20 ms ticks: ms x 50 / 1000, at least 1.
 UNSIGNED uim_GameTimerTicks(std::uint32_t ms);
