@@ -247,11 +247,13 @@ std::size_t ITT_FormatTime(char* pBuffer, std::size_t size, const char* pFormat,
 // Two upper-case hexadecimal digits and a terminator into pOut[3].
 void ITT_ByteToHex(std::uint8_t byte, char* pOut);
 
-// Runs one command line "<menu> <command> [arguments]": menu names and
-// keywords compare without regard to case, blanks and tabs separate the
-// tokens. Returns the handler's result, or 1 after writing the error for an
-// unknown menu ("!Error: Menu %s not found."), an unknown command ("ITT
-// Error: Menu item %s not found.") or more than 15 arguments.
+// Runs one line as the interpreter runs a line of a command file, from the
+// main menu: "<menu> <command> [arguments]" (or a directive). Menu names and
+// keywords compare without regard to case; the tokens are cut as in a
+// command file (blanks and tabs, quotes, escapes). The command runs in the
+// calling task. Returns the handler's result, or 1 after writing the error
+// for an unknown menu ("!Error: Menu %s not found."), an unknown command
+// ("ITT Error: Menu item %s not found.") or more than 15 arguments.
 int ITT_RunCommandLine(const char* pLine);
 
 // The five phase routines a "MAIN" command runs.

@@ -26,6 +26,11 @@ const ITT_MENU* sSelectedMenu = nullptr;
 bool sExpectAssert = false;
 // Set by a command that ends the run (the test tool's own SHUTDOWN).
 bool sQuitRequested = false;
+// Set while ITT_RunCommandLine runs a line: its command runs in the caller's
+// task, which may be the only one (no test task is started then).
+bool sRunInCaller = false;
+// The result of the line that ran last: the command's, 1 after an error.
+int sLineResult = 0;
 
 void itt_PrintHelp() {
   static constexpr const char* kHelp[] = {
@@ -93,6 +98,7 @@ itt_Next itt_Command(char* pToken) {
       sSelectedMenu = itt_FindMenu(pToken);
       if (sSelectedMenu == nullptr) {
         itt_Output("!Error: Menu %s not found.", pToken);
+        sLineResult = 1;
         return itt_Next::SLEEP;
       }
       pToken = ITT_GetToken(nullptr, kBlanks);
@@ -101,17 +107,24 @@ itt_Next itt_Command(char* pToken) {
     const ITT_MENU_ITEM* pItem = itt_FindItem(*sSelectedMenu, pToken);
     if (pItem == nullptr || pItem->pHandler == nullptr) {
       itt_Output("ITT Error: Menu item %s not found.", pToken);
+      sLineResult = 1;
       return itt_Next::SLEEP;
     }
     int count = 0;
     while (const char* pArgument = ITT_GetToken(nullptr, kBlanks)) {
       if (count == ITT_MAX_PARAMETERS) {
         itt_Output("!Error: To much parameters. MAX is %d", ITT_MAX_PARAMETERS);
+        sLineResult = 1;
         return itt_Next::STOP;
       }
       itt_SetArgument(++count, pArgument);
     }
-    const bool goOn = itt_RunCommand(pItem->pHandler, sExpectAssert);
+    bool goOn = true;
+    if (sRunInCaller) {
+      sLineResult = pItem->pHandler();
+    } else {
+      goOn = itt_RunCommand(pItem->pHandler, sExpectAssert, &sLineResult);
+    }
     sExpectAssert = false;
     if (!goOn) {
       return itt_Next::STOP_AFTER_ASSERT;
@@ -125,12 +138,11 @@ itt_Next itt_Command(char* pToken) {
   return itt_Next::SLEEP;
 }
 
-itt_Next itt_HandleLine() {
-  sLine.fill('\0');
+// One line of a command file or the console, read into sLine: a comment, a
+// directive, a menu selection and/or a command.
+itt_Next itt_RunLine() {
   itt_ClearArguments();
-  if (ITT_ReadLine(sLine.data()) != 0) {
-    return itt_Next::END_OF_INPUT;
-  }
+  sLineResult = 0;
   char* pLine = sLine.data();
   while (*pLine == ' ' || *pLine == '\t') {
     ++pLine;
@@ -183,6 +195,15 @@ itt_Next itt_HandleLine() {
   return itt_Next::SLEEP;
 }
 
+itt_Next itt_HandleLine() {
+  sLine.fill('\0');
+  if (ITT_ReadLine(sLine.data()) != 0) {
+    itt_ClearArguments();
+    return itt_Next::END_OF_INPUT;
+  }
+  return itt_RunLine();
+}
+
 // After a stop on an assertion, on a console: the user reads the messages
 // first. Without a terminal nobody could press the key.
 void itt_WaitForKey() {
@@ -224,6 +245,17 @@ int ITT_Interpreter() {
         return ITT_EXIT_FAILED;
     }
   }
+}
+
+int ITT_RunCommandLine(const char* pLine) {
+  sLine.fill('\0');
+  std::strncpy(sLine.data(), pLine, sLine.size() - 1);
+  sSelectedMenu = nullptr;
+  sRunInCaller = true;
+  itt_RunLine();
+  sRunInCaller = false;
+  itt_ClearArguments();
+  return sLineResult;
 }
 
 void itt_ResetInterpreter() {

@@ -24,9 +24,9 @@ int itt_NrOfMenus();
 const ITT_MENU& itt_MenuAt(int index);
 
 // Runs a command's handler: directly, or in the test task when it is in
-// use. Returns false when the run must stop (an assertion without
-// "!EXPECTASSERT", a time-out).
-bool itt_RunCommand(ITT_COMMAND_HANDLER handler, bool expectAssert);
+// use; its result into *pResult (1 when it did not complete). Returns false
+// when the run must stop (an assertion without "!EXPECTASSERT", a time-out).
+bool itt_RunCommand(ITT_COMMAND_HANDLER handler, bool expectAssert, int* pResult);
 bool itt_UsesKernelTask();
 
 // Runs `pCommand` through /bin/sh when host commands are allowed.

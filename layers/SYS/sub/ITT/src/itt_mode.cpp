@@ -34,6 +34,7 @@ KRN_TASK sTestTask{};
 alignas(16) std::array<std::uint8_t, kStackSize> sControllerStack{};
 alignas(16) std::array<std::uint8_t, kStackSize> sTestStack{};
 ITT_COMMAND_HANDLER sPendingCommand = nullptr;
+int sCommandResult = 0;  // the test task's last command's
 ITT_END_HOOK sEndHook = nullptr;
 
 void itt_FillStack(std::array<std::uint8_t, kStackSize>& stack) {
@@ -65,7 +66,7 @@ void itt_TestTaskEntry(UNSIGNED, void*) {
       IDB_Print("Executing ITT command; Function address = %04x%04x",
                 static_cast<unsigned>((address >> 16) & 0xFFFF),
                 static_cast<unsigned>(address & 0xFFFF));
-      sPendingCommand();
+      sCommandResult = sPendingCommand();
       ITT_SignalTestCompleted();
     }
   }
@@ -145,16 +146,20 @@ void ITT_StartTestTool() {
   IDB_EnterTestToolMode(sUseKernelTask != 0 ? &sTestTask : nullptr, ITT_SignalTestAborted);
 }
 
-bool itt_RunCommand(ITT_COMMAND_HANDLER handler, bool expectAssert) {
+bool itt_RunCommand(ITT_COMMAND_HANDLER handler, bool expectAssert, int* pResult) {
   if (sUseKernelTask == 0) {
-    handler();
+    *pResult = handler();
     return true;
   }
+  *pResult = 1;  // unless the test task completes the command
   sPendingCommand = handler;
   ITT_SignalTestStart();
   KRN_EVENT_FLAGS flags = 0;
   const STATUS status = ITT_WaitForTestCompletion(&flags);
   sPendingCommand = nullptr;
+  if (status == KRN_SUCCESS && !ITT_IsTestAborted(flags)) {
+    *pResult = sCommandResult;
+  }
   if (status == KRN_TIMEOUT) {
     // The test task is still inside the command; its late completion would
     // be taken for the next command's, so the run ends here.

@@ -57,6 +57,25 @@ TEST_F(Itt, MenuAndCommandCompareWithoutCaseAndTheFirstMatchWins) {
   EXPECT_TRUE(gOutput.empty());
 }
 
+// A line runs as a command file's line does: quotes keep blanks in one
+// argument and take escapes, ':' goes back to the main menu, directives run.
+TEST_F(Itt, ALineIsCutAndRunAsInACommandFile) {
+  std::vector<std::string> seen;
+  gHandler = [&] {
+    char first[32];
+    char second[32];
+    ITT_GetParameter(ITT_PT_STRING, 1, first, sizeof first);
+    ITT_GetParameter(ITT_PT_STRING, 2, second, sizeof second);
+    seen.emplace_back(std::string(first) + "|" + second);
+    return 0;
+  };
+  EXPECT_EQ(ITT_RunCommandLine("STM cs \"two words\" a\\b"), 0);
+  EXPECT_EQ(ITT_RunCommandLine("STM : STM cs \"tab\\there\" x"), 0);
+  EXPECT_EQ(ITT_RunCommandLine("!LOG a message"), 0);
+  EXPECT_THAT(seen, testing::ElementsAre("two words|a\\b", "tab\there|x"));
+  EXPECT_THAT(gOutput, testing::ElementsAre("a message"));
+}
+
 TEST_F(Itt, UnknownMenusCommandsAndTooManyArgumentsAreReported) {
   gHandler = [] { return 0; };
   EXPECT_EQ(ITT_RunCommandLine("XYZ MAIN"), 1);
