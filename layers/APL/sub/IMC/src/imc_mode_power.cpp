@@ -110,32 +110,6 @@ void ChpRestoreFromDataset(IMC_DATASET_HANDLE hDataset) {
   imc_chpwRestore(hDataset);
 }
 
-void ChpRecallEnter() {
-  imc_tracRecallEnter();
-  imc_chpwRecallEnter();
-}
-
-void ChpRecallLeave() {
-  imc_tracRecallLeave();
-  imc_chpwRecallLeave();
-}
-
-void ChpRecallShow() {
-  imc_tracRecallShow();
-  imc_chpwRecallShow();
-}
-
-void ChpRecallHide() {
-  imc_tracRecallHide();
-  imc_chpwRecallHide();
-}
-
-void ChpRecallDataset(IMC_DATASET_HANDLE hDataset) {
-  IMC_RecallDatasetSetup(hDataset, IMC_SETUP_RECALL);
-  imc_tracRecallDataset(hDataset);
-  imc_chpwRecallDataset(hDataset);
-}
-
 // ---------------------------------------------------------------------------
 // Type 5, TDMA power
 
@@ -205,31 +179,8 @@ void TdaRestoreFromDataset(IMC_DATASET_HANDLE hDataset) {
   imc_tdmaRestore(hDataset);
 }
 
-void TdaRecallEnter() {
-  imc_tracRecallEnter();
-  imc_tdmaRecallEnter();
-}
-
-void TdaRecallLeave() {
-  imc_tracRecallLeave();
-  imc_tdmaRecallLeave();
-}
-
-void TdaRecallShow() {
-  imc_tracRecallShow();
-  imc_tdmaRecallShow();
-}
-
-void TdaRecallHide() {
-  imc_tracRecallHide();
-  imc_tdmaRecallHide();
-}
-
-void TdaRecallDataset(IMC_DATASET_HANDLE hDataset) {
-  IMC_RecallDatasetSetup(hDataset, IMC_SETUP_RECALL);
-  imc_tracRecallDataset(hDataset);
-  imc_tdmaRecallDataset(hDataset);
-}
+using ChpRecall = imc_TraceAndPartRecall<imc_ChannelPowerRecall>;
+using TdaRecall = imc_TraceAndPartRecall<imc_TdmaPowerRecall>;
 
 }  // namespace
 
@@ -245,11 +196,11 @@ const imc_MODE_PROCEDURES imc_ChannelPowerProcedures = {
     .NotifyAll = ChpNotifyAll,
     .RestoreFromDataset = ChpRestoreFromDataset,
     .CreateDataset = ChpCreateDataset,
-    .RecallEnter = ChpRecallEnter,
-    .RecallLeave = ChpRecallLeave,
-    .RecallShow = ChpRecallShow,
-    .RecallHide = ChpRecallHide,
-    .RecallDataset = ChpRecallDataset,
+    .RecallEnter = ChpRecall::Enter,
+    .RecallLeave = ChpRecall::Leave,
+    .RecallShow = ChpRecall::Show,
+    .RecallHide = ChpRecall::Hide,
+    .RecallDataset = ChpRecall::Dataset,
 };
 
 const imc_MODE_PROCEDURES imc_TdmaPowerProcedures = {
@@ -264,9 +215,9 @@ const imc_MODE_PROCEDURES imc_TdmaPowerProcedures = {
     .NotifyAll = TdaNotifyAll,
     .RestoreFromDataset = TdaRestoreFromDataset,
     .CreateDataset = TdaCreateDataset,
-    .RecallEnter = TdaRecallEnter,
-    .RecallLeave = TdaRecallLeave,
-    .RecallShow = TdaRecallShow,
-    .RecallHide = TdaRecallHide,
-    .RecallDataset = TdaRecallDataset,
+    .RecallEnter = TdaRecall::Enter,
+    .RecallLeave = TdaRecall::Leave,
+    .RecallShow = TdaRecall::Show,
+    .RecallHide = TdaRecall::Hide,
+    .RecallDataset = TdaRecall::Dataset,
 };

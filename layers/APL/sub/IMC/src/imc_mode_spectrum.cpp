@@ -80,31 +80,7 @@ void SpaRestoreFromDataset(IMC_DATASET_HANDLE hDataset) {
   imc_markRestore(hDataset);
 }
 
-void SpaRecallEnter() {
-  imc_tracRecallEnter();
-  imc_markRecallEnter();
-}
-
-void SpaRecallLeave() {
-  imc_tracRecallLeave();
-  imc_markRecallLeave();
-}
-
-void SpaRecallShow() {
-  imc_tracRecallShow();
-  imc_markRecallShow();
-}
-
-void SpaRecallHide() {
-  imc_tracRecallHide();
-  imc_markRecallHide();
-}
-
-void SpaRecallDataset(IMC_DATASET_HANDLE hDataset) {
-  IMC_RecallDatasetSetup(hDataset, IMC_SETUP_RECALL);
-  imc_tracRecallDataset(hDataset);
-  imc_markRecallDataset(hDataset);
-}
+using SpaRecall = imc_TraceAndPartRecall<imc_MarkerRecall>;
 
 }  // namespace
 
@@ -118,9 +94,9 @@ const imc_MODE_PROCEDURES imc_SpectrumProcedures = {
     .NotifyAll = SpaNotifyAll,
     .RestoreFromDataset = SpaRestoreFromDataset,
     .CreateDataset = SpaCreateDataset,
-    .RecallEnter = SpaRecallEnter,
-    .RecallLeave = SpaRecallLeave,
-    .RecallShow = SpaRecallShow,
-    .RecallHide = SpaRecallHide,
-    .RecallDataset = SpaRecallDataset,
+    .RecallEnter = SpaRecall::Enter,
+    .RecallLeave = SpaRecall::Leave,
+    .RecallShow = SpaRecall::Show,
+    .RecallHide = SpaRecall::Hide,
+    .RecallDataset = SpaRecall::Dataset,
 };

@@ -223,31 +223,7 @@ void TrgRestoreFromDataset(IMC_DATASET_HANDLE hDataset) {
   SetInstrumentModeIfOther(MBB_MODE_ANALYSER);
 }
 
-void TrgRecallEnter() {
-  imc_tracRecallEnter();
-  imc_markRecallEnter();
-}
-
-void TrgRecallLeave() {
-  imc_tracRecallLeave();
-  imc_markRecallLeave();
-}
-
-void TrgRecallShow() {
-  imc_tracRecallShow();
-  imc_markRecallShow();
-}
-
-void TrgRecallHide() {
-  imc_tracRecallHide();
-  imc_markRecallHide();
-}
-
-void TrgRecallDataset(IMC_DATASET_HANDLE hDataset) {
-  IMC_RecallDatasetSetup(hDataset, IMC_SETUP_RECALL);
-  imc_tracRecallDataset(hDataset);
-  imc_markRecallDataset(hDataset);
-}
+using TrgRecall = imc_TraceAndPartRecall<imc_MarkerRecall>;
 
 }  // namespace
 
@@ -263,9 +239,9 @@ const imc_MODE_PROCEDURES imc_TrackingGeneratorProcedures = {
     .NotifyAll = TrgNotifyAll,
     .RestoreFromDataset = TrgRestoreFromDataset,
     .CreateDataset = TrgCreateDataset,
-    .RecallEnter = TrgRecallEnter,
-    .RecallLeave = TrgRecallLeave,
-    .RecallShow = TrgRecallShow,
-    .RecallHide = TrgRecallHide,
-    .RecallDataset = TrgRecallDataset,
+    .RecallEnter = TrgRecall::Enter,
+    .RecallLeave = TrgRecall::Leave,
+    .RecallShow = TrgRecall::Show,
+    .RecallHide = TrgRecall::Hide,
+    .RecallDataset = TrgRecall::Dataset,
 };

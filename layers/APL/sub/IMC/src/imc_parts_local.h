@@ -77,3 +77,50 @@ void imc_tdmaRecallShow();
 void imc_tdmaRecallHide();
 void imc_tdmaRecallDataset(IMC_DATASET_HANDLE hDataset);
 DOB_HANDLE imc_tdmaGetMeasureDobHandle();
+
+// The recall side of a part beside the trace part (marker, channel power,
+// TDMA power).
+struct imc_RECALL_PART {
+  void (*Enter)();
+  void (*Leave)();
+  void (*Show)();
+  void (*Hide)();
+  void (*Dataset)(IMC_DATASET_HANDLE hDataset);
+};
+inline constexpr imc_RECALL_PART imc_MarkerRecall{imc_markRecallEnter, imc_markRecallLeave,
+                                                  imc_markRecallShow, imc_markRecallHide,
+                                                  imc_markRecallDataset};
+inline constexpr imc_RECALL_PART imc_ChannelPowerRecall{imc_chpwRecallEnter, imc_chpwRecallLeave,
+                                                        imc_chpwRecallShow, imc_chpwRecallHide,
+                                                        imc_chpwRecallDataset};
+inline constexpr imc_RECALL_PART imc_TdmaPowerRecall{imc_tdmaRecallEnter, imc_tdmaRecallLeave,
+                                                     imc_tdmaRecallShow, imc_tdmaRecallHide,
+                                                     imc_tdmaRecallDataset};
+
+// The recall procedures of a type whose measurement is the trace part and
+// `kPart`: each runs the trace part's step, then the part's; a dataset's
+// setup is recalled before its data.
+template <const imc_RECALL_PART& kPart>
+struct imc_TraceAndPartRecall {
+  static void Enter() {
+    imc_tracRecallEnter();
+    kPart.Enter();
+  }
+  static void Leave() {
+    imc_tracRecallLeave();
+    kPart.Leave();
+  }
+  static void Show() {
+    imc_tracRecallShow();
+    kPart.Show();
+  }
+  static void Hide() {
+    imc_tracRecallHide();
+    kPart.Hide();
+  }
+  static void Dataset(IMC_DATASET_HANDLE hDataset) {
+    IMC_RecallDatasetSetup(hDataset, IMC_SETUP_RECALL);
+    imc_tracRecallDataset(hDataset);
+    kPart.Dataset(hDataset);
+  }
+};
