@@ -169,14 +169,3 @@ void IMC_DeleteCable(IMC_CABLE_HANDLE hCable) {
   imc_Notify(IMC_REPORT_CABLE_LIST);
 }
 
-void IMC_CreateTestCables() {
-  LIB_TIME now{};
-  LIB_GetSystemTime(&now);
-  for (int i = 0; i < IMC_NR_OF_CABLES; ++i) {
-    char name[IMC_CABLE_NAME_SIZE];
-    char description[IMC_CABLE_DESCR_SIZE];
-    std::snprintf(name, sizeof(name), "Cable%03d", i);
-    std::snprintf(description, sizeof(description), "Description%03d", i);
-    IMC_CreateCable(name, description, now, &kIdealCableSpec);
-  }
-}

@@ -73,8 +73,6 @@ IMC_CABLE_HANDLE IMC_CreateCable(const char* pName, const char* pDescr, LIB_TIME
 IMC_CABLE_HANDLE IMC_AddCable(const char* pName, const char* pDescr, LIB_TIME time,
                               const DTF_CABLE_SPEC* pSpec);
 void IMC_DeleteCable(IMC_CABLE_HANDLE hCable);
-// Fills the table with "Cable000" to "Cable014", each with the ideal cable's data.
-void IMC_CreateTestCables();
 
 // "cable.bin" in the FLASH folder: read at start, written at shutdown.
 void IMC_LoadCableFile();

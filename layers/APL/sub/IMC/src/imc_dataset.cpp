@@ -322,11 +322,6 @@ void IMC_RecallDatasetSetup(IMC_DATASET_HANDLE hDataset, IMC_SETUP_INDEX setupIn
   IMC_PutSetup(setupIndex, &hDataset->setup);
 }
 
-void IMC_RecallDatasetSetupCopy(IMC_DATASET_HANDLE hDataset, std::uint8_t mode) {
-  IDB_ASSERT(hDataset != NULL);
-  IMC_PutSetup(mode == 1 ? IMC_SETUP_RESTORE : IMC_SETUP_RECALL, &hDataset->setup);
-}
-
 void IMC_RecallTraceDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hTraceDob) {
   IDB_ASSERT(hTraceDob != NULL);
   imc_CheckHandle(hDataset);

@@ -104,10 +104,9 @@ std::uint8_t IMC_DeleteAllDatasets();
 // next name body, from the newest to the oldest and round again.
 void IMC_ProposeDatasetName(char* name);
 
-// Recall into setup 0 or 1, into the restore copy (mode 1) or setup 1, and
-// into data objects (trace and marker are dispatched after it).
+// Recall into setup 0 or 1, and into data objects (trace and marker are
+// dispatched after it).
 void IMC_RecallDatasetSetup(IMC_DATASET_HANDLE hDataset, IMC_SETUP_INDEX setupIndex);
-void IMC_RecallDatasetSetupCopy(IMC_DATASET_HANDLE hDataset, std::uint8_t mode);
 void IMC_RecallTraceDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hTraceDob);
 void IMC_RecallMarkerDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hMarkerDob);
 void IMC_RecallPowerDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hPowerDob);

@@ -4,6 +4,7 @@
 
 #include "imc_boot_testing.h"
 #include "imc_cable_local.h"
+#include "imc_cables_testing.h"
 
 namespace {
 
