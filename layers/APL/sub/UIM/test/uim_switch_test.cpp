@@ -105,7 +105,7 @@ TEST_F(UimSwitch, AChildOutsideTheListStopsTheNotify) {
         gSelected = 5;
         UIM_NotifyObject(1, ISM_REPORT_SET{});
       },
-      testing::ExitedWithCode(1), "IsValidChild");
+      testing::ExitedWithCode(1), "UIM_IsValidChild");
 }
 
 TEST_F(UimSwitch, AnUnknownKindAsserts) {

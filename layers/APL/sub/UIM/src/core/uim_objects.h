@@ -50,7 +50,7 @@ UIM_DECLARE_KIND_HANDLERS(TextBox)
 UIM_DECLARE_KIND_HANDLERS(Table)
 
 // True when h is one of the first nrOfChilds handles of the list.
-bool IsValidChild(UIR_HANDLE h, const UIR_HANDLE* phChild, std::uint8_t nrOfChilds);
+bool UIM_IsValidChild(UIR_HANDLE h, const UIR_HANDLE* phChild, std::uint8_t nrOfChilds);
 
 // The list box's selected item (the list screens read it).
 std::uint16_t UIMO_ListBoxGetSelectedItem(UIR_HANDLE hObj);

@@ -18,7 +18,7 @@ Switch SwitchOf(UIR_HANDLE hObj) {
 
 }  // namespace
 
-bool IsValidChild(UIR_HANDLE h, const UIR_HANDLE* phChild, std::uint8_t nrOfChilds) {
+bool UIM_IsValidChild(UIR_HANDLE h, const UIR_HANDLE* phChild, std::uint8_t nrOfChilds) {
   for (std::uint8_t i = 0; i < nrOfChilds; ++i) {
     if (phChild[i] == h) return true;
   }
@@ -29,8 +29,8 @@ void UIMO_SwitchOpen(UIR_HANDLE hObj) {
   const auto [pRes, pVar] = SwitchOf(hObj);
   IDB_ASSERT_MSG(pRes->psfGetSelectedObject != nullptr, "pRes->psfGetSelectedObject != NULL");
   pVar->hChild = pRes->psfGetSelectedObject();
-  IDB_ASSERT_MSG(IsValidChild(pVar->hChild, pRes->phChild, pRes->NrOfChilds),
-                 "IsValidChild(pVar->hChild, pRes->phChild, pRes->NrOfChilds)");
+  IDB_ASSERT_MSG(UIM_IsValidChild(pVar->hChild, pRes->phChild, pRes->NrOfChilds),
+                 "UIM_IsValidChild(pVar->hChild, pRes->phChild, pRes->NrOfChilds)");
   UIM_OpenObject(pVar->hChild);
   if (pRes->psfGetNotfReq != nullptr) {
     pVar->NotfReq = pRes->psfGetNotfReq();
@@ -62,8 +62,8 @@ void UIMO_SwitchNotify(UIR_HANDLE hObj, ISM_REPORT_SET set) {
   if (hNew != pVar->hChild || reopen) {
     // The new child is checked as at open: a foreign object would be opened
     // into a variable record that another open object uses.
-    IDB_ASSERT_MSG(IsValidChild(hNew, pRes->phChild, pRes->NrOfChilds),
-                   "IsValidChild(pVar->hChild, pRes->phChild, pRes->NrOfChilds)");
+    IDB_ASSERT_MSG(UIM_IsValidChild(hNew, pRes->phChild, pRes->NrOfChilds),
+                   "UIM_IsValidChild(pVar->hChild, pRes->phChild, pRes->NrOfChilds)");
     UIM_CloseObject(pVar->hChild);
     pVar->hChild = hNew;
     // Opened, not notified, in this round.
