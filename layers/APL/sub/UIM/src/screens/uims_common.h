@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 #include "imc.h"
+#include "ios_kbd.h"
 #include "ism.h"
 #include "uim_setup.h"
 
@@ -32,3 +34,16 @@ const char* UIMS_TdmaStandardName();
 // The answers of items and keys that are always enabled, or never active.
 inline bool UIMS_Always() { return true; }
 inline bool UIMS_Never() { return false; }
+
+// The step of an arrow key (the rotary knob's too): LEFT and RIGHT the fine
+// step down and up, DOWN and UP the coarse one; none for another key.
+template <typename T>
+constexpr std::optional<T> UIMS_ArrowStep(std::uint8_t key, T fine, T coarse) {
+  switch (key) {
+    case KEY_LEFT: return -fine;
+    case KEY_RIGHT: return fine;
+    case KEY_UP: return coarse;
+    case KEY_DOWN: return -coarse;
+    default: return std::nullopt;
+  }
+}

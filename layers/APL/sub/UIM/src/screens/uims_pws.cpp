@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "idb.h"
 #include "imc.h"
@@ -97,17 +98,12 @@ ISM_REPORT_SET UIM_EntryBox_PowerFreq_GetNotfReq() {
 // 159, 160 REFERENCE: keys are ignored while the unit is not dB.
 std::uint8_t UIM_EntryBox_PowerRef_Rotary(std::uint8_t key) {
   if (!ReferenceApplies()) return UIMO_EntryBoxIgnoreKey(key);
-  double step = 0.0;
-  switch (key) {
-    case KEY_LEFT: step = -kRefFine; break;
-    case KEY_RIGHT: step = kRefFine; break;
-    case KEY_UP: step = kRefCoarse; break;
-    case KEY_DOWN: step = -kRefCoarse; break;
-    default:
-      UIM_SetShortMessage(UIR_NULL_OBJECT);
-      return UIMO_EntryBoxIgnoreKey(key);
+  const std::optional<double> step = UIMS_ArrowStep(key, kRefFine, kRefCoarse);
+  if (!step) {
+    UIM_SetShortMessage(UIR_NULL_OBJECT);
+    return UIMO_EntryBoxIgnoreKey(key);
   }
-  UIM_ShowStepStatus(IMC_msSetPowerReference(IMC_fcGetPowerReference() + step));
+  UIM_ShowStepStatus(IMC_msSetPowerReference(IMC_fcGetPowerReference() + *step));
   return KEY_NOKEY;
 }
 std::uint8_t UIM_EntryBox_PowerRef_Numeric(std::uint8_t key) {

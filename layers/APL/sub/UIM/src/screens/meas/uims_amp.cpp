@@ -3,6 +3,7 @@
 #include "uims_amp.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "apl_util.h"
 #include "drv_eeprom.h"
@@ -11,6 +12,7 @@
 #include "ios_kbd.h"
 #include "uim_format.h"
 #include "uim_set_status.h"
+#include "uims_common.h"
 #include "uims_meas_local.h"
 
 namespace {
@@ -225,17 +227,12 @@ ISM_REPORT_SET UIM_EntryBox_RefLevel_GetNotfReq() { return uims_Reports({IMC_REP
 // Box 143: the reference offset in dB
 
 std::uint8_t UIM_EntryBox_RefOffset_Rotary(std::uint8_t key) {
-  double step = 0.0;
-  switch (key) {
-    case KEY_LEFT: step = -0.1; break;
-    case KEY_RIGHT: step = 0.1; break;
-    case KEY_UP: step = 10.0; break;
-    case KEY_DOWN: step = -10.0; break;
-    default:
-      UIM_ShowSetStatus(IMC_SET_OK);
-      return key;
+  const std::optional<double> step = UIMS_ArrowStep(key, 0.1, 10.0);
+  if (!step) {
+    UIM_ShowSetStatus(IMC_SET_OK);
+    return key;
   }
-  UIM_ShowStepStatus(SetOffsetInUse(OffsetInUse() + step));
+  UIM_ShowStepStatus(SetOffsetInUse(OffsetInUse() + *step));
   return KEY_NOKEY;
 }
 

@@ -3,12 +3,14 @@
 #include "uims_swp.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "idb.h"
 #include "imc_frequency.h"
 #include "ios_kbd.h"
 #include "uim_format.h"
 #include "uim_set_status.h"
+#include "uims_common.h"
 #include "uims_meas_local.h"
 
 namespace {
@@ -128,17 +130,12 @@ ISM_REPORT_SET UIM_EntryBox_SweepTime_GetNotfReq() { return uims_Reports({IMC_RE
 // Box 151 TRIG LEVEL: per cent of the screen height, no sign, no fraction.
 
 std::uint8_t UIM_EntryBox_TrigLevel_Rotary(std::uint8_t key) {
-  int step = 0;
-  switch (key) {
-    case KEY_LEFT: step = -1; break;
-    case KEY_RIGHT: step = 1; break;
-    case KEY_UP: step = 10; break;
-    case KEY_DOWN: step = -10; break;
-    default:
-      UIM_ShowSetStatus(IMC_SET_OK);
-      return key;
+  const std::optional<int> step = UIMS_ArrowStep(key, 1, 10);
+  if (!step) {
+    UIM_ShowSetStatus(IMC_SET_OK);
+    return key;
   }
-  const auto level = static_cast<std::int8_t>(IMC_fcGetTriggerLevel() + step);
+  const auto level = static_cast<std::int8_t>(IMC_fcGetTriggerLevel() + *step);
   UIM_ShowStepStatus(IMC_msSetTriggerLevel(level));
   return KEY_NOKEY;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "idb.h"
 #include "imc.h"
@@ -203,17 +204,12 @@ ISM_REPORT_SET UIM_EntryBox_DemodTime_GetNotfReq() {
 
 // 147 VOLUME: whole per cents; the setter clamps to 0..100.
 std::uint8_t UIM_EntryBox_Volume_Rotary(std::uint8_t key) {
-  int step = 0;
-  switch (key) {
-    case KEY_LEFT: step = -1; break;
-    case KEY_RIGHT: step = 1; break;
-    case KEY_UP: step = 10; break;
-    case KEY_DOWN: step = -10; break;
-    default:
-      UIM_SetShortMessage(UIR_NULL_OBJECT);
-      return UIMO_EntryBoxIgnoreKey(key);
+  const std::optional<int> step = UIMS_ArrowStep(key, 1, 10);
+  if (!step) {
+    UIM_SetShortMessage(UIR_NULL_OBJECT);
+    return UIMO_EntryBoxIgnoreKey(key);
   }
-  const auto volume = static_cast<std::int8_t>(IMC_fcGetVolume() + step);
+  const auto volume = static_cast<std::int8_t>(IMC_fcGetVolume() + *step);
   UIM_ShowStepStatus(IMC_msSetVolume(volume));
   return KEY_NOKEY;
 }
