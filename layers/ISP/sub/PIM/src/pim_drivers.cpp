@@ -61,6 +61,26 @@ void pim_CheckCall(std::uint8_t phase, const PIM_DEVICE_SETUP* pSetup) {
   IDB_ASSERT_MSG(phase == pim_PHASE_BEGIN || phase == pim_PHASE_BAND || phase == pim_PHASE_END, "error");
 }
 
+// What the Epson and PCL drivers do alike: the call checked, the driver's
+// begin or end bytes, a form feed for a band that ends a page. The job's
+// band when the call is a band to render, else null.
+const PIM_PRINT_BAND* pim_BandToRender(std::uint8_t phase, std::uint8_t hPrintJob,
+                                       const PIM_DEVICE_SETUP* pSetup,
+                                       const PIM_PRINTER_DRIVER* pDriver) {
+  pim_CheckCall(phase, pSetup);
+  const PIM_JOB_DESCRIPTOR& job = pim_Descriptor(hPrintJob, pSetup);
+  if (phase == pim_PHASE_BEGIN) {
+    pim_WriteBytes(pSetup, pDriver->begin);
+  } else if (phase == pim_PHASE_END) {
+    pim_WriteBytes(pSetup, pDriver->end);
+  } else if (job.pageEnd) {
+    pSetup->pWriteByte(kFormFeed);
+  } else {
+    return &job.printBand;
+  }
+  return nullptr;
+}
+
 void pim_RenderPostScript(std::uint8_t phase, std::uint8_t hPrintJob, const PIM_DEVICE_SETUP* pSetup,
                           const PIM_PRINTER_DRIVER* pDriver) {
   pim_CheckCall(phase, pSetup);
@@ -99,12 +119,9 @@ void pim_RenderPostScript(std::uint8_t phase, std::uint8_t hPrintJob, const PIM_
 
 void pim_RenderEpson(std::uint8_t phase, std::uint8_t hPrintJob, const PIM_DEVICE_SETUP* pSetup,
                      const PIM_PRINTER_DRIVER* pDriver) {
-  pim_CheckCall(phase, pSetup);
-  const PIM_JOB_DESCRIPTOR& job = pim_Descriptor(hPrintJob, pSetup);
-  const PIM_PRINT_BAND& band = job.printBand;
-  if (phase == pim_PHASE_BEGIN) return pim_WriteBytes(pSetup, pDriver->begin);
-  if (phase == pim_PHASE_END) return pim_WriteBytes(pSetup, pDriver->end);
-  if (job.pageEnd) return pSetup->pWriteByte(kFormFeed);
+  const PIM_PRINT_BAND* pBand = pim_BandToRender(phase, hPrintJob, pSetup, pDriver);
+  if (pBand == nullptr) return;
+  const PIM_PRINT_BAND& band = *pBand;
   pim_WriteBytes(pSetup, pim_Bytes(kEpsonBandHead));
   const std::uint32_t dots = band.width * 8u;
   pSetup->pWriteByte(static_cast<std::uint8_t>(dots % 256));
@@ -125,12 +142,9 @@ void pim_RenderEpson(std::uint8_t phase, std::uint8_t hPrintJob, const PIM_DEVIC
 
 void pim_RenderPcl(std::uint8_t phase, std::uint8_t hPrintJob, const PIM_DEVICE_SETUP* pSetup,
                    const PIM_PRINTER_DRIVER* pDriver) {
-  pim_CheckCall(phase, pSetup);
-  const PIM_JOB_DESCRIPTOR& job = pim_Descriptor(hPrintJob, pSetup);
-  const PIM_PRINT_BAND& band = job.printBand;
-  if (phase == pim_PHASE_BEGIN) return pim_WriteBytes(pSetup, pDriver->begin);
-  if (phase == pim_PHASE_END) return pim_WriteBytes(pSetup, pDriver->end);
-  if (job.pageEnd) return pSetup->pWriteByte(kFormFeed);
+  const PIM_PRINT_BAND* pBand = pim_BandToRender(phase, hPrintJob, pSetup, pDriver);
+  if (pBand == nullptr) return;
+  const PIM_PRINT_BAND& band = *pBand;
   std::array<char, kLineSize> head{};
   for (std::uint16_t row = 0; row < band.height; ++row) {
     pSetup->pFormat(head.data(), head.size(), "\033*b%uW", static_cast<unsigned>(band.width));
