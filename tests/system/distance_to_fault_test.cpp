@@ -18,11 +18,15 @@
 #include "idh.h"
 #include "imc.h"
 #include "lib_level.h"
+#include "measurement_readback.h"
 #include "mbb.h"
 #include "mbb_dtf.h"
 #include "mmm_sac.h"
 
 namespace {
+
+using app_test::SimType;
+using app_test::Live;
 
 constexpr std::int32_t kSimShort = 4;
 constexpr std::int32_t kSimLoad = 5;
@@ -41,19 +45,6 @@ constexpr double FaultDistanceM(double channelBandwidthHz) {
 
 std::uint8_t sGeneratorEnabled = 0;
 MMM_SAC_CALLS sRecordingCalls{};
-
-std::int32_t SimType() {
-  std::int32_t type = -1;
-  DRV_SIM_SIGNAL signal{};
-  DRV_SimGetSignal(&type, &signal);
-  return type;
-}
-
-IMC_SETUP Live() {
-  IMC_SETUP setup{};
-  IMC_GetMeasureSetup(&setup);
-  return setup;
-}
 
 class DistanceToFault : public app_test::AppBoot {
  protected:

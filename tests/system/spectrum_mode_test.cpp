@@ -22,6 +22,7 @@
 #include "itt.h"
 #include "krn_testing.h"
 #include "mbb_smrk.h"
+#include "measurement_readback.h"
 #include "sim_lcd.h"
 #include "standby_testing.h"
 #include "sys.h"
@@ -29,6 +30,8 @@
 
 
 namespace {
+
+using app_test::SimType;
 
 constexpr double kCentreHz = 1500000000.0;
 constexpr double kSpanHz = 1500000.0;
@@ -68,13 +71,6 @@ void Locked(F change) {
   ISM_ObtainSemaphore();
   change();
   ISM_ReleaseSemaphore();
-}
-
-std::int32_t SimType() {
-  std::int32_t type = -1;
-  DRV_SIM_SIGNAL signal{};
-  DRV_SimGetSignal(&type, &signal);
-  return type;
 }
 
 void PresetAndMeasure() {

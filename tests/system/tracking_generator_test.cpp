@@ -14,10 +14,14 @@
 #include "imc.h"
 #include "ism.h"
 #include "lib_level.h"
+#include "measurement_readback.h"
 #include "mbb.h"
 #include "sim_scenario_testing.h"
 
 namespace {
+
+using app_test::SimType;
+using app_test::Live;
 
 constexpr double kCentreHz = 1.5e9;
 constexpr double kSpanHz = 300e6;
@@ -30,19 +34,6 @@ constexpr std::uint32_t kTwoSweepsMs = 3000;
 
 int sLostCalls = 0;
 void CountLost() { ++sLostCalls; }
-
-std::int32_t SimType() {
-  std::int32_t type = -1;
-  DRV_SIM_SIGNAL signal{};
-  DRV_SimGetSignal(&type, &signal);
-  return type;
-}
-
-IMC_SETUP Live() {
-  IMC_SETUP setup{};
-  IMC_GetMeasureSetup(&setup);
-  return setup;
-}
 
 class TrackingGenerator : public app_test::AppBoot {
  protected:
