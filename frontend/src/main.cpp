@@ -1,7 +1,9 @@
 // main.cpp - the simulator program: the front-panel window with the
 // instrument's firmware behind it.
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,18 @@ bool HasDisplay() {
     if (pValue != nullptr && *pValue != '\0') return true;
   }
   return false;
+}
+
+volatile std::sig_atomic_t sStopSignal = 0;
+
+extern "C" void OnStopSignal(int) { sStopSignal = 1; }
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace
@@ -59,6 +73,16 @@ int main(int argc, char** argv) {
     }
     if (remoteChoice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
   }
+  // SIGINT and SIGTERM close the window as its Exit does, so the firmware
+  // still saves its files; the handler only sets a flag the event loop polls.
+  InstallStopSignals();
+  QTimer stopPoll;
+  QObject::connect(&stopPoll, &QTimer::timeout, [&stopPoll] {
+    if (sStopSignal == 0) return;
+    stopPoll.stop();  // the exit path runs once, whatever signal follows
+    QApplication::closeAllWindows();
+  });
+  stopPoll.start(100);
   fe::FirmwareHost firmware;
   fe::CSimulatorApp simulator(firmware, QCoreApplication::applicationFilePath().toStdString());
   simulator.SetRemoteLine(line.clientPath);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds the release configuration in build/release: the
+# simulator's programs and the benchmarks, no test programs. run.sh and CI
+# both build through this script, so they build the same thing.
+# KVX_JOBS sets the build's parallel jobs (default: all cores).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DKVX_BUILD_TESTS=OFF -DKVX_BUILD_BENCH=ON >/dev/null
+cmake --build "$root/build/release" -j "${KVX_JOBS:-$(nproc)}"
