@@ -36,6 +36,11 @@ run_logged headless "$release/headless/kvx3sim-headless" --virtual-clock --power
   --run-for=5 --capture="$capture"
 if ! pngcheck -q "$capture"; then fail "pngcheck does not accept the capture"; fi
 
+step "kvx3sim and kvx3sim-headless: --help"
+for program in "$release/frontend/kvx3sim" "$release/headless/kvx3sim-headless"; do
+  if ! "$program" --help | grep -q "^usage:"; then fail "$(basename "$program") --help"; fi
+done
+
 step "kvx3sim: the window without a display server, ended by SIGTERM"
 log=$work/window.log
 QT_QPA_PLATFORM=offscreen "$release/frontend/kvx3sim" >"$log" 2>&1 &

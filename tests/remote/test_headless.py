@@ -37,6 +37,16 @@ class HeadlessProgram(unittest.TestCase):
             self.assertEqual(result.returncode, 2, option)
             self.assertIn("usage:", result.stderr)
 
+    def test_help_prints_the_usage_on_standard_output_and_exits_with_0(self):
+        for arguments in [["--help"], ["-h"], ["--virtual-clock", "--help"]]:
+            result = subprocess.run([PROGRAM] + arguments, capture_output=True, text=True,
+                                    timeout=60)
+            self.assertEqual(result.returncode, 0, arguments)
+            self.assertIn("usage:", result.stdout)
+            for option in ["--virtual-clock", "--run-for=SECONDS", "--itt", "--help"]:
+                self.assertIn(option, result.stdout)
+            self.assertEqual(result.stderr, "")
+
     def test_a_remote_device_that_does_not_open_exits_with_2(self):
         env = dict(os.environ, KVX3SIM_REMOTE="/nonexistent/tty")
         result = subprocess.run([PROGRAM, "--virtual-clock"], capture_output=True, text=True,
