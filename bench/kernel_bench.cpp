@@ -12,11 +12,12 @@
 //                      percent of one core.
 //   BM_FirmwareIdleVirtualSeconds
 //                      the whole firmware booted and switched on, idle
-//                      ("SIMTASK" and "SACTASK" running), for 10 simulated
-//                      seconds on the virtual clock; the time is host time.
+//                      ("SIMTASK" and "SACTASK" running), with the window's
+//                      frame every 200 ms, for 10 simulated seconds on the
+//                      virtual clock; the time is host time.
 //   BM_FirmwareIdleCpu the whole firmware booted and switched on on the
-//                      real-time clock, with the window's 200 ms frame
-//                      request, for 10 s; counter cpu_percent as above.
+//                      real-time clock, with the window's frame every
+//                      200 ms, for 10 s; counter cpu_percent as above.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,16 +33,11 @@
 #include <thread>
 #include <vector>
 
-#include "cti.h"
 #include "drv_cham.h"
-#include "drv_main.h"
+#include "firmware_core.h"
 #include "idb.h"
-#include "isc.h"
-#include "itt.h"
 #include "krn.h"
 #include "krn_testing.h"
-#include "sim_lcd.h"
-#include "sim_rpc.h"
 #include "sim_window.h"
 #include "sys.h"
 #include "bench_data_root.h"
@@ -187,28 +183,33 @@ BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- (d) the whole firmware, idle
 
-// The front end's start before the kernel: simulator mode and the drivers.
-void PrepareFirmware() {
-  SIM_SetLcdColorDepth(0);
-  ISC_SetSimulatorMode();
-  ITT_Init();
-  DRV_Init();
-}
+// The firmware is hosted as the programs host it (firmware_core.h): the same
+// start, ON/OFF and the window's frame every 200 ms (each run ends with the
+// kernel, without the programs' exit: that closes the window's waits for the
+// rest of the process). The frames matter: a viewer that draws waits for its frame while it
+// holds its data object, so without them the measurement's producer times
+// out on its consumer link and the firmware stops.
+constexpr std::uint32_t kRefreshMs = 200;
 
 void FirmwareHook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
   IDB_SetExitOnAssertion(1);
 }
 
+// The simulated LCD keeps the address of the last frame: it outlives every kernel.
+fwhost::Frame sFrame{};
+fwhost::Clut sClut{};
+
 void BM_FirmwareIdleVirtualSeconds(benchmark::State& state) {
   BenchDataRoot root("kvx3sim_bench_");
   for (auto _ : state) {
-    PrepareFirmware();
+    fwhost::PrepareFirmware();
     {
       krn_testing::VirtualKernel kernel(FirmwareHook);
+      kernel.AddOutsideCallback(kRefreshMs, [] { fwhost::ComposeFrame(sFrame, sClut); });
       SIM_SetWindowPump([&kernel](std::uint32_t ms) { kernel.RunFor(ms); });
       kernel.RunFor(1000);
-      if (!SIM_RemoteCall(CTI_RaiseOnOffInterrupt)) state.SkipWithError("switching on failed");
+      if (!fwhost::PressOnOff()) state.SkipWithError("switching on failed");
       kernel.RunFor(2000);
       const auto start = Clock::now();
       kernel.RunFor(10000);
@@ -223,9 +224,8 @@ BENCHMARK(BM_FirmwareIdleVirtualSeconds)->UseManualTime()->Unit(benchmark::kMill
 
 void BM_FirmwareIdleCpu(benchmark::State& state) {
   BenchDataRoot root("kvx3sim_bench_");
-  std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> image{};
   for (auto _ : state) {
-    PrepareFirmware();
+    fwhost::PrepareFirmware();
     SIM_SetWindowPump([](std::uint32_t ms) {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     });
@@ -233,21 +233,26 @@ void BM_FirmwareIdleCpu(benchmark::State& state) {
     std::array<char*, 2> args = {program.data(), nullptr};
     KRN_SelectClock(KRN_CLOCK::REAL_TIME);
     KRN_StartKernel(1, args.data(), FirmwareHook);
+    // The window's timer: a frame every 200 ms from the start on.
+    std::atomic<bool> stop{false};
+    std::thread refresh([&stop] {
+      auto next = Clock::now();
+      while (!stop) {
+        next += std::chrono::milliseconds(kRefreshMs);
+        std::this_thread::sleep_until(next);
+        fwhost::ComposeFrame(sFrame, sClut);
+      }
+    });
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    if (!SIM_RemoteCall(CTI_RaiseOnOffInterrupt)) state.SkipWithError("switching on failed");
+    if (!fwhost::PressOnOff()) state.SkipWithError("switching on failed");
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    // As the window does: a frame request every 200 ms.
     const double cpuStart = CpuSeconds();
     const auto wallStart = Clock::now();
-    auto next = wallStart;
-    while (Clock::now() - wallStart < std::chrono::seconds(10)) {
-      next += std::chrono::milliseconds(200);
-      std::this_thread::sleep_until(next);
-      KRN_OutsideSection hold;
-      SIM_UpdateLcdFrame(image.data());
-    }
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    stop = true;
+    refresh.join();
     KRN_Shutdown();
     SIM_SetWindowPump(nullptr);
     DRV_ChamClose();

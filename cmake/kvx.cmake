@@ -139,9 +139,10 @@ endfunction()
 
 # The fixtures every test may use: the subs' testing folders (their sources
 # see their own sub's folders, so a sub can open a door to its privates for
-# tests without other tests including its *_local.h).
+# tests without other tests including its *_local.h). The benchmarks use them
+# as well, so they are built whenever the tests or the benchmarks are.
 function(kvx_add_firmware_testing)
-  if(NOT KVX_BUILD_TESTS)
+  if(NOT KVX_BUILD_TESTS AND NOT KVX_BUILD_BENCH)
     return()
   endif()
   file(GLOB testing_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${KVX_LAYERS_DIR}/*/sub/*/testing)

@@ -4,9 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DKVX_BUILD_TESTS=OFF -DKVX_BUILD_BENCH=ON >/dev/null
-cmake --build "$root/build/release"
+"$root/scripts/build_release.sh"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "run.sh: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
   echo "The simulator is a desktop window: run it on a desktop, or under a virtual" >&2

@@ -1,7 +1,9 @@
 // main.cpp - the simulator program: the front-panel window with the
 // instrument's firmware behind it.
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +25,41 @@ bool HasDisplay() {
   return false;
 }
 
+constexpr const char* kUsage =
+    "usage: kvx3sim [--remote=DEVICE|pty]\n"
+    "Shows the KVX3's front panel in a window, with its firmware running behind it.\n"
+    "  --remote=DEVICE|pty  open the remote-control line (pty: a new pseudo-terminal)\n"
+    "  -h, --help           print this usage and exit\n"
+    "The environment variable KVX3SIM_REMOTE gives the remote line when --remote is absent.\n"
+    "SIGINT and SIGTERM end the program as its Exit button does.\n";
+
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
+
+volatile std::sig_atomic_t sStopSignal = 0;
+
+extern "C" void OnStopSignal(int) { sStopSignal = 1; }
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The usage needs no display.
+  if (AsksForHelp(argc, argv)) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "kvx3sim: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -44,8 +78,7 @@ int main(int argc, char** argv) {
     if (text.rfind(fwhost::kRemoteOption, 0) == 0) {
       remoteOption = text.substr(std::strlen(fwhost::kRemoteOption));
     } else {
-      std::cerr << "kvx3sim: unknown option: " << text << "\n"
-                << "usage: kvx3sim [--remote=DEVICE|pty]\n";
+      std::cerr << "kvx3sim: unknown option: " << text << "\n" << kUsage;
       return 2;
     }
   }
@@ -59,6 +92,16 @@ int main(int argc, char** argv) {
     }
     if (remoteChoice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
   }
+  // SIGINT and SIGTERM close the window as its Exit does, so the firmware
+  // still saves its files; the handler only sets a flag the event loop polls.
+  InstallStopSignals();
+  QTimer stopPoll;
+  QObject::connect(&stopPoll, &QTimer::timeout, [&stopPoll] {
+    if (sStopSignal == 0) return;
+    stopPoll.stop();  // the exit path runs once, whatever signal follows
+    QApplication::closeAllWindows();
+  });
+  stopPoll.start(100);
   fe::FirmwareHost firmware;
   fe::CSimulatorApp simulator(firmware, QCoreApplication::applicationFilePath().toStdString());
   simulator.SetRemoteLine(line.clientPath);

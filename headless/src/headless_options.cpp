@@ -29,6 +29,8 @@ bool ParseSeconds(const std::string& text, std::uint64_t* pMs) {
 
 constexpr const char* kIttOption = "--itt";
 
+bool IsHelpOption(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
 const std::array<OptionRow, 6> kOptions = {{
     {"--virtual-clock", "", "run on the virtual clock, as fast as the host allows",
      [](Options& o, const std::string&) { return o.virtualClock = true; }},
@@ -65,6 +67,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       parsed.options.itt = true;
       parsed.options.ittArguments.assign(it + 1, arguments.end());
       break;
+    }
+    if (IsHelpOption(argument)) {  // nothing runs: the rest does not matter
+      parsed.options.help = true;
+      parsed.ok = true;
+      return parsed;
     }
     const OptionRow* pRow = nullptr;
     std::string value;
@@ -107,6 +114,9 @@ std::string Usage(const std::string& program) {
   std::string itt = std::string("  ") + kIttOption + " ARGS...";
   itt.resize(30, ' ');
   text += itt + " test-tool mode: ARGS go to the test tool (-ifFILE, -ofFILE, -rfFILE, -ittnkt)\n";
+  std::string help = "  -h, --help";
+  help.resize(30, ' ');
+  text += help + " print this usage and exit\n";
   text += "The environment variable KVX3SIM_REMOTE gives the remote line when --remote is absent\n"
           "(ignored with --itt).\n";
   return text;

@@ -9,6 +9,7 @@
 namespace headless {
 
 struct Options {
+  bool help = false;                  // --help or -h: print the usage and exit
   bool virtualClock = false;          // --virtual-clock
   bool powerOn = false;               // --power-on
   std::string remote;                 // --remote=DEVICE or --remote=pty
@@ -27,7 +28,7 @@ struct ParsedOptions {
 
 // Reads the options after the program name. Every option is one row of the
 // option table (headless_options.cpp); a mode that takes the rest of the
-// command line ends the scan there.
+// command line ends the scan there, and so does --help (or -h).
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The usage text, naming the program.

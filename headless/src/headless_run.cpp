@@ -215,6 +215,10 @@ int Main(int argc, char** argv, const Extensions& extensions) {
     std::cerr << "kvx3sim-headless: " << parsed.error << "\n" << Usage(program);
     return 2;
   }
+  if (parsed.options.help) {
+    std::cout << Usage(program);
+    return 0;
+  }
   return Run(parsed.options, program, extensions);
 }
 

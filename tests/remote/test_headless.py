@@ -37,6 +37,31 @@ class HeadlessProgram(unittest.TestCase):
             self.assertEqual(result.returncode, 2, option)
             self.assertIn("usage:", result.stderr)
 
+    def test_help_prints_the_usage_on_standard_output_and_exits_with_0(self):
+        for arguments in [["--help"], ["-h"], ["--virtual-clock", "--help"]]:
+            result = subprocess.run([PROGRAM] + arguments, capture_output=True, text=True,
+                                    timeout=60)
+            self.assertEqual(result.returncode, 0, arguments)
+            self.assertIn("usage:", result.stdout)
+            for option in ["--virtual-clock", "--run-for=SECONDS", "--itt", "--help"]:
+                self.assertIn(option, result.stdout)
+            self.assertEqual(result.stderr, "")
+
+    def test_on_the_real_clock_the_line_answers_and_a_signal_ends_the_program(self):
+        # Only the real clock gives the line's pump a thread of its own (the
+        # ThreadSanitizer build watches it). Every wait ends with its answer.
+        with kvx_remote.Headless(PROGRAM, "--remote=pty") as program:
+            client = kvx_remote.RemoteClient(program.read_remote_line())
+            try:
+                client.sync(tries=60)
+                self.assertEqual(client.command(b"IS"), b"0\r")
+                self.assertTrue(client.receive_until(b"\r").strip().isdigit())
+            finally:
+                client.close()
+            program.terminate()
+            code, err = program.wait()
+        self.assertEqual(code, 0, err)
+
     def test_a_remote_device_that_does_not_open_exits_with_2(self):
         env = dict(os.environ, KVX3SIM_REMOTE="/nonexistent/tty")
         result = subprocess.run([PROGRAM, "--virtual-clock"], capture_output=True, text=True,

@@ -49,21 +49,17 @@ const char* isc_DateFormat() {
   return format == 0 ? "%d/%m/%Y" : "%m/%d/%Y";
 }
 
+// A date or time field bounded to its printed width (two digits, or four
+// for the year), so that the texts always fit their fixed sizes.
+unsigned isc_Field(int value, unsigned limit = 100) { return static_cast<unsigned>(value) % limit; }
+
 // Day and month in the order of the date format.
-std::array<int, 2> isc_DateOrder(const LIB_DATE_TIME& date) {
+std::array<unsigned, 2> isc_DateOrder(const LIB_DATE_TIME& date) {
   const std::uint32_t format = ISC_GetDateFormat();
   IDB_ASSERT_MSG(format < ISC_DATE_FORMAT_MAX, "illegal date format");
-  const int day = date.day;
-  const int month = date.month + 1;
-  return format == 0 ? std::array<int, 2>{day, month} : std::array<int, 2>{month, day};
-}
-
-// Formats into a scratch line, then copies what fits the caller's text.
-template <typename... Args>
-void isc_FormatText(char* pString, std::size_t size, const char* pFormat, Args... args) {
-  std::array<char, 64> line{};
-  std::snprintf(line.data(), line.size(), pFormat, args...);
-  std::snprintf(pString, size, "%s", line.data());
+  const unsigned day = isc_Field(date.day);
+  const unsigned month = isc_Field(date.month + 1);
+  return format == 0 ? std::array<unsigned, 2>{day, month} : std::array<unsigned, 2>{month, day};
 }
 
 }  // namespace
@@ -133,21 +129,24 @@ std::size_t ISC_FormatDate(char* pBuffer, std::size_t size, const LIB_DATE_TIME*
 void ISC_GetDateText(char* pString) {
   IDB_ASSERT(pString != NULL);
   const LIB_DATE_TIME now = isc_Now();
-  const std::array<int, 2> order = isc_DateOrder(now);
-  isc_FormatText(pString, ISC_DATE_TEXT_SIZE, "%02d/%02d/%04d", order[0], order[1], now.year + kYearBase);
+  const std::array<unsigned, 2> order = isc_DateOrder(now);
+  std::snprintf(pString, ISC_DATE_TEXT_SIZE, "%02u/%02u/%04u", order[0], order[1],
+                isc_Field(now.year + kYearBase, 10000));
 }
 
 void ISC_GetTimeText(char* pString) {
   IDB_ASSERT(pString != NULL);
   const LIB_DATE_TIME now = isc_Now();
-  isc_FormatText(pString, ISC_TIME_TEXT_SIZE, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  std::snprintf(pString, ISC_TIME_TEXT_SIZE, "%02u:%02u:%02u", isc_Field(now.hour),
+                isc_Field(now.minute), isc_Field(now.second));
 }
 
 void ISC_FormatDateTime(char* pString, LIB_TIME time) {
   IDB_ASSERT(pString != NULL);
   LIB_DATE_TIME date{};
   LIB_TimeToDate(time, &date);
-  const std::array<int, 2> order = isc_DateOrder(date);
-  isc_FormatText(pString, ISC_DATE_TIME_TEXT_SIZE, "%02d/%02d/%04d %02d:%02d:%02d", order[0], order[1],
-                date.year + kYearBase, date.hour, date.minute, date.second);
+  const std::array<unsigned, 2> order = isc_DateOrder(date);
+  std::snprintf(pString, ISC_DATE_TIME_TEXT_SIZE, "%02u/%02u/%04u %02u:%02u:%02u", order[0],
+                order[1], isc_Field(date.year + kYearBase, 10000), isc_Field(date.hour),
+                isc_Field(date.minute), isc_Field(date.second));
 }

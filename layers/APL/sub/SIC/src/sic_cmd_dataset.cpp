@@ -140,7 +140,9 @@ bool sic_ReadBody(IMC_DATASET_HANDLE hSlot, std::uint8_t type, bool* pSetupRefus
 
 void sic_TakeHeader(IMC_DATASET_HANDLE hSlot, const sic_HEADER& header, const char* pName,
                     LIB_TIME time) {
-  std::strncpy(hSlot->name, pName, sizeof(hSlot->name) - 1);
+  const std::size_t nameLength = strnlen(pName, sizeof(hSlot->name) - 1);
+  std::memcpy(hSlot->name, pName, nameLength);
+  hSlot->name[nameLength] = '\0';
   hSlot->complete = header.complete;
   hSlot->time = time;
   hSlot->locked = header.locked ? 1 : 0;

@@ -100,8 +100,11 @@ void sic_WriteDobHeader(sic_Writer& w, DOB_HANDLE h) {
   LIB_DATE_TIME date{};
   LIB_TimeToDate(DOB_QueryTimeStamp(h), &date);
   std::array<char, kHeaderSize> text{};
-  std::snprintf(text.data(), text.size(), "%04d%02d%02d%02d%02d%02d", date.year + 1900,
-                date.month + 1, date.day, date.hour, date.minute, date.second);
+  // Each field bounded to its width: the 14 digits always fit.
+  const auto field = [](int value, unsigned limit) { return static_cast<unsigned>(value) % limit; };
+  std::snprintf(text.data(), text.size(), "%04u%02u%02u%02u%02u%02u", field(date.year + 1900, 10000),
+                field(date.month + 1, 100), field(date.day, 100), field(date.hour, 100),
+                field(date.minute, 100), field(date.second, 100));
   w.Text(text.data(), 14);
   w.Code(DOB_QueryStatusFlag(h), SIC_DEF_BOOLEAN);
 }

@@ -84,9 +84,11 @@ std::array<png_color, PNG_PALETTE_ENTRIES> png_BuildPalette() {
 void png_FormatTime(LIB_TIME time, std::array<char, kTimeTextSize>& text) {
   LIB_DATE_TIME date{};
   LIB_TimeToDate(time, &date);
-  std::snprintf(text.data(), text.size(), "%02d-%02d-%04d,%02d:%02d:%02d", date.day % 100,
-                (date.month + 1) % 100, (date.year + 1900) % 10000, date.hour % 100,
-                date.minute % 100, date.second % 100);
+  // Each field is bounded to its width, so the text always fits.
+  const auto field = [](int value, unsigned limit) { return static_cast<unsigned>(value) % limit; };
+  std::snprintf(text.data(), text.size(), "%02u-%02u-%04u,%02u:%02u:%02u", field(date.day, 100),
+                field(date.month + 1, 100), field(date.year + 1900, 10000), field(date.hour, 100),
+                field(date.minute, 100), field(date.second, 100));
 }
 
 // Runs libpng over the image; false when the library reported an error.

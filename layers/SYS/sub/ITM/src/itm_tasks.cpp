@@ -274,6 +274,7 @@ void ITM_GetCurrentTaskName(char* pBuffer) {
     std::strcpy(pBuffer, "Unkown");
     return;
   }
-  std::strncpy(pBuffer, pCurrent->name, KRN_MAX_NAME);
-  pBuffer[KRN_MAX_NAME] = '\0';
+  const std::size_t length = strnlen(pCurrent->name, KRN_MAX_NAME);
+  std::memcpy(pBuffer, pCurrent->name, length);
+  pBuffer[length] = '\0';
 }

@@ -126,7 +126,8 @@ itt_Variable* itt_Create(const char* pName, ITT_PARAM_TYPE type, std::uint16_t s
   }
   itt_Variable& variable = sVariables[sNrOfVariables++];
   variable = itt_Variable{};
-  std::strncpy(variable.name.data(), pName, kMaxNameLength);
+  const std::size_t nameLength = strnlen(pName, kMaxNameLength);
+  std::memcpy(variable.name.data(), pName, nameLength);  // the entry was zeroed: terminated
   variable.type = type;
   variable.size = size;
   variable.storeSize = storeSize;
