@@ -371,6 +371,31 @@ class Cables(Transfers):
             self.assertEqual(self.status_word() & status, status, line)
         self.assertEqual(self.ask(b"LK"), b"0\r")
 
+    def test_only_velocities_from_a_tenth_of_light_to_light_are_stored(self):
+        def line(name, velocity):
+            return name + b',2010,6,15,12,30,45,"d",' + velocity + b",1.0e2,0.1"
+
+        cases = [
+            (line(b'"SLOW"', b"1e-3"), b"2\r", base.DATA_OUT_OF_RANGE),
+            (line(b'"FAST"', b"1e15"), b"2\r", base.DATA_OUT_OF_RANGE),
+            (line(b'"BELOW"', b"2.99e7"), b"2\r", base.DATA_OUT_OF_RANGE),
+            (line(b'"ABOVE"', b"3.01e8"), b"2\r", base.DATA_OUT_OF_RANGE),
+            (line(b'"NEG"', b"-2.0e8"), b"2\r", base.DATA_OUT_OF_RANGE),
+            # Values that are not numbers are not read.
+            (line(b'"NAN"', b"nan"), b"1\r", 0x20),
+            (line(b'"INF"', b"inf"), b"1\r", 0x20),
+            (line(b'"HUGE"', b"1e999"), b"1\r", 0x20),
+            (line(b'"TENTH"', b"3.0e7"), b"0\r", 0),
+            (line(b'"LIGHT"', b"3.0e8"), b"0\r", 0),
+        ]
+        for text, answer, status in cases:
+            self.assertEqual(self.lines(b"PK\r" + text + b"\r", 2), [b"0\r", answer], text)
+            self.assertEqual(self.status_word() & status, status, text)
+        listed = self.ask(b"LK")
+        self.assertTrue(listed.startswith(b"2,"), listed)
+        self.assertIn(b'"TENTH"', listed)
+        self.assertIn(b'"LIGHT"', listed)
+
 
 class Items(Transfers):
     def test_items_read_and_written_in_service(self):

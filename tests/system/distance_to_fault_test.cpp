@@ -225,4 +225,69 @@ TEST_F(DistanceToFault, TheSpectrumModeSwitchesTheGeneratorOffAndBackOn) {
   EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF);
 }
 
+// PK replaces the cable in use by one of another velocity: the span
+// follows the new cable.
+TEST_F(DistanceToFault, ACableReplacedUnderItsNameSetsTheSpanOfItsVelocity) {
+  static DTF_CABLE_SPEC sSpec{};
+  sSpec.velocity = 1e8;
+  Call([] { IMC_AddCable(kCable, "slower", LIB_TimeMake(0, 0), &sSpec); });
+  Kernel().RunFor(3000);
+  Call([] { IMC_msSetCenterFreq(1e9); });
+  Kernel().RunFor(3000);
+  EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(kLengthM, &sSpec), 10.0);
+}
+
+// A cable at either end of the accepted velocities (factors 0.1 and 1) at
+// its shortest and its longest length: the calibration and the distance
+// sweeps run, and the span keeps showing the length.
+struct VelocityEnd {
+  const char* name;
+  double velocity;
+  double length;
+};
+
+void PrintTo(const VelocityEnd& end, std::ostream* os) { *os << end.name; }
+
+class DistanceToFaultVelocityEnds : public DistanceToFault,
+                                    public testing::WithParamInterface<VelocityEnd> {};
+
+TEST_P(DistanceToFaultVelocityEnds, CalibrateAndMeasure) {
+  const VelocityEnd end = GetParam();
+  static DTF_CABLE_SPEC sSpec{};
+  sSpec = DTF_CABLE_SPEC{};
+  sSpec.velocity = end.velocity;
+  Call([] {
+    IMC_AddCable("END", "velocity end", LIB_TimeMake(0, 0), &sSpec);
+    IMC_msSetCableModel("END");
+  });
+  Call([&end] { IMC_msSetCableLength(end.length); });
+  Kernel().RunFor(3000);
+  EXPECT_DOUBLE_EQ(+Live().CableLength, end.length);
+  EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(end.length, &sSpec), 10.0);
+  Calibrate();
+  Kernel().RunFor(5000);
+  EXPECT_EQ(+Live().DtfCalState, CAL_STATE_VALID);
+  EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(end.length, &sSpec), 10.0);
+  const std::array<LIB_LEVEL, 301> row = Trace();
+  EXPECT_TRUE(std::none_of(row.begin(), row.end(), [](LIB_LEVEL v) { return v == INT32_MAX; }));
+  // The centre rule keeps the span of the length.
+  Call([] { IMC_msSetCenterFreq(2.9e9); });
+  Kernel().RunFor(2000);
+  EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(end.length, &sSpec), 10.0);
+}
+
+// The fastest cable's shortest length is 5 m: 4 m would need more than
+// 2.99 GHz of span.
+const VelocityEnd kVelocityEnds[] = {
+    {"TenthOfLightShortest", 3e7, 3.0},
+    {"TenthOfLightLongest", 3e7, 1000.0},
+    {"LightShortest", 3e8, 5.0},
+    {"LightLongest", 3e8, 1000.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, DistanceToFaultVelocityEnds, testing::ValuesIn(kVelocityEnds),
+                         [](const testing::TestParamInfo<VelocityEnd>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace

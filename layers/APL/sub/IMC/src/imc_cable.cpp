@@ -16,6 +16,8 @@ constexpr DTF_CABLE_SPEC kIdealCableSpec = [] {
   spec.loss[1] = {3000.0, 0.0};  // MHz, as the distance-to-fault block reads them
   return spec;
 }();
+static_assert(kIdealCableSpec.velocity >= IMC_CABLE_VELOCITY_MIN &&
+              kIdealCableSpec.velocity <= IMC_CABLE_VELOCITY_MAX);
 
 void imc_CheckHandle(IMC_CABLE_HANDLE hCable) {
   IDB_ASSERT(hCable < IMC_NR_OF_CABLES);
@@ -62,6 +64,11 @@ void imc_UnlinkCable(IMC_CABLE_HANDLE hCable) {
 }
 
 }  // namespace
+
+bool IMC_IsCableVelocityValid(double velocity) {
+  // Also false for NaN.
+  return velocity >= IMC_CABLE_VELOCITY_MIN && velocity <= IMC_CABLE_VELOCITY_MAX;
+}
 
 imc_CABLE_STORE& imc_Cables() {
   static imc_CABLE_STORE store{};

@@ -15,6 +15,16 @@ inline constexpr std::uint8_t IMC_NR_OF_CABLES = 15;
 using IMC_CABLE_HANDLE = std::uint8_t;
 inline constexpr IMC_CABLE_HANDLE IMC_INVALID_CABLE_HANDLE = 255;
 
+// The propagation velocities a cable model may have: velocity factors of
+// 0.1 to 1, of the speed of light as the ideal cable takes it. Every
+// velocity in the range leaves the distance-to-fault measurement lengths
+// whose span it can sweep (3 or a few more to 1000 m); cable models from
+// outside with another velocity, or with one that is not a number, are
+// refused.
+inline constexpr double IMC_CABLE_VELOCITY_MIN = 3.0e7;  // m/s
+inline constexpr double IMC_CABLE_VELOCITY_MAX = 3.0e8;  // m/s
+bool IMC_IsCableVelocityValid(double velocity);
+
 inline constexpr std::size_t IMC_CABLE_NAME_SIZE = 16;   // 15 characters and the terminator
 inline constexpr std::size_t IMC_CABLE_DESCR_SIZE = 33;  // 32 characters and the terminator
 

@@ -68,7 +68,7 @@ bool imc_DecodeEntry(imc_Reader in, IMC_CABLE* pCable) {
     DTF_CABLE_SPEC& spec = cable.spec;
     spec.velocity = in.Get<double>(kSpecOffset);
     spec.nrOfLossPoints = in.Get<std::uint16_t>(kSpecOffset + 8);
-    if (!std::isfinite(spec.velocity) || !(spec.velocity > 0.0)) return false;
+    if (!IMC_IsCableVelocityValid(spec.velocity)) return false;
     if (spec.nrOfLossPoints > DTF_CABLE_LOSS_POINTS) return false;
     for (std::uint32_t i = 0; i < spec.nrOfLossPoints; ++i) {
       const std::uint32_t at = kSpecOffset + kPointsOffset + i * kPointSize;

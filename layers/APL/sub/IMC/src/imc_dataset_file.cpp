@@ -7,11 +7,13 @@
 // A record: inUse 0, complete 1, name 2 (22), time 24 (seconds, then
 // milliseconds at 28, negative flag at 30), locked 32, measurement type 36,
 // pNext 40, pPrev 44 (addresses), setup 48 (312), trace image 360 (2500),
-// second image 2860 (250).
+// second image 2860 (250). Which images a record holds, and in which
+// field, follows from its measurement type.
 //
 // Addresses are rebased on reading into slot indices. The file comes from
 // outside: it is checked whole before anything is taken over, and a damaged
 // one is set aside so that the next save cannot overwrite it.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -97,18 +99,88 @@ constexpr std::array<imc_SPAN, 6> kPowerSpans{{
 }};
 
 template <std::size_t N>
+constexpr std::uint32_t imc_SpansEnd(const std::array<imc_SPAN, N>& spans) {
+  std::uint32_t end = 0;
+  for (const imc_SPAN& span : spans) end = std::max(end, span.offset + span.size);
+  return end;
+}
+static_assert(imc_SpansEnd(kHeaderSpans) <= sizeof(DOB_DATA_OBJECT_ADMIN));
+static_assert(imc_SpansEnd(kTraceSpans) <= sizeof(DOB_TRACE_DATA_OBJECT));
+static_assert(imc_SpansEnd(kMarkerSpans) <= sizeof(DOB_MARKER_DATA_OBJECT));
+static_assert(imc_SpansEnd(kPowerSensorSpans) <= sizeof(DOB_POWER_SENSOR_DATA_OBJECT));
+static_assert(imc_SpansEnd(kPowerSpans) <= sizeof(DOB_POWER_DATA_OBJECT));
+
+// The type word of a field that holds no image.
+constexpr std::uint32_t kNoImage = 0;
+
+// The images a dataset of a measurement type keeps: the trace field holds
+// the trace (or nothing), the second field one object of the type's kind
+// (or nothing). Every other layout is refused before anything is copied.
+struct imc_IMAGE_LAYOUT {
+  std::uint32_t trace;
+  std::uint32_t other;
+};
+
+constexpr imc_IMAGE_LAYOUT imc_ImageLayout(std::int32_t measurementType) {
+  switch (measurementType) {
+    case MEASUREMENT_SPA:
+    case MEASUREMENT_TRG:
+    case MEASUREMENT_DTF:
+      return {DOB_TRACE, DOB_MARKER};
+    case MEASUREMENT_CHP:
+    case MEASUREMENT_TDA:
+      return {DOB_TRACE, DOB_POWER};
+    case MEASUREMENT_PWS:
+      return {kNoImage, DOB_POWER_SENSOR};
+    default:
+      return {kNoImage, kNoImage};
+  }
+}
+
+// The bytes an image of `type` fills; 0 for a type no dataset keeps.
+constexpr std::uint32_t imc_ImageSize(std::uint32_t type) {
+  switch (type) {
+    case DOB_TRACE:
+      return sizeof(DOB_TRACE_DATA_OBJECT);
+    case DOB_MARKER:
+      return sizeof(DOB_MARKER_DATA_OBJECT);
+    case DOB_POWER_SENSOR:
+      return sizeof(DOB_POWER_SENSOR_DATA_OBJECT);
+    case DOB_POWER:
+      return sizeof(DOB_POWER_DATA_OBJECT);
+    default:
+      return 0;
+  }
+}
+
+// Every layout's images fit their fields.
+constexpr bool imc_DoLayoutsFit() {
+  for (std::int32_t type = MEASUREMENT_NON; type < MEASUREMENT_MAX; ++type) {
+    const imc_IMAGE_LAYOUT layout = imc_ImageLayout(type);
+    if (imc_ImageSize(layout.trace) > IMC_DATASET_TRACE_SIZE ||
+        imc_ImageSize(layout.other) > IMC_DATASET_DOB_SIZE) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(imc_DoLayoutsFit());
+
+template <std::size_t N>
 void imc_CopySpans(const std::array<imc_SPAN, N>& spans, const std::uint8_t* pFrom,
                    std::uint8_t* pTo) {
   for (const imc_SPAN& span : spans) std::memcpy(pTo + span.offset, pFrom + span.offset, span.size);
 }
 
-// The fields of an image of a copyable type, its padding and the bytes
-// behind the record zero. Images are the data objects' own little-endian
-// storage format, so a field's bytes are its coding.
-void imc_CopyImage(const std::uint8_t* pFrom, std::uint8_t* pTo, std::uint32_t size) {
+// The fields of an image of `type` (the one the dataset's layout gives the
+// field, checked before), its padding and the bytes behind the record
+// zero. Images are the data objects' own little-endian storage format, so
+// a field's bytes are its coding.
+void imc_CopyImage(const std::uint8_t* pFrom, std::uint8_t* pTo, std::uint32_t size,
+                   std::uint32_t type) {
   std::memset(pTo, 0, size);
-  std::uint32_t type = 0;
-  std::memcpy(&type, pFrom, sizeof(type));
+  if (type == kNoImage) return;
+  IDB_ASSERT(imc_ImageSize(type) != 0 && imc_ImageSize(type) <= size);
   switch (type) {
     case DOB_TRACE:
       imc_CopySpans(kTraceSpans, pFrom, pTo);
@@ -123,9 +195,15 @@ void imc_CopyImage(const std::uint8_t* pFrom, std::uint8_t* pTo, std::uint32_t s
       imc_CopySpans(kPowerSpans, pFrom, pTo);
       break;
     default:
-      return;  // no image: all zeros
+      break;
   }
   imc_CopySpans(kHeaderSpans, pFrom, pTo);
+}
+
+std::uint32_t imc_ImageType(const std::uint8_t* pImage) {
+  std::uint32_t type = 0;
+  std::memcpy(&type, pImage, sizeof(type));
+  return type;
 }
 
 template <typename Record>
@@ -184,23 +262,21 @@ bool imc_IsStoredNameSound(const char* name) {
   return true;
 }
 
-// The images a measurement type keeps: trace (or none) and second object.
+// The fields of the images the layout gives the measurement type; a field
+// without an image was copied as zeros.
 bool imc_AreImagesSound(const IMC_DATASET& dataset) {
-  switch (dataset.measurementType) {
-    case MEASUREMENT_SPA:
-    case MEASUREMENT_TRG:
-    case MEASUREMENT_DTF:
-      return imc_IsImageSound(dataset.traceData, DOB_TRACE) &&
-             imc_IsImageSound(dataset.dobData, DOB_MARKER);
-    case MEASUREMENT_CHP:
-    case MEASUREMENT_TDA:
-      return imc_IsImageSound(dataset.traceData, DOB_TRACE) &&
-             imc_IsImageSound(dataset.dobData, DOB_POWER);
-    case MEASUREMENT_PWS:
-      return imc_IsImageSound(dataset.dobData, DOB_POWER_SENSOR);
-    default:
-      return false;
-  }
+  const imc_IMAGE_LAYOUT layout = imc_ImageLayout(dataset.measurementType);
+  return (layout.trace == kNoImage || imc_IsImageSound(dataset.traceData, layout.trace)) &&
+         (layout.other == kNoImage || imc_IsImageSound(dataset.dobData, layout.other));
+}
+
+// The record's two fields hold exactly the images its measurement type
+// keeps, in their order: read from the raw bytes, before any image is
+// copied by its type.
+bool imc_IsLayoutSound(imc_Reader record) {
+  const imc_IMAGE_LAYOUT layout = imc_ImageLayout(record.Get<std::int32_t>(36));
+  return record.Get<std::uint32_t>(kTraceOffset) == layout.trace &&
+         record.Get<std::uint32_t>(kDobOffset) == layout.other;
 }
 
 bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
@@ -234,14 +310,22 @@ void imc_EncodeRecord(const IMC_DATASET& dataset, std::uint32_t next, std::uint3
   out.Put<std::uint32_t>(40, next);
   out.Put<std::uint32_t>(44, prev);
   imc_EncodeSetup(dataset.setup, out.Sub(kSetupOffset, DATASET_SETUP_SIZE));
+  // Only an image of the type the layout gives its field is written.
+  const imc_IMAGE_LAYOUT layout = imc_ImageLayout(dataset.measurementType);
+  const auto typeIfKept = [](const std::uint8_t* pImage, std::uint32_t type) {
+    return imc_ImageType(pImage) == type ? type : kNoImage;
+  };
   std::array<std::uint8_t, IMC_DATASET_TRACE_SIZE> image{};
-  imc_CopyImage(dataset.traceData, image.data(), IMC_DATASET_TRACE_SIZE);
+  imc_CopyImage(dataset.traceData, image.data(), IMC_DATASET_TRACE_SIZE,
+                typeIfKept(dataset.traceData, layout.trace));
   out.PutBytes(kTraceOffset, image.data(), IMC_DATASET_TRACE_SIZE);
-  imc_CopyImage(dataset.dobData, image.data(), IMC_DATASET_DOB_SIZE);
+  imc_CopyImage(dataset.dobData, image.data(), IMC_DATASET_DOB_SIZE,
+                typeIfKept(dataset.dobData, layout.other));
   out.PutBytes(kDobOffset, image.data(), IMC_DATASET_DOB_SIZE);
 }
 
-// The record's fields; links stay for the caller.
+// The record's fields, its layout already checked; links stay for the
+// caller.
 IMC_DATASET imc_DecodeRecord(imc_Reader in) {
   IMC_DATASET dataset{};
   dataset.inUse = in.Get<std::uint8_t>(0);
@@ -253,15 +337,12 @@ IMC_DATASET imc_DecodeRecord(imc_Reader in) {
   dataset.locked = in.Get<std::uint8_t>(32);
   dataset.measurementType = in.Get<std::int32_t>(36);
   dataset.setup = imc_DecodeSetup(in.Sub(kSetupOffset, DATASET_SETUP_SIZE));
+  const imc_IMAGE_LAYOUT layout = imc_ImageLayout(dataset.measurementType);
   std::array<std::uint8_t, IMC_DATASET_TRACE_SIZE> image{};
   in.GetBytes(kTraceOffset, image.data(), IMC_DATASET_TRACE_SIZE);
-  imc_CopyImage(image.data(), dataset.traceData, IMC_DATASET_TRACE_SIZE);
+  imc_CopyImage(image.data(), dataset.traceData, IMC_DATASET_TRACE_SIZE, layout.trace);
   in.GetBytes(kDobOffset, image.data(), IMC_DATASET_DOB_SIZE);
-  imc_CopyImage(image.data(), dataset.dobData, IMC_DATASET_DOB_SIZE);
-  // A power-sensor dataset keeps no trace.
-  if (dataset.measurementType == MEASUREMENT_PWS) {
-    std::memset(dataset.traceData, 0, sizeof(dataset.traceData));
-  }
+  imc_CopyImage(image.data(), dataset.dobData, IMC_DATASET_DOB_SIZE, layout.other);
   return dataset;
 }
 
@@ -323,6 +404,7 @@ bool imc_DecodeDatasetFile(const std::uint8_t* pImage, imc_DATASET_POOL* pPool) 
     const std::uint8_t inUse = record.Get<std::uint8_t>(0);
     if (inUse > 1) return false;
     if (inUse == 0) continue;  // a free slot's remains are not taken over
+    if (!imc_IsLayoutSound(record)) return false;
     IMC_DATASET& dataset = pool.slots[slot];
     dataset = imc_DecodeRecord(record);
     if (!imc_IsDatasetSound(dataset)) return false;

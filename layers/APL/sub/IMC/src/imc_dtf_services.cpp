@@ -19,17 +19,24 @@ constexpr double kMinLengthCenter = 1.505e9;
 constexpr double kMaxLengthCenter = 2.999995e9;
 constexpr double kShortestLength = 3.0;
 constexpr double kLongestLength = 1000.0;
+constexpr double kMaxSpan = IMC_FREQ_MAX - IMC_DTF_FREQ_MIN;
 constexpr std::int32_t kRangeLinear = 3;
 constexpr std::int32_t kUnitDbm = 0;
 constexpr std::int32_t kUnitDb = 5;
 
 }  // namespace
 
+// A model whose velocity the measurement cannot serve (none the file check
+// or the remote upload lets in) stands back for the ideal cable, as a
+// missing one does; the block gets the same cable from here.
 const DTF_CABLE_SPEC* imc_GetLiveCableSpec() {
   const char* pName = imc_GetCableModel(IMC_SETUP_MEASURE);
   if (std::strcmp(pName, IMC_GetNoCableModelName()) != 0) {
     const IMC_CABLE_HANDLE hCable = IMC_FindCable(pName);
-    if (hCable != IMC_INVALID_CABLE_HANDLE) return IMC_GetCableSpec(hCable);
+    if (hCable != IMC_INVALID_CABLE_HANDLE &&
+        IMC_IsCableVelocityValid(IMC_GetCableSpec(hCable)->velocity)) {
+      return IMC_GetCableSpec(hCable);
+    }
   }
   return IMC_GetIdealCableSpec();
 }
@@ -56,11 +63,11 @@ IMC_SET_STATUS IMC_msSetCableLength(double metres) {
   IMC_SET_STATUS status = imc_LimitStatus(metres, shortest, longest);
   const double length = imc_Clamp(IMC_Round(metres, 1.0, 0), shortest, longest);
 
-  const double span = IMC_Round(MBB_dtfQuerySpan(length, pCable), 20.0, 0);
-  IDB_ASSERT_MSG(APL_F64_IsSmallerOrEqual(span, IMC_SPAN_MAX), "%s",
-                 "APL_F64_IsSmallerOrEqual( Span, IMC_SPAN_MAX)");
-  IDB_ASSERT_MSG(APL_F64_IsGreaterOrEqual(span, IMC_SPAN_MIN), "%s",
-                 "APL_F64_IsGreaterOrEqual( Span, IMC_SPAN_MIN)");
+  // For every accepted velocity the limits above keep the span between
+  // 10 kHz and 2.99 GHz; it is kept to what the window above 10 MHz can
+  // hold all the same, rather than stopping on a setting.
+  const double span =
+      imc_Clamp(IMC_Round(MBB_dtfQuerySpan(length, pCable), 20.0, 0), IMC_SPAN_MIN, kMaxSpan);
   const bool centerMoved = imc_SetSpanAroundCenter(span, IMC_DTF_FREQ_MIN);
   imc_SetCableLength(IMC_SETUP_MEASURE, length);
   if (status == IMC_SET_OK && centerMoved) status = IMC_SET_CENTER_CHANGED;

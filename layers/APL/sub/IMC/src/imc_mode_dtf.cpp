@@ -52,10 +52,11 @@ void ThresholdLineOff() { imc_SetDtfThresholdIsVisible(IMC_SETUP_MEASURE, 0); }
 
 // A model the cable table does not hold gives the ideal cable, as
 // "<none>" does: the span the setting services compute for the length
-// assumes the same cable.
+// assumes the same cable. A changed list may hold the model in use with
+// new data (a cable replaced under its name), so the block gets it again.
 void HandOverCableAndThreshold() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
-  if (Pending(IMC_REPORT_CABLE_MODEL)) {
+  if (Pending(IMC_REPORT_CABLE_MODEL) || Pending(IMC_REPORT_CABLE_LIST)) {
     MBB_dtfSetCable(imc_GetLiveCableSpec());
     imc_SetAcceptPending();
   }
@@ -168,7 +169,11 @@ void CoupleDistanceToFault() {
     IMC_msSetCableModel(IMC_GetNoCableModelName());
     if (distance) SetLengthAgain();
   }
-  if (Pending(IMC_REPORT_CABLE_MODEL) && distance) SetLengthAgain();
+  // The span follows the data of the cable in use, also when it was
+  // replaced under its name.
+  if ((Pending(IMC_REPORT_CABLE_MODEL) || Pending(IMC_REPORT_CABLE_LIST)) && distance) {
+    SetLengthAgain();
+  }
   if (distance && (Pending(IMC_REPORT_RANGE) || Pending(IMC_REPORT_REF_LEVEL))) {
     IMC_msSetDtfThreshold(imc_GetDtfThreshold(st));
   }

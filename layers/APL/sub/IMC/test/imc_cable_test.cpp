@@ -2,6 +2,8 @@
 // the order by time and the list's sentinels.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "imc_boot_testing.h"
 #include "imc_cable_local.h"
 #include "imc_cables_testing.h"
@@ -95,6 +97,30 @@ TEST_F(ImcCables, TheIdealCableAndTheTimeStampAsSixtyFourBits) {
     IMC_CreateTestCables();
     EXPECT_EQ(IMC_GetNrOfCables(), 15);
     EXPECT_NE(IMC_FindCable("Cable014"), IMC_INVALID_CABLE_HANDLE);
+  });
+}
+
+TEST_F(ImcCables, VelocitiesFromATenthOfLightToLightAreValid) {
+  Start([] {
+    struct Case {
+      double velocity;
+      bool valid;
+    };
+    constexpr Case kCases[] = {
+        {3e7, true},
+        {2e8, true},
+        {3e8, true},
+        {2.9999999e7, false},
+        {3.0000001e8, false},
+        {1e-3, false},
+        {1e15, false},
+        {0.0, false},
+        {-2e8, false},
+        {std::numeric_limits<double>::infinity(), false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(IMC_IsCableVelocityValid(c.velocity), c.valid) << c.velocity;
+    EXPECT_TRUE(IMC_IsCableVelocityValid(IMC_GetIdealCableSpec()->velocity));
   });
 }
 

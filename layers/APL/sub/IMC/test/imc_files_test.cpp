@@ -135,6 +135,19 @@ void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t offset, std::uint32_t
       .Put<std::uint32_t>(offset, value);
 }
 
+// The two image fields of record 0, the spectrum dataset MEAS.001.
+constexpr std::uint32_t kTraceField = kRecord0 + 360;
+constexpr std::uint32_t kDobField = kRecord0 + 2860;
+
+// Record 0 as a power-sensor dataset, with the trace image still in its
+// trace field: a sound record once that field is emptied.
+void MakePowerSensorWithTrace(std::vector<std::uint8_t>& bytes) {
+  Put32(bytes, kRecord0 + 36, MEASUREMENT_PWS);
+  Put32(bytes, kRecord0 + 48, MEASUREMENT_PWS);  // the setup's measurement type
+  std::fill_n(bytes.begin() + kDobField, IMC_DATASET_DOB_SIZE, 0);
+  Put32(bytes, kDobField, DOB_POWER_SENSOR);
+}
+
 std::uint32_t Base(const std::vector<std::uint8_t>& bytes) {
   return imc_Reader(bytes.data(), static_cast<std::uint32_t>(bytes.size())).Get<std::uint32_t>(8);
 }
@@ -176,6 +189,37 @@ const DamageCase kDamageCases[] = {
     {"lock flag 2", false, [](auto& b) { b[kRecord0 + 32] = 2; }},
     {"RBW index 7 in a setup", false, [](auto& b) { Put32(b, kRecord0 + 48 + 76, 7); }},
     {"a trace image whose header says marker", false, [](auto& b) { Put32(b, kRecord0 + 360, 2); }},
+    // Image layouts a dataset cannot have: each is refused before any image
+    // is copied by its type.
+    {"a second image that repeats the trace", false,
+     [](auto& b) { Put32(b, kDobField, DOB_TRACE); }},
+    {"the two images swapped", false,
+     [](auto& b) {
+       Put32(b, kTraceField, DOB_MARKER);
+       Put32(b, kDobField, DOB_TRACE);
+     }},
+    {"a power image in a spectrum dataset", false, [](auto& b) { Put32(b, kDobField, DOB_POWER); }},
+    {"a power-sensor image in a spectrum dataset", false,
+     [](auto& b) { Put32(b, kDobField, DOB_POWER_SENSOR); }},
+    {"a calibration image", false, [](auto& b) { Put32(b, kDobField, DOB_CALIBRATION); }},
+    {"an image type beyond the known ones", false,
+     [](auto& b) { Put32(b, kDobField, 0x100u | DOB_MARKER); }},
+    {"a spectrum dataset without its marker image", false, [](auto& b) { Put32(b, kDobField, 0); }},
+    {"a spectrum dataset without its trace image", false,
+     [](auto& b) { Put32(b, kTraceField, 0); }},
+    {"a power-sensor dataset with a trace image", false, MakePowerSensorWithTrace},
+    {"a power-sensor dataset whose image is a trace", false,
+     [](auto& b) {
+       MakePowerSensorWithTrace(b);
+       Put32(b, kTraceField, 0);
+       Put32(b, kDobField, DOB_TRACE);
+     }},
+    {"a channel-power dataset with a trace in both fields", false,
+     [](auto& b) {
+       Put32(b, kRecord0 + 36, MEASUREMENT_CHP);
+       Put32(b, kRecord0 + 48, MEASUREMENT_CHP);
+       Put32(b, kDobField, DOB_TRACE);
+     }},
     {"cable: one byte short", true, [](auto& b) { b.pop_back(); }},
     {"cable: bad marker", true, [](auto& b) { Put32(b, 5914, 0); }},
     {"cable: 21 loss points", true, [](auto& b) { b[kEntry0 + 68] = 21; }},
@@ -183,6 +227,29 @@ const DamageCase kDamageCases[] = {
      [](auto& b) {
        imc_Writer(b.data(), static_cast<std::uint32_t>(b.size()))
            .Put<double>(kEntry0 + 60, std::numeric_limits<double>::quiet_NaN());
+     }},
+    {"cable: velocity 1e-3 m/s", true,
+     [](auto& b) {
+       imc_Writer(b.data(), static_cast<std::uint32_t>(b.size())).Put<double>(kEntry0 + 60, 1e-3);
+     }},
+    {"cable: velocity 1e15 m/s", true,
+     [](auto& b) {
+       imc_Writer(b.data(), static_cast<std::uint32_t>(b.size())).Put<double>(kEntry0 + 60, 1e15);
+     }},
+    {"cable: velocity just below a tenth of light", true,
+     [](auto& b) {
+       imc_Writer(b.data(), static_cast<std::uint32_t>(b.size()))
+           .Put<double>(kEntry0 + 60, 2.9999e7);
+     }},
+    {"cable: velocity just above light", true,
+     [](auto& b) {
+       imc_Writer(b.data(), static_cast<std::uint32_t>(b.size()))
+           .Put<double>(kEntry0 + 60, 3.0001e8);
+     }},
+    {"cable: infinite velocity", true,
+     [](auto& b) {
+       imc_Writer(b.data(), static_cast<std::uint32_t>(b.size()))
+           .Put<double>(kEntry0 + 60, std::numeric_limits<double>::infinity());
      }},
     {"cable: a free entry listed", true, [](auto& b) { b[kEntry0 + 392] = 0; }},
     {"cable: a list that loops", true, [](auto& b) { b[1] = 1; }},  // RG58's next is LMR400 again
@@ -222,6 +289,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImcDamagedFiles, testing::ValuesIn(kDamageCases)
                            }
                            return name;
                          });
+
+// The layouts the refusals above stand against load: a power-sensor
+// dataset keeps no trace image, and cables at both ends of the velocity
+// range.
+TEST_F(ImcFiles, APowerSensorDatasetAndCablesAtBothVelocityEndsLoad) {
+  Start([this] {
+    KnownContents();
+    const DTF_CABLE_SPEC slow = imc_test::Spec(IMC_CABLE_VELOCITY_MIN, 2);
+    const DTF_CABLE_SPEC fast = imc_test::Spec(IMC_CABLE_VELOCITY_MAX, 2);
+    IMC_AddCable("SLOW", "", imc_test::Time(3000), &slow);
+    IMC_AddCable("FAST", "", imc_test::Time(3001), &fast);
+    IMC_Stop();
+    std::vector<std::uint8_t> bytes = ReadBytes(DsetFile());
+    MakePowerSensorWithTrace(bytes);
+    std::fill_n(bytes.begin() + kTraceField, IMC_DATASET_TRACE_SIZE, 0);
+    WriteBytes(DsetFile(), bytes);
+    Restart();
+    EXPECT_FALSE(std::filesystem::exists(Flash() / "dset.bin.bad"));
+    EXPECT_FALSE(std::filesystem::exists(Flash() / "cable.bin.bad"));
+    const IMC_DATASET_HANDLE h = IMC_FindDataset("MEAS.001");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(IMC_GetDatasetMeasType(h), MEASUREMENT_PWS);
+    EXPECT_EQ(IMC_GetDatasetCnt(), 2u);
+    EXPECT_EQ(IMC_GetCableSpec(IMC_FindCable("SLOW"))->velocity, IMC_CABLE_VELOCITY_MIN);
+    EXPECT_EQ(IMC_GetCableSpec(IMC_FindCable("FAST"))->velocity, IMC_CABLE_VELOCITY_MAX);
+    // Written again, the power-sensor dataset keeps its empty trace field.
+    IMC_Stop();
+    EXPECT_EQ(ReadBytes(DsetFile()), bytes);
+  });
+}
 
 TEST_F(ImcFiles, ASecondDamagedFileGoesBesideTheFirstCopy) {
   Start([this] {

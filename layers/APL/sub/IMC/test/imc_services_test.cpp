@@ -119,6 +119,62 @@ TEST_F(ImcServices, AnUnknownCableNameMeasuresWithTheIdealCable) {
   });
 }
 
+// Velocity factors 0.1 and 1: every length the setter admits gives a span
+// the window above 10 MHz holds, and the span shows that length.
+TEST_F(ImcServices, CableLengthsAtBothEndsOfTheVelocityRangeGiveSpansTheSweepCanSet) {
+  Start([] {
+    struct Case {
+      double velocity;
+      double asked;
+      double stored;
+      IMC_SET_STATUS status;
+    };
+    constexpr Case kCases[] = {
+        {IMC_CABLE_VELOCITY_MIN, 0.0, 3.0, IMC_SET_MIN_REACHED},
+        {IMC_CABLE_VELOCITY_MIN, 3.0, 3.0, IMC_SET_OK},
+        {IMC_CABLE_VELOCITY_MIN, 1000.0, 1000.0, IMC_SET_OK},
+        {IMC_CABLE_VELOCITY_MIN, 1e6, 1000.0, IMC_SET_MAX_REACHED},
+        // The fastest cable needs 2.65 GHz for 5 m; 4 m would not fit.
+        {IMC_CABLE_VELOCITY_MAX, 4.0, 5.0, IMC_SET_MIN_REACHED},
+        {IMC_CABLE_VELOCITY_MAX, 5.0, 5.0, IMC_SET_OK},
+        {IMC_CABLE_VELOCITY_MAX, 1000.0, 1000.0, IMC_SET_OK},
+        {IMC_CABLE_VELOCITY_MAX, 1e6, 1000.0, IMC_SET_MAX_REACHED},
+    };
+    for (const Case& c : kCases) {
+      const DTF_CABLE_SPEC spec = imc_test::Spec(c.velocity, 2);
+      IMC_AddCable("END", "", imc_test::Time(1), &spec);
+      DistanceMode();
+      IMC_msSetCableModel("END");
+      EXPECT_EQ(IMC_msSetCableLength(c.asked), c.status) << c.velocity << " " << c.asked;
+      EXPECT_DOUBLE_EQ(IMC_fcGetCableLength(), c.stored) << c.velocity << " " << c.asked;
+      const double span = IMC_msGetSpan();
+      EXPECT_NEAR(span, MBB_dtfQuerySpan(c.stored, &spec), 10.0) << c.velocity << " " << c.asked;
+      EXPECT_GE(span, IMC_SPAN_MIN);
+      EXPECT_LE(span, IMC_FREQ_MAX - IMC_DTF_FREQ_MIN);
+      EXPECT_GE(IMC_fcGetStartFreq(), IMC_DTF_FREQ_MIN);
+      EXPECT_LE(IMC_fcGetStopFreq(), IMC_FREQ_MAX);
+    }
+  });
+}
+
+// A table entry made past the uploads' check, with a velocity no length
+// can serve: the setter and the centre rule measure with the ideal cable
+// instead of stopping.
+TEST_F(ImcServices, ACableWhoseVelocityNoSpanCanServeMeasuresWithTheIdealCable) {
+  Start([] {
+    for (const double velocity : {1e-3, 1e15}) {
+      const DTF_CABLE_SPEC spec = imc_test::Spec(velocity, 2);
+      IMC_AddCable("ODD", "", imc_test::Time(1), &spec);
+      DistanceMode();
+      IMC_msSetCableModel("ODD");
+      EXPECT_EQ(IMC_msSetCableLength(20.0), IMC_SET_OK) << velocity;
+      EXPECT_DOUBLE_EQ(IMC_msGetSpan(), 663581540.0) << velocity;
+      EXPECT_EQ(IMC_msSetCenterFreq(1.4e9), IMC_SET_OK) << velocity;
+      EXPECT_DOUBLE_EQ(IMC_msGetSpan(), 663581540.0) << velocity;
+    }
+  });
+}
+
 TEST_F(ImcServices, MarkersKeepWithinTheirAxis) {
   Start([] {
     IMC_SetDefaultSetup();

@@ -35,11 +35,11 @@ bool sic_IsSameText(const char* pA, const char* pB) {
 }
 
 // A received cable the distance-to-fault arithmetic can use: a name other
-// than the setup's word for no cable, a velocity above 0, finite values,
-// loss points ascending by frequency.
+// than the setup's word for no cable, a velocity the cable models admit,
+// finite values, loss points ascending by frequency.
 bool sic_IsUsableCable(const char* pName, const DTF_CABLE_SPEC& spec) {
   if (pName[0] == '\0' || sic_IsSameText(pName, IMC_GetNoCableModelName())) return false;
-  if (!std::isfinite(spec.velocity) || !(spec.velocity > 0.0)) return false;
+  if (!IMC_IsCableVelocityValid(spec.velocity)) return false;
   for (std::uint16_t i = 0; i < spec.nrOfLossPoints; ++i) {
     const DTF_CABLE_LOSS_POINT& point = spec.loss[i];
     if (!std::isfinite(point.frequencyMhz) || !std::isfinite(point.lossDbPerMetre)) return false;
