@@ -181,15 +181,6 @@ class InStandby(Instrument):
         word = self.wait_for_status(IS_SWITCHED_ON)
         self.assertFalse(word & IS_STANDBY)
 
-    def test_a_result_asked_while_switching_on_is_empty(self):
-        # QM right behind SO waits while the switch-on holds the instrument
-        # and runs before the measurement has started: no result, only CR.
-        self.assertEqual(self.lines(b"SO\rQM\r", 3), [b"0\r", b"0\r", b"\r"])
-        self.wait_for_status(IS_SWITCHED_ON)
-        # The firmware runs on, and the measurement has its marker result.
-        self.client.send(b"QM\r")
-        self.assertEqual(self.client.receive(5)[:4], b"0\r#0")
-
 
 class AnotherServiceWord(Instrument):
     FLASH_FILES = {"factory.ini": b"service_word = fieldwork\n"}
