@@ -267,6 +267,13 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"WC\rX\r", 2), [b"0\r", b"1\r"])
         self.assertEqual(self.records(), blocks)
 
+    def test_frequency_reference_without_a_marker_counter_is_refused(self):
+        # Channel power (wire code 4) has a trace but no marker object.
+        nodes = b"#0" + kvx_remote.block(25, bytes([4]))
+        self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"CL\r1005\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
     def test_service_sub_commands(self):
         self.assertEqual(self.lines(b"EX\r1234\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE)
@@ -274,6 +281,14 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"EX\r1021,1024\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.lines(b"EX\r1351,3\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.lines(b"EX\r5207\r", 2), [b"0\r", b"2\r"])
+        # A correction term takes no parameter: "1", and the rest of the line
+        # is left to the command loop, which refuses "1" as a header.
+        for code in [b"5320", b"5321", b"5322"]:
+            self.assertEqual(self.lines(b"EX\r" + code + b",1\r", 3), [b"0\r", b"1\r", b"1\r"])
+            self.assertEqual(self.status_word(), 0x20, code)
+            answer = self.lines(b"EX\r" + code + b"\r", 3)
+            self.assertEqual(answer[:2], [b"0\r", b"0\r"], code)
+            float(answer[2])
         # The printer state signalled twice over: only the change reaches
         # the print manager.
         for state in [b"0", b"0", b"1", b"1"]:

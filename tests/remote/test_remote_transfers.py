@@ -115,6 +115,12 @@ class ResultQueries(Transfers):
         self.record()
         self.expect(b"\r")
 
+    def test_a_trace_kind_of_two_letters_is_refused(self):
+        # The kind is one letter: a second one is more than it can hold.
+        self.assertEqual(self.lines(b"QW\r'AB'\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.status_word(), 0)
+        self.assertEqual(self.lines(b"QW\r'RR'\r", 2), [b"0\r", b"1\r"])
+
     def test_a_slow_sweep_sends_the_latest_copy_after_the_wait(self):
         _, nodes = self.query_setup()
         # Sweep time 10 s, set by hand.
@@ -306,6 +312,58 @@ class Datasets(Transfers):
         self.assertEqual(self.lines(b"DD\r'lk.2'\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.list_datasets(), "0")
 
+    def test_a_locked_dataset_is_replaced_only_once_unlocked(self):
+        header, nodes, objects = self.query_dataset(b"")
+        fields = header.split(b",")
+        named = b'"LK.007",' + b",".join(fields[1:])
+        self.assertEqual(self.put_dataset(named, nodes, objects), b"0\r")
+        locked = named[:-len(b'"N",1')] + b'"Y",1'
+        self.assertEqual(self.lines(b"PD\r" + locked + b"\r", 2), [b"0\r", b"0\r"])
+        listed = self.list_datasets()
+        # A whole dataset of that name, another year, unlocked or locked:
+        # refused, and neither its time nor its lock flag is taken.
+        newer = fields[:]
+        newer[2] = b"2011"
+        for flag in [b'"N"', b'"Y"']:
+            newer[-2] = flag
+            header = b'"lk.7",' + b",".join(newer[1:])
+            self.assertEqual(self.put_dataset(header, nodes, objects), b"2\r", flag)
+            self.assertEqual(self.list_datasets(), listed)
+        # The header alone still lifts the lock; then the dataset is replaced.
+        self.assertEqual(self.lines(b"PD\r" + named + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.list_datasets(), "1," + named.decode())
+        newer[-2] = b'"N"'
+        replaced = b'"LK.007",' + b",".join(newer[1:])
+        self.assertEqual(self.put_dataset(replaced, nodes, objects), b"0\r")
+        self.assertEqual(self.list_datasets(), "1," + replaced.decode())
+
+    def test_names_of_the_longest_length_and_one_more(self):
+        header, nodes, objects = self.query_dataset(b"")
+        rest = b"," + b",".join(header.split(b",")[1:])
+        for name in [b'"ABCDEFGHIJKLMNO.042"', b'"ABCDEFGHIJKLMNO.004"']:
+            self.assertEqual(self.put_dataset(name + rest, nodes, objects), b"0\r")
+        listed = self.list_datasets()
+        # 20 characters are read whole: ".0042" names dataset 42.
+        longest = b"ABCDEFGHIJKLMNO.0042"
+        self.assertEqual(len(longest), 20)
+        self.assertEqual(self.query_dataset(longest)[0].split(b",")[0], b'"ABCDEFGHIJKLMNO.042"')
+        # 21 cannot be read; their first 20 (dataset 4) are not taken instead.
+        longer = b"ABCDEFGHIJKLMNO.00042"
+        for command in [b"QD", b"DD"]:
+            self.assertEqual(self.lines(command + b"\r'" + longer + b"'\r", 2), [b"0\r", b"1\r"])
+            self.assertEqual(self.status_word(), 0)
+        self.assertEqual(self.list_datasets(), listed)
+        # PD reads 20 characters and refuses a name the pool cannot hold;
+        # 21 it cannot read.
+        locked = rest[:-len(b'"N",1')] + b'"Y",1'
+        self.assertEqual(self.lines(b"PD\r'" + b"ABCDEFGHIJKLMNO.0004'" + locked + b"\r", 2),
+                         [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"PD\r'" + b"ABCDEFGHIJKLMNO.00004'" + locked + b"\r", 2),
+                         [b"0\r", b"1\r"])
+        self.assertEqual(self.list_datasets(), listed)
+        self.assertEqual(self.lines(b"DD\r'" + longest + b"'\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.list_datasets(), '1,"ABCDEFGHIJKLMNO.004"' + rest.decode())
+
     def test_setup_nodes_sent_alone_keep_the_live_setup_after_a_dataset_query(self):
         header, nodes, objects = self.query_dataset(b"")
         rest = b"," + b",".join(header.split(b",")[1:])
@@ -352,6 +410,29 @@ class Cables(Transfers):
         self.assertEqual(self.lines(b"DK\r'Test cable'\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.ask(b"LK"), b"0\r")
         self.assertEqual(self.lines(b"DK\r'Test cable'\r", 2), [b"0\r", b"2\r"])
+
+    def test_names_and_descriptions_of_the_longest_length_and_one_more(self):
+        def line(name, description):
+            return b'"%s",2010,6,15,12,30,45,"%s",2.0e8,1.0e2,0.1' % (name, description)
+
+        name = b"ABCDEFGHIJKLMNO"
+        description = b"D" * 32
+        self.assertEqual(self.lines(b"PK\r" + line(name, description) + b"\r", 2),
+                         [b"0\r", b"0\r"])
+        listed = self.ask(b"LK")
+        self.assertEqual(listed, b'1,"%s",2010,6,15,12,30,45,"%s"\r' % (name, description))
+        # One character more is refused; the cable of the first 15 stays.
+        for text in [line(name + b"P", b"d"), line(name, description + b"D")]:
+            self.assertEqual(self.lines(b"PK\r" + text + b"\r", 2), [b"0\r", b"1\r"], text)
+            self.assertEqual(self.status_word(), 0)
+        for command in [b"QK", b"DK"]:
+            self.assertEqual(self.lines(command + b"\r'" + name + b"P'\r", 2), [b"0\r", b"1\r"])
+        self.assertEqual(self.ask(b"LK"), listed)
+        answer = self.lines(b"QK\r'" + name + b"'\r", 3)
+        self.assertEqual(answer[:2], [b"0\r", b"0\r"])
+        self.assertTrue(answer[2].startswith(b'"%s",' % name))
+        self.assertEqual(self.lines(b"DK\r'" + name + b"'\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.ask(b"LK"), b"0\r")
 
     def test_cables_the_distance_to_fault_cannot_use_are_refused(self):
         cases = [
@@ -417,6 +498,15 @@ class Items(Transfers):
         self.assertEqual(self.lines(b"CI\r100,N\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.lines(b"QI\r100\r", 3), [b"0\r", b"0\r", b"N\r"])
         self.assertEqual(self.lines(b"CI\r100,X\r", 2), [b"0\r", b"2\r"])
+        # A text item holds 32 characters: one more is not read.
+        model = self.lines(b"QI\r10\r", 3)[2]
+        self.assertEqual(self.lines(b"CI\r10," + b"M" * 33 + b"\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.status_word(), 0x20)
+        self.assertEqual(self.lines(b"QI\r10\r", 3)[2], model)
+        self.assertEqual(self.lines(b"CI\r10," + b"M" * 32 + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"QI\r10\r", 3)[2], b"M" * 32 + b"\r")
+        # A flag is one letter.
+        self.assertEqual(self.lines(b"CI\r100,NN\r", 2), [b"0\r", b"2\r"])
         # An item that cannot be written: the rest of its line goes too.
         self.assertEqual(self.lines(b"CI\r103,5\rCV\r", 3), [b"0\r", b"2\r", b"1993.0\r"])
 

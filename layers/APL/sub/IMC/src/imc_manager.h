@@ -36,6 +36,12 @@ IMC_DATASET_HANDLE IMC_GetRecallDataset();
 // null while no measurement runs.
 IMC_DATASET_HANDLE IMC_CreateMeasurementDataset(IMC_DATASET_TYPE datasetType);
 
+// The measurement type whose procedures and data objects are live. It takes
+// the live setup's type only when the notification pass has handled the
+// change, so it can lag behind IMC_msGetMeasurementType (at the start, after
+// a remote setup): the data objects below belong to this type.
+std::int32_t IMC_GetActiveMeasurementType();
+
 // The live measurement's data objects. The trace: null while the active
 // type has none (off, power sensor). The others assert when the active type
 // has none: the marker object (spectrum, tracking generator, distance to

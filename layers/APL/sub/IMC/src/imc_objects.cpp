@@ -32,6 +32,8 @@ DOB_HANDLE Checked(DOB_HANDLE hDob) {
 
 }  // namespace
 
+std::int32_t IMC_GetActiveMeasurementType() { return MeasType(); }
+
 DOB_HANDLE IMC_GetTraceDob() {
   return HasTrace(MeasType()) ? imc_tracGetMeasureTraceDobHandle() : nullptr;
 }

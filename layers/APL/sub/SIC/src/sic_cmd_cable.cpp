@@ -13,7 +13,8 @@
 
 namespace {
 
-// The name's 15 characters and room to notice a longer one.
+// The fields' characters and their terminators (15 and 32 characters): a
+// text one longer fills the capacity and is refused.
 constexpr std::uint16_t kNameCapacity = 16;
 constexpr std::uint16_t kDescriptionCapacity = 33;
 
@@ -90,7 +91,7 @@ void SIC_CplLK() {
 
 void SIC_CplQK() {
   if (!sic_BeginCommand(SIC_CMD_QK)) return;
-  std::array<char, kNameCapacity + 1> name{};
+  std::array<char, kNameCapacity> name{};
   if (!sic_ReadNameLine(name.data(), kNameCapacity)) return;
   const IMC_CABLE_HANDLE hCable = IMC_FindCable(name.data());
   if (hCable == IMC_INVALID_CABLE_HANDLE) {
@@ -114,8 +115,8 @@ void SIC_CplQK() {
 // nothing.
 void SIC_CplPK() {
   if (!sic_BeginCommand(SIC_CMD_PK)) return;
-  std::array<char, kNameCapacity + 1> name{};
-  std::array<char, kDescriptionCapacity + 1> description{};
+  std::array<char, kNameCapacity> name{};
+  std::array<char, kDescriptionCapacity> description{};
   SIC_DATE_FIELDS date{};
   if (!sic_ReadText(name.data(), kNameCapacity) || !sic_ReadSeparatorIs(CPL_PDS) ||
       !sic_ReadDateFields(&date) || !sic_ReadText(description.data(), kDescriptionCapacity) ||
@@ -139,7 +140,7 @@ void SIC_CplPK() {
 
 void SIC_CplDK() {
   if (!sic_BeginCommand(SIC_CMD_DK)) return;
-  std::array<char, kNameCapacity + 1> name{};
+  std::array<char, kNameCapacity> name{};
   if (!sic_ReadNameLine(name.data(), kNameCapacity)) return;
   const IMC_CABLE_HANDLE hCable = IMC_FindCable(name.data());
   if (hCable == IMC_INVALID_CABLE_HANDLE) {

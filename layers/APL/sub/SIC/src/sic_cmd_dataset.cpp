@@ -18,7 +18,8 @@
 
 namespace {
 
-// A name, its terminator, and room to notice a longer one.
+// A name's 20 characters and its terminator: a longer name fills the
+// capacity and is refused.
 constexpr std::uint16_t kNameCapacity = 21;
 
 DOB_HANDLE sic_Image(std::uint8_t* pBytes) { return reinterpret_cast<DOB_HANDLE>(pBytes); }
@@ -91,7 +92,7 @@ void sic_SendDataset(IMC_DATASET_HANDLE hDataset) {
 
 // A received header, as read.
 struct sic_HEADER {
-  std::array<char, kNameCapacity + 1> name{};
+  std::array<char, kNameCapacity> name{};
   std::uint8_t complete = 0;
   SIC_DATE_FIELDS date{};
   bool locked = false;
@@ -105,8 +106,9 @@ bool sic_ReadHeader(sic_HEADER* pHeader) {
       !sic_ReadDateFields(&pHeader->date)) {
     return false;
   }
-  std::array<char, 3> lock{};
-  std::uint16_t length = 2;
+  // One letter and its terminator.
+  std::array<char, 2> lock{};
+  std::uint16_t length = static_cast<std::uint16_t>(lock.size());
   if (CPL_ReadString(lock.data(), &length) != CPL_DONE || length == 0 ||
       !sic_ReadSeparatorIs(CPL_PDS)) {
     return false;
@@ -180,8 +182,16 @@ bool sic_AnswerDataset(IMC_DATASET_HANDLE hSlot, const sic_HEADER& header, bool 
     CPL_WriteAcknowledge(IMC_UpdateDatasetLock(hSlot) == 0 ? CPL_ACK_OK : CPL_ACK_SYNTAX_ERR);
     return false;
   }
-  // A dataset of the same name is replaced and needs no free location.
-  if (IMC_FindDataset(name.data()) == nullptr && IMC_GetFreeLocationCnt() == 0) {
+  // A dataset of the same name is replaced and needs no free location,
+  // unless it is locked: a client replaces a locked dataset only after it
+  // unlocked it with a header-only PD, as the instrument's own save refuses
+  // to overwrite one.
+  const IMC_DATASET_HANDLE hStored = IMC_FindDataset(name.data());
+  if (hStored != nullptr && IMC_IsDatasetLocked(hStored) != 0) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    return false;
+  }
+  if (hStored == nullptr && IMC_GetFreeLocationCnt() == 0) {
     CPL_WriteAcknowledge(CPL_ACK_FULL_ERR);
     return false;
   }
@@ -207,7 +217,7 @@ void SIC_CplLD() {
 // An empty name sends the current measurement; none runs: "2".
 void SIC_CplQD() {
   if (!sic_BeginCommand(SIC_CMD_QD)) return;
-  std::array<char, kNameCapacity + 1> name{};
+  std::array<char, kNameCapacity> name{};
   if (!sic_ReadNameLine(name.data(), kNameCapacity)) return;
   if (name[0] == '\0') {
     const IMC_DATASET_HANDLE hSlot = IMC_CreateMeasurementDataset(IMC_DATASET_REMOTE);
@@ -252,10 +262,13 @@ void SIC_CplPD() {
   if (!sic_AnswerDataset(hSlot, header, whole, setupRefused)) IMC_FreeDataset(hSlot);
 }
 
-// A locked dataset is deleted too: the remote side may unlock it.
+// A locked dataset is deleted too. The lock comes only from a client (the
+// instrument's user cannot set it) and guards the dataset against the
+// user's save, rename and delete and against an upload that happens to
+// carry its name; a client that names it for deletion may lift it.
 void SIC_CplDD() {
   if (!sic_BeginCommand(SIC_CMD_DD)) return;
-  std::array<char, kNameCapacity + 1> name{};
+  std::array<char, kNameCapacity> name{};
   if (!sic_ReadNameLine(name.data(), kNameCapacity)) return;
   const IMC_DATASET_HANDLE hDataset = IMC_FindDataset(name.data());
   if (hDataset == nullptr) {

@@ -15,7 +15,8 @@
 
 namespace {
 
-// A text item: 32 characters, its terminator, and room to notice more.
+// A text item: 32 characters and its terminator; a longer word fills the
+// capacity and is refused.
 constexpr std::uint16_t kTextCapacity = 33;
 constexpr std::size_t kSerialNumberMax = 10;
 
@@ -73,16 +74,13 @@ bool sic_ValueEnds(CPL_STATUS readStatus) {
 }
 
 // The word of a text item; false once the command is answered.
-bool sic_ReadWord(std::array<char, kTextCapacity + 1>& word, std::uint16_t* pLength) {
+bool sic_ReadWord(std::array<char, kTextCapacity>& word, std::uint16_t* pLength) {
   *pLength = kTextCapacity;
-  const CPL_STATUS status = CPL_ReadUnquotedString(word.data(), pLength);
-  if (!sic_ValueEnds(status)) return false;
-  word[std::min<std::uint16_t>(*pLength, kTextCapacity)] = '\0';
-  return true;
+  return sic_ValueEnds(CPL_ReadUnquotedString(word.data(), pLength));
 }
 
 void sic_SetText(void (*set)(const char*)) {
-  std::array<char, kTextCapacity + 1> word{};
+  std::array<char, kTextCapacity> word{};
   std::uint16_t length = 0;
   if (!sic_ReadWord(word, &length)) return;
   set(word.data());
@@ -90,7 +88,7 @@ void sic_SetText(void (*set)(const char*)) {
 }
 
 void sic_SetSerialNumber() {
-  std::array<char, kTextCapacity + 1> word{};
+  std::array<char, kTextCapacity> word{};
   std::uint16_t length = kTextCapacity;
   const CPL_STATUS status = CPL_ReadUnquotedString(word.data(), &length);
   if (status == CPL_MORE_AVAILABLE) {
@@ -100,7 +98,6 @@ void sic_SetSerialNumber() {
     return;
   }
   if (!sic_ValueEnds(status)) return;
-  word[std::min<std::uint16_t>(length, kTextCapacity)] = '\0';
   if (std::strlen(word.data()) > kSerialNumberMax) {
     CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
     return;
@@ -112,8 +109,9 @@ void sic_SetSerialNumber() {
 // "Y"/"y" is 1, "N"/"n" 0; false for anything else (answered "2") or once
 // the command is answered.
 bool sic_ReadFlag(std::uint8_t* pFlag) {
-  std::array<char, 3> word{};
-  std::uint16_t length = 2;
+  // One letter and its terminator.
+  std::array<char, 2> word{};
+  std::uint16_t length = static_cast<std::uint16_t>(word.size());
   if (!sic_ValueEnds(CPL_ReadUnquotedString(word.data(), &length))) return false;
   if (length == 1 && (word[0] == 'Y' || word[0] == 'y')) {
     *pFlag = 1;

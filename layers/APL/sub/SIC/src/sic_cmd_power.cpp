@@ -17,8 +17,8 @@
 
 namespace {
 
-// One word of at most 11 characters, its terminator, and room to notice a
-// longer one.
+// One word of at most 11 characters and its terminator: a longer word fills
+// the capacity and is refused.
 constexpr std::uint16_t kAccessWordCapacity = 12;
 
 constexpr std::array<std::uint32_t, 8> kBaudRates = {1200,  2400,  4800,  9600,
@@ -43,7 +43,7 @@ bool sic_IsSameWord(const char* pGiven, const char* pWord) {
 }
 
 // The word a client sent is wiped once compared.
-void sic_Wipe(std::array<char, kAccessWordCapacity + 1>& word) {
+void sic_Wipe(std::array<char, kAccessWordCapacity>& word) {
   volatile char* p = word.data();
   for (std::size_t i = 0; i < word.size(); ++i) p[i] = '\0';
 }
@@ -52,7 +52,7 @@ void sic_Wipe(std::array<char, kAccessWordCapacity + 1>& word) {
 
 void SIC_CplEM() {
   if (!sic_BeginCommand(SIC_CMD_EM)) return;
-  std::array<char, kAccessWordCapacity + 1> word{};
+  std::array<char, kAccessWordCapacity> word{};
   std::uint16_t length = kAccessWordCapacity;
   const CPL_STATUS status = CPL_ReadUnquotedString(word.data(), &length);
   if (status == CPL_MORE_AVAILABLE) {
@@ -72,7 +72,6 @@ void SIC_CplEM() {
     sic_RefuseLine(CPL_ERR_INVALID_NUM_OF_PARAMETERS);
     return;
   }
-  word[std::min<std::uint16_t>(length, kAccessWordCapacity)] = '\0';
   const bool remoteService =
       sic_IsSameWord(word.data(), ISC_GetFactorySetting(ISC_FACTORY_SETTING::REMOTE_SERVICE_WORD));
   const bool service =

@@ -53,6 +53,14 @@ bool sic_ReadLineEnd(std::uint16_t bits) {
   return false;
 }
 
+bool sic_ReadLineEndUnflushed() {
+  CPL_SEPARATOR separator = CPL_NOSEP;
+  if (CPL_ReadSeparator(&separator) == CPL_DONE && separator == CPL_PMT) return true;
+  if (separator == CPL_PDS) CPL_SetStatusBits(CPL_ERR_INVALID_NUM_OF_PARAMETERS);
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+  return false;
+}
+
 bool sic_ReadCommaUInt8(std::uint8_t* pValue, std::uint16_t bits) {
   return sic_ReadCommaValue(pValue, bits, CPL_ReadUInt8);
 }

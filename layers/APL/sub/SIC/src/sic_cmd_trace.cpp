@@ -152,8 +152,9 @@ void sic_SendMemoryTrace() {
 }
 
 void sic_TraceQuery() {
-  std::array<char, 3> what{};
-  std::uint16_t length = 2;
+  // One letter and its terminator.
+  std::array<char, 2> what{};
+  std::uint16_t length = static_cast<std::uint16_t>(what.size());
   if (CPL_ReadString(what.data(), &length) != CPL_DONE || !sic_ReadSeparatorIs(CPL_PMT)) {
     sic_RefuseLine();
     return;
@@ -203,10 +204,13 @@ void SIC_CplQW() {
   SAC_HoldSweep();
 }
 
+// The objects are those of the type that runs: the live setup may already
+// name another one (at the start, before the first type is set, it names
+// the type about to start while none runs yet); no measurement sends none.
 void SIC_CplQM() {
   if (!sic_BeginCommand(SIC_CMD_QM)) return;
   DOB_HANDLE hResult = nullptr;
-  switch (IMC_msGetMeasurementType()) {
+  switch (IMC_GetActiveMeasurementType()) {
     case MEASUREMENT_SPA:
     case MEASUREMENT_TRG:
     case MEASUREMENT_DTF: hResult = IMC_GetMarkerDob(); break;

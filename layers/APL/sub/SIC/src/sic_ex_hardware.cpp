@@ -26,7 +26,7 @@ constexpr std::uint8_t kNrOfColours = 64;
 constexpr std::uint8_t kLastColourMode = 2;
 
 void sic_AnswerFloat(float value) {
-  if (!sic_ReadLineEnd()) return;
+  if (!sic_ReadLineEndUnflushed()) return;
   CPL_WriteAcknowledge(CPL_ACK_OK);
   CPL_WriteFloat32(value, CPL_RMT);
 }
@@ -226,7 +226,7 @@ void sic_ExAuxOutput() {
 }
 
 void sic_ExAuxInput() {
-  if (!sic_ReadLineEnd()) return;
+  if (!sic_ReadLineEndUnflushed()) return;
   CPL_WriteAcknowledge(CPL_ACK_OK);
   CPL_WriteUInt8(DRV_GetAuxInput() != 0 ? 1 : 0, CPL_DEC_NUM, CPL_RMT);
 }

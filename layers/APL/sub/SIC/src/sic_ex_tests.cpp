@@ -260,7 +260,7 @@ void sic_ExBatteryReport() {
 }
 
 void sic_ExTriggerTest() {
-  if (!sic_ReadLineEnd()) return;
+  if (!sic_ReadLineEndUnflushed()) return;
   CPL_WriteAcknowledge(CPL_ACK_OK);
   DRV_SetMeasMode(DRV_MEAS_MODE_FRONTEND);
   CPL_WriteUInt32(DRV_DconTestTrigger(), CPL_DEC_NUM, CPL_RMT);
@@ -269,7 +269,7 @@ void sic_ExTriggerTest() {
 }
 
 void sic_ExPowerSensorLoopBack() {
-  if (!sic_ReadLineEnd()) return;
+  if (!sic_ReadLineEndUnflushed()) return;
   CPL_WriteAcknowledge(sic_LoopBack() ? CPL_ACK_OK : CPL_ACK_EXEC_ERR);
 }
 

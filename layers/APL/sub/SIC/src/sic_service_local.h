@@ -40,6 +40,10 @@ extern const std::array<sic_EX_ROW, SIC_NR_OF_EX_COMMANDS> sic_ExTable;
 
 // CR.
 bool sic_ReadLineEnd(std::uint16_t bits = 0);
+// CR, for the sub-commands whose malformed part is answered "1" and left on
+// the line (not flushed); a ',' after the code also sets
+// CPL_ERR_INVALID_NUM_OF_PARAMETERS.
+bool sic_ReadLineEndUnflushed();
 // ',' and a value, then CR.
 bool sic_ReadCommaUInt8(std::uint8_t* pValue, std::uint16_t bits);
 bool sic_ReadCommaInt8(std::int8_t* pValue, std::uint16_t bits);

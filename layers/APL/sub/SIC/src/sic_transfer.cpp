@@ -44,9 +44,8 @@ bool sic_ReadDateFields(SIC_DATE_FIELDS* pFields) {
 
 bool sic_ReadText(char* pBuffer, std::uint16_t capacity) {
   std::uint16_t length = capacity;
-  if (CPL_ReadString(pBuffer, &length) != CPL_DONE || length > capacity) return false;
-  pBuffer[length] = '\0';
-  return true;
+  // A text that fills the capacity is not complete (CPL_MORE_AVAILABLE).
+  return CPL_ReadString(pBuffer, &length) == CPL_DONE;
 }
 
 bool sic_ReadNameLine(char* pBuffer, std::uint16_t capacity) {

@@ -25,9 +25,9 @@ void sic_WriteDateFields(LIB_TIME time, CPL_SEPARATOR last);
 // Reads the six fields, each followed by ','; false when one cannot be read.
 bool sic_ReadDateFields(SIC_DATE_FIELDS* pFields);
 
-// Reads a quoted text of at most `capacity` characters into pBuffer
-// (capacity + 1 bytes, terminated); false when it cannot be read or is
-// longer.
+// Reads a quoted text into pBuffer, whose `capacity` bytes hold the text
+// and its terminator; false when it cannot be read or is longer than
+// capacity - 1 characters.
 bool sic_ReadText(char* pBuffer, std::uint16_t capacity);
 // A quoted name and CR, the line of QD, DD, QK and DK; false once the
 // command is answered "1" (a wrong separator also sets

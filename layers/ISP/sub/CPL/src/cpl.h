@@ -122,7 +122,9 @@ CPL_STATUS CPL_ReadFloat64(double* pValue);
 // call; CPL_MORE_AVAILABLE asks for another call with fresh room. Nothing is
 // stored beyond the capacity.
 CPL_STATUS CPL_ReadNonDecimalNumData(std::uint8_t* pBuffer, std::uint16_t* pLength);
-// Text parameters; a zero byte follows the text when it ends (room allowing).
+// Text parameters. A stored character that uses up the capacity returns
+// CPL_MORE_AVAILABLE at once, so a text that ends is followed by a zero byte:
+// a capacity of n reads at most n - 1 characters in one call.
 CPL_STATUS CPL_ReadString(char* pBuffer, std::uint16_t* pLength);
 CPL_STATUS CPL_ReadUnquotedString(char* pBuffer, std::uint16_t* pLength);
 CPL_STATUS CPL_ReadMnemonic(char* pBuffer, std::uint16_t* pLength);

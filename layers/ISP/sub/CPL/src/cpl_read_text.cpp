@@ -1,9 +1,12 @@
 // cpl_read_text.cpp - reading non-decimal number data, strings, unquoted
 // strings, mnemonics and separators.
 //
-// These readers store into the caller's buffer in pieces: the room is tested
-// before a byte is stored, and a full buffer returns CPL_MORE_AVAILABLE with
-// the element kept open for the next call.
+// These readers store into the caller's buffer in pieces, and a full buffer
+// returns CPL_MORE_AVAILABLE with the element kept open for the next call.
+// The number reader tests for room before it stores a byte. The text
+// readers return as soon as a stored character uses up the capacity, so a
+// text that ends in one call always has room for its zero byte: a caller's
+// capacity is its field's characters plus the terminator.
 #include <cctype>
 
 #include "cpl_local.h"
@@ -23,14 +26,28 @@ void text_Store(cpl_CONTROL& c, std::uint8_t byte) {
   --c.bufSize;
 }
 
-// No room for `byte`: it waits for the next call.
+// Stores one character of a text; true when it used up the capacity, so
+// that the reader returns CPL_MORE_AVAILABLE before it reads on.
+bool text_StoreChar(cpl_CONTROL& c, std::uint8_t byte) {
+  text_Store(c, byte);
+  return c.bufSize == 0;
+}
+
+// The capacity is used up: the text goes on in the next call.
+CPL_STATUS text_Full(cpl_CONTROL& c, std::uint16_t* pLength) {
+  *pLength = c.count;
+  return CPL_MORE_AVAILABLE;
+}
+
+// No room for `byte` (a call with capacity 0): it waits for the next call.
 CPL_STATUS text_More(cpl_CONTROL& c, std::uint8_t byte, std::uint16_t* pLength) {
   cpl_PushBack(byte);
   *pLength = c.count;
   return CPL_MORE_AVAILABLE;
 }
 
-// The text ends: a zero byte when there is room, the separator pushed back.
+// The text ends: a zero byte after it (only a call with capacity 0 has no
+// room for one), the separator pushed back.
 CPL_STATUS text_End(cpl_CONTROL& c, std::uint8_t separator, std::uint16_t* pLength) {
   if (c.bufSize > 0) c.pBuffer[c.count] = 0;
   *pLength = c.count;
@@ -105,8 +122,8 @@ CPL_STATUS text_ReadWord(char* pBuffer, std::uint16_t* pLength, bool mnemonic) {
     }
     if (store) {
       if (c.bufSize == 0) return text_More(c, b, pLength);
-      text_Store(c, b);
       c.parseState = 1;
+      if (text_StoreChar(c, b)) return text_Full(c, pLength);
     }
   }
 }
@@ -221,14 +238,14 @@ CPL_STATUS CPL_ReadString(char* pBuffer, std::uint16_t* pLength) {
         }
         if (cr) return cpl_SyntaxError(b);
         if (c.bufSize == 0) return text_More(c, b, pLength);
-        text_Store(c, b);
+        if (text_StoreChar(c, b)) return text_Full(c, pLength);
         continue;
       case 2:
       case 6:
         if (b == quote) {
           if (c.bufSize == 0) return text_More(c, b, pLength);
-          text_Store(c, b);
           --c.parseState;
+          if (text_StoreChar(c, b)) return text_Full(c, pLength);
           continue;
         }
         if (separator) return text_End(c, b, pLength);

@@ -191,6 +191,53 @@ TEST(CplReadText, UnquotedStringsAndMnemonics) {
                                        });
 }
 
+// A capacity holds the text and its zero byte: a text that fills it is not
+// complete, and the reader returns before it reads on.
+TEST(CplReadText, ACapacityHoldsTheTextAndItsZeroByte) {
+  struct CapacityCase {
+    CPL_STATUS (*read)(char*, std::uint16_t*);
+    std::string input;
+    std::uint16_t capacity;
+    CPL_STATUS status;
+    std::string stored;
+  };
+  const CapacityCase cases[] = {
+      {CPL_ReadString, "'AB',", 2, CPL_MORE_AVAILABLE, "AB"},
+      {CPL_ReadString, "'AB',", 3, CPL_DONE, "AB"},
+      {CPL_ReadString, "\"A\"\"\",", 2, CPL_MORE_AVAILABLE, "A\""},
+      {CPL_ReadString, "'',", 1, CPL_DONE, ""},
+      {CPL_ReadUnquotedString, "AB,", 2, CPL_MORE_AVAILABLE, "AB"},
+      {CPL_ReadUnquotedString, "AB,", 3, CPL_DONE, "AB"},
+      {CPL_ReadMnemonic, "AB,", 2, CPL_MORE_AVAILABLE, "AB"},
+      {CPL_ReadMnemonic, "AB,", 3, CPL_DONE, "AB"},
+  };
+  RunReaders([&] {
+    for (const CapacityCase& c : cases) {
+      cpl_ResetFraming();
+      IOS_ClearReceiveBuffer(IOS_H_UART_0);
+      Feed(c.input + "\r");
+      std::vector<char> buffer(c.capacity + 1u, '@');
+      std::uint16_t length = c.capacity;
+      EXPECT_EQ(c.read(buffer.data(), &length), c.status) << c.input << " " << c.capacity;
+      EXPECT_EQ(std::string(buffer.data(), length), c.stored) << c.input;
+      EXPECT_EQ(buffer[c.capacity], '@') << c.input;
+      if (c.status == CPL_DONE) {
+        EXPECT_EQ(buffer[length], '\0') << c.input;
+      } else {
+        // The text goes on in the next call: only the end and its zero byte.
+        length = c.capacity;
+        EXPECT_EQ(c.read(buffer.data(), &length), CPL_DONE) << c.input;
+        EXPECT_EQ(length, 0) << c.input;
+        EXPECT_EQ(buffer[0], '\0') << c.input;
+      }
+      CPL_SEPARATOR next = CPL_NOSEP;
+      EXPECT_EQ(CPL_ReadSeparator(&next), CPL_DONE);
+      EXPECT_EQ(next, CPL_PDS) << c.input;
+      EXPECT_EQ(CPL_QueryStatusWord(), 0) << c.input;
+    }
+  });
+}
+
 TEST(CplReadText, NonDecimalNumberData) {
   RunCases(Bytes(8), {
                          {"#H0A0B0C,", CPL_DONE, "10 11 12", 0, CPL_PDS},
