@@ -39,7 +39,7 @@ constexpr std::array kKeys{
 };
 
 // The kinds of event and their weights (per 1000).
-enum class Kind { kKey, kKnob, kHold, kWait, kGame, kOnOff, kCommand };
+enum class Kind { kKey, kKnob, kHold, kWait, kGame, kOnOff, kSave, kCommand };
 struct WeightedKind {
   Kind kind;
   int weight;
@@ -47,7 +47,7 @@ struct WeightedKind {
 constexpr std::array kKinds{
     WeightedKind{Kind::kKey, 700},   WeightedKind{Kind::kKnob, 80}, WeightedKind{Kind::kHold, 10},
     WeightedKind{Kind::kWait, 30},   WeightedKind{Kind::kGame, 5},  WeightedKind{Kind::kOnOff, 3},
-    WeightedKind{Kind::kCommand, 172},
+    WeightedKind{Kind::kSave, 4},    WeightedKind{Kind::kCommand, 168},
 };
 
 // Commands without parameters, answered at once or after a transfer.
@@ -203,6 +203,11 @@ std::string EventStream::PlayNext() {
       kvx_testing::AskOnOffPress();
       mLine.Run(static_cast<std::uint32_t>(Uniform(200, 6000)));
       return "on/off";
+    case Kind::kSave:
+      // SAVE, its SAVE soft key and ENTER: a dataset under the default name.
+      for (const std::uint8_t key : {KEY_SAVE, KEY_F1, KEY_ENTER}) Key(key);
+      mLine.Run(1000);
+      return "save";
     case Kind::kCommand:
       return PlayCommand();
   }
