@@ -291,8 +291,6 @@ void CFrontPanelDlg::closeEvent(QCloseEvent* pEvent) {
   pEvent->accept();
 }
 
-void CFrontPanelDlg::reject() { OnExit(); }
-
 CFrontPanelLargeDlg::CFrontPanelLargeDlg(FirmwarePort& port, const std::string& modulePath,
                                          QWidget* pParent)
     : CFrontPanelDlg(PanelVariant::Large, port, modulePath, pParent) {

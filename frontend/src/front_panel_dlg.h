@@ -78,8 +78,9 @@ class CFrontPanelDlg : public QDialog {
   void wheelEvent(QWheelEvent* pEvent) override;
   void closeEvent(QCloseEvent* pEvent) override;
   void contextMenuEvent(QContextMenuEvent* pEvent) override;
-  // Escape and Enter do not end the window behind Exit's back.
-  void reject() override;
+  // Escape and Enter on the PC keyboard do nothing: only Exit and the
+  // window's close button end the program.
+  void reject() override {}
   void accept() override {}
 
  private:

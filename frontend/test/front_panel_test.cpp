@@ -93,6 +93,7 @@ class FrontPanelTest : public QObject {
   void twoCapturesWriteFiles000And001();
   void exitStopsTheFirmwareOnce();
   void closingTheWindowIsExit();
+  void escapeAndEnterDoNotEndTheProgram();
   void exitClosesAnOpenGeneratorWithItsSettings();
 
  private:
@@ -477,10 +478,18 @@ void FrontPanelTest::closingTheWindowIsExit() {
   firmware.Take();
   window->close();
   QCOMPARE(firmware.Take(), Calls{"stop"});
-  auto again = MakeWindow(PanelVariant::Small, firmware);
+}
+
+void FrontPanelTest::escapeAndEnterDoNotEndTheProgram() {
+  FakeFirmware firmware;
+  auto window = MakeWindow(PanelVariant::Small, firmware);
   firmware.Take();
-  QTest::keyClick(again.get(), Qt::Key_Escape);
-  QCOMPARE(firmware.Take(), Calls{"stop"});
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(window.get(), key);
+    QVERIFY(firmware.Take().empty());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->IsTimerActive());
+  }
 }
 
 void FrontPanelTest::exitClosesAnOpenGeneratorWithItsSettings() {

@@ -249,7 +249,7 @@ TEST_F(SystemServices, DatesAndTimesAreWrittenInTheUsersFormat) {
   EXPECT_STREQ(date.data(), "09/03/2004");
   EXPECT_STREQ(time.data(), "07:05:03");
   EXPECT_STREQ(dateTime.data(), "09/03/2004 07:05:03");
-  EXPECT_EQ(printedAt, "Printed at  \x96\x95: 09/03/2004  07:05:03");
+  EXPECT_EQ(printedAt, "Printed at  \x95: 09/03/2004  07:05:03");
   EXPECT_EQ(measuredAt, "Measured at: 09/03/2004  07:05:03");
 
   Call([&] {

@@ -91,11 +91,6 @@ Bytes BuildFontBlock(const FontKey& key, std::uint8_t type, std::uint8_t baselin
   return block;
 }
 
-bool IsHan(char32_t c) {
-  return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xF900 && c <= 0xFAFF);
-}
-
 BuiltFont BuildUiFont(const FontSources& sources) {
   const BdfFont& bdf = sources.small;
   if (bdf.ascent + bdf.descent != kUiFontHeight) throw Error("the UI font's source is not 9 high");

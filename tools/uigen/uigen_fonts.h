@@ -53,8 +53,6 @@ BuiltFont BuildKojacFont(const FontSources& sources, int kojacSlot, const KojacC
 // The code points whose glyphs the two-byte font of the slot takes from
 // Unifont (one-byte characters and the slot's own).
 std::vector<char32_t> UnifontWanted(const std::vector<char32_t>& kojacCharacters);
-// Whether a code point's glyph comes from the Japanese Unifont file.
-bool IsHan(char32_t c);
 
 // A font block from its key, type (1 one-byte, 4 two-byte characters),
 // baseline and glyphs (one per character, each the key's height).

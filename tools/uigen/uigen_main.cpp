@@ -108,12 +108,11 @@ int Run(const std::map<std::string, std::string>& args) {
     const std::vector<char32_t> wanted = UnifontWanted(characters);
     HexFont glyphs = ReadHex(unifontPath, wanted);
     if (k == 0) {
-      // Japanese Han characters take their Japanese shapes.
-      std::vector<char32_t> han;
-      for (const char32_t c : characters) {
-        if (IsHan(c)) han.push_back(c);
-      }
-      for (auto& [c, glyph] : ReadHex(japanesePath, han)) glyphs[c] = glyph;
+      // Every Japanese character, kana as well as Han, takes its shape from
+      // the Japanese Unifont: its kana sit in the cell as its Han do, where
+      // the general Unifont's kana leave wider room on the right (a gap
+      // after "の" before a Han character).
+      for (auto& [c, glyph] : ReadHex(japanesePath, characters)) glyphs[c] = glyph;
     }
     in.sources.unifont[static_cast<std::size_t>(k)] = glyphs;
   }

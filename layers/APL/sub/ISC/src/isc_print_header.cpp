@@ -1,8 +1,8 @@
 // isc_print_header.cpp - the "Printed at" and "Measured at: " header lines
 // of the printouts.
 //
-// 0x96 and 0x95 are two narrow blanks of the instrument's font, so that
-// the two header lines line up on paper.
+// 0x95 is the one-pixel narrow blank of the instrument's font: with it the
+// colons of the two header lines fall in one column on paper.
 #include <array>
 #include <cstring>
 
@@ -17,7 +17,7 @@ constexpr std::size_t kDateMax = 30;
 std::array<char, kHeaderSize> sPrintedAt{};
 std::array<char, kHeaderSize> sMeasuredAt{};
 
-constexpr char kPrintedAtLead[] = "Printed at  \x96\x95: ";
+constexpr char kPrintedAtLead[] = "Printed at  \x95: ";
 constexpr char kMeasuredAtLead[] = "Measured at: ";
 
 // The lead, the date in the user's format and the time.

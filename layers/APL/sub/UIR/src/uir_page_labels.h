@@ -8,26 +8,26 @@ namespace uir_labels {
 
 // The status pages.
 inline constexpr const char kMeasurement[] = "Measurement                \x96\x95:";
-inline constexpr const char kCenterFrequency[] = "Center Frequency         \x96:";
-inline constexpr const char kChannelBandwidth[] = "Channel Bandwidth        :";
-inline constexpr const char kSpan[] = "Span                             :";
-inline constexpr const char kReferenceLevel[] = "Reference Level           \x96:";
+inline constexpr const char kCenterFrequency[] = "Center Frequency         \x96\x95:";
+inline constexpr const char kChannelBandwidth[] = "Channel Bandwidth        \x95:";
+inline constexpr const char kSpan[] = "Span                             \x95:";
+inline constexpr const char kReferenceLevel[] = "Reference Level           \x96\x95:";
 inline constexpr const char kReference[] = "Reference                    \x96\x95:";
-inline constexpr const char kReferenceOffset[] = "Reference Offset          :";
-inline constexpr const char kRFInputReference[] = "RF Input Reference       \x95:";
+inline constexpr const char kReferenceOffset[] = "Reference Offset         \x96:";
+inline constexpr const char kRFInputReference[] = "RF Input Reference       \x96:";
 inline constexpr const char kResolutionBandwidth[] = "Resolution Bandwidth   \x96:";
 inline constexpr const char kVideoBandwidth[] = "Video Bandwidth           \x96:";
 inline constexpr const char kSweeptime[] = "Sweeptime                    \x96:";
-inline constexpr const char kTriggerMode[] = "Trigger Mode                \x96:";
-inline constexpr const char kTriggerLevel[] = "Trigger Level               \x96:";
-inline constexpr const char kTriggerDelay[] = "Trigger Delay               \x96:";
+inline constexpr const char kTriggerMode[] = "Trigger Mode                \x95:";
+inline constexpr const char kTriggerLevel[] = "Trigger Level               \x95:";
+inline constexpr const char kTriggerDelay[] = "Trigger Delay               \x95:";
 inline constexpr const char kTraceMode[] = "Trace Mode                   \x95:";
-inline constexpr const char kDetector[] = "Detector                      \x96\x95:";
+inline constexpr const char kDetector[] = "Detector                      \x96:";
 inline constexpr const char kMeasurementTimeTdma[] = "Measurement time         \x95:";
 inline constexpr const char kMeasurementTime[] = "Measurement Time         :";
-inline constexpr const char kFrequency[] = "Frequency                    \x96:";
+inline constexpr const char kFrequency[] = "Frequency                    \x96\x95:";
 inline constexpr const char kCable[] = "Cable                           \x96\x95:";
-inline constexpr const char kCableLength[] = "Cable Length                \x96:";
+inline constexpr const char kCableLength[] = "Cable Length                \x96\x95:";
 
 // The setup page.
 inline constexpr const char kModelNumber[] = "Model Number           :";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "uir_font_metrics_testing.h"
+#include "uir_page_labels.h"
 #include "uir_symbols.h"
 #include "uir_texts.h"
 
@@ -16,10 +17,26 @@ namespace {
 
 using uir_test::UiFonts;
 
-constexpr std::uint8_t kBatteryCodes[] = {0x93, 0x98, 0x9B, 0x9C, 0x9D, 0x9E};
+// The battery symbols and the root-hertz unit are wider than a letter.
+constexpr std::uint8_t kWideCodes[] = {0x93, 0x98, 0x9B, 0x9C, 0x9D, 0x9E, 0xB6};
+constexpr std::uint8_t kMinusGlyph = 168;  // the sign of the level labels
 
-bool IsBattery(int c) {
-  return std::count(std::begin(kBatteryCodes), std::end(kBatteryCodes), c) > 0;
+bool IsWide(int c) { return std::count(std::begin(kWideCodes), std::end(kWideCodes), c) > 0; }
+
+// The ink of a glyph as rows of '#' and '.', top row first.
+std::vector<std::string> Picture(std::uint16_t c, const TXT_FONT* pFont) {
+  const TXT_CHAR_BITMAP glyph = TXT_GetCharBitmap(c, pFont);
+  const int rowBytes = (glyph.width + 7) / 8;
+  std::vector<std::string> rows;
+  for (int y = 0; y < glyph.height; ++y) {
+    std::string row;
+    for (int x = 0; x < glyph.width; ++x) {
+      const std::uint8_t byte = glyph.pRows[y * rowBytes + x / 8];
+      row += (byte >> (x % 8)) & 1 ? '#' : '.';
+    }
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 std::uint32_t Width(const std::string& text, const TXT_FONT* pFont) {
@@ -51,7 +68,7 @@ TEST(UiFontMetrics, TheUiFontHasFullHeightCellsAtMostEightWideAndDigitWideDigits
   for (int c = 0; c < 256; ++c) {
     SCOPED_TRACE(c);
     EXPECT_EQ(TXT_GetCharHeight(static_cast<std::uint16_t>(c), pFont), TXT_GetFontHeight(pFont));
-    EXPECT_LE(TXT_GetCharWidth(static_cast<std::uint16_t>(c), pFont), IsBattery(c) ? 16 : 8);
+    EXPECT_LE(TXT_GetCharWidth(static_cast<std::uint16_t>(c), pFont), IsWide(c) ? 16 : 8);
   }
   for (const char c : std::string("0123456789\x85")) {
     EXPECT_EQ(TXT_GetCharWidth(static_cast<std::uint8_t>(c), pFont), 6) << c;
@@ -67,44 +84,117 @@ TEST(UiFontMetrics, TheUiFontHasFullHeightCellsAtMostEightWideAndDigitWideDigits
   EXPECT_LE(Width(UIR_SYM_LOCK, pFont), 8u);  // the list's lock column, x 166 to 173
 }
 
-struct Label {
-  const char* text;
-  int blanks;
-  const char* narrow;
+// The rows and columns that hold ink in a picture.
+struct Ink {
+  std::vector<int> rows;
+  int first = 99, last = -1;
 };
 
-// The status page rows: text, blanks, narrow blanks, then the colon.
-const Label kStatusLabels[] = {
-    {"Measurement", 16, "\x96\x95"},     {"Center Frequency", 9, "\x96"},
-    {"Channel Bandwidth", 8, ""},        {"Span", 29, ""},
-    {"Reference Level", 11, "\x96"},     {"Reference", 20, "\x96\x95"},
-    {"Reference Offset", 10, ""},        {"RF Input Reference", 7, "\x95"},
-    {"Resolution Bandwidth", 3, "\x96"}, {"Video Bandwidth", 11, "\x96"},
-    {"Sweeptime", 20, "\x96"},           {"Trigger Mode", 16, "\x96"},
-    {"Trigger Level", 15, "\x96"},       {"Trigger Delay", 15, "\x96"},
-    {"Trace Mode", 19, "\x95"},          {"Detector", 22, "\x96\x95"},
-    {"Measurement time", 9, "\x95"},     {"Measurement Time", 9, ""},
-    {"Frequency", 20, "\x96"},           {"Cable", 27, "\x96\x95"},
-    {"Cable Length", 16, "\x96"},
-};
+Ink InkOf(const std::vector<std::string>& picture) {
+  Ink ink;
+  for (int y = 0; y < static_cast<int>(picture.size()); ++y) {
+    const auto& row = picture[static_cast<std::size_t>(y)];
+    if (row.find('#') == std::string::npos) continue;
+    ink.rows.push_back(y);
+    ink.first = std::min(ink.first, static_cast<int>(row.find('#')));
+    ink.last = std::max(ink.last, static_cast<int>(row.rfind('#')));
+  }
+  return ink;
+}
 
-TEST(UiFontMetrics, TheColonsOfTheStatusRowsAndOfThePrintHeadersLineUp) {
+// The level labels put glyph 168 where "%+.0f" put its '-': a digit-wide
+// bar in the hyphen's row, over the digits' columns.
+TEST(UiFontMetrics, TheLevelLabelsMinusIsADigitWideBarAtTheHyphensRow) {
   const UiFonts fonts;
   const TXT_FONT* pFont = fonts.Font(0);
-  std::uint32_t first = ~0u, last = 0;
-  for (const Label& label : kStatusLabels) {
-    const std::uint32_t colon =
-        Width(label.text + std::string(label.blanks, ' ') + label.narrow, pFont);
-    first = std::min(first, colon);
-    last = std::max(last, colon);
+  const Ink minus = InkOf(Picture(kMinusGlyph, pFont));
+  const Ink hyphen = InkOf(Picture('-', pFont));
+  EXPECT_EQ(TXT_GetCharWidth(kMinusGlyph, pFont), TXT_GetCharWidth('0', pFont));
+  EXPECT_EQ(minus.rows, hyphen.rows);
+  Ink digits;
+  for (char c = '0'; c <= '9'; ++c) {
+    const Ink digit = InkOf(Picture(static_cast<std::uint8_t>(c), pFont));
+    digits.first = std::min(digits.first, digit.first);
+    digits.last = std::max(digits.last, digit.last);
   }
-  EXPECT_LE(last - first, 2u) << "colons at x " << first << " to " << last;
-  const std::uint32_t printed = Width("Printed at  \x96\x95", pFont);
-  const std::uint32_t measured = Width("Measured at", pFont);
-  EXPECT_LE(std::max(printed, measured) - std::min(printed, measured), 2u)
-      << "Printed at " << printed << ", Measured at " << measured;
-  std::printf("status colons at x %u to %u; header colons at x %u and %u\n", first, last, printed,
-              measured);
+  EXPECT_EQ(minus.first, digits.first);
+  EXPECT_EQ(minus.last, digits.last);
+  // The plus place of the labels is the blank digit place.
+  EXPECT_TRUE(InkOf(Picture(0x85, pFont)).rows.empty());
+}
+
+// The per-hertz unit of volts ends in glyph 0xB6, the root of hertz, not
+// the Latin-1 pilcrow.
+TEST(UiFontMetrics, TheRootHertzGlyphIsWiderThanALetter) {
+  const UiFonts fonts;
+  EXPECT_GT(TXT_GetCharWidth(0xB6, fonts.Font(0)), 8);
+}
+
+// The glyph number of a character in a two-byte font slot (0 Japanese).
+std::uint16_t KojacGlyph(int slot, char32_t codePoint) {
+  for (const UIR_KOJAC_CODE& code : UIR_KojacCodeTables[static_cast<std::size_t>(slot)]) {
+    if (code.codePoint == codePoint) return code.glyph;
+  }
+  ADD_FAILURE() << "no glyph for U+" << std::hex << static_cast<std::uint32_t>(codePoint);
+  return 0;
+}
+
+// "の設" of the factory-defaults text: the kana and the Han character come
+// from one design, so the paper between their inks is no wider than
+// between two Han characters ("時設" of its title).
+TEST(UiFontMetrics, TheJapaneseKanaSitInTheCellAsTheHanDo) {
+  const UiFonts fonts;
+  const TXT_FONT* pFont = fonts.Font(3);
+  const auto gap = [&](char32_t left, char32_t right) {
+    const Ink a = InkOf(Picture(KojacGlyph(0, left), pFont));
+    const Ink b = InkOf(Picture(KojacGlyph(0, right), pFont));
+    return (TXT_GetCharWidth(KojacGlyph(0, left), pFont) - 1 - a.last) + b.first;
+  };
+  EXPECT_LE(gap(U'\u306E', U'\u8A2D'), gap(U'\u6642', U'\u8A2D') + 1);
+}
+
+// The x at which a label's colon starts.
+std::uint32_t ColonAt(const char* pLabel, const TXT_FONT* pFont) {
+  const std::string label(pLabel);
+  return Width(label.substr(0, label.find(':')), pFont);
+}
+
+// The rows of the status pages, and of the setup page.
+const char* const kStatusLabels[] = {
+    uir_labels::kMeasurement,         uir_labels::kCenterFrequency,
+    uir_labels::kChannelBandwidth,    uir_labels::kSpan,
+    uir_labels::kReferenceLevel,      uir_labels::kReference,
+    uir_labels::kReferenceOffset,     uir_labels::kRFInputReference,
+    uir_labels::kResolutionBandwidth, uir_labels::kVideoBandwidth,
+    uir_labels::kSweeptime,           uir_labels::kTriggerMode,
+    uir_labels::kTriggerLevel,        uir_labels::kTriggerDelay,
+    uir_labels::kTraceMode,           uir_labels::kDetector,
+    uir_labels::kMeasurementTimeTdma, uir_labels::kMeasurementTime,
+    uir_labels::kFrequency,           uir_labels::kCable,
+    uir_labels::kCableLength,
+};
+const char* const kSetupLabels[] = {
+    uir_labels::kModelNumber,      uir_labels::kSerialNumber,     uir_labels::kSoftwareVersion,
+    uir_labels::kCalibrationDate,  uir_labels::kPrinterBaudrate,  uir_labels::kPrinterType,
+    uir_labels::kPincodeProtection, uir_labels::kDisplayContrast, uir_labels::kBacklightLevel,
+    uir_labels::kAutoPowerDown,    uir_labels::kLanguage,         uir_labels::kDateFormat,
+};
+
+TEST(UiFontMetrics, TheColonsOfTheStatusAndSetupRowsShareOneColumn) {
+  const UiFonts fonts;
+  const TXT_FONT* pFont = fonts.Font(0);
+  for (const auto& page : {std::vector<const char*>(std::begin(kStatusLabels), std::end(kStatusLabels)),
+                           std::vector<const char*>(std::begin(kSetupLabels), std::end(kSetupLabels))}) {
+    const std::uint32_t column = ColonAt(page.front(), pFont);
+    for (const char* pLabel : page) EXPECT_EQ(ColonAt(pLabel, pFont), column) << pLabel;
+  }
+}
+
+// The header leads as the system services test reads them from ISC.
+TEST(UiFontMetrics, TheColonsOfThePrintHeaderLinesShareOneColumn) {
+  const UiFonts fonts;
+  const TXT_FONT* pFont = fonts.Font(0);
+  EXPECT_EQ(ColonAt("Printed at  \x95: ", pFont), ColonAt("Measured at: ", pFont));
 }
 
 TEST(UiFontMetrics, EveryMessageFitsItsBoxInEverySlot) {

@@ -1,0 +1,235 @@
+// monkey_main.cpp - the monkey: the whole firmware on the virtual clock,
+// switched on, played by a seeded random stream of front-panel keys, knob
+// steps, ON/OFF, the hidden games and remote commands. Afterwards the
+// instrument must still answer ID, draw the spectrum after PRESET and leave
+// through the window's exit path with files that a new start loads again.
+//
+//   monkey_test [--seed=N] [--events=N] [--trace]
+//
+// The seed comes from --seed, else from KVX_MONKEY_SEED, else 1; the run is
+// the same for the same seed and number of events. An assertion of the
+// firmware ends the process with its message and exit code 1; --trace
+// prints every event first, so the last line before it names the event.
+// The reload runs in a fresh process (the firmware's statics belong to one
+// start): monkey_test --reload=FLASHDIR --datasets=N --cables=N.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apl.h"
+#include "app_task_testing.h"
+#include "firmware_core.h"
+#include "ios_kbd.h"
+#include "lcd_content_testing.h"
+#include "monkey_events.h"
+#include "monkey_line.h"
+#include "sim_keys.h"
+#include "sim_lcd.h"
+#include "sim_window.h"
+#include "uim_testing.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kSavedFiles[] = {"cable.bin", "dset.bin"};
+// Of the 301 trace points, this many must be drawn after PRESET.
+constexpr int kDrawnPointsNeeded = 290;
+
+struct Options {
+  std::uint32_t seed = 1;
+  long events = 1000;
+  bool trace = false;
+  std::string reloadFrom;
+  int datasets = -1;
+  int cables = -1;
+};
+
+std::optional<std::string> Value(const std::string& argument, const std::string& name) {
+  if (argument.rfind(name, 0) != 0) return std::nullopt;
+  return argument.substr(name.size());
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  if (const char* pSeed = std::getenv("KVX_MONKEY_SEED"); pSeed != nullptr) {
+    options.seed = static_cast<std::uint32_t>(std::stoul(pSeed));
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (auto v = Value(argument, "--seed=")) {
+      options.seed = static_cast<std::uint32_t>(std::stoul(*v));
+    } else if (auto v = Value(argument, "--events=")) {
+      options.events = std::stol(*v);
+    } else if (argument == "--trace") {
+      options.trace = true;
+    } else if (auto v = Value(argument, "--reload=")) {
+      options.reloadFrom = *v;
+    } else if (auto v = Value(argument, "--datasets=")) {
+      options.datasets = std::stoi(*v);
+    } else if (auto v = Value(argument, "--cables=")) {
+      options.cables = std::stoi(*v);
+    } else {
+      std::fprintf(stderr, "monkey: unknown argument %s\n", argument.c_str());
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+bool Fail(const Options& options, const std::string& what) {
+  std::fprintf(stderr, "monkey: seed %u: %s\n", options.seed, what.c_str());
+  return false;
+}
+
+bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
+  if (APL_GetState() == APL_STATE_ON) return true;
+  kvx_testing::AskOnOffPress();
+  for (int i = 0; i < 100 && APL_GetState() != APL_STATE_ON; ++i) line.Run(100);
+  ui.Settle();
+  return APL_GetState() == APL_STATE_ON;
+}
+
+// The first number of an "LD" or "LK" answer (its count), or -1.
+int ListCount(monkey::MemoryLine& line, const char* pCommand) {
+  const std::string answer = line.Exchange(pCommand, 2, 10000);
+  if (answer.rfind("0\r", 0) != 0) return -1;
+  return std::atoi(answer.c_str() + 2);
+}
+
+bool AnswersId(monkey::MemoryLine& line) {
+  // A CR first ends whatever half line a command left behind.
+  line.Exchange("\r", 1, 2000);
+  const std::string answer = line.Exchange("ID\r", 2, 10000);
+  return answer.find("0\rMorva&Teklund,") != std::string::npos;
+}
+
+int DrawnTracePoints(uim_testing::UiHarness& ui) {
+  const kvx_testing::LcdColours frame =
+      kvx_testing::FromColourNumbers(ui.Frame().data(), SIM_GetLcdClut());
+  int drawn = 0;
+  for (const int row : kvx_testing::TraceTopRows(frame, kvx_testing::TraceColours())) {
+    if (row >= 0) ++drawn;
+  }
+  return drawn;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int RunChild(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::vector<std::string> copy = arguments;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A new start with the files the exit wrote: none is set aside as unsound,
+// and the lists hold what they held before the exit.
+int Reload(const Options& options) {
+  uim_testing::HarnessOptions harness;
+  harness.simulator = true;
+  for (const char* pName : kSavedFiles) {
+    const std::filesystem::path file = std::filesystem::path(options.reloadFrom) / pName;
+    if (std::filesystem::exists(file)) harness.flashFiles.emplace_back(pName, ReadFile(file));
+  }
+  uim_testing::UiHarness ui(harness);
+  monkey::MemoryLine line(ui.Kernel());
+  if (!SwitchOn(ui, line)) return Fail(options, "the reload does not switch on"), 1;
+  for (const auto& entry : std::filesystem::directory_iterator(ui.Root() / "FLASH")) {
+    if (entry.path().filename().string().find(".bad") != std::string::npos) {
+      return Fail(options, "the reload set aside " + entry.path().filename().string()), 1;
+    }
+  }
+  line.Exchange("\r", 1, 2000);
+  const int datasets = ListCount(line, "LD\r");
+  const int cables = ListCount(line, "LK\r");
+  if (datasets != options.datasets || cables != options.cables) {
+    return Fail(options, "after the reload " + std::to_string(datasets) + " datasets and " +
+                             std::to_string(cables) + " cables, before " +
+                             std::to_string(options.datasets) + " and " +
+                             std::to_string(options.cables)),
+           1;
+  }
+  return 0;
+}
+
+int Play(const Options& options, const std::string& program) {
+  std::printf("monkey: seed %u, %ld events (repeat with --seed=%u --events=%ld)\n", options.seed,
+              options.events, options.seed, options.events);
+  std::fflush(stdout);
+  uim_testing::HarnessOptions harness;
+  harness.simulator = true;  // ON/OFF goes to standby and back, as in the window
+  uim_testing::UiHarness ui(harness);
+  monkey::MemoryLine line(ui.Kernel());
+  if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on"), 1;
+
+  monkey::EventStream stream(options.seed, line);
+  for (long event = 0; event < options.events; ++event) {
+    const std::string what = stream.PlayNext();
+    if (options.trace) std::printf("%ld %s\n", event, what.c_str());
+    if (options.trace || (event + 1) % 10000 == 0) {
+      std::printf("monkey: %ld events\n", event + 1);
+      std::fflush(stdout);
+    }
+  }
+
+  // Back to a known state: on, out of every box and game, PRESET.
+  if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
+  for (const std::uint8_t key : {KEY_CANCEL, KEY_BACK, KEY_CANCEL, KEY_BACK, KEY_PRESET}) {
+    ui.Press(key);
+  }
+  line.Run(3000);
+  ui.Settle();
+  if (!AnswersId(line)) return Fail(options, "no answer to ID at the end"), 1;
+  const int drawn = DrawnTracePoints(ui);
+  if (drawn < kDrawnPointsNeeded) {
+    return Fail(options, "after PRESET only " + std::to_string(drawn) + " trace points drawn"), 1;
+  }
+  const int datasets = ListCount(line, "LD\r");
+  const int cables = ListCount(line, "LK\r");
+  if (datasets < 0 || cables < 0) return Fail(options, "LD or LK not answered"), 1;
+
+  // The window's exit path: the files are written whatever the firmware
+  // was waiting for.
+  SIM_SetWindowPump([&line](std::uint32_t ms) { line.Run(ms); });
+  if (!fwhost::StopTasksAndSave()) return Fail(options, "the exit did not run"), 1;
+  SIM_SetWindowPump(nullptr);
+  const std::filesystem::path flash = ui.Root() / "FLASH";
+  for (const char* pName : kSavedFiles) {
+    if (!std::filesystem::exists(flash / pName)) {
+      return Fail(options, std::string("the exit wrote no ") + pName), 1;
+    }
+  }
+  const int reloaded = RunChild({program, "--seed=" + std::to_string(options.seed),
+                                 "--reload=" + flash.string(),
+                                 "--datasets=" + std::to_string(datasets),
+                                 "--cables=" + std::to_string(cables)});
+  if (reloaded != 0) return Fail(options, "the files written at exit do not load again"), 1;
+  std::printf("monkey: seed %u passed: %d datasets, %d cables, %d trace points\n", options.seed,
+              datasets, cables, drawn);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  if (!options.reloadFrom.empty()) return Reload(options);
+  return Play(options, argv[0]);
+}
