@@ -199,7 +199,7 @@ IOS_PUMP_RESULT IOS_PumpHostPort() {
     ucb.transmitBufferCount = 0;
   } else {
     if (sHungUp) {
-      // A new client finds nothing the firmware sent to the last one. What
+      // What the device still holds for the last client is dropped; what
       // the new client has written already is its own and stays.
       device.PurgeOutput();
       sHungUp = false;
