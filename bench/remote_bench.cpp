@@ -1,7 +1,16 @@
-// remote_bench.cpp - round trips of the empty command over the remote
-// line: kvx3sim-headless runs with --remote=pty (on the virtual clock, or on
-// the real clock with --real-clock), the benchmark is its client: it sends
-// CR and waits for "0" and CR.
+// remote_bench.cpp - round trips over the remote line: kvx3sim-headless
+// runs with --remote=pty, the benchmark is its client.
+//
+//   BM_EmptyCommand*        CR, answered "0" CR (virtual and real clock)
+//   BM_SetupQueryWhileSweeping
+//                           QS, a command with a handler, answered "0" CR
+//                           and the setup nodes, while the instrument is
+//                           switched on and its continuous sweep runs (real
+//                           clock): round trips per second and the median
+//                           and worst latency
+//
+// KVX3SIM_BENCH_HEADLESS names another build of the program (to compare a
+// change with the one before).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +20,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,21 +39,24 @@ namespace {
 // The program as a child, its remote line opened by the client.
 class Headless {
  public:
-  explicit Headless(bool virtualClock) {
+  explicit Headless(bool virtualClock, bool powerOn = false) {
+    const char* pOther = std::getenv("KVX3SIM_BENCH_HEADLESS");
+    const std::string program = pOther != nullptr ? pOther : KVX_HEADLESS_PATH;
     std::array<int, 2> out{};
     if (::pipe(out.data()) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {KVX_HEADLESS_PATH, "--remote=pty"};
+    std::vector<std::string> args = {program, "--remote=pty"};
     if (virtualClock) args.push_back("--virtual-clock");
+    if (powerOn) args.push_back("--power-on");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::setenv("KVX3SIM_ROOT", mRoot, 0);
     kvx_testing::CopyUiStores(std::filesystem::path(std::getenv("KVX3SIM_ROOT")) / "FLASH");
-    if (posix_spawn(&mPid, KVX_HEADLESS_PATH, &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
       mPid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -85,7 +99,39 @@ class Headless {
     return answer == "0\r";
   }
 
+  // QS: "0" CR, the setup's block sequence ("#0", blocks up to the one
+  // with bit 7 of its id) and CR; false when it did not come whole within
+  // `boundMs` of each read.
+  bool QuerySetup(int boundMs = 30000) {
+    if (::write(mFd, "QS\r", 3) != 3) return false;
+    std::string head;
+    if (!Read(4, head, boundMs) || head != "0\r#0") return false;
+    for (;;) {
+      std::string block;
+      if (!Read(3, block, boundMs)) return false;
+      const std::size_t length = static_cast<std::uint8_t>(block[1]) * 256u +
+                                 static_cast<std::uint8_t>(block[2]);
+      std::string body;
+      if (!Read(length + 1, body, boundMs)) return false;
+      if ((static_cast<std::uint8_t>(block[0]) & 0x80) != 0) break;
+    }
+    std::string end;
+    return Read(1, end, boundMs) && end == "\r";
+  }
+
  private:
+  bool Read(std::size_t count, std::string& bytes, int boundMs) {
+    std::array<char, 512> chunk{};
+    while (bytes.size() < count) {
+      pollfd fd{mFd, POLLIN, 0};
+      if (::poll(&fd, 1, boundMs) != 1) return false;
+      const ssize_t n = ::read(mFd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
+      if (n <= 0) return false;
+      bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
   char mRoot[64] = "/tmp/kvx_remote_bench";
   pid_t mPid = -1;
   int mFd = -1;
@@ -112,11 +158,39 @@ void RoundTrips(benchmark::State& state, bool virtualClock) {
 }
 
 void BM_EmptyCommandVirtualClock(benchmark::State& state) { RoundTrips(state, true); }
+
+void BM_SetupQueryWhileSweeping(benchmark::State& state) {
+  Headless program(false, true);
+  if (!program.Ok()) {
+    state.SkipWithError("the program did not open its remote line");
+    return;
+  }
+  for (int i = 0; i < 20 && !program.RoundTrip(2000); ++i) {
+  }
+  // Switched on: the first sweeps of the preset run.
+  ::usleep(3000 * 1000);
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    const auto sent = std::chrono::steady_clock::now();
+    if (!program.QuerySetup()) {
+      state.SkipWithError("no setup");
+      return;
+    }
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+  }
+  std::sort(latencies.begin(), latencies.end());
+  state.counters["round_trips_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["median_ms"] = latencies[latencies.size() / 2];
+  state.counters["max_ms"] = latencies.back();
+}
 void BM_EmptyCommandRealClock(benchmark::State& state) { RoundTrips(state, false); }
 
 }  // namespace
 
 BENCHMARK(BM_EmptyCommandVirtualClock)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EmptyCommandRealClock)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_SetupQueryWhileSweeping)->UseRealTime()->Iterations(60);
 
 BENCHMARK_MAIN();

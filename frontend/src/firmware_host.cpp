@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "firmware_core.h"
+#include "frame_policy.h"
 #include "ios_uart.h"
 #include "ism.h"
 #include "krn.h"
@@ -71,7 +72,12 @@ void FirmwareHost::SetCableModelAntenna() {
   mLastCallDone = fwhost::SetCableModelAntenna();
 }
 
+void FirmwareHost::SetFrameRequestWake(std::function<void()> wake) {
+  if (!mStarted) fwhost::SetFrameRequestWake(std::move(wake));
+}
+
 bool FirmwareHost::UpdateFrame(std::uint8_t* pImage, LcdClut& clut) {
+  if (mShutDown) return false;
   const bool composed = fwhost::ComposeFrame(mFrame, clut);
   if (composed) std::copy(mFrame.begin(), mFrame.end(), pImage);
   return composed;
@@ -99,6 +105,8 @@ void FirmwareHost::Stop() {
   mLastCallDone = fwhost::StopTasksAndSave();
   IOS_StopHostPump();
   mClock.shutdown();
+  mShutDown = true;
+  fwhost::SetFrameRequestWake(nullptr);
   SIM_SetWindowPump(nullptr);
 }
 

@@ -44,6 +44,7 @@ class FirmwareHost : public FirmwarePort {
   void PressOnOff() override;
   std::int32_t ActiveSignal(DRV_SIM_SIGNAL* pSignal) override;
   void SetCableModelAntenna() override;
+  void SetFrameRequestWake(std::function<void()> wake) override;
   bool UpdateFrame(std::uint8_t* pImage, LcdClut& clut) override;
   int WriteCapture(const std::string& dosPath) override;
   void SetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL& signal,
@@ -58,6 +59,7 @@ class FirmwareHost : public FirmwarePort {
   FirmwareClock mClock;
   bool mStarted = false;
   bool mStopped = false;
+  bool mShutDown = false;  // the kernel has stopped: no frame to take
   bool mLastCallDone = false;
   std::string mModulePath;
   std::array<char*, 2> mArgs{};

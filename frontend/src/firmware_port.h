@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "drv_sim.h"
@@ -39,6 +40,10 @@ class FirmwarePort {
   // Sets the live setup's cable model to "antenna" (from "RPCTASK", holding
   // "ISM_Sema"; not set when an application task keeps it for 5 s).
   virtual void SetCableModelAntenna() = 0;
+
+  // What a frame request calls, in the requesting firmware thread (it may
+  // only post an event). Set before Start.
+  virtual void SetFrameRequestWake(std::function<void()> wake) { (void)wake; }
 
   // Copies the controller's colour table into `clut` and, when the firmware
   // asked for a frame, composes it into `pImage` (76,800 bytes) and returns

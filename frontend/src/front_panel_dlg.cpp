@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <chrono>
 #include <cstdio>
 
 #include "art_local.h"
@@ -24,6 +25,9 @@ namespace fe {
 namespace {
 
 constexpr int kRefreshMs = 200;
+// At most one frame per 20 ms: a burst of update passes cannot use the
+// processor, and each waits at most that long for its frame.
+constexpr qint64 kFrameMinIntervalMs = 20;
 constexpr std::uint8_t kKeyLeft = 16;
 constexpr std::uint8_t kKeyRight = 17;
 
@@ -44,6 +48,8 @@ CFrontPanelDlg::CFrontPanelDlg(PanelVariant variant, FirmwarePort& port,
   CreateControls();
   mTimer.setInterval(kRefreshMs);
   connect(&mTimer, &QTimer::timeout, this, &CFrontPanelDlg::Tick);
+  mFrameTimer.setSingleShot(true);
+  connect(&mFrameTimer, &QTimer::timeout, this, &CFrontPanelDlg::TakeFrame);
 }
 
 CFrontPanelDlg::~CFrontPanelDlg() = default;
@@ -123,6 +129,9 @@ void CFrontPanelDlg::OnInitDialog() {
   // The firmware: one byte per LCD pixel, simulator mode, the test tool's
   // application mode, the drivers, the kernel with [module path] and the
   // simulation's random seed.
+  // A frame request wakes the window at once: every update pass of the
+  // firmware waits for its frame, and the tasks behind it wait as well.
+  mPort.SetFrameRequestWake([this] { PostFrameRequest(); });
   mPort.Start(mModulePath);
   mTimer.start();
 }
@@ -194,11 +203,36 @@ void CFrontPanelDlg::UpdateInfoPane() {
 
 void CFrontPanelDlg::RefreshLcd() {
   LcdClut clut{};
-  if (mPort.UpdateFrame(mLcd.FrameBuffer(), clut)) ++mFramesShown;
+  if (mPort.UpdateFrame(mLcd.FrameBuffer(), clut)) {
+    ++mFramesShown;
+    mSinceFrame.start();
+  }
   mLcd.SetColours(clut);
   // The converted image is copied every tick, whether or not a new frame
   // was composed.
   if (mLcd.Convert()) update(LcdRect(mDef));
+}
+
+void CFrontPanelDlg::TakeFrame() {
+  mFrameTimer.stop();
+  RefreshLcd();
+}
+
+void CFrontPanelDlg::PostFrameRequest() {
+  if (mFramePosted.exchange(true)) return;
+  QMetaObject::invokeMethod(this, &CFrontPanelDlg::TakeRequestedFrame, Qt::QueuedConnection);
+}
+
+void CFrontPanelDlg::TakeRequestedFrame() {
+  mFramePosted = false;
+  if (mFrameTimer.isActive()) return;  // taken when the rate bound allows
+  const qint64 since = mSinceFrame.isValid() ? mSinceFrame.elapsed() : kFrameMinIntervalMs;
+  if (since < kFrameMinIntervalMs) {
+    mFrameTimer.start(std::chrono::milliseconds(kFrameMinIntervalMs - since));
+    return;
+  }
+  // Also while the exit waits: the tasks it waits for may wait for a frame.
+  TakeFrame();
 }
 
 void CFrontPanelDlg::paintEvent(QPaintEvent*) {

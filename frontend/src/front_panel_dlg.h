@@ -9,10 +9,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,6 +42,10 @@ class CFrontPanelDlg : public QDialog {
 
   // The 200 ms refresh: information pane, colours and LCD image.
   void Tick();
+  // Takes the frame the firmware asked for, now (colours and LCD image).
+  // A request posts a call of it (within the rate bound); a test on the
+  // virtual clock calls it at every tick.
+  void TakeFrame();
 
   bool IsSimulationOn() const { return mSimulationOn != 0; }
   const HintFlags& Flags() const { return mFlags; }
@@ -92,6 +98,10 @@ class CFrontPanelDlg : public QDialog {
   void ShowHint(bool visible, const QString& text);
   void UpdateInfoPane();
   void RefreshLcd();
+  // Firmware thread: a frame request. Posts one TakeRequestedFrame at a time.
+  void PostFrameRequest();
+  // The posted call: takes the frame now, or when the rate bound allows.
+  void TakeRequestedFrame();
 
   const VariantDef& mDef;
   FirmwarePort& mPort;
@@ -114,6 +124,11 @@ class CFrontPanelDlg : public QDialog {
   std::uint32_t mFramesShown = 0;
   QImage mPicture;
   QTimer mTimer;
+  // The requested frame: one posted call at a time, the rate bound's timer
+  // and the time since the last frame.
+  std::atomic<bool> mFramePosted{false};
+  QTimer mFrameTimer;
+  QElapsedTimer mSinceFrame;
   std::int32_t mCaptureCounter = 0;
   QPointer<CSignalGeneratorDlg> mGenerator;
 };

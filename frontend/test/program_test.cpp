@@ -78,6 +78,11 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
         kernel->AddOutsideCallback(200, [&] {
           if (pWindow != nullptr) pWindow->Tick();
         });
+        // A requested frame is taken at the next tick, as the window takes it
+        // within milliseconds on the real clock.
+        kernel->AddOutsideCallback(20, [&] {
+          if (pWindow != nullptr) pWindow->TakeFrame();
+        });
       },
       [&](std::uint32_t milliseconds) {
         if (running) return;  // a wait inside a refresh: the firmware runs already

@@ -1,11 +1,14 @@
 // headless_run.cpp - running the firmware without a window.
 //
 // The main thread plays the window thread: it starts the kernel, presses
-// ON/OFF, composes a frame every 200 ms (the firmware reads the screen back
-// from the last one) and ends through the window's exit path. On the
-// virtual clock it also drives time and runs the remote line's pump
-// whenever every firmware thread is blocked; on the real clock the pump has
-// a thread of its own.
+// ON/OFF, takes each frame the firmware asks for (the firmware reads the
+// screen back from the last one) and ends through the window's exit path.
+// On the real clock a request wakes it and the frame is taken at once, at
+// most one per 20 ms (frame_policy.h); it keeps taking them while it waits
+// for the exit, whose save may wait for a task that waits for a frame. On
+// the virtual clock the frame is taken at the next tick; the main thread
+// also drives time and runs the remote line's pump whenever every firmware
+// thread is blocked; on the real clock the pump has a thread of its own.
 #include "headless_run.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <thread>
 
 #include "firmware_core.h"
+#include "frame_policy.h"
 #include "headless_itt.h"
 #include "headless_png.h"
 #include "idb.h"
@@ -32,7 +36,7 @@
 namespace headless {
 namespace {
 
-constexpr std::uint32_t kRefreshMs = 200;  // the window's timer
+constexpr std::uint32_t kRefreshMs = 200;  // the main loop's step on the virtual clock
 constexpr std::uint32_t kTickMs = 20;
 // The virtual clock's noise seed: two runs without a device are identical.
 constexpr std::uint32_t kVirtualSeed = 1;
@@ -65,7 +69,35 @@ void StartHook(void* pMemory) {
 struct Screen {
   fwhost::Frame frame{};
   fwhost::Clut clut{};
-  void Refresh() { fwhost::ComposeFrame(frame, clut); }
+  bool Refresh() { return fwhost::ComposeFrame(frame, clut); }
+};
+
+// The real clock: frames taken when asked, within the rate bound.
+class RealFrames {
+ public:
+  explicit RealFrames(Screen& screen) : mScreen(screen) {
+    fwhost::SetFrameRequestWake([this] { mRequests.Notify(); });
+  }
+  ~RealFrames() { fwhost::SetFrameRequestWake(nullptr); }
+  RealFrames(const RealFrames&) = delete;
+  RealFrames& operator=(const RealFrames&) = delete;
+
+  // Waits up to `timeout` for a request, then takes the frame when the
+  // rate bound allows (waiting for the rest of it when a request came).
+  void Serve(std::chrono::milliseconds timeout) {
+    const bool requested = mRequests.WaitFor(timeout);
+    auto wait = mPacer.Remaining(std::chrono::steady_clock::now());
+    if (wait.count() > 0) {
+      if (!requested) return;
+      std::this_thread::sleep_for(wait);
+    }
+    if (mScreen.Refresh()) mPacer.Taken(std::chrono::steady_clock::now());
+  }
+
+ private:
+  Screen& mScreen;
+  fwhost::FrameRequestSignal mRequests;
+  fwhost::FramePacer mPacer;
 };
 
 // The kernel on the virtual clock, with the remote line's pump.
@@ -73,7 +105,8 @@ class VirtualDriver {
  public:
   VirtualDriver(const std::string& modulePath, Screen& screen)
       : mKernel(StartHook, {modulePath}) {
-    mKernel.AddOutsideCallback(kRefreshMs, [&screen] { screen.Refresh(); });
+    // A requested frame is taken at the next tick.
+    mKernel.AddOutsideCallback(kTickMs, [&screen] { screen.Refresh(); });
   }
 
   std::uint64_t NowMs() const { return mKernel.NowMs(); }
@@ -152,6 +185,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   // Firmware start. The firmware's mode (application, or a test-tool mode
   // given on the command line) is chosen here, before the kernel starts.
   std::unique_ptr<VirtualDriver> virtualDriver;
+  std::unique_ptr<RealFrames> realFrames;
   std::vector<char*> arguments;
   std::string argument0 = modulePath;
   if (options.virtualClock) {
@@ -161,6 +195,11 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     fwhost::SeedSimulation(kVirtualSeed);
   } else {
     arguments = {argument0.data(), nullptr};
+    realFrames = std::make_unique<RealFrames>(screen);
+    // Every wait of the main thread for the firmware serves frames.
+    SIM_SetWindowPump([&realFrames](std::uint32_t ms) {
+      realFrames->Serve(std::chrono::milliseconds(ms));
+    });
     KRN_SelectClock(KRN_CLOCK::REAL_TIME);
     KRN_StartKernel(1, arguments.data(), StartHook);
     fwhost::SeedSimulation(static_cast<std::uint32_t>(std::time(nullptr)));
@@ -180,8 +219,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     }
   } else {
     while (!StopRequested() && !timeUp(RealNowMs())) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kRefreshMs));
-      screen.Refresh();
+      realFrames->Serve(fwhost::kFrameRefresh);
     }
   }
 
@@ -199,6 +237,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     virtualDriver.reset();
   } else {
     KRN_Shutdown();
+    realFrames.reset();
   }
   itt.StopConsole();
   if (!options.capturePath.empty() && !WritePng(options.capturePath, screen.frame, screen.clut)) {

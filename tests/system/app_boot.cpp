@@ -51,7 +51,8 @@ void AppBoot::Boot(bool simulator, std::function<void()> afterStart) {
   DRV_Init();
   ITT_Init();
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
-  mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+  // A requested frame is taken at the next tick.
+  mKernel->AddOutsideCallback(20, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
   mKernel->RunFor(2000);
 }
 

@@ -1,8 +1,8 @@
 // app_boot.h - the whole firmware on the virtual clock for tests of the
 // application's services: a helper task runs the test's calls as an
 // application task does (holding "ISM_Sema") and presses the ON/OFF key,
-// the window's 200 ms timer composes the frames the update passes wait
-// for, and the host's text output is collected.
+// a frame an update pass asks for is composed at the next tick (as the
+// window takes it at once), and the host's text output is collected.
 #pragma once
 
 #include <gtest/gtest.h>

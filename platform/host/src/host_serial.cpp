@@ -123,6 +123,10 @@ void HOST_SerialPort::PurgeInput() {
   if (mFd >= 0) ::tcflush(mFd, TCIFLUSH);
 }
 
+void HOST_SerialPort::PurgeOutput() {
+  if (mFd >= 0) ::tcflush(mFd, TCOFLUSH);
+}
+
 void HOST_SerialPort::Purge() {
   if (mFd >= 0) ::tcflush(mFd, TCIOFLUSH);
 }

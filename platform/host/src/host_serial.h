@@ -53,6 +53,9 @@ class HOST_SerialPort {
   // Discards the input that waits to be read. Output is left alone: on a
   // pseudo-terminal it is the client's unread input.
   void PurgeInput();
+  // Discards the output not yet taken by the peer (on a pseudo-terminal,
+  // what waits for the client to read). Input is left alone.
+  void PurgeOutput();
   // Discards everything queued in both directions.
   void Purge();
 

@@ -188,15 +188,20 @@ IOS_PUMP_RESULT IOS_PumpHostPort() {
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
   if (device.HungUp()) {
-    // An unplugged cable: what the firmware sends is lost.
+    // An unplugged cable: what the firmware sends is lost, and what the
+    // client that went wrote and the pump had not read yet goes with it.
+    // The input is dropped once, when the hang-up is seen: a new client's
+    // bytes are never in it then.
+    if (!sHungUp) device.PurgeInput();
     sHungUp = true;
     result.moved = ucb.transmitBufferCount > 0;
     ucb.transmitReadIndex = ucb.transmitWriteIndex;
     ucb.transmitBufferCount = 0;
   } else {
     if (sHungUp) {
-      // A new client finds nothing of the last one's conversation.
-      device.Purge();
+      // What the device still holds for the last client is dropped; what
+      // the new client has written already is its own and stays.
+      device.PurgeOutput();
       sHungUp = false;
     }
     const std::size_t in = host_MoveReceived(device, ucb);

@@ -439,6 +439,31 @@ TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndANewClientFindsNot
   });
 }
 
+// A client that writes the moment its open returns, before the pump has
+// looked at the line again, loses none of it, however often it comes back.
+TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
+  RunInFirmware([] {
+    Client client(AttachPseudoTerminal());
+    ASSERT_TRUE(client.Ok());
+    IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
+    for (int round = 0; round < 3; ++round) {
+      client.Close();
+      IOS_PumpHostPort();  // sees the hang-up
+      client.Open();
+      ASSERT_TRUE(client.Ok());
+      // Printable bytes only: the client end is not raw after a reopen.
+      const std::string line = "WD.2050,1,1.";
+      client.Write(std::vector<std::uint8_t>(line.begin(), line.end()));
+      std::array<std::uint8_t, 12> back{};
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 12, 5000), 12) << "round " << round;
+      EXPECT_EQ(std::string(back.begin(), back.end()), line);
+      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
+      IOS_WaitTransmitComplete(IOS_H_UART_0);
+      EXPECT_EQ(client.Read(3), (std::vector<std::uint8_t>{'o', 'k'}));
+    }
+  });
+}
+
 TEST(UartHostPump, ApplyingSettingsPurgesTheInputOnlyAndReachesTheDevice) {
   RunInFirmware([] {
     Client client(AttachPseudoTerminal());

@@ -17,6 +17,13 @@ std::atomic<std::uint8_t> sFrameRequest{0};
 std::atomic<std::uint32_t> sFrameCount{0};
 std::atomic<std::uint8_t*> sTargetImage{nullptr};
 std::atomic<std::uint8_t> sBytesPerPixel{1};
+std::atomic<SIM_LCD_FRAME_HOOK> sFrameHook{nullptr};
+
+void sim_RaiseRequest() {
+  sFrameRequest = 1;
+  const SIM_LCD_FRAME_HOOK hook = sFrameHook.load();
+  if (hook != nullptr) hook();
+}
 
 }  // namespace
 
@@ -30,11 +37,15 @@ void SIM_SetLcdColorDepth(std::uint8_t bytesPerPixel) {
 
 void SIM_RequestLcdFrame() {
   const std::uint32_t count = sFrameCount.load();
-  sFrameRequest = 1;
+  sim_RaiseRequest();
   while (sFrameCount.load() == count) KRN_Sleep(1);
 }
 
-void SIM_RaiseLcdFrameRequest() { sFrameRequest = 1; }
+void SIM_RaiseLcdFrameRequest() { sim_RaiseRequest(); }
+
+void SIM_SetLcdFrameRequestHook(SIM_LCD_FRAME_HOOK hook) { sFrameHook = hook; }
+
+bool SIM_IsLcdFrameRequested() { return sFrameRequest.load() == 1 && sLcdOn.load() == 1; }
 
 bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage) {
   IDB_ASSERT(pTargetImage != NULL);

@@ -39,6 +39,18 @@ void SIM_RequestLcdFrame();
 // assertion screen).
 void SIM_RaiseLcdFrameRequest();
 
+// The host's wake-up for a frame request: called in the requesting thread
+// (a firmware task) each time a request is raised, so that the window
+// thread can take the frame at once instead of at its next timer tick. It
+// must not call the kernel or block; posting an event or notifying a
+// condition is what it is for. Null (the default) calls nothing. Set it
+// before the kernel starts or while no firmware thread runs.
+using SIM_LCD_FRAME_HOOK = void (*)();
+void SIM_SetLcdFrameRequestHook(SIM_LCD_FRAME_HOOK hook);
+
+// Whether a frame is requested and not taken yet. Window thread.
+bool SIM_IsLcdFrameRequested();
+
 // Window thread, on its timer: when the LCD is on and a frame is requested,
 // clears the request, composes a frame into `pTargetImage` (76,800 bytes,
 // row after row, top row first), counts it and returns true; otherwise
