@@ -22,7 +22,7 @@ cp -r "$flash" "$work/root/"
 samples="$work/rss.txt"
 
 start=$(date +%s.%N)
-KVX3SIM_ROOT="$work/root" /usr/bin/time -f "%e %M" -o "$work/time.txt" \
+KVX3SIM_ROOT="$work/root" /usr/bin/time -f "%e %M %U %S" -o "$work/time.txt" \
   "$headless" --virtual-clock --power-on --run-for=$((hours * 3600)) \
   --capture="$work/soak.png" >"$work/out.txt" 2>&1 &
 timer=$!
@@ -41,10 +41,10 @@ wait "$timer"
 code=$?
 set -e
 
-read -r elapsed peak <"$work/time.txt" || true
+read -r elapsed peak user system <"$work/time.txt" || true
 echo "soak: $hours virtual hours at PRESET"
 echo "soak: exit code $code"
-echo "soak: host time ${elapsed:-?} s, peak RSS ${peak:-?} KB"
+echo "soak: host time ${elapsed:-?} s (CPU ${user:-?} s user, ${system:-?} s system), peak RSS ${peak:-?} KB"
 if [ -s "$samples" ]; then
   awk -v hours="$hours" '
     { t[NR] = $1; r[NR] = $2 }
