@@ -100,7 +100,12 @@ void drv_SimPrepareSweep();
 bool drv_SimSweepStep();
 void drv_SimCount();
 
-// Point computation (drv_sim_point.cpp).
+// Point computation (drv_sim_point.cpp, drv_sim_spectrum.cpp).
+// The sum of the squared powers of one signal's 100 sub-samples across the
+// point at `pointHz` (the next point at `nextPointHz`), with base level
+// `baseLevel` and resolution bandwidth `rbw`.
+double drv_SimSignalSum(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
+                        double baseLevel, double rbw, double pointHz, double nextPointHz);
 void drv_SimComputePoint(std::uint32_t k);
 drv_SimPointValues drv_SimGetPointValues(std::uint32_t k);
 void drv_SimClearPoints();

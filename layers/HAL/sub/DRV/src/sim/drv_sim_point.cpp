@@ -1,11 +1,11 @@
 // drv_sim_point.cpp - the detector values of one sweep point.
 //
 // A point is 200 spectral sub-samples (100 per signal) that sweep the
-// point's frequency range across the scenario's shape, and 100 time
-// sub-samples across the point's share of the sweep time that apply the
-// pulse envelope. Levels are raw levels (L dBm held as L x FACTOR_DB +
-// LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the linear value the
-// sums work with, L() turns a sum back into a level.
+// point's frequency range across the scenario's shape (drv_sim_spectrum.cpp),
+// and 100 time sub-samples across the point's share of the sweep time that
+// apply the pulse envelope. Levels are raw levels (L dBm held as
+// L x FACTOR_DB + LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the
+// linear value the sums work with, L() turns a sum back into a level.
 #include <cmath>
 
 #include "drv_sim_local.h"
@@ -14,11 +14,6 @@
 namespace {
 
 constexpr double kF10 = 580549.012;  // raw level units per 10 dB
-constexpr double kRippleStep = 0.041887902;  // 2 pi / 150
-constexpr double kParabolaTop = 22801.0;     // 151 x 151
-constexpr double kShapeCentre = 151.0;
-constexpr double kMaxPosition = 300.0;
-constexpr double kChannelScale = 10000000.0;
 constexpr double kWideRbw = 1000000.0;
 
 std::int32_t sSimMinimum[DRV_SIM_NR_OF_POINTS]{};
@@ -32,43 +27,102 @@ std::int32_t point_Level(double x) {
   return (x > 0.0) ? static_cast<std::int32_t>(std::trunc(std::log10(x) * kF10)) : 0;
 }
 
-// The sum of the squared powers of one signal's sub-samples.
-double point_SignalSum(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
-                       double baseLevel, double rbw, std::uint32_t k) {
-  const double f = signal.frequency;
-  const double n = signal.nrOfChannels;
-  const double h = signal.bandwidth * n / 2.0;
-  const double q = h / 200.0;
-  // The point's frequency from the processing chain, so the simulated trace
-  // lies on the points it shows (the handed-over span only marks zero span).
-  double p = (IBB_GetPointFrequency(k) - rbw / 2.0 - f + h) / q;
-  const double u = ((IBB_GetPointFrequency(k + 1) + rbw / 2.0 - f + h) / q - p) / DRV_SIM_SUBSAMPLES;
-  const double c = f / kChannelScale;
-  const double e = 320.0 * h / kChannelScale;
-  double sum = 0.0;
-  for (std::uint32_t i = 0; i < DRV_SIM_SUBSAMPLES; ++i) {
-    double x = p;
-    if (scenario.mode == DRV_SIM_MODE_CHANNEL) {
-      // Positions inside the channel collapse onto its start; the rest
-      // moves down by the channel's width.
-      if ((c < x) && (x < c + e)) {
-        x = c;
-      } else if (x >= c + e) {
-        x = x - e;
-      }
-    }
-    x = std::fmin(std::fmax(x, 0.0), kMaxPosition);
-    const double shape = (kParabolaTop - (kShapeCentre - x) * (kShapeCentre - x)) * signal.amplitude /
-                         kShapeCentre;
-    const double ripple = std::cos(x * kRippleStep * n / 2.0);
-    double level = baseLevel + shape * scenario.shapeGain + x * scenario.positionSlope;
-    if (scenario.mode != DRV_SIM_MODE_LINEAR) level += shape * ripple;
-    double power = std::pow(10.0, level / kF10);
-    if (scenario.mode == DRV_SIM_MODE_LINEAR) power *= 1.0 + ripple;
-    sum += power * power;
-    p += u;
+// log10 of a resolution bandwidth, kept for the next point: a sweep asks
+// for the same value at every point.
+struct point_LogMemo {
+  double rbw;
+  double log;
+};
+point_LogMemo sSignalRbwLog{1.0, 0.0};
+point_LogMemo sNoiseRbwLog{1.0, 0.0};
+
+double point_Log10(point_LogMemo* pMemo, double rbw) {
+  if (rbw != pMemo->rbw) *pMemo = {rbw, std::log10(rbw)};
+  return pMemo->log;
+}
+
+// The pulse envelope over the point's time sub-samples t0 + j x dt: its
+// sum of squares, extremes and the value at the sample index.
+struct point_Envelope {
+  double squares;
+  double maximum;
+  double minimum;
+  double sample;
+};
+
+void point_Extremes(point_Envelope* pEnv, std::uint32_t j, double v, std::uint32_t sampleIndex) {
+  if ((j == 0) || (v > pEnv->maximum)) pEnv->maximum = v;
+  if ((j == 0) || (v < pEnv->minimum)) pEnv->minimum = v;
+  if (j == sampleIndex) pEnv->sample = v;
+}
+
+// Every sub-sample is evaluated exactly, as the envelope is defined.
+point_Envelope point_EnvelopeExact(double t0, double dt, std::uint32_t sampleIndex) {
+  point_Envelope env{0.0, 0.0, 0.0, 0.0};
+  for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
+    const double v = drv_SimPulseEnvelope(t0 + j * dt);
+    env.squares += v * v;
+    point_Extremes(&env, j, v, sampleIndex);
   }
-  return sum;
+  return env;
+}
+
+// The envelope is 1 on [e, duty) and 0 on [duty + e, 1) of each period,
+// and those stretches hold nearly all sub-samples. A phase estimated by one
+// multiplication decides them; sub-samples whose estimate lies on an edge
+// or within kPhaseMargin of a boundary (where the exact phase may round to
+// either side) are evaluated exactly.
+point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleIndex) {
+  // The estimate is good to about 1e-15 per period of phase, far inside the
+  // margin while the phase stays below kMaxPhase.
+  constexpr double kPhaseMargin = 1e-7;
+  constexpr double kMaxPhase = 1e7;
+  constexpr double kSubsamples = DRV_SIM_SUBSAMPLES;
+  const DRV_SIM_SCENARIO& scenario = drv_SimActiveScenario();
+  const double period = scenario.period;
+  if (!(period > 0.0)) return {kSubsamples, 1.0, 1.0, 1.0};
+  const double duty = scenario.dutyCycle;
+  const double e = duty * scenario.slope;
+  const double inverse = 1.0 / period;
+  const double firstPhase = t0 * inverse;
+  const double lastPhase = (t0 + (DRV_SIM_SUBSAMPLES - 1) * dt) * inverse;
+  if (!((firstPhase >= 0.0) && (lastPhase < kMaxPhase) && (dt >= 0.0))) {
+    return point_EnvelopeExact(t0, dt, sampleIndex);
+  }
+  // Phase stretches of certain value.
+  const double onFrom = e + kPhaseMargin;
+  const double onTo = duty - kPhaseMargin;
+  const double offFrom = duty + e + kPhaseMargin;
+  const double offTo = 1.0 - kPhaseMargin;
+  const auto whole = [](double phase) { return static_cast<double>(static_cast<std::int64_t>(phase)); };
+  // The phase grows along the point: ends in one stretch of one period
+  // hold every sub-sample in it.
+  if (whole(firstPhase) == whole(lastPhase)) {
+    const double uFirst = firstPhase - whole(firstPhase);
+    const double uLast = lastPhase - whole(lastPhase);
+    if ((uFirst > onFrom) && (uLast < onTo)) return {kSubsamples, 1.0, 1.0, 1.0};
+    if ((uFirst > offFrom) && (uLast < offTo)) return {0.0, 0.0, 0.0, 0.0};
+  }
+  point_Envelope env{0.0, 0.0, 0.0, 0.0};
+  std::uint32_t ones = 0;
+  for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
+    const double t = t0 + j * dt;
+    const double phase = t * inverse;
+    const double u = phase - whole(phase);
+    double v = 0.0;
+    if ((u > onFrom) && (u < onTo)) {
+      v = 1.0;
+      ++ones;
+    } else if ((u > offFrom) && (u < offTo)) {
+      v = 0.0;
+    } else {
+      v = drv_SimPulseEnvelope(t);
+      env.squares += v * v;
+    }
+    point_Extremes(&env, j, v, sampleIndex);
+  }
+  env.squares += ones;
+  return env;
 }
 
 }  // namespace
@@ -108,37 +162,42 @@ void drv_SimComputePoint(std::uint32_t k) {
   const bool wide = (scenario.simType == DRV_SIM_BANDPASS) || (scenario.simType == DRV_SIM_THROUGH);
   const double signalRbw = wide ? kWideRbw : settings.rbw;
   const std::int32_t correction = IBB_GetLevelCorrection();
-  const double baseLevel = scenario.signalBase - correction + (std::log10(signalRbw) - 6.0) * kF10;
+  const double baseLevel = scenario.signalBase - correction + (point_Log10(&sSignalRbwLog, signalRbw) - 6.0) * kF10;
   const std::uint32_t sampleIndex = DRV_SimRandom() % DRV_SIM_SUBSAMPLES;
 
+  // The point's frequency from the processing chain, so the simulated trace
+  // lies on the points it shows (the handed-over span only marks zero span).
+  const double pointHz = IBB_GetPointFrequency(k);
+  const double nextPointHz = IBB_GetPointFrequency(k + 1);
   double spectral = 0.0;
   for (const DRV_SIM_SCENARIO_CARRIER& signal : scenario.signal) {
-    spectral += point_SignalSum(scenario, signal, baseLevel, settings.rbw, k);
+    spectral += drv_SimSignalSum(scenario, signal, baseLevel, settings.rbw, pointHz, nextPointHz);
   }
   const double value = std::sqrt(spectral / DRV_SIM_SUBSAMPLES);
 
-  double squares = 0.0;
-  double maximum = 0.0;
-  double minimum = 0.0;
-  double sample = 0.0;
-  for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
-    const double v = drv_SimPulseEnvelope(t0 + j * dt) * value;
-    squares += v * v;
-    if ((j == 0) || (v > maximum)) maximum = v;
-    if ((j == 0) || (v < minimum)) minimum = v;
-    if (j == sampleIndex) sample = v;
-  }
-  const double rms = std::sqrt(squares / DRV_SIM_SUBSAMPLES);
+  // The envelope scales the spectral value; a product with the value keeps
+  // the order of its factors, so the extremes carry over exactly.
+  const point_Envelope env = point_EnvelopeFast(t0, dt, sampleIndex);
+  const double rms = std::sqrt(env.squares * value * value / DRV_SIM_SUBSAMPLES);
+  const double maximum = env.maximum * value;
+  const double minimum = env.minimum * value;
+  const double sample = env.sample * value;
 
   const double noiseLevel = scenario.noiseBase - correction +
-                            (std::log10(settings.rbw) - 6.0) * kF10 +
+                            (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10 +
                             drv_SimRandomLevel(scenario.noiseAmplitude);
   const double noise = std::pow(10.0, noiseLevel / kF10);
 
+  // The extremes and the sample are often one value: one logarithm for all.
+  const std::int32_t maximumLevel = point_Level(noise + maximum);
+  const std::int32_t minimumLevel = (minimum == maximum) ? maximumLevel : point_Level(noise + minimum);
+  const std::int32_t sampleLevel = (sample == maximum)   ? maximumLevel
+                                   : (sample == minimum) ? minimumLevel
+                                                         : point_Level(noise + sample);
   sSimRms[k] = point_Level(noise + rms) + drv_SimRandomLevel(scenario.signalNoise);
-  sSimMaximum[k] = point_Level(noise + maximum) + drv_SimRandomLevel(scenario.signalNoise);
-  sSimMinimum[k] = point_Level(noise + minimum) + drv_SimRandomLevel(scenario.signalNoise);
-  sSimSample[k] = point_Level(noise + sample) + drv_SimRandomLevel(scenario.signalNoise);
+  sSimMaximum[k] = maximumLevel + drv_SimRandomLevel(scenario.signalNoise);
+  sSimMinimum[k] = minimumLevel + drv_SimRandomLevel(scenario.signalNoise);
+  sSimSample[k] = sampleLevel + drv_SimRandomLevel(scenario.signalNoise);
   sSimCount[k] = static_cast<std::int32_t>(DRV_SIM_SUBSAMPLES);
 }
 
