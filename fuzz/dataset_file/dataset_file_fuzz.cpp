@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dob_marker.h"
-#include "dob_power.h"
-#include "dob_trace.h"
+#include "dob.h"
 #include "fuzz_target.h"
 #include "imc_dataset_file_local.h"
 #include "imc_setup.h"

@@ -11,10 +11,12 @@
 #include "cti.h"
 #include "fuzz_data_root.h"
 #include "fuzz_target.h"
+#include "hal_subs.h"
 #include "idb.h"
 #include "ios.h"
 #include "krn_testing.h"
 #include "sin.h"
+#include "sys_subs.h"
 
 namespace {
 

@@ -5,22 +5,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "fuzz_target.h"
 #include "rtf_reader.h"
 
 namespace {
 
-// Documents lay out their text with the application's fonts.
+int gArgc = 1;
+char gName[] = "fuzz_user_guide";
+char* gArgv[] = {gName, nullptr};
+
+// Documents lay out their text with the application's fonts. Made at the
+// first input, so it ends at exit before the statics Qt made for it.
 void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> application;
-  if (application) return;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "fuzz_user_guide";
-  static char* argv[] = {name, nullptr};
-  application = std::make_unique<QGuiApplication>(argc, argv);
+  static QGuiApplication application(gArgc, gArgv);
 }
 
 }  // namespace
