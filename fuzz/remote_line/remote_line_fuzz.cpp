@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr std::uint32_t kStepMs = 20;
+// Each millisecond of the instrument costs host time (it sweeps all the
+// while): wait in short steps and stop at the first one without an answer.
+constexpr std::uint32_t kStepMs = 2;
 constexpr std::uint32_t kMaxQuietWaitMs = 2000;
 
 uim_testing::UiHarness& Instrument() {
@@ -59,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
       DrainAnswers();
     }
   }
-  // Until a step passes without an answer after the input was read.
+  // Until a step passes without an answer.
   for (std::uint32_t waited = 0; waited < kMaxQuietWaitMs; waited += kStepMs) {
     instrument.Advance(kStepMs);
-    if (!DrainAnswers() && waited > 0) break;
+    if (!DrainAnswers()) break;
   }
   return 0;
 }
