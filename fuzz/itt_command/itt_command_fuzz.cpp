@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
   }();
   (void)initialised;
   kvx_fuzz::WriteRootFile("c/tmp/commands.txt", pData, size);
-  const std::string path = (kvx_fuzz::DataRoot() / "c" / "tmp" / "commands.txt").string();
-  if (ITT_OpenIncludeFile(path.c_str()) != 0) return 0;
+  // The script's name as a command line gives it, under the data root.
+  if (ITT_OpenIncludeFile("c:\\tmp\\commands.txt") != 0) return 0;
   std::array<char, ITT_LINE_SIZE> line{};
   while (ITT_IncludeDepth() > 0 && ITT_ReadLine(line.data()) == 0) {
     for (char* pToken = ITT_GetToken(line.data(), " ,\t"); pToken != nullptr;
