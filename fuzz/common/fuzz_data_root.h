@@ -1,0 +1,20 @@
+// fuzz_data_root.h - the one data root of a fuzzing process: made at first
+// use with the generated UI stores in its "FLASH" folder (the firmware's
+// start binds its fonts from them), removed at exit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kvx_fuzz {
+
+const std::filesystem::path& DataRoot();
+// Writes `size` bytes to `relative` under the data root, replacing it.
+void WriteRootFile(const std::filesystem::path& relative, const std::uint8_t* pData,
+                   std::size_t size);
+// The generated UI store `name` (as the build wrote it), for seeds.
+std::string ReadUiStore(const std::string& name);
+
+}  // namespace kvx_fuzz
