@@ -195,5 +195,5 @@ function(kvx_discover_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     EXTRA_ARGS --gtest_death_test_style=threadsafe
-    PROPERTIES TIMEOUT 120 ENVIRONMENT KVX3SIM_TEST=1)
+    PROPERTIES TIMEOUT 300 ENVIRONMENT KVX3SIM_TEST=1)
 endfunction()

@@ -56,7 +56,10 @@ void imc_InitPowerSensorZeroing() {
   sPowerSensorError = 0;
 }
 
+// A zeroing aborted in the same notification pass that started it still
+// finishes in the sensor; its late answer must not count as a result.
 void imc_PowerSensorZeroReady() {
+  if (sZeroingRunning == 0) return;
   imc_SetZeroingState(1);
   sZeroingRunning = 0;
   imc_Notify(IMC_REPORT_ACTION_READY);
