@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,25 @@ tcflag_t host_CharacterSize(std::uint8_t dataBits) {
 }
 
 }  // namespace
+
+HOST_WakeSignal::HOST_WakeSignal() : mFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+HOST_WakeSignal::~HOST_WakeSignal() {
+  if (mFd >= 0) ::close(mFd);
+}
+
+void HOST_WakeSignal::Raise() const {
+  if (mFd < 0) return;
+  const std::uint64_t one = 1;
+  // Non-blocking: a counter at its limit is raised already.
+  (void)!::write(mFd, &one, sizeof one);
+}
+
+void HOST_WakeSignal::Clear() const {
+  if (mFd < 0) return;
+  std::uint64_t count = 0;
+  (void)!::read(mFd, &count, sizeof count);
+}
 
 std::string HOST_SerialDevicePath(int port) {
   const bool first = (port == 1);
@@ -146,6 +166,23 @@ bool HOST_SerialPort::WaitInput(int milliseconds) const {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return false;
+}
+
+bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake) const {
+  // A hung-up device is ready at once: only the wake is waited for then,
+  // so that a caller's loop never spins.
+  const bool deviceUsable = mFd >= 0 && !HungUp();
+  std::array<pollfd, 2> fds{{{wake.Fd(), POLLIN, 0}, {deviceUsable ? mFd : -1, POLLIN, 0}}};
+  if (wake.Fd() < 0 && !deviceUsable) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return false;
+  }
+  if (::poll(fds.data(), fds.size(), milliseconds) <= 0) return false;
+  const bool woken = (fds[0].revents & POLLIN) != 0;
+  if (woken) wake.Clear();
+  const bool input = (fds[1].revents & POLLIN) != 0 &&
+                     (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  return woken || input;
 }
 
 std::size_t HOST_SerialPort::InputQueued() const {

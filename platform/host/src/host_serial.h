@@ -18,6 +18,28 @@
 // The device path of host port `port`: 1 for "COM1", any other for "COM2".
 std::string HOST_SerialDevicePath(int port);
 
+// A wake-up for a thread that waits on a port: another thread raises it
+// when it has queued work for the waiter (bytes to send). Raising never
+// blocks, so a firmware thread may raise it while it holds the processor;
+// raises before the wait are kept until a wait sees them.
+class HOST_WakeSignal {
+ public:
+  HOST_WakeSignal();
+  ~HOST_WakeSignal();
+  HOST_WakeSignal(const HOST_WakeSignal&) = delete;
+  HOST_WakeSignal& operator=(const HOST_WakeSignal&) = delete;
+
+  void Raise() const;
+  // The descriptor a wait polls (-1 when none could be made: then a wait
+  // sees no raise and runs its full time).
+  int Fd() const { return mFd; }
+  // Takes back every raise seen so far.
+  void Clear() const;
+
+ private:
+  int mFd = -1;
+};
+
 class HOST_SerialPort {
  public:
   // Line settings. The XON and XOFF characters are fixed by the caller's
@@ -65,6 +87,9 @@ class HOST_SerialPort {
   // Waits up to `milliseconds` for input; true when some is there. A hung-up
   // device sleeps the time instead, so that a caller's loop never spins.
   bool WaitInput(int milliseconds) const;
+  // As WaitInput, and also ends at once when `wake` is raised (taking the
+  // raise back); true when input is there or the wake came.
+  bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake) const;
 
   // Bytes waiting to be read, and bytes written but not yet sent (0 when
   // closed or unknown).

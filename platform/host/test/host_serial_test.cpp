@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,6 +158,50 @@ TEST(HostSerialPseudoTerminal, TheClientEndIsRawAndItsComingAndGoingIsSeen) {
   EXPECT_EQ(::read(client, bytes.data(), bytes.size()), 2);
   ::close(client);
   EXPECT_TRUE(port.HungUp());
+}
+
+// The pump waits on the device and on a wake the firmware raises when it
+// queues bytes to send. The waits below are 5 s: a missing wake shows as a
+// wait that runs its full time.
+TEST(HostSerialWake, ARaiseEndsAWaitForInputAtOnceAndIsTakenBack) {
+  HOST_SerialPort port;
+  std::string path;
+  ASSERT_TRUE(port.OpenPseudoTerminal(&path));
+  const int client = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(client, 0);
+  const HOST_WakeSignal wake;
+  ASSERT_GE(wake.Fd(), 0);
+  EXPECT_FALSE(port.WaitInputOrWake(20, wake));
+
+  const auto WaitMs = [&port, &wake] {
+    const auto started = std::chrono::steady_clock::now();
+    const bool came = port.WaitInputOrWake(5000, wake);
+    const auto spent = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(came);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
+  };
+  // Raised by another thread while (or just before) the pump waits.
+  std::thread raiser([&wake] { wake.Raise(); });
+  EXPECT_LT(WaitMs(), 4000);
+  raiser.join();
+  // The raise was taken back, also when several came before the wait.
+  EXPECT_FALSE(port.WaitInputOrWake(20, wake));
+  wake.Raise();
+  wake.Raise();
+  EXPECT_LT(WaitMs(), 4000);
+  EXPECT_FALSE(port.WaitInputOrWake(20, wake));
+
+  // Input still ends the wait.
+  ASSERT_EQ(::write(client, "x", 1), 1);
+  EXPECT_LT(WaitMs(), 4000);
+  ::close(client);
+
+  // With the peer gone the device is not waited on (it is ready at once),
+  // but a raise still ends the wait: the pump then drops what was queued.
+  ASSERT_TRUE(port.HungUp());
+  EXPECT_FALSE(port.WaitInputOrWake(20, wake));
+  wake.Raise();
+  EXPECT_LT(WaitMs(), 4000);
 }
 
 }  // namespace

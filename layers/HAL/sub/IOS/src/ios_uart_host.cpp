@@ -6,7 +6,8 @@
 // runs at that moment, so the rings need no further lock) and works the
 // device non-blocking. It is run either by a host thread of its own (the
 // real clock: the thread waits on the device and looks at the transmit ring
-// at least once a tick) or by the program that drives the virtual clock.
+// at least once a tick, and is woken when the firmware queues bytes to send)
+// or by the program that drives the virtual clock.
 // The device is shared with the thread, which waits on it without the
 // processor; it is swapped only while the processor is held.
 #include <array>
@@ -49,6 +50,11 @@ std::shared_ptr<HOST_SerialPort> sDevice;
 bool sHungUp = false;  // the device's peer was gone at the last pump step
 IOS_PUMP_MODE sPumpMode = IOS_PUMP_MODE::OWN_THREAD;
 
+// Raised by the firmware when it queues bytes for transmit, so that the pump
+// thread sends them at once instead of at the end of its wait. Made before
+// the thread and gone after it.
+const HOST_WakeSignal sTransmitWake;
+
 // The real clock's pump thread.
 class host_PumpThread {
  public:
@@ -78,7 +84,7 @@ class host_PumpThread {
       if (device == nullptr) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
       } else if (!result.moved) {
-        device->WaitInput(kTickMs);
+        device->WaitInputOrWake(kTickMs, sTransmitWake);
       }
     }
   }
@@ -161,6 +167,12 @@ void ios_ApplyHostSettings() {
   // Only the input: on a pseudo-terminal the output queue is the client's
   // unread input, and an answer sent just before a rate change would vanish.
   sDevice->PurgeInput();
+}
+
+void ios_HostTransmitQueued() {
+  // Only the own thread waits on the wake; the program that drives the
+  // virtual clock pumps when the firmware is parked.
+  if (sPumpMode == IOS_PUMP_MODE::OWN_THREAD) sTransmitWake.Raise();
 }
 
 std::uint32_t ios_HostOutputQueued() {

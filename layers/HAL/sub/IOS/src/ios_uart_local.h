@@ -52,3 +52,5 @@ bool ios_HostTakesBaudrate(std::uint32_t baudrate);
 void ios_ApplyHostSettings();
 // Bytes the device got but has not sent yet.
 std::uint32_t ios_HostOutputQueued();
+// Tells the pump that bytes wait in the transmit ring; never blocks.
+void ios_HostTransmitQueued();

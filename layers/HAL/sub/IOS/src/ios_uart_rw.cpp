@@ -81,12 +81,14 @@ void rw_WriteRing(IOS_HANDLE handle, const std::uint8_t* pData, std::uint16_t nr
       continue;
     }
     while (ucb.transmitBufferCount >= static_cast<std::int16_t>(ios_TRANSMIT_BUFFER_LENGTH)) {
+      if (handle == IOS_H_UART_0) ios_HostTransmitQueued();
       KRN_Sleep(1);
     }
     ios_InterruptLock lock;
     ios_RingPutTransmit(ucb, pData[i]);
     ios_StartTransmission(ucb);
   }
+  if (handle == IOS_H_UART_0 && nrBytes != 0) ios_HostTransmitQueued();
 }
 
 }  // namespace
