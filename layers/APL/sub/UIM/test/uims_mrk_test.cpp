@@ -12,6 +12,7 @@
 #include "ios_kbd.h"
 #include "uim_format.h"
 #include "uim_kinds_testing.h"
+#include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 #include "uims_mrk.h"
@@ -225,6 +226,36 @@ TEST(UimsMarker, FrequencyCountAndDemodulationExcludeEachOther) {
   EXPECT_EQ(pRow->rect.x1, 11);
   EXPECT_EQ(pRow->rect.x2, 11 + 27 - 1);  // the label's width and the margin
   EXPECT_EQ(pRow->rect.y1, 228);
+}
+
+// The delta box opens in the notification pass after its key. A remote
+// preset (DS) taken before that pass switches marker 1 off: the box then
+// must neither switch marker 2 on (it needs marker 1) nor stay open.
+TEST(UimsMarker, TheDeltaBoxDoesNotOpenWhenAPresetSwitchedMarker1OffMeanwhile) {
+  UiHarness ui;
+  ui.Press(KEY_MKR);
+  ASSERT_EQ(ui.CurrentSetup().EntryObject, 144);
+  ui.Call([] {
+    ASSERT_EQ(IMC_fcGetMarker1IsActive(), 1);
+    // F2 as the key hook hands it on, then the remote preset.
+    UIM_HandleObjectKey(UIR_ROOT_OBJECT, KEY_F2);
+    UIM_ApplySetup();
+    IMC_Preset();
+  });
+  ASSERT_TRUE(ui.Settle());
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, UIR_NULL_OBJECT);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButton, UIR_NULL_OBJECT);
+  EXPECT_FALSE(ui.Find("DELTA:").has_value());
+  ui.Call([] {
+    EXPECT_EQ(IMC_fcGetMarker1IsActive(), 0);
+    EXPECT_EQ(IMC_fcGetMarker2IsActive(), 0);
+  });
+  // With marker 1 on again, F2 opens the box as before.
+  ui.Press(KEY_F1);
+  ASSERT_EQ(ui.CurrentSetup().EntryObject, 144);
+  ui.Press(KEY_F2);
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, 145);
+  ui.Call([] { EXPECT_EQ(IMC_fcGetMarker2IsActive(), 1); });
 }
 
 TEST(UimsMarker, TheVolumeBoxClampsTypedValuesAndRefusesSignAndPoint) {

@@ -148,7 +148,15 @@ ISM_REPORT_SET UIM_EntryBox_Marker_GetNotfReq() {
 }
 
 // 145 marker 2: a delta to marker 1, in the distance mode an absolute offset.
+// The box opens in the notification pass after M2's key; a preset or a type
+// change taken before that pass may have left M2 grey (marker 1 off). Then
+// marker 2 stays off and the box closes again, as after a second M2 press.
 void UIM_EntryBox_Marker2_Open() {
+  if (!UIM_Button_Marker2_IsEnabled()) {
+    UIM_SetSelectedButton(UIR_NULL_OBJECT);
+    UIM_SetEntryObject(UIR_NULL_OBJECT);
+    return;
+  }
   if (IMC_fcGetMarker2IsActive()) return;
   IMC_msSetMarker2IsActive(1);
   IMC_msSetMarker2ToNextPeak();
