@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -317,6 +318,54 @@ TEST_F(ImcFiles, APowerSensorDatasetAndCablesAtBothVelocityEndsLoad) {
     // Written again, the power-sensor dataset keeps its empty trace field.
     IMC_Stop();
     EXPECT_EQ(ReadBytes(DsetFile()), bytes);
+  });
+}
+
+// Datasets the file check would refuse at the next start are never
+// stored: one of them would cost the whole file and every dataset in it.
+struct UnloadableCase {
+  const char* what;
+  void (*spoil)(IMC_DATASET& dataset);
+};
+
+void PutImageWord(std::uint8_t* pImage, std::size_t offset, std::int32_t value) {
+  std::memcpy(pImage + offset, &value, sizeof(value));
+}
+
+const UnloadableCase kUnloadable[] = {
+    {"no measurement, as its setup",
+     [](IMC_DATASET& d) { d.measurementType = d.setup.MeasurementType = MEASUREMENT_NON; }},
+    {"a type its setup does not have",
+     [](IMC_DATASET& d) { d.measurementType = MEASUREMENT_DTF; }},
+    {"a type above the last", [](IMC_DATASET& d) { d.measurementType = MEASUREMENT_MAX; }},
+    {"a power image where the marker belongs",
+     [](IMC_DATASET& d) { PutImageWord(d.dobData, 0, DOB_POWER); }},
+    {"a trace unit out of range",
+     [](IMC_DATASET& d) { PutImageWord(d.traceData, offsetof(DOB_TRACE_DATA_OBJECT, unit), 9); }},
+    {"a complete flag of 2", [](IMC_DATASET& d) { d.complete = 2; }},
+    {"a lock flag of 2", [](IMC_DATASET& d) { d.locked = 2; }},
+};
+
+TEST_F(ImcFiles, ADatasetTheFileCouldNotLoadIsRefusedAndTheOthersSurvive) {
+  Start([this] {
+    KnownContents();
+    const Contents before = Snapshot();
+    for (const UnloadableCase& c : kUnloadable) {
+      SCOPED_TRACE(c.what);
+      const IMC_DATASET_HANDLE fresh = imc_test::MakeDataset("NEW.001", 700);
+      EXPECT_TRUE(IMC_IsDatasetStorable(fresh));
+      c.spoil(*fresh);
+      EXPECT_FALSE(IMC_IsDatasetStorable(fresh));
+      EXPECT_EQ(IMC_StoreDataset(fresh), 1);
+      // Nor over a stored name.
+      const IMC_DATASET_HANDLE over = imc_test::MakeDataset("MEAS.001", 700);
+      c.spoil(*over);
+      EXPECT_EQ(IMC_StoreDataset(over), 1);
+      IMC_Stop();
+      Restart();
+      EXPECT_FALSE(std::filesystem::exists(Flash() / "dset.bin.bad"));
+      ExpectSame(Snapshot(), before);
+    }
   });
 }
 
