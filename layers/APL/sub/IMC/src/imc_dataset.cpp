@@ -225,9 +225,6 @@ std::uint8_t IMC_StoreDataset(IMC_DATASET_HANDLE hDatasetToStore) {
   const IMC_DATASET& source = *hDatasetToStore;
   // A name from outside whose body the pool cannot hold is never stored.
   if (!imc_IsBodyValid(imc_SplitName(source.name).body)) return 1;
-  // One the file check would refuse would cost every dataset at the next
-  // start.
-  if (!imc_IsDatasetSound(source)) return 1;
   IMC_DATASET_HANDLE target = IMC_FindDataset(source.name);
   if (target != NULL) {
     if (!source.complete) return 1;

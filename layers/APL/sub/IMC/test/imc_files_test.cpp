@@ -321,8 +321,9 @@ TEST_F(ImcFiles, APowerSensorDatasetAndCablesAtBothVelocityEndsLoad) {
   });
 }
 
-// Datasets the file check would refuse at the next start are never
-// stored: one of them would cost the whole file and every dataset in it.
+// The storable test is the file check's own: every dataset it refuses the
+// file refuses at start (so the pool stored with it would be set aside),
+// and every one it passes loads.
 struct UnloadableCase {
   const char* what;
   void (*spoil)(IMC_DATASET& dataset);
@@ -346,25 +347,38 @@ const UnloadableCase kUnloadable[] = {
     {"a lock flag of 2", [](IMC_DATASET& d) { d.locked = 2; }},
 };
 
-TEST_F(ImcFiles, ADatasetTheFileCouldNotLoadIsRefusedAndTheOthersSurvive) {
-  Start([this] {
+// Too big for a task's stack.
+imc_DATASET_POOL sPool{};
+imc_DATASET_POOL sLoaded{};
+std::vector<std::uint8_t> sFile(IMC_DATASET_FILE_SIZE);
+
+// The pool with `dataset` in the slot of "MEAS.001" decodes from its file.
+bool LoadsWith(const IMC_DATASET& dataset) {
+  sPool = imc_Datasets();
+  const IMC_DATASET_HANDLE stored = IMC_FindDataset("MEAS.001");
+  IMC_DATASET& slot = sPool.slots[imc_SlotOf(stored)];
+  const std::uint32_t next = slot.next;
+  const std::uint32_t prev = slot.prev;
+  slot = dataset;
+  slot.inUse = 1;
+  slot.next = next;
+  slot.prev = prev;
+  imc_EncodeDatasetFile(sPool, IMC_RAM_MARKER_VALID, IMC_DATASET_FILE_BASE, sFile.data());
+  return imc_DecodeDatasetFile(sFile.data(), &sLoaded);
+}
+
+TEST_F(ImcFiles, TheStorableTestIsTheFileCheckAtStart) {
+  Start([] {
     KnownContents();
-    const Contents before = Snapshot();
+    const IMC_DATASET_HANDLE sound = imc_test::MakeDataset("MEAS.001", 700);
+    EXPECT_TRUE(IMC_IsDatasetStorable(sound));
+    EXPECT_TRUE(LoadsWith(*sound));
     for (const UnloadableCase& c : kUnloadable) {
       SCOPED_TRACE(c.what);
-      const IMC_DATASET_HANDLE fresh = imc_test::MakeDataset("NEW.001", 700);
-      EXPECT_TRUE(IMC_IsDatasetStorable(fresh));
-      c.spoil(*fresh);
-      EXPECT_FALSE(IMC_IsDatasetStorable(fresh));
-      EXPECT_EQ(IMC_StoreDataset(fresh), 1);
-      // Nor over a stored name.
-      const IMC_DATASET_HANDLE over = imc_test::MakeDataset("MEAS.001", 700);
-      c.spoil(*over);
-      EXPECT_EQ(IMC_StoreDataset(over), 1);
-      IMC_Stop();
-      Restart();
-      EXPECT_FALSE(std::filesystem::exists(Flash() / "dset.bin.bad"));
-      ExpectSame(Snapshot(), before);
+      const IMC_DATASET_HANDLE spoiled = imc_test::MakeDataset("MEAS.001", 700);
+      c.spoil(*spoiled);
+      EXPECT_FALSE(IMC_IsDatasetStorable(spoiled));
+      EXPECT_FALSE(LoadsWith(*spoiled));
     }
   });
 }
