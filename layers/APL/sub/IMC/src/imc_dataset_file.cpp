@@ -365,8 +365,8 @@ std::array<std::uint8_t, IMC_DATASET_FILE_SIZE> sImage{};
 }  // namespace
 
 // Here, beside the file's layout table, because the file check and the
-// pool's store must agree: a dataset stored that the next start would
-// refuse costs the whole file.
+// check of a dataset from outside before it is stored must agree: one
+// stored that the next start would refuse costs the whole file.
 bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
   return dataset.complete <= 1 && dataset.locked <= 1 && imc_IsStoredNameSound(dataset.name) &&
          dataset.measurementType >= MEASUREMENT_SPA && dataset.measurementType <= MEASUREMENT_DTF &&
