@@ -274,6 +274,25 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"CL\r1005\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
 
+    def test_marker_steps_without_a_marker_are_not_executed(self):
+        # No measurement (wire code 0), and the power measurements, which
+        # have no marker object: the marker steps answer "2" and the
+        # instrument runs on.
+        for wire in [0, 3, 4, 5]:
+            nodes = b"#0" + kvx_remote.block(25, bytes([wire]))
+            self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
+            self.assertEqual(self.lines(b"CL\r1001\r", 2), [b"0\r", b"2\r"], wire)
+            self.assertEqual(self.lines(b"CL\r1002,1e6\r", 2), [b"0\r", b"2\r"], wire)
+            self.assertEqual(self.lines(b"CL\r1005\r", 2), [b"0\r", b"2\r"], wire)
+            self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+        # With the spectrum back, the peak is found again.
+        nodes = b"#0" + kvx_remote.block(25, bytes([1]))
+        self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
+        answer = self.lines(b"CL\r1001\r", 3)
+        self.assertEqual(answer[:2], [b"0\r", b"0\r"])
+        frequency, level = answer[2][:-1].split(b",")
+        float(frequency), float(level)
+
     def test_service_sub_commands(self):
         self.assertEqual(self.lines(b"EX\r1234\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE)

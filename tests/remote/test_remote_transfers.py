@@ -289,6 +289,40 @@ class Datasets(Transfers):
         self.assertEqual(self.list_datasets(), "0")
         self.assertEqual(self.lines(b"DD\r'RT.001'\r", 2), [b"0\r", b"2\r"])
 
+    def test_a_dataset_the_pool_file_could_not_load_is_refused(self):
+        header, nodes, objects = self.query_dataset(b"")
+        fields = header.split(b",")
+        kept = b'"KEEP.001",' + b",".join(fields[1:])
+        self.assertEqual(self.put_dataset(kept, nodes, objects), b"0\r")
+        listed = self.list_datasets()
+        # Type 0 keeps no objects; type 6 keeps those of the spectrum, but
+        # the setup sent is a spectrum's. Stored, either would cost every
+        # dataset at the next start.
+        for name, kind, sent in [(b'"NONE.001"', b"0", []), (b'"DTF.001"', b"6", objects)]:
+            refused = name + b"," + b",".join(fields[1:-1]) + b"," + kind
+            self.assertEqual(self.put_dataset(refused, nodes, sent), b"2\r", name)
+            self.assertEqual(self.status_word(), base.DATA_OUT_OF_RANGE)
+            self.assertEqual(self.list_datasets(), listed)
+        # The pool goes to its file at the end and comes back whole.
+        self.program.terminate()
+        code, err = self.program.wait()
+        self.assertEqual(code, 0, err)
+        flash = os.path.join(self.program.root.name, "FLASH")
+        with open(os.path.join(flash, "dset.bin"), "rb") as f:
+            stored = f.read()
+        self.client.close()
+        self.program.close()
+        self.program = base.kvx_remote.Headless(base.PROGRAM, *self.OPTIONS,
+                                                flash_files={"dset.bin": stored})
+        self.addCleanup(self.program.close)
+        self.client = base.kvx_remote.RemoteClient(self.program.read_remote_line())
+        self.addCleanup(self.client.close)
+        self.client.sync()
+        self.wait_for_status(base.IS_SWITCHED_ON)
+        self.assertEqual(self.list_datasets(), listed)
+        self.assertFalse(os.path.exists(
+            os.path.join(self.program.root.name, "FLASH", "dset.bin.bad")))
+
     def test_header_only_changes_the_lock_and_a_bad_date_is_refused(self):
         header, nodes, objects = self.query_dataset(b"")
         fields = header.split(b",")

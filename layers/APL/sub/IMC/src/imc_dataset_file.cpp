@@ -279,13 +279,6 @@ bool imc_IsLayoutSound(imc_Reader record) {
          record.Get<std::uint32_t>(kDobOffset) == layout.other;
 }
 
-bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
-  return dataset.complete <= 1 && dataset.locked <= 1 && imc_IsStoredNameSound(dataset.name) &&
-         dataset.measurementType >= MEASUREMENT_SPA && dataset.measurementType <= MEASUREMENT_DTF &&
-         dataset.measurementType == dataset.setup.MeasurementType &&
-         IMC_CheckSetup(&dataset.setup) && imc_AreImagesSound(dataset);
-}
-
 // An address of the file into a slot of the pool; false unless it lands
 // exactly on one.
 bool imc_Rebase(std::uint32_t address, std::uint32_t base, std::uint32_t* pSlot) {
@@ -370,6 +363,21 @@ imc_DATASET_POOL sDecoded{};
 std::array<std::uint8_t, IMC_DATASET_FILE_SIZE> sImage{};
 
 }  // namespace
+
+// Here, beside the file's layout table, because the file check and the
+// check of a dataset from outside before it is stored must agree: one
+// stored that the next start would refuse costs the whole file.
+bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
+  return dataset.complete <= 1 && dataset.locked <= 1 && imc_IsStoredNameSound(dataset.name) &&
+         dataset.measurementType >= MEASUREMENT_SPA && dataset.measurementType <= MEASUREMENT_DTF &&
+         dataset.measurementType == dataset.setup.MeasurementType &&
+         IMC_CheckSetup(&dataset.setup) && imc_AreImagesSound(dataset);
+}
+
+bool IMC_IsDatasetStorable(IMC_DATASET_HANDLE hDataset) {
+  IDB_ASSERT(hDataset != NULL);
+  return imc_IsDatasetSound(*hDataset);
+}
 
 void imc_EncodeDatasetFile(const imc_DATASET_POOL& pool, std::uint32_t marker, std::uint32_t base,
                            std::uint8_t* pImage) {

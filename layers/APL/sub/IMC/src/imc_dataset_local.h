@@ -40,6 +40,9 @@ bool imc_SameBody(const std::string& a, const std::string& b);
 std::int32_t imc_NextFreeNumber(const std::string& body, IMC_DATASET_HANDLE exclude);
 // "<body>.%03d" into the slot's name.
 void imc_WriteName(IMC_DATASET* pDataset, const std::string& body, std::int32_t number);
+// The dataset is one the file check loads: flags, name, measurement type
+// (the setup's own), setup and the images the type keeps.
+bool imc_IsDatasetSound(const IMC_DATASET& dataset);
 // Re-orders the list by seconds, newest first, keeping the order of equal
 // seconds.
 void imc_SortDatasets();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -317,6 +318,68 @@ TEST_F(ImcFiles, APowerSensorDatasetAndCablesAtBothVelocityEndsLoad) {
     // Written again, the power-sensor dataset keeps its empty trace field.
     IMC_Stop();
     EXPECT_EQ(ReadBytes(DsetFile()), bytes);
+  });
+}
+
+// The storable test is the file check's own: every dataset it refuses the
+// file refuses at start (so the pool stored with it would be set aside),
+// and every one it passes loads.
+struct UnloadableCase {
+  const char* what;
+  void (*spoil)(IMC_DATASET& dataset);
+};
+
+void PutImageWord(std::uint8_t* pImage, std::size_t offset, std::int32_t value) {
+  std::memcpy(pImage + offset, &value, sizeof(value));
+}
+
+const UnloadableCase kUnloadable[] = {
+    {"no measurement, as its setup",
+     [](IMC_DATASET& d) { d.measurementType = d.setup.MeasurementType = MEASUREMENT_NON; }},
+    {"a type its setup does not have",
+     [](IMC_DATASET& d) { d.measurementType = MEASUREMENT_DTF; }},
+    {"a type above the last", [](IMC_DATASET& d) { d.measurementType = MEASUREMENT_MAX; }},
+    {"a power image where the marker belongs",
+     [](IMC_DATASET& d) { PutImageWord(d.dobData, 0, DOB_POWER); }},
+    {"a trace unit out of range",
+     [](IMC_DATASET& d) { PutImageWord(d.traceData, offsetof(DOB_TRACE_DATA_OBJECT, unit), 9); }},
+    {"a complete flag of 2", [](IMC_DATASET& d) { d.complete = 2; }},
+    {"a lock flag of 2", [](IMC_DATASET& d) { d.locked = 2; }},
+};
+
+// Too big for a task's stack.
+imc_DATASET_POOL sPool{};
+imc_DATASET_POOL sLoaded{};
+std::vector<std::uint8_t> sFile(IMC_DATASET_FILE_SIZE);
+
+// The pool with `dataset` in the slot of "MEAS.001" decodes from its file.
+bool LoadsWith(const IMC_DATASET& dataset) {
+  sPool = imc_Datasets();
+  const IMC_DATASET_HANDLE stored = IMC_FindDataset("MEAS.001");
+  IMC_DATASET& slot = sPool.slots[imc_SlotOf(stored)];
+  const std::uint32_t next = slot.next;
+  const std::uint32_t prev = slot.prev;
+  slot = dataset;
+  slot.inUse = 1;
+  slot.next = next;
+  slot.prev = prev;
+  imc_EncodeDatasetFile(sPool, IMC_RAM_MARKER_VALID, IMC_DATASET_FILE_BASE, sFile.data());
+  return imc_DecodeDatasetFile(sFile.data(), &sLoaded);
+}
+
+TEST_F(ImcFiles, TheStorableTestIsTheFileCheckAtStart) {
+  Start([] {
+    KnownContents();
+    const IMC_DATASET_HANDLE sound = imc_test::MakeDataset("MEAS.001", 700);
+    EXPECT_TRUE(IMC_IsDatasetStorable(sound));
+    EXPECT_TRUE(LoadsWith(*sound));
+    for (const UnloadableCase& c : kUnloadable) {
+      SCOPED_TRACE(c.what);
+      const IMC_DATASET_HANDLE spoiled = imc_test::MakeDataset("MEAS.001", 700);
+      c.spoil(*spoiled);
+      EXPECT_FALSE(IMC_IsDatasetStorable(spoiled));
+      EXPECT_FALSE(LoadsWith(*spoiled));
+    }
   });
 }
 

@@ -66,13 +66,6 @@ double sic_ReadMarkerCounter() {
 
 void sic_SleepTicks(std::uint32_t ticks) { KRN_Sleep(ticks); }
 
-// The counter is the marker object's: the channel-power, TDMA and
-// power-sensor measurements (and none) have no marker object to read.
-bool sic_HasMarkerCounter() {
-  const std::int32_t type = IMC_GetActiveMeasurementType();
-  return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_DTF;
-}
-
 // The live trace's middle point reaches the minimum level.
 bool sic_ReferenceVisible() {
   const DOB_HANDLE hTrace = IMC_GetTraceDob();
@@ -83,6 +76,13 @@ bool sic_ReferenceVisible() {
 }
 
 }  // namespace
+
+// The channel-power, TDMA and power-sensor measurements (and none) have no
+// marker object.
+bool sic_HasLiveMarker() {
+  const std::int32_t type = IMC_GetActiveMeasurementType();
+  return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_DTF;
+}
 
 sic_FREQ_REF_RESULT sic_AdjustFrequencyReference(const sic_FREQ_REF_IO& io, double target,
                                                  std::uint32_t sweepTimeMs, std::uint16_t oldDac) {
@@ -124,7 +124,8 @@ void sic_ClFrequencyReference() {
   const double target = IMC_msGetCenterFreq();
   const auto sweepTimeMs = static_cast<std::uint32_t>(IMC_msGetSweepTime() * 1000.0);
   const std::uint16_t oldDac = DRV_GetDacValue(kReferenceDac);
-  if (!sic_HasMarkerCounter() || !sic_WaitForCompleteSweep() || !sic_ReferenceVisible()) {
+  // The counter is the marker object's.
+  if (!sic_HasLiveMarker() || !sic_WaitForCompleteSweep() || !sic_ReferenceVisible()) {
     SAC_HoldSweep();
     CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
     return;

@@ -38,8 +38,15 @@ void sic_ClTemperature() {
   CPL_WriteInt32(DRV_ConvertTemperature(reading), CPL_DEC_NUM, CPL_RMT);
 }
 
+// The marker steps need a measurement with a marker: with none, or one
+// without a marker object, they are not executed and the sweep is left
+// alone.
 void sic_ClMarkerPeak() {
   if (!sic_ReadLineEnd()) return;
+  if (!sic_HasLiveMarker()) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    return;
+  }
   CPL_WriteAcknowledge(CPL_ACK_OK);
   SAC_ContinueSweep();
   MBB_smrkSetMarkerFreq(MBB_smrkGetPeakFreq());
@@ -52,6 +59,10 @@ void sic_ClMarkerPeak() {
 void sic_ClDeltaMarker() {
   double offset = 0.0;
   if (!sic_ReadCommaFloat64(&offset, 0)) return;
+  if (!sic_HasLiveMarker()) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    return;
+  }
   CPL_WriteAcknowledge(CPL_ACK_OK);
   SAC_ContinueSweep();
   MBB_smrkSetDeltaFreq(MBB_smrkGetMarkerFreq() + offset);

@@ -182,6 +182,12 @@ bool sic_AnswerDataset(IMC_DATASET_HANDLE hSlot, const sic_HEADER& header, bool 
     CPL_WriteAcknowledge(IMC_UpdateDatasetLock(hSlot) == 0 ? CPL_ACK_OK : CPL_ACK_SYNTAX_ERR);
     return false;
   }
+  // A dataset the pool's file could not load again is refused: stored, it
+  // would cost every dataset at the next start.
+  if (!IMC_IsDatasetStorable(hSlot)) {
+    sic_RefuseValue();
+    return false;
+  }
   // A dataset of the same name is replaced and needs no free location,
   // unless it is locked: a client replaces a locked dataset only after it
   // unlocked it with a header-only PD, as the instrument's own save refuses

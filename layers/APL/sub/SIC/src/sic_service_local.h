@@ -53,6 +53,9 @@ bool sic_ReadCommaFloat64(double* pValue, std::uint16_t bits);
 // Waits up to 500 ticks (polling once per tick) for a complete sweep of the
 // live trace; true when it came.
 bool sic_WaitForCompleteSweep();
+// The measurement that runs has a marker object (the spectrum, tracking
+// generator and distance-to-fault measurements).
+bool sic_HasLiveMarker();
 // Temperatures in tenths of a degree as "-1.5" (no CR).
 void sic_WriteTemperature(std::int32_t tenths, CPL_SEPARATOR separator);
 
