@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, and any named as arguments
+# (scripts/fuzz.sh adds its compiler), when any is missing.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           zlib1g-dev libpng-dev qt6-base-dev fonts-dejavu-core xvfb
-          pngcheck ghostscript python3-serial xfonts-base pcf2bdf unifont)
+          pngcheck ghostscript python3-serial xfonts-base pcf2bdf unifont "$@")
 
 missing=()
 for p in "${packages[@]}"; do
