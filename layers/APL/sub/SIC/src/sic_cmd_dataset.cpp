@@ -220,12 +220,14 @@ void SIC_CplLD() {
   CPL_WriteSeparator(CPL_RMT);
 }
 
-// An empty name sends the current measurement; none runs: "2".
+// An empty name sends the current measurement (none runs: "2"), taken
+// with the sweep held; a stored dataset is sent while the sweep runs on.
 void SIC_CplQD() {
   if (!sic_BeginCommand(SIC_CMD_QD)) return;
   std::array<char, kNameCapacity> name{};
   if (!sic_ReadNameLine(name.data(), kNameCapacity)) return;
   if (name[0] == '\0') {
+    sic_HoldSweep();
     const IMC_DATASET_HANDLE hSlot = IMC_CreateMeasurementDataset(IMC_DATASET_REMOTE);
     if (hSlot == nullptr) {
       CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);

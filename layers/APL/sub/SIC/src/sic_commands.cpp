@@ -22,61 +22,69 @@ constexpr std::uint8_t kOn = SIC_PERM_ON;
 // Selected by the initial and the off state: no command has it.
 constexpr std::uint8_t kNoCommand = 0x80;
 
+// Whether a command runs with the sweep held. kRunsOn: the handler only
+// reads state that the sweep task does not write (identity, status, clock,
+// setup, stored datasets and cable models) and changes nothing, so the
+// sweep need not stop for it; it still holds "ISM_Sema". QD holds the sweep
+// itself when it sends the live measurement.
+enum sic_SWEEP : std::uint8_t { kHeld, kRunsOn };
+
 struct sic_ROW {
   CPL_COMM_DEF_ENTRY entry;
   std::uint8_t permission;
+  sic_SWEEP sweep;
 };
 
 // In the order of the command indexes 1..48.
 constexpr std::array<sic_ROW, SIC_NR_OF_COMMANDS> kRows = {{
-    {{sic_Header("GW"), SIC_CplGW}, kAll},
-    {{sic_Header("FS"), SIC_CplFS}, kAll},
-    {{sic_Header("CI"), SIC_CplCI}, kService},
-    {{sic_Header("CL"), SIC_CplCL}, kService},
-    {{sic_Header("CM"), SIC_CplCM}, kOnService},
-    {{sic_Header("CV"), SIC_CplCV}, kAll},
-    {{sic_Header("DD"), SIC_CplDD}, kOnService},
-    {{sic_Header("DK"), SIC_CplDK}, kOnService},
-    {{sic_Header("DS"), SIC_CplDS}, kOnService},
-    {{sic_Header("EM"), SIC_CplEM}, kOnService},
-    {{sic_Header("EO"), SIC_CplEO}, kService},
-    {{sic_Header("EX"), SIC_CplEX}, kAll},
-    {{sic_Header("FM"), SIC_CplFM}, kService},
-    {{sic_Header("GD"), SIC_CplGD}, kAll},
-    {{sic_Header("GL"), SIC_CplGL}, kOn},
-    {{sic_Header("GR"), SIC_CplGR}, kOn},
-    {{sic_Header("ID"), SIC_CplID}, kAll},
-    {{sic_Header("IS"), SIC_CplIS}, kAll},
-    {{sic_Header("LD"), SIC_CplLD}, kOnService},
-    {{sic_Header("LK"), SIC_CplLK}, kOnService},
-    {{sic_Header("PC"), SIC_CplPC}, kOnService},
-    {{sic_Header("PD"), SIC_CplPD}, kOnService},
-    {{sic_Header("PK"), SIC_CplPK}, kOnService},
-    {{sic_Header("PS"), SIC_CplPS}, kOnService},
-    {{sic_Header("QC"), SIC_CplQC}, kService},
-    {{sic_Header("QD"), SIC_CplQD}, kOnService},
-    {{sic_Header("QI"), SIC_CplQI}, kOnService},
-    {{sic_Header("QK"), SIC_CplQK}, kOnService},
-    {{sic_Header("QM"), SIC_CplQM}, kOnService},
-    {{sic_Header("QP"), SIC_CplQP}, kOnService},
-    {{sic_Header("QS"), SIC_CplQS}, kOnService},
-    {{sic_Header("QW"), SIC_CplQW}, kOnService},
-    {{sic_Header("RB"), SIC_CplRB}, kService},
-    {{sic_Header("RD"), SIC_CplRD}, kOnService},
-    {{sic_Header("RE"), SIC_CplRE}, kAll},
-    {{sic_Header("RL"), SIC_CplRL}, kService},
-    {{sic_Header("RI"), SIC_CplRI}, kAll},
-    {{sic_Header("RT"), SIC_CplRT}, kOnService},
-    {{sic_Header("RW"), SIC_CplRW}, kService},
-    {{sic_Header("SO"), SIC_CplSO}, kAll},
-    {{sic_Header("ST"), SIC_CplST}, kAll},
-    {{sic_Header("VE"), SIC_CplVE}, kService},
-    {{sic_Header("WB"), SIC_CplWB}, kService},
-    {{sic_Header("WC"), SIC_CplWC}, kService},
-    {{sic_Header("WD"), SIC_CplWD}, kOnService},
-    {{sic_Header("WL"), SIC_CplWL}, kService},
-    {{sic_Header("WT"), SIC_CplWT}, kOnService},
-    {{sic_Header("WW"), SIC_CplWW}, kService},
+    {{sic_Header("GW"), SIC_CplGW}, kAll, kHeld},
+    {{sic_Header("FS"), SIC_CplFS}, kAll, kHeld},
+    {{sic_Header("CI"), SIC_CplCI}, kService, kHeld},
+    {{sic_Header("CL"), SIC_CplCL}, kService, kHeld},
+    {{sic_Header("CM"), SIC_CplCM}, kOnService, kHeld},
+    {{sic_Header("CV"), SIC_CplCV}, kAll, kRunsOn},
+    {{sic_Header("DD"), SIC_CplDD}, kOnService, kHeld},
+    {{sic_Header("DK"), SIC_CplDK}, kOnService, kHeld},
+    {{sic_Header("DS"), SIC_CplDS}, kOnService, kHeld},
+    {{sic_Header("EM"), SIC_CplEM}, kOnService, kHeld},
+    {{sic_Header("EO"), SIC_CplEO}, kService, kHeld},
+    {{sic_Header("EX"), SIC_CplEX}, kAll, kHeld},
+    {{sic_Header("FM"), SIC_CplFM}, kService, kHeld},
+    {{sic_Header("GD"), SIC_CplGD}, kAll, kHeld},
+    {{sic_Header("GL"), SIC_CplGL}, kOn, kHeld},
+    {{sic_Header("GR"), SIC_CplGR}, kOn, kHeld},
+    {{sic_Header("ID"), SIC_CplID}, kAll, kRunsOn},
+    {{sic_Header("IS"), SIC_CplIS}, kAll, kRunsOn},
+    {{sic_Header("LD"), SIC_CplLD}, kOnService, kRunsOn},
+    {{sic_Header("LK"), SIC_CplLK}, kOnService, kRunsOn},
+    {{sic_Header("PC"), SIC_CplPC}, kOnService, kHeld},
+    {{sic_Header("PD"), SIC_CplPD}, kOnService, kHeld},
+    {{sic_Header("PK"), SIC_CplPK}, kOnService, kHeld},
+    {{sic_Header("PS"), SIC_CplPS}, kOnService, kHeld},
+    {{sic_Header("QC"), SIC_CplQC}, kService, kRunsOn},
+    {{sic_Header("QD"), SIC_CplQD}, kOnService, kRunsOn},
+    {{sic_Header("QI"), SIC_CplQI}, kOnService, kRunsOn},
+    {{sic_Header("QK"), SIC_CplQK}, kOnService, kRunsOn},
+    {{sic_Header("QM"), SIC_CplQM}, kOnService, kHeld},
+    {{sic_Header("QP"), SIC_CplQP}, kOnService, kHeld},
+    {{sic_Header("QS"), SIC_CplQS}, kOnService, kRunsOn},
+    {{sic_Header("QW"), SIC_CplQW}, kOnService, kHeld},
+    {{sic_Header("RB"), SIC_CplRB}, kService, kRunsOn},
+    {{sic_Header("RD"), SIC_CplRD}, kOnService, kRunsOn},
+    {{sic_Header("RE"), SIC_CplRE}, kAll, kRunsOn},
+    {{sic_Header("RL"), SIC_CplRL}, kService, kRunsOn},
+    {{sic_Header("RI"), SIC_CplRI}, kAll, kHeld},
+    {{sic_Header("RT"), SIC_CplRT}, kOnService, kRunsOn},
+    {{sic_Header("RW"), SIC_CplRW}, kService, kRunsOn},
+    {{sic_Header("SO"), SIC_CplSO}, kAll, kHeld},
+    {{sic_Header("ST"), SIC_CplST}, kAll, kRunsOn},
+    {{sic_Header("VE"), SIC_CplVE}, kService, kRunsOn},
+    {{sic_Header("WB"), SIC_CplWB}, kService, kHeld},
+    {{sic_Header("WC"), SIC_CplWC}, kService, kHeld},
+    {{sic_Header("WD"), SIC_CplWD}, kOnService, kHeld},
+    {{sic_Header("WL"), SIC_CplWL}, kService, kHeld},
+    {{sic_Header("WT"), SIC_CplWT}, kOnService, kHeld},
+    {{sic_Header("WW"), SIC_CplWW}, kService, kHeld},
 }};
 
 constexpr std::array<CPL_COMM_DEF_ENTRY, SIC_NR_OF_COMMANDS + 1> sic_MakeTable() {
@@ -96,10 +104,22 @@ constexpr std::array<std::uint8_t, SIC_NR_OF_COMMANDS> sic_MakePermissions() {
 
 constexpr std::array<std::uint8_t, SIC_NR_OF_COMMANDS> sic_CommandPermission = sic_MakePermissions();
 
+// Set while the current command holds the sweep: the post-command hook
+// continues it.
+bool sSweepHeld = false;
+
 // Set once a separator read of the current command took the line's CR: a
 // refusal then has nothing left to flush (a flush would take the client's
 // next line).
 bool sLineEnded = false;
+
+// A header of no row (a table linked for tests) holds the sweep.
+bool sic_HoldsSweep(std::uint16_t header) {
+  for (const sic_ROW& row : kRows) {
+    if (row.entry.header == header) return row.sweep == kHeld;
+  }
+  return true;
+}
 
 std::uint8_t sic_StateBit() {
   switch (APL_GetState()) {
@@ -120,15 +140,24 @@ bool sic_IsCommandAllowed(std::uint8_t cplCommand) {
   return (sic_CommandPermission[cplCommand - 1] & sic_StateBit()) != 0;
 }
 
-void sic_PreCommand() {
+void sic_PreCommand(std::uint16_t header) {
   ISM_ObtainSemaphore();
   ISC_RestartAutoPowerOff();
-  SAC_HoldSweep();
+  if (sic_HoldsSweep(header)) sic_HoldSweep();
 }
 
-void sic_PostCommand() {
-  SAC_ContinueSweep();
+void sic_PostCommand(std::uint16_t) {
+  if (sSweepHeld) {
+    sSweepHeld = false;
+    SAC_ContinueSweep();
+  }
   ISM_ReleaseSemaphore();
+}
+
+void sic_HoldSweep() {
+  if (sSweepHeld) return;
+  SAC_HoldSweep();
+  sSweepHeld = true;
 }
 
 bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand) {

@@ -43,9 +43,13 @@ bool sic_IsCommandAllowed(std::uint8_t cplCommand);
 // The consumer task group "SIC_CTG" of the result queries.
 std::uint8_t sic_GetConsumerTaskGroup();
 
-// The hooks around every command.
-void sic_PreCommand();
-void sic_PostCommand();
+// The hooks around every command: "ISM_Sema" is held for every command,
+// the sweep for every command that may change or read the measurement.
+void sic_PreCommand(std::uint16_t header);
+void sic_PostCommand(std::uint16_t header);
+// Holds the sweep for the rest of the current command (once); the
+// post-command hook continues it.
+void sic_HoldSweep();
 
 // The common start of a handler: clears the status word, tests the
 // permission; refused: flushes the line and answers "1" (false); allowed:

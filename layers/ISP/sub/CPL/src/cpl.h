@@ -179,7 +179,9 @@ bool IsValidMnemonic(const char* pText);
 // Command tables and the command loop.
 
 using CPL_COMMAND_HANDLER = void (*)();
-using CPL_HOOK = void (*)();
+// A hook gets the header of the command that runs, so that the
+// application can treat commands differently.
+using CPL_HOOK = void (*)(std::uint16_t header);
 
 // One row: header (first letter in the low byte, second in the high byte,
 // upper case) and handler. A table ends with a row of header 0xFFFF.
@@ -199,7 +201,8 @@ void CPL_SelectCommDefTable(std::uint8_t hCommDefTbl);
 // CPL_ERR_ILLEGAL_COMMAND.
 CPL_COMMAND_HANDLER CPL_QueryClient(std::uint16_t header);
 
-// The hooks run before and after every command's handler; null for none.
+// The hooks run before and after every command's handler, each with the
+// command's header; null for none.
 void CPL_SetPreCommandFunction(CPL_HOOK hook);
 void CPL_SetPostCommandFunction(CPL_HOOK hook);
 

@@ -117,9 +117,9 @@ void CPL_MainTask(std::uint32_t, std::uint32_t) {
       } else if (header == CPL_HEADER_EMPTY) {
         CPL_HandleEmptyCommand();
       } else if (const CPL_COMMAND_HANDLER handler = CPL_QueryClient(header); handler != nullptr) {
-        if (cpl_PreCommandFunction != nullptr) cpl_PreCommandFunction();
+        if (cpl_PreCommandFunction != nullptr) cpl_PreCommandFunction(header);
         handler();
-        if (cpl_PostCommandFunction != nullptr) cpl_PostCommandFunction();
+        if (cpl_PostCommandFunction != nullptr) cpl_PostCommandFunction(header);
       } else {
         cpl_Refuse();
       }

@@ -15,8 +15,11 @@ using cpl_test::Sent;
 
 std::vector<std::string> gEvents;
 
-void Pre() { gEvents.push_back("pre"); }
-void Post() { gEvents.push_back("post"); }
+std::string HeaderText(std::uint16_t header) {
+  return {static_cast<char>(header & 0xFF), static_cast<char>(header >> 8)};
+}
+void Pre(std::uint16_t header) { gEvents.push_back("pre " + HeaderText(header)); }
+void Post(std::uint16_t header) { gEvents.push_back("post " + HeaderText(header)); }
 void Handler() {
   gEvents.push_back("AB");
   CPL_WriteAcknowledge(CPL_ACK_OK);
@@ -98,7 +101,7 @@ TEST_F(CplLoop, WithoutATableEveryHeaderIsUnknown) {
   EXPECT_EQ(Exchange("\r"), "0\r");  // the loop goes on
 }
 
-TEST_F(CplLoop, TheHooksRunAroundTheHandler) {
+TEST_F(CplLoop, TheHooksRunAroundTheHandlerWithItsHeader) {
   {
     KRN_OutsideSection hold;
     CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
@@ -107,7 +110,7 @@ TEST_F(CplLoop, TheHooksRunAroundTheHandler) {
   }
   EXPECT_EQ(Exchange("ab\r"), "0\r");
   mKernel->RunFor(100);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"pre", "AB", "post"}));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"pre AB", "AB", "post AB"}));
 }
 
 TEST(CplTables, MisuseIsAnAssertion) {
