@@ -74,15 +74,25 @@ class Headless {
     const std::string path = line.substr(prefix.size(), line.size() - prefix.size() - 1);
     mFd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
   }
-  ~Headless() {
-    if (mFd >= 0) ::close(mFd);
-    if (mPid > 0) {
-      ::kill(mPid, SIGTERM);
-      int status = 0;
-      ::waitpid(mPid, &status, 0);
-    }
-  }
+  ~Headless() { Finish(); }
+  Headless(const Headless&) = delete;
+  Headless& operator=(const Headless&) = delete;
+
   bool Ok() const { return mFd >= 0; }
+
+  // Ends the program as a user does (SIGTERM) and gives its exit code, -1
+  // when it did not start or ended by a signal.
+  int Finish() {
+    if (mFd >= 0) ::close(mFd);
+    mFd = -1;
+    if (mPid <= 0) return -1;
+    ::kill(mPid, SIGTERM);
+    int status = 0;
+    const pid_t waited = ::waitpid(mPid, &status, 0);
+    mPid = -1;
+    if (waited < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
 
   // One empty command; false when no answer came within `boundMs`.
   bool RoundTrip(int boundMs = 30000) {
@@ -137,10 +147,32 @@ class Headless {
   int mFd = -1;
 };
 
+// Set once a case failed: the benchmark program then fails too, so that a
+// script running it notices.
+bool sCaseFailed = false;
+
+// A case that failed: `what` and how the program ended.
+void Fail(benchmark::State& state, Headless& program, const std::string& what) {
+  sCaseFailed = true;
+  const int code = program.Finish();
+  const std::string message = what + " (the program ended with exit code " +
+                              std::to_string(code) + ")";
+  state.SkipWithError(message.c_str());
+}
+
+// The figures of a run count only when the program ended cleanly: an exit
+// code other than 0 (an assertion's exit, a crash) fails the case.
+void FinishProgram(benchmark::State& state, Headless& program) {
+  const int code = program.Finish();
+  if (code == 0) return;
+  sCaseFailed = true;
+  state.SkipWithError(("the program ended with exit code " + std::to_string(code)).c_str());
+}
+
 void RoundTrips(benchmark::State& state, bool virtualClock) {
   Headless program(virtualClock);
   if (!program.Ok()) {
-    state.SkipWithError("the program did not open its remote line");
+    Fail(state, program, "the program did not open its remote line");
     return;
   }
   // Input sent while the firmware's port starts is discarded: try until
@@ -149,12 +181,13 @@ void RoundTrips(benchmark::State& state, bool virtualClock) {
   }
   for (auto _ : state) {
     if (!program.RoundTrip()) {
-      state.SkipWithError("no answer");
+      Fail(state, program, "no answer");
       return;
     }
   }
   state.counters["round_trips_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  FinishProgram(state, program);
 }
 
 void BM_EmptyCommandVirtualClock(benchmark::State& state) { RoundTrips(state, true); }
@@ -162,7 +195,7 @@ void BM_EmptyCommandVirtualClock(benchmark::State& state) { RoundTrips(state, tr
 void BM_SetupQueryWhileSweeping(benchmark::State& state) {
   Headless program(false, true);
   if (!program.Ok()) {
-    state.SkipWithError("the program did not open its remote line");
+    Fail(state, program, "the program did not open its remote line");
     return;
   }
   for (int i = 0; i < 20 && !program.RoundTrip(2000); ++i) {
@@ -173,7 +206,7 @@ void BM_SetupQueryWhileSweeping(benchmark::State& state) {
   for (auto _ : state) {
     const auto sent = std::chrono::steady_clock::now();
     if (!program.QuerySetup()) {
-      state.SkipWithError("no setup");
+      Fail(state, program, "no setup");
       return;
     }
     latencies.push_back(
@@ -184,6 +217,7 @@ void BM_SetupQueryWhileSweeping(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["median_ms"] = latencies[latencies.size() / 2];
   state.counters["max_ms"] = latencies.back();
+  FinishProgram(state, program);
 }
 void BM_EmptyCommandRealClock(benchmark::State& state) { RoundTrips(state, false); }
 
@@ -193,4 +227,10 @@ BENCHMARK(BM_EmptyCommandVirtualClock)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EmptyCommandRealClock)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_SetupQueryWhileSweeping)->UseRealTime()->Iterations(60);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return sCaseFailed ? 1 : 0;
+}
