@@ -147,6 +147,41 @@ class ResultQueries(Transfers):
         self.assertEqual(self.lines(b"QW\r'A'\r", 2), [b"0\r", b"2\r"])
 
 
+class WhileSweeping(Transfers):
+    def start_clock(self):
+        # WT sets the milliseconds to 0 too: the clock reads 12,0,s for the
+        # s-th second of firmware time after it.
+        self.assertEqual(self.lines(b"WT\r12,0,0\r", 2), [b"0\r", b"0\r"])
+
+    def clock(self):
+        """Whole seconds of the firmware's clock since `start_clock`."""
+        hour, minute, second = map(int, self.ask(b"RT").decode().split(","))
+        return (hour - 12) * 3600 + minute * 60 + second
+
+    def pass_ticks(self, count):
+        """Empty commands (no handler, no hook): each lets the sweep run on
+        for about a tick of the command loop."""
+        for _ in range(count):
+            self.assertEqual(self.lines(b"\r", 1), [b"0\r"])
+
+    def test_the_setup_is_answered_within_a_fraction_of_a_long_sweep(self):
+        _, nodes = self.query_setup()
+        # Sweep time 5 s, set by hand.
+        slow = nodes[13][:2] + b"\x00" + struct.pack(">d", 5.0)
+        self.assertEqual(self.put_setup({13: slow}), b"0\r")
+        # QS changes nothing and waits for no hold of the sweep, only for
+        # the command task's ticks (some 40 ms). Three of them, each after
+        # ten empty commands that bring the sweep past a restart's settling
+        # to where its trace comes point by point, and the RT after them
+        # take less than 2 s of firmware time; a hold of the sweep there
+        # costs some 0.75 s per query.
+        self.start_clock()
+        for _ in range(3):
+            self.pass_ticks(10)
+            self.query_setup()
+        self.assertLessEqual(self.clock(), 1)
+
+
 class SetupAndScreen(Transfers):
     def test_setup_round_trip_and_a_refused_node(self):
         raw, nodes = self.query_setup()
