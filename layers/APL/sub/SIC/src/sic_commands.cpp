@@ -23,10 +23,11 @@ constexpr std::uint8_t kOn = SIC_PERM_ON;
 constexpr std::uint8_t kNoCommand = 0x80;
 
 // Whether a command runs with the sweep held. kRunsOn: the handler only
-// reads state that the sweep task does not write (identity, status, clock,
-// setup, stored datasets and cable models) and changes nothing, so the
-// sweep need not stop for it; it still holds "ISM_Sema". QD holds the sweep
-// itself when it sends the live measurement.
+// reads state that the sweep task does not write (identity, status words,
+// clock, setup, items, calibration records, the memory window, stored
+// datasets and cable models) and changes nothing, so the sweep need not
+// stop for it; it still holds "ISM_Sema". QD holds the sweep itself when
+// it sends the live measurement.
 enum sic_SWEEP : std::uint8_t { kHeld, kRunsOn };
 
 struct sic_ROW {
