@@ -62,6 +62,12 @@ measure() {
     if [ -n "$pid" ] && { [ -z "$remote" ] || grep -q "remote: " "$log"; }; then break; fi
     sleep 0.1
   done
+  # The firmware runs once the kernel's tick thread is there (a loaded
+  # machine can take a few seconds to get that far).
+  for _ in $(seq 1 300); do
+    grep -qx "krn:tick" /proc/"$pid"/task/*/comm 2>/dev/null && break
+    sleep 0.1
+  done
   sleep 3
   if [ "$mode" = preset ]; then
     pty=$(sed -n 's/^remote: //p' "$log" | head -1)
