@@ -76,11 +76,16 @@ void FirmwareHost::SetFrameRequestWake(std::function<void()> wake) {
   if (!mStarted) fwhost::SetFrameRequestWake(std::move(wake));
 }
 
-bool FirmwareHost::UpdateFrame(std::uint8_t* pImage, LcdClut& clut) {
-  if (mShutDown) return false;
-  const bool composed = fwhost::ComposeFrame(mFrame, clut);
-  if (composed) std::copy(mFrame.begin(), mFrame.end(), pImage);
-  return composed;
+FrameUpdate FirmwareHost::UpdateFrame(std::uint8_t* pImage, LcdClut& clut) {
+  if (mShutDown) return FrameUpdate::kNone;
+  if (!fwhost::ComposeFrame(mFrame, clut)) return FrameUpdate::kNone;
+  // Only this thread takes frames, so the count cannot move meanwhile.
+  const std::uint32_t content = SIM_GetLcdContentCount();
+  if (pImage == mpCopiedTo && content == mCopiedContent) return FrameUpdate::kSame;
+  std::copy(mFrame.begin(), mFrame.end(), pImage);
+  mCopiedContent = content;
+  mpCopiedTo = pImage;
+  return FrameUpdate::kNew;
 }
 
 int FirmwareHost::WriteCapture(const std::string& dosPath) {

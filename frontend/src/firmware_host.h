@@ -45,7 +45,7 @@ class FirmwareHost : public FirmwarePort {
   std::int32_t ActiveSignal(DRV_SIM_SIGNAL* pSignal) override;
   void SetCableModelAntenna() override;
   void SetFrameRequestWake(std::function<void()> wake) override;
-  bool UpdateFrame(std::uint8_t* pImage, LcdClut& clut) override;
+  FrameUpdate UpdateFrame(std::uint8_t* pImage, LcdClut& clut) override;
   int WriteCapture(const std::string& dosPath) override;
   void SetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL& signal,
                      std::uint32_t automatic) override;
@@ -67,6 +67,10 @@ class FirmwareHost : public FirmwarePort {
   // display driver reads the screen back from it), so the image lives here,
   // as long as the kernel.
   fwhost::Frame mFrame{};
+  // The content last copied into the window's image (SIM_GetLcdContentCount)
+  // and that image: a frame of the same content is not copied again.
+  std::uint32_t mCopiedContent = 0;
+  const std::uint8_t* mpCopiedTo = nullptr;
 };
 
 }  // namespace fe

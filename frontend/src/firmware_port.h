@@ -17,6 +17,13 @@
 
 namespace fe {
 
+// What a frame update did with the window's image.
+enum class FrameUpdate : std::uint8_t {
+  kNone,  // no frame taken: the firmware did not ask for one
+  kSame,  // a frame taken that the image shows already
+  kNew,   // a frame taken and written into the image
+};
+
 class FirmwarePort {
  public:
   virtual ~FirmwarePort() = default;
@@ -46,9 +53,9 @@ class FirmwarePort {
   virtual void SetFrameRequestWake(std::function<void()> wake) { (void)wake; }
 
   // Copies the controller's colour table into `clut` and, when the firmware
-  // asked for a frame, composes it into `pImage` (76,800 bytes) and returns
-  // true.
-  virtual bool UpdateFrame(std::uint8_t* pImage, LcdClut& clut) = 0;
+  // asked for a frame, takes it: kNew when it was written into `pImage`
+  // (76,800 bytes), kSame when `pImage` holds that content already.
+  virtual FrameUpdate UpdateFrame(std::uint8_t* pImage, LcdClut& clut) = 0;
 
   // Writes the last composed frame as a BMP file to a DOS path; 0 done.
   virtual int WriteCapture(const std::string& dosPath) = 0;

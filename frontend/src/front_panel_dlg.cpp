@@ -203,14 +203,20 @@ void CFrontPanelDlg::UpdateInfoPane() {
 
 void CFrontPanelDlg::RefreshLcd() {
   LcdClut clut{};
-  if (mPort.UpdateFrame(mLcd.FrameBuffer(), clut)) {
+  const FrameUpdate frame = mPort.UpdateFrame(mLcd.FrameBuffer(), clut);
+  if (frame != FrameUpdate::kNone) {
     ++mFramesShown;
     mSinceFrame.start();
   }
-  mLcd.SetColours(clut);
-  // The converted image is copied every tick, whether or not a new frame
-  // was composed.
-  if (mLcd.Convert()) update(LcdRect(mDef));
+  const bool coloursChanged = mLcd.SetColours(clut);
+  // Only a new image or new colours are converted and repainted: the window
+  // system keeps showing the last copy, so a tick or a frame that changes
+  // nothing costs no conversion and no paint.
+  if (frame == FrameUpdate::kNew || coloursChanged) mLcdStale = true;
+  if (!mLcdStale) return;
+  mLcd.Convert();
+  mLcdStale = false;
+  update(LcdRect(mDef));
 }
 
 void CFrontPanelDlg::TakeFrame() {

@@ -3,8 +3,8 @@
 //
 // The window starts the firmware when it is set up and then talks to it
 // only through its FirmwarePort: every 200 ms it follows the active signal
-// into the information pane and copies the LCD frame, clicks and the mouse
-// wheel become key events. Two variants differ in size and placement only:
+// into the information pane and takes the LCD frame (repainting it when its
+// image or colours changed), clicks and the mouse wheel become key events. Two variants differ in size and placement only:
 // CFrontPanelLargeDlg (template 102) and CFrontPanelSmallDlg (template 207).
 #pragma once
 
@@ -121,6 +121,8 @@ class CFrontPanelDlg : public QDialog {
   bool mExiting = false;
 
   LcdImage mLcd;
+  // The LCD bitmap is behind its frame or colours (at first: not painted).
+  bool mLcdStale = true;
   std::uint32_t mFramesShown = 0;
   QImage mPicture;
   QTimer mTimer;

@@ -1,6 +1,8 @@
 // lcd_image.cpp - colouring and converting the LCD frame.
 #include "lcd_image.h"
 
+#include <cassert>
+
 namespace fe {
 
 LcdImage::LcdImage()
@@ -8,25 +10,39 @@ LcdImage::LcdImage()
   // 320 bytes per line need no padding: the image's pixels are the frame
   // buffer as the simulated LCD writes it.
   static_assert(320 % 4 == 0);
+  assert(mIndexed.bytesPerLine() == 320 && mBitmap.bytesPerLine() == 320 * 4);
   mIndexed.setColorCount(kLcdColours);
   mIndexed.fill(0);
   mBitmap.fill(Qt::black);
+  mPixelOf.fill(qRgb(0, 0, 0));
+  for (int i = 0; i < kLcdColours; ++i) mIndexed.setColor(i, mPixelOf[i]);
 }
 
-void LcdImage::SetColours(const LcdClut& clut) {
+bool LcdImage::SetColours(const LcdClut& clut) {
+  bool changed = false;
   for (int i = 0; i < kLcdColours; ++i) {
-    mColours[i] = ClutToRgbQuad(clut[i]);
+    const RgbQuad quad = ClutToRgbQuad(clut[i]);
+    const RgbQuad& old = mColours[i];
+    if (quad.red == old.red && quad.green == old.green && quad.blue == old.blue &&
+        quad.reserved == old.reserved) {
+      continue;
+    }
+    mColours[i] = quad;
     // The reserved byte is no alpha value: every colour is opaque, as on a
     // device-independent bitmap.
-    mIndexed.setColor(i, qRgb(mColours[i].red, mColours[i].green, mColours[i].blue));
+    mPixelOf[i] = qRgb(quad.red, quad.green, quad.blue);
+    mIndexed.setColor(i, mPixelOf[i]);
+    changed = true;
   }
+  return changed;
 }
 
-bool LcdImage::Convert() {
-  QImage converted = mIndexed.convertToFormat(QImage::Format_RGB32);
-  if (converted.isNull() || converted.height() != 240) return false;
-  mBitmap = std::move(converted);
-  return true;
+void LcdImage::Convert() {
+  const std::uint8_t* pIndex = mIndexed.constBits();
+  // Both images are 320 x 240 and their lines unpadded (320 x 1 and 320 x 4
+  // bytes), so each is one run of pixels.
+  auto* pPixel = reinterpret_cast<QRgb*>(mBitmap.bits());
+  for (int i = 0; i < kLcdFrameBytes; ++i) pPixel[i] = mPixelOf[pIndex[i]];
 }
 
 }  // namespace fe

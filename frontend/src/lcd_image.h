@@ -1,6 +1,6 @@
 // lcd_image.h - the window's copy of the simulated LCD: a 320 x 240 image of
 // colour-table indices whose 64 colours come from the display controller's
-// colour table on every tick.
+// colour table on every tick, and the 32-bit bitmap the window paints.
 #pragma once
 
 #include <QImage>
@@ -42,20 +42,23 @@ class LcdImage {
   const std::uint8_t* FrameBuffer() const { return mIndexed.constBits(); }
 
   // Rewrites the header's 64 colour entries, and with them the 8-bit
-  // image's colours, from the controller's table.
-  void SetColours(const LcdClut& clut);
+  // image's colours, from the controller's table. True when a colour
+  // changed (the bitmap then needs converting again).
+  bool SetColours(const LcdClut& clut);
   const std::array<RgbQuad, kLcdColours>& Colours() const { return mColours; }
   const QImage& Indexed() const { return mIndexed; }
 
   // Converts the frame with its colours (not a palette) into the bitmap the
-  // window copies. False when the conversion failed; the bitmap then keeps
-  // the last good frame.
-  bool Convert();
+  // window copies, in place: one table look-up per pixel.
+  void Convert();
   const QImage& Bitmap() const { return mBitmap; }
 
  private:
   QImage mIndexed;
   std::array<RgbQuad, kLcdColours> mColours{};
+  // The bitmap's pixel for every index byte; an index past the 64 colours
+  // is opaque black, as an 8-bit image converts it.
+  std::array<QRgb, 256> mPixelOf{};
   QImage mBitmap;
 };
 

@@ -22,6 +22,8 @@ class FakeFirmware : public fe::FirmwarePort {
   std::int32_t activeType = 0;
   DRV_SIM_SIGNAL activeSignal{};
   bool frameReady = false;
+  // The frame taken is the one the window has (UpdateFrame answers kSame).
+  bool frameSame = false;
   std::uint8_t framePixel = 0;
   fe::LcdClut clut{};
   bool idle = true;
@@ -43,12 +45,13 @@ class FakeFirmware : public fe::FirmwarePort {
     return activeType;
   }
   void SetCableModelAntenna() override { calls.push_back("antenna"); }
-  bool UpdateFrame(std::uint8_t* pImage, fe::LcdClut& table) override {
+  fe::FrameUpdate UpdateFrame(std::uint8_t* pImage, fe::LcdClut& table) override {
     table = clut;
-    if (!frameReady) return false;
+    if (!frameReady) return fe::FrameUpdate::kNone;
     frameReady = false;
+    if (frameSame) return fe::FrameUpdate::kSame;
     std::memset(pImage, framePixel, fe::kLcdFrameBytes);
-    return true;
+    return fe::FrameUpdate::kNew;
   }
   int WriteCapture(const std::string& dosPath) override {
     calls.push_back("capture " + dosPath);

@@ -88,6 +88,7 @@ class FrontPanelTest : public QObject {
   void colourTableConversion_data();
   void colourTableConversion();
   void lcdImageIsColouredEveryTick();
+  void lcdImageIsConvertedOnlyWhenItChanged();
   void keyButtonsShowThePictureUnderThem();
   void capturesAreNumberedFromZero();
   void twoCapturesWriteFiles000And001();
@@ -410,6 +411,38 @@ void FrontPanelTest::lcdImageIsColouredEveryTick() {
   QCOMPARE(shown.pixel(81, 139), qRgb(0, 0, 255));
   QCOMPARE(shown.pixel(81 + 319, 139 + 239), qRgb(0, 0, 255));
   QVERIFY(shown.pixel(80, 139) != qRgb(0, 0, 255));
+}
+
+void FrontPanelTest::lcdImageIsConvertedOnlyWhenItChanged() {
+  FakeFirmware firmware;
+  auto window = MakeWindow(PanelVariant::Large, firmware);
+  firmware.framePixel = 41;
+  firmware.clut[41] = 0x00F0;
+  firmware.frameReady = true;
+  window->Tick();
+  // A bitmap written again gets a new cache key.
+  const qint64 converted = window->Lcd().Bitmap().cacheKey();
+  // A tick without a frame, and a frame the image shows already, leave the
+  // bitmap alone; both still count.
+  window->Tick();
+  firmware.frameReady = true;
+  firmware.frameSame = true;
+  window->TakeFrame();
+  QCOMPARE(window->FramesShown(), 2u);
+  QCOMPARE(window->Lcd().Bitmap().cacheKey(), converted);
+  // A new frame and a new colour are converted, each at once.
+  firmware.frameSame = false;
+  firmware.frameReady = true;
+  firmware.framePixel = 42;
+  firmware.clut[42] = 0x000F;
+  window->TakeFrame();
+  QVERIFY(window->Lcd().Bitmap().cacheKey() != converted);
+  QCOMPARE(window->Lcd().Bitmap().pixel(5, 5), qRgb(255, 0, 0));
+  const qint64 recoloured = window->Lcd().Bitmap().cacheKey();
+  firmware.clut[42] = 0x0F00;
+  window->Tick();
+  QVERIFY(window->Lcd().Bitmap().cacheKey() != recoloured);
+  QCOMPARE(window->Lcd().Bitmap().pixel(5, 5), qRgb(0, 0, 255));
 }
 
 void FrontPanelTest::keyButtonsShowThePictureUnderThem() {

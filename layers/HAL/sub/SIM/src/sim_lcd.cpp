@@ -15,6 +15,7 @@ namespace {
 std::atomic<std::uint8_t> sLcdOn{0};
 std::atomic<std::uint8_t> sFrameRequest{0};
 std::atomic<std::uint32_t> sFrameCount{0};
+std::atomic<std::uint32_t> sContentCount{0};
 std::atomic<std::uint8_t*> sTargetImage{nullptr};
 std::atomic<std::uint8_t> sBytesPerPixel{1};
 std::atomic<SIM_LCD_FRAME_HOOK> sFrameHook{nullptr};
@@ -53,7 +54,7 @@ bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage) {
   // Cleared before composing: a request raised meanwhile gets a frame of its
   // own at the next tick instead of being lost.
   sFrameRequest = 0;
-  sim_ComposeFrame(pTargetImage);
+  if (sim_ComposeFrame(pTargetImage)) sContentCount.fetch_add(1);
   sTargetImage = pTargetImage;
   sFrameCount.fetch_add(1);
   return true;
@@ -62,3 +63,5 @@ bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage) {
 const std::uint8_t* SIM_GetLcdImage() { return sTargetImage.load(); }
 
 std::uint32_t SIM_GetLcdFrameCount() { return sFrameCount.load(); }
+
+std::uint32_t SIM_GetLcdContentCount() { return sContentCount.load(); }

@@ -54,7 +54,9 @@ bool SIM_IsLcdFrameRequested();
 // Window thread, on its timer: when the LCD is on and a frame is requested,
 // clears the request, composes a frame into `pTargetImage` (76,800 bytes,
 // row after row, top row first), counts it and returns true; otherwise
-// returns false and changes nothing.
+// returns false and changes nothing. A frame whose controller registers,
+// plane memory and trace memory are those of the last composed frame is not
+// composed again: the last frame is copied into the target.
 bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage);
 
 // The image last handed to SIM_UpdateLcdFrame, or null before the first
@@ -63,6 +65,12 @@ const std::uint8_t* SIM_GetLcdImage();
 
 // Frames composed so far.
 std::uint32_t SIM_GetLcdFrameCount();
+
+// Frames whose content may differ from the frame before them (the first
+// frame counts): it stays put while every frame taken is the last one
+// again, so a host that saw the same count needs neither to convert nor to
+// repaint its copy.
+std::uint32_t SIM_GetLcdContentCount();
 
 // Writes the last composed frame as a 24-bit BMP (230,454 bytes) to a DOS
 // path under the data root; 0 on success, 1 when the file cannot be created.

@@ -1,16 +1,20 @@
 // sim_lcd_compose.cpp - composing a frame from the display controller's
 // planes and trace channels.
 //
-// Three buffers of 320 columns x 240 bytes, stored column after column
-// (element (x, i) at x x 240 + i): the frame (i = frame row, 0 = top), and
-// the line and point buffers of the traces (i = controller line - 8, that is
-// the screen line). Planes are drawn by priority; the traces are merged into
-// the frame once the planes up to the trace level are drawn, so the planes
-// above the level cover them.
+// Three buffers of 240 rows x 320 bytes, stored row after row: the frame
+// (row 0 = top row, as the target image), and the line and point buffers of
+// the traces (row i = controller line - 8, that is screen line i). Planes are
+// drawn by priority; the traces are merged into the frame once the planes up
+// to the trace level are drawn, so the planes above the level cover them.
 //
-// Every controller value is read through the driver's queries and checked
-// before it addresses memory: whatever the registers hold, nothing is read
-// outside the plane and trace memories or written outside the buffers.
+// The controller's registers are read once per frame into a plain record
+// (sim_ControllerState); the composition reads only that record and the
+// plane and trace memories. So a frame whose record and memories equal those
+// of the last composed frame is that frame again, and is not recomposed.
+//
+// Every controller value is checked before it addresses memory: whatever the
+// registers hold, nothing is read outside the plane and trace memories or
+// written outside the buffers.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -34,11 +38,123 @@ using sim_Buffer = std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>;
 sim_Buffer sFrame{};
 sim_Buffer sLineBuffer{};
 sim_Buffer sPointBuffer{};
-std::uint8_t sTraceLevel = 0;
 
-std::size_t sim_At(int x, int i) { return static_cast<std::size_t>(x) * SCREENHEIGHT + i; }
+std::size_t sim_At(int x, int row) { return static_cast<std::size_t>(row) * SCREENWIDTH + x; }
 
 bool sim_InScreen(int x, int i) { return x >= 0 && x < SCREENWIDTH && i >= 0 && i < SCREENHEIGHT; }
+
+// ---------------------------------------------------------------------------
+// The registers a frame depends on, read through the driver's queries.
+
+struct sim_PlaneRegs {
+  DRV_CHAM_HANDLE handle = DRV_CHAM_INVALID_HANDLE;
+  std::uint16_t mode = 0;
+  std::uint8_t colorEntry = 0;
+  std::int16_t topLine = 0;
+  std::int16_t bottomLine = 0;
+  std::uint16_t leftColumn = 0;
+  std::uint16_t rightColumn = 0;
+  std::uint32_t size = 0;
+  bool operator==(const sim_PlaneRegs&) const = default;
+};
+
+struct sim_TraceRegs {
+  DRV_CHAM_HANDLE handle = DRV_CHAM_INVALID_HANDLE;
+  std::uint8_t visible = 0;
+  std::uint8_t mode = 0;
+  std::uint8_t group = 0;
+  std::uint8_t connect = 0;
+  std::uint8_t flag4 = 0;
+  bool operator==(const sim_TraceRegs&) const = default;
+};
+
+struct sim_ControllerState {
+  const std::uint8_t* pPlaneMemory = nullptr;
+  const std::uint8_t* pTraceMemory = nullptr;
+  std::array<sim_PlaneRegs, DRV_CHAM_NR_OF_PLANES> planes{};
+  std::array<sim_TraceRegs, DRV_CHAM_NR_OF_TRACES> traces{};
+  // Columns and offset by group letter (A, B); Y limits by group select.
+  std::array<std::uint16_t, 2> firstColumn{};
+  std::array<std::uint16_t, 2> lastColumn{};
+  std::array<std::uint16_t, 2> offset{};
+  std::array<std::uint8_t, 4> minY{};
+  std::array<std::uint8_t, 4> maxY{};
+  std::uint8_t traceLevel = 0;
+  bool operator==(const sim_ControllerState&) const = default;
+};
+
+sim_ControllerState sim_ReadController() {
+  sim_ControllerState state;
+  state.pPlaneMemory = DRV_ChamGetPlaneMemory();
+  state.pTraceMemory = DRV_ChamGetTraceMemory();
+  for (unsigned p = 0; p < DRV_CHAM_NR_OF_PLANES; ++p) {
+    sim_PlaneRegs& plane = state.planes[p];
+    plane.handle = DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(p));
+    if (plane.handle == DRV_CHAM_INVALID_HANDLE) continue;
+    plane.mode = DRV_ChamGetPlaneMode(plane.handle);
+    plane.colorEntry = DRV_ChamGetPlaneColorEntry(plane.handle);
+    plane.topLine = DRV_ChamGetPlaneTopLine(plane.handle);
+    plane.bottomLine = DRV_ChamGetPlaneBottomLine(plane.handle);
+    plane.leftColumn = DRV_ChamGetPlaneLeftCol(plane.handle);
+    plane.rightColumn = DRV_ChamGetPlaneRightCol(plane.handle);
+    plane.size = DRV_ChamGetPlaneSize(plane.handle);
+  }
+  for (unsigned n = 0; n < DRV_CHAM_NR_OF_TRACES; ++n) {
+    sim_TraceRegs& trace = state.traces[n];
+    trace.handle = DRV_ChamGetTraceHandle(static_cast<std::uint16_t>(n));
+    if (trace.handle == DRV_CHAM_INVALID_HANDLE || trace.handle == DRV_CHAM_NO_HANDLE) continue;
+    trace.visible = DRV_ChamGetTraceVisible(trace.handle);
+    trace.mode = DRV_ChamGetTraceMode(trace.handle);
+    trace.group = DRV_ChamGetTraceGroup(trace.handle);
+    trace.connect = DRV_ChamGetTraceConnect(trace.handle);
+    trace.flag4 = DRV_ChamGetTraceFlag4(trace.handle);
+  }
+  for (std::uint8_t letter = 0; letter < 2; ++letter) {
+    state.firstColumn[letter] = DRV_ChamGetGroupFirstCol(letter);
+    state.lastColumn[letter] = DRV_ChamGetGroupLastCol(letter);
+    state.offset[letter] = DRV_ChamGetGroupOffset(letter);
+  }
+  for (std::uint8_t group = 0; group < 4; ++group) {
+    const bool mainGroup = group <= DRV_CHAM_TRACE_GROUPB_MAIN;
+    state.minY[group] = mainGroup ? DRV_ChamGetGroupMinY(group) : DRV_ChamGetGroupSubMinY(group);
+    state.maxY[group] = mainGroup ? DRV_ChamGetGroupMaxY(group) : DRV_ChamGetGroupSubMaxY(group);
+  }
+  state.traceLevel = DRV_ChamGetGroupLevel(DRV_CHAM_TRACE_GROUPA_MAIN);
+  return state;
+}
+
+// ---------------------------------------------------------------------------
+// The last composed frame's inputs: the registers and copies of both
+// memories.
+
+struct sim_FrameInputs {
+  bool valid = false;
+  sim_ControllerState state;
+  std::array<std::uint8_t, DRV_CHAM_PLANE_MEMORY_SIZE> planeMemory{};
+  std::array<std::uint8_t, DRV_CHAM_TRACE_MEMORY_SIZE> traceMemory{};
+};
+sim_FrameInputs sLastInputs;
+
+bool sim_SameMemory(const std::uint8_t* pMemory, const std::uint8_t* pCopy, std::size_t size) {
+  return pMemory == nullptr || std::memcmp(pMemory, pCopy, size) == 0;
+}
+
+void sim_CopyMemory(const std::uint8_t* pMemory, std::uint8_t* pCopy, std::size_t size) {
+  if (pMemory != nullptr) std::memcpy(pCopy, pMemory, size);
+}
+
+bool sim_InputsUnchanged(const sim_ControllerState& state) {
+  return sLastInputs.valid && state == sLastInputs.state &&
+         sim_SameMemory(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE) &&
+         sim_SameMemory(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE);
+}
+
+void sim_RememberInputs(const sim_ControllerState& state) {
+  sLastInputs.state = state;
+  sim_CopyMemory(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE);
+  sim_CopyMemory(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE);
+  sLastInputs.valid = true;
+}
 
 // ---------------------------------------------------------------------------
 // Memory views that keep every read inside the controller's memories.
@@ -50,11 +166,11 @@ struct sim_PlaneView {
   std::uint16_t Word(std::size_t index) const { return index < nrOfWords ? pWords[index] : 0; }
 };
 
-sim_PlaneView sim_ViewPlane(DRV_CHAM_HANDLE handle) {
-  const auto base = reinterpret_cast<DRV_CHAM_HANDLE>(DRV_ChamGetPlaneMemory());
+sim_PlaneView sim_ViewPlane(const sim_ControllerState& state, const sim_PlaneRegs& plane) {
+  const auto base = reinterpret_cast<DRV_CHAM_HANDLE>(state.pPlaneMemory);
+  const DRV_CHAM_HANDLE handle = plane.handle;
   if (base == 0 || handle < base || handle >= base + DRV_CHAM_PLANE_MEMORY_SIZE) return {};
-  const std::size_t bytes =
-      std::min<std::size_t>(DRV_ChamGetPlaneSize(handle), base + DRV_CHAM_PLANE_MEMORY_SIZE - handle);
+  const std::size_t bytes = std::min<std::size_t>(plane.size, base + DRV_CHAM_PLANE_MEMORY_SIZE - handle);
   return {reinterpret_cast<const std::uint16_t*>(handle), bytes / 2};
 }
 
@@ -65,8 +181,8 @@ struct sim_TraceView {
   std::uint8_t Byte(std::size_t index) const { return index < nrOfBytes ? pBytes[index] : 0; }
 };
 
-sim_TraceView sim_ViewTrace(DRV_CHAM_HANDLE handle, int bytesPerPoint) {
-  const auto base = reinterpret_cast<DRV_CHAM_HANDLE>(DRV_ChamGetTraceMemory());
+sim_TraceView sim_ViewTrace(const sim_ControllerState& state, DRV_CHAM_HANDLE handle, int bytesPerPoint) {
+  const auto base = reinterpret_cast<DRV_CHAM_HANDLE>(state.pTraceMemory);
   if (base == 0 || handle < base || handle >= base + DRV_CHAM_TRACE_MEMORY_SIZE) return {};
   const std::size_t slot = bytesPerPoint * DRV_CHAM_TRACE_UNIT_SIZE;
   return {reinterpret_cast<const std::uint8_t*>(handle),
@@ -167,21 +283,19 @@ void sim_DrawMinMaxTrace(const sim_TraceWindow& w, const sim_TraceView& memory, 
   }
 }
 
-void sim_DrawTrace(unsigned n, DRV_CHAM_HANDLE handle) {
-  if (DRV_ChamGetTraceVisible(handle) == 0) return;
-  const int mode = DRV_ChamGetTraceMode(handle);
-  if (mode != 1 && mode != 2) IDB_FATAL("Invalid trace mode");
+void sim_DrawTrace(const sim_ControllerState& state, unsigned n) {
+  const sim_TraceRegs& trace = state.traces[n];
+  if (trace.visible == 0) return;
+  if (trace.mode != 1 && trace.mode != 2) IDB_FATAL("Invalid trace mode");
 
-  const std::uint8_t group = DRV_ChamGetTraceGroup(handle);
   // Columns and offset belong to the group's letter (A: 0 and 2, B: 1 and 3).
-  const std::uint8_t letter = group & 1u;
-  const int leftColumn = DRV_ChamGetGroupFirstCol(letter);
-  const int rightColumn = DRV_ChamGetGroupLastCol(letter);
+  const std::uint8_t letter = trace.group & 1u;
+  const int leftColumn = state.firstColumn[letter];
+  const int rightColumn = state.lastColumn[letter];
   IDB_ASSERT(leftColumn <= rightColumn);
   IDB_ASSERT(rightColumn <= SCREENWIDTH);
-  const bool mainGroup = group <= DRV_CHAM_TRACE_GROUPB_MAIN;
-  const int minY = mainGroup ? DRV_ChamGetGroupMinY(group) : DRV_ChamGetGroupSubMinY(group);
-  const int maxY = mainGroup ? DRV_ChamGetGroupMaxY(group) : DRV_ChamGetGroupSubMaxY(group);
+  const int minY = state.minY[trace.group & 3u];
+  const int maxY = state.maxY[trace.group & 3u];
   // The limits are controller lines; the screen check is made on the lines
   // they stand for, so a group window over the whole height is accepted.
   const int bottomLine = minY - DRV_CHAM_LINE_OFFSET;
@@ -193,24 +307,27 @@ void sim_DrawTrace(unsigned n, DRV_CHAM_HANDLE handle) {
                                rightColumn,
                                minY,
                                maxY,
-                               DRV_ChamGetGroupOffset(letter),
+                               state.offset[letter],
                                static_cast<std::uint8_t>(48 + 2 * n),
                                static_cast<std::uint8_t>(49 + 2 * n)};
-  const sim_TraceView memory = sim_ViewTrace(handle, mode);
-  if (mode == 1) {
-    sim_DrawSingleTrace(window, memory, DRV_ChamGetTraceConnect(handle) != 0);
+  const sim_TraceView memory = sim_ViewTrace(state, trace.handle, trace.mode);
+  if (trace.mode == 1) {
+    sim_DrawSingleTrace(window, memory, trace.connect != 0);
   } else {
-    sim_DrawMinMaxTrace(window, memory, DRV_ChamGetTraceFlag4(handle) != 0);
+    sim_DrawMinMaxTrace(window, memory, trace.flag4 != 0);
   }
 }
 
+// Line buffer row i (screen line i) goes to frame row 239 - i; points cover
+// lines.
 void sim_MergeTraces() {
-  for (int x = 0; x < SCREENWIDTH; ++x) {
-    for (int i = 0; i < SCREENHEIGHT; ++i) {
-      const std::size_t at = sim_At(x, i);
-      const std::size_t pixel = sim_At(x, SCREENHEIGHT - 1 - i);
-      if (sLineBuffer[at] != 0) sFrame[pixel] = sLineBuffer[at];
-      if (sPointBuffer[at] != 0) sFrame[pixel] = sPointBuffer[at];
+  for (int i = 0; i < SCREENHEIGHT; ++i) {
+    const std::uint8_t* pLine = &sLineBuffer[sim_At(0, i)];
+    const std::uint8_t* pPoint = &sPointBuffer[sim_At(0, i)];
+    std::uint8_t* pPixel = &sFrame[sim_At(0, SCREENHEIGHT - 1 - i)];
+    for (int x = 0; x < SCREENWIDTH; ++x) {
+      const std::uint8_t under = pLine[x] != 0 ? pLine[x] : pPixel[x];
+      pPixel[x] = pPoint[x] != 0 ? pPoint[x] : under;
     }
   }
 }
@@ -218,17 +335,41 @@ void sim_MergeTraces() {
 // ---------------------------------------------------------------------------
 // Planes
 
+// Byte b spread over eight bytes: byte k of the result is bit k of b.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned k = 0; k < 8; ++k) table[b] |= static_cast<std::uint64_t>((b >> k) & 1u) << (8 * k);
+  }
+  return table;
+}();
+
+// The values of the 16 pixels of one word position: plane k of the group
+// gives bit k of each pixel's value.
+std::array<std::uint8_t, 16> sim_WordValues(const std::array<std::uint16_t, 4>& words, unsigned count) {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  for (unsigned k = 0; k < count; ++k) {
+    low |= kSpreadBits[words[k] & 0xFFu] << k;
+    high |= kSpreadBits[words[k] >> 8] << k;
+  }
+  std::array<std::uint8_t, 16> values{};
+  std::memcpy(values.data(), &low, 8);
+  std::memcpy(values.data() + 8, &high, 8);
+  return values;
+}
+
 // Draws planes p to p + count - 1, which share one colour entry, as one
 // layer: the bits of the planes at a pixel form its value.
-void sim_DrawPlaneGroup(unsigned p, unsigned count) {
-  const DRV_CHAM_HANDLE first = DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(p));
-  const std::uint16_t mode = DRV_ChamGetPlaneMode(first);
+void sim_DrawPlaneGroup(const sim_ControllerState& state, unsigned p, unsigned count) {
+  const sim_PlaneRegs& first = state.planes[p];
+  const std::uint16_t mode = first.mode;
   if (mode == DRV_CHAM_PLANE_OFF) return;
   if (mode != DRV_CHAM_PLANE_TRANSPARENT && mode != DRV_CHAM_PLANE_OPAQUE) {
     IDB_FATAL("Invalid plane mode");
   }
-  const int topLine = DRV_ChamGetPlaneTopLine(first);
-  const int bottomLine = DRV_ChamGetPlaneBottomLine(first);
+  const int topLine = first.topLine;
+  const int bottomLine = first.bottomLine;
   IDB_ASSERT(topLine >= bottomLine);
   IDB_ASSERT(topLine <= SCREENHEIGHT);
 
@@ -237,37 +378,42 @@ void sim_DrawPlaneGroup(unsigned p, unsigned count) {
   int rightColumn = SCREENWIDTH - 1;
   int wordsPerLine = kWordsPerFullLine;
   if (opaque) {
-    leftColumn = DRV_ChamGetPlaneLeftCol(first);
-    rightColumn = DRV_ChamGetPlaneRightCol(first);
+    leftColumn = first.leftColumn;
+    rightColumn = first.rightColumn;
     IDB_ASSERT(leftColumn <= rightColumn);
     IDB_ASSERT(rightColumn <= SCREENWIDTH);
     wordsPerLine = rightColumn / 16 - leftColumn / 16 + 1;
   }
   const int firstColumn = opaque ? leftColumn / 16 * 16 : 0;
-  const int base = DRV_ChamGetPlaneColorEntry(first) * 4;
+  const int lastColumn = std::min(rightColumn, SCREENWIDTH - 1);
+  const int base = first.colorEntry * 4;
   const bool hidesTraces = opaque && count >= 2;
+  const int traceLevel = state.traceLevel;
 
   std::array<sim_PlaneView, 4> planes{};
-  for (unsigned k = 0; k < count; ++k) {
-    planes[k] = sim_ViewPlane(DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(p + k)));
-  }
+  for (unsigned k = 0; k < count; ++k) planes[k] = sim_ViewPlane(state, state.planes[p + k]);
 
   std::size_t row = 0;  // memory row: the top line first
   for (int line = topLine; line >= bottomLine; --line, ++row) {
     const int frameRow = SCREENHEIGHT - 1 - line;
+    if (frameRow < 0 || frameRow >= SCREENHEIGHT) continue;
+    std::uint8_t* pPixels = &sFrame[sim_At(0, frameRow)];
     for (int w = 0; w < wordsPerLine; ++w) {
+      const int wordColumn = firstColumn + 16 * w;
+      const int from = std::max(wordColumn, leftColumn);
+      const int to = std::min(wordColumn + 15, lastColumn);
+      if (from > to) continue;
       std::array<std::uint16_t, 4> words{};
       for (unsigned k = 0; k < count; ++k) words[k] = planes[k].Word(row * wordsPerLine + w);
-      for (int bit = 0; bit < 16; ++bit) {
-        const int x = firstColumn + 16 * w + bit;
-        if (x < leftColumn || x > rightColumn || !sim_InScreen(x, frameRow)) continue;
-        unsigned value = 0;
-        for (unsigned k = 0; k < count; ++k) value |= ((words[k] >> bit) & 1u) << k;
+      if (!opaque && (words[0] | words[1] | words[2] | words[3]) == 0) continue;
+      const std::array<std::uint8_t, 16> values = sim_WordValues(words, count);
+      for (int x = from; x <= to; ++x) {
+        const unsigned value = values[x - wordColumn];
         if (!opaque && value == 0) continue;
         // Only 64 colour-table entries exist; a larger sum wraps as in the
         // controller's 6-bit index.
-        sFrame[sim_At(x, frameRow)] = static_cast<std::uint8_t>((base + value) & 0x3F);
-        if (hidesTraces && value != 0 && p + value > sTraceLevel) {
+        pPixels[x] = static_cast<std::uint8_t>((base + value) & 0x3F);
+        if (hidesTraces && value != 0 && static_cast<int>(p + value) > traceLevel) {
           sLineBuffer[sim_At(x, line)] = 0;
           sPointBuffer[sim_At(x, line)] = 0;
         }
@@ -276,50 +422,55 @@ void sim_DrawPlaneGroup(unsigned p, unsigned count) {
   }
 }
 
-}  // namespace
-
-void sim_ComposeFrame(std::uint8_t* pTargetImage) {
+void sim_Compose(const sim_ControllerState& state) {
   sFrame.fill(0);
   sLineBuffer.fill(0);
   sPointBuffer.fill(0);
-  sTraceLevel = DRV_ChamGetGroupLevel(DRV_CHAM_TRACE_GROUPA_MAIN);
+  const unsigned traceLevel = state.traceLevel;
 
   for (unsigned n = 0; n < DRV_CHAM_NR_OF_TRACES; ++n) {
-    const DRV_CHAM_HANDLE handle = DRV_ChamGetTraceHandle(static_cast<std::uint16_t>(n));
-    if (handle != DRV_CHAM_INVALID_HANDLE && handle != DRV_CHAM_NO_HANDLE) sim_DrawTrace(n, handle);
+    const DRV_CHAM_HANDLE handle = state.traces[n].handle;
+    if (handle != DRV_CHAM_INVALID_HANDLE && handle != DRV_CHAM_NO_HANDLE) sim_DrawTrace(state, n);
   }
 
   bool merged = false;
   unsigned p = 0;
   while (p < DRV_CHAM_NR_OF_PLANES) {
-    if (!merged && p >= sTraceLevel + 1u) {
+    if (!merged && p >= traceLevel + 1u) {
       sim_MergeTraces();
       merged = true;
     }
-    const DRV_CHAM_HANDLE handle = DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(p));
-    if (handle == DRV_CHAM_INVALID_HANDLE) {
+    if (state.planes[p].handle == DRV_CHAM_INVALID_HANDLE) {
       ++p;
       continue;
     }
-    const std::uint8_t colorEntry = DRV_ChamGetPlaneColorEntry(handle);
+    const std::uint8_t colorEntry = state.planes[p].colorEntry;
     unsigned nrOfPlanesWithSameColor = 1;
     while (p + nrOfPlanesWithSameColor < DRV_CHAM_NR_OF_PLANES) {
-      const DRV_CHAM_HANDLE next =
-          DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(p + nrOfPlanesWithSameColor));
-      if (next == DRV_CHAM_INVALID_HANDLE || DRV_ChamGetPlaneColorEntry(next) != colorEntry) break;
+      const sim_PlaneRegs& next = state.planes[p + nrOfPlanesWithSameColor];
+      if (next.handle == DRV_CHAM_INVALID_HANDLE || next.colorEntry != colorEntry) break;
       ++nrOfPlanesWithSameColor;
     }
     IDB_ASSERT(nrOfPlanesWithSameColor <= 4);
-    sim_DrawPlaneGroup(p, nrOfPlanesWithSameColor);
+    sim_DrawPlaneGroup(state, p, nrOfPlanesWithSameColor);
     p += nrOfPlanesWithSameColor;
   }
   // A level inside the last group of planes is passed by the loop without a
   // merge; the traces still belong over the planes drawn so far.
-  if (!merged && sTraceLevel < kTraceLevelNone) sim_MergeTraces();
+  if (!merged && traceLevel < kTraceLevelNone) sim_MergeTraces();
+}
 
-  for (int row = 0; row < SCREENHEIGHT; ++row) {
-    for (int x = 0; x < SCREENWIDTH; ++x) pTargetImage[row * SCREENWIDTH + x] = sFrame[sim_At(x, row)];
+}  // namespace
+
+bool sim_ComposeFrame(std::uint8_t* pTargetImage) {
+  const sim_ControllerState state = sim_ReadController();
+  const bool changed = !sim_InputsUnchanged(state);
+  if (changed) {
+    sim_Compose(state);
+    sim_RememberInputs(state);
   }
+  std::memcpy(pTargetImage, sFrame.data(), sFrame.size());
+  return changed;
 }
 
 std::uint8_t sim_FramePixel(int x, int row) {

@@ -4,8 +4,11 @@
 #include <cstdint>
 
 // Composes a frame from the controller's state into the frame buffer and
-// copies it into `pTargetImage` (row after row, top row first).
-void sim_ComposeFrame(std::uint8_t* pTargetImage);
+// copies it into `pTargetImage` (row after row, top row first). The frame
+// is composed only when the controller's registers or its plane or trace
+// memory changed since the last composed frame; the frame buffer is copied
+// either way. True when it composed.
+bool sim_ComposeFrame(std::uint8_t* pTargetImage);
 
 // Colour-table index of frame pixel (x, row); row 0 is the top row.
 std::uint8_t sim_FramePixel(int x, int row);
