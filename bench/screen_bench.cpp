@@ -10,7 +10,8 @@
 //                         key ring (as a click places it) to the first frame
 //                         whose readouts, soft keys or entry box differ
 //                         (median and worst); of 30 knob steps at 10 per
-//                         second, how many were applied; from a new centre
+//                         second, how many were applied (and how long after
+//                         the last one the centre stood still); from a new centre
 //                         to the first complete trace that shows it
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -189,6 +190,7 @@ void BM_KeyToFrame(benchmark::State& state) {
   std::vector<double> latencies;
   int missed = 0;
   double knobApplied = 0;
+  double knobLagMs = 0;
   double settingToTrace = -1;
   double traceFps = 0;
   for (auto _ : state) {
@@ -242,7 +244,21 @@ void BM_KeyToFrame(benchmark::State& state) {
       PlaceKey(KEY_RIGHT);
       window->ServeFor(std::chrono::milliseconds(100));
     }
-    window->ServeFor(std::chrono::seconds(2));
+    // Steps the key processing has not taken yet wait in the key ring: the
+    // count is read once the centre has stood still for two seconds (within
+    // 15 s), and the time from the last step to its last change is the lag.
+    const auto lastStep = Clock::now();
+    auto lastChange = lastStep;
+    for (double centre = CentreHz(); Clock::now() - lastChange < std::chrono::seconds(2) &&
+                                     Clock::now() - lastStep < std::chrono::seconds(15);) {
+      window->ServeFor(std::chrono::milliseconds(20));
+      const double now = CentreHz();
+      if (now != centre) {
+        centre = now;
+        lastChange = Clock::now();
+      }
+    }
+    knobLagMs = std::chrono::duration<double, std::milli>(lastChange - lastStep).count();
     knobApplied = step > 0 ? std::round((CentreHz() - start) / step) - 1 : 0;
     // A new centre (1.48 GHz, the carrier's peak 20 MHz right of it) to
     // the first complete trace whose peak has moved there.
@@ -266,6 +282,7 @@ void BM_KeyToFrame(benchmark::State& state) {
   state.counters["keys"] = static_cast<double>(latencies.size());
   state.counters["keys_unseen"] = missed;
   state.counters["knob_applied_of_30"] = knobApplied;
+  state.counters["knob_lag_ms"] = knobLagMs;
   state.counters["setting_to_trace_ms"] = settingToTrace;
   state.counters["trace_fps"] = traceFps;
   KRN_Shutdown();

@@ -5,6 +5,7 @@
 // commands; the kernel runs one of them at a time and a scan makes no call
 // that waits, so the scan state needs no lock.
 #include "ios_kbd.h"
+#include "ios_kbd_pipe.h"
 
 #include <array>
 #include <cstddef>
@@ -280,6 +281,8 @@ void ios_KbdStartup() {
 }
 
 KRN_PIPE* ios_KbdPipe() { return &sKbdPipe; }
+
+bool IOS_IsKeyboardPipeEmpty() { return ios_PipeFree() == IOS_KBD_PIPE_SIZE; }
 
 std::uint16_t ios_KbdRead(void* pData, std::uint32_t timeoutMs) {
   IDB_ASSERT(pData != NULL);

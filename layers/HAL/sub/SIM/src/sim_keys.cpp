@@ -13,6 +13,7 @@
 
 #include "idb.h"
 #include "ios_kbd.h"
+#include "ios_kbd_pipe.h"
 #include "krn.h"
 #include "sim_window_local.h"
 
@@ -22,6 +23,12 @@ constexpr UNSIGNED kKeyTaskStackSize = 61440;
 constexpr std::size_t kStackFillSize = 4096;
 constexpr std::uint8_t kStackFill = 0x53;  // 'S', what the stack check looks for
 constexpr OPTION kKeyTaskPriority = 2;
+// The scan writes a knob step's message only into an empty "KBDPIPE" and
+// drops it otherwise; the key processing needs a few ticks for each step.
+// So that notches turned faster than that are not lost, a knob press at
+// the head of the ring waits there until the pipe is empty, at most this
+// many ticks (1 s), after which the scan's rule applies as before.
+constexpr std::uint32_t kKnobHoldTicks = 50;
 
 struct sim_KeyEntry {
   std::uint8_t keyCode;
@@ -66,15 +73,26 @@ bool sim_PutKey(std::uint8_t keyCode, std::uint8_t state) {
   }
 }
 
-// Takes the next entry, polling the ring once per tick.
+bool sim_IsKnobPress(const sim_KeyEntry& entry) {
+  return entry.state == SIM_KEY_PRESSED && (entry.keyCode == KEY_LEFT || entry.keyCode == KEY_RIGHT);
+}
+
+// Takes the next entry, polling the ring once per tick; a knob press waits
+// for an empty "KBDPIPE" (kKnobHoldTicks).
 sim_KeyEntry sim_GetKey() {
-  do {
+  std::uint32_t heldTicks = 0;
+  for (;;) {
     KRN_Sleep(1);
-  } while (sReadIndex.load() == sWriteIndex.load());
-  const std::uint8_t index = sReadIndex.load();
-  const sim_KeyEntry entry = sKeyRing[index];
-  sReadIndex = sim_NextIndex(index);
-  return entry;
+    const std::uint8_t index = sReadIndex.load();
+    if (index == sWriteIndex.load()) continue;
+    const sim_KeyEntry entry = sKeyRing[index];
+    if (sim_IsKnobPress(entry) && !IOS_IsKeyboardPipeEmpty() && heldTicks < kKnobHoldTicks) {
+      ++heldTicks;
+      continue;
+    }
+    sReadIndex = sim_NextIndex(index);
+    return entry;
+  }
 }
 
 void sim_KeyTask(UNSIGNED, void*) {

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ios_kbd.h"
 #include "sim_link_testing.h"
 
@@ -117,6 +120,50 @@ TEST_F(KeyRing, KnobStepsReachThePipe) {
   ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 6; }, 2000));
   EXPECT_THAT(sKeyboardBytes, testing::ElementsAre(IOS_KBD_KNOB_LEFT, 2, IOS_KBD_KEYS_END,
                                                    IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END));
+}
+
+// The scan drops a knob step's message while "KBDPIPE" holds unread bytes,
+// so "KEY_TASK" leaves a knob press in the ring until the pipe is empty.
+TEST_F(KeyRing, AKnobStepWaitsInTheRingWhileThePipeHoldsTheLastOne) {
+  Boot();
+  kernel_->RunFor(1000);
+  KRN_TASK* pReader = FindTask("KBMKYPRC");
+  ASSERT_EQ(KRN_SuspendTask(pReader), KRN_SUCCESS);
+  SIM_PutKeyPress(KEY_RIGHT);
+  SIM_PutKeyRelease(KEY_RIGHT);
+  SIM_PutKeyPress(KEY_LEFT);
+  SIM_PutKeyRelease(KEY_LEFT);
+  kernel_->RunFor(500);  // the reader is busy elsewhere for half a second
+  EXPECT_TRUE(sKeyboardBytes.empty());
+  ASSERT_EQ(KRN_ResumeTask(pReader), KRN_SUCCESS);
+  ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 6; }, 2000));
+  EXPECT_THAT(sKeyboardBytes, testing::ElementsAre(IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END,
+                                                   IOS_KBD_KNOB_LEFT, 2, IOS_KBD_KEYS_END));
+}
+
+// A reader that takes nothing for more than a second does not stop the
+// ring: the held step is then scanned (and dropped by the full pipe), and
+// the key after it reaches the matrix.
+TEST_F(KeyRing, AKnobStepHeldForASecondIsScannedAndTheRingMovesOn) {
+  Boot();
+  kernel_->RunFor(1000);
+  KRN_TASK* pReader = FindTask("KBMKYPRC");
+  ASSERT_EQ(KRN_SuspendTask(pReader), KRN_SUCCESS);
+  SIM_PutKeyPress(KEY_RIGHT);
+  SIM_PutKeyRelease(KEY_RIGHT);
+  SIM_PutKeyPress(KEY_LEFT);
+  SIM_PutKeyRelease(KEY_LEFT);
+  SIM_PutKeyPress(KEY_AMPT);
+  kernel_->RunFor(900);
+  EXPECT_EQ(IOS_IsKeyPressed(KEY_AMPT), 0);  // behind the held step
+  kernel_->RunFor(600);
+  EXPECT_EQ(IOS_IsKeyPressed(KEY_AMPT), 1);
+  ASSERT_EQ(KRN_ResumeTask(pReader), KRN_SUCCESS);
+  kernel_->RunFor(500);
+  ASSERT_GE(sKeyboardBytes.size(), 3u);
+  EXPECT_THAT(std::vector<std::uint8_t>(sKeyboardBytes.begin(), sKeyboardBytes.begin() + 3),
+              testing::ElementsAre(IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END));
+  EXPECT_EQ(std::count(sKeyboardBytes.begin(), sKeyboardBytes.end(), IOS_KBD_KNOB_LEFT), 0);
 }
 
 }  // namespace
