@@ -40,29 +40,28 @@
 // more than the firmware's stack blocks.
 inline constexpr std::size_t KRN_HOST_STACK_BYTES = std::size_t{4} << 20;
 
-// One thread's wake-up: a counter the thread sleeps on. A hand-over is
-// usually answered within microseconds (the other thread runs a little
-// firmware and hands back), so the waiter first watches the counter for a
-// short while (KRN_PARK_SPIN_NS) before it sleeps in the host kernel; that
-// saves the host's wake-up latency, which is far longer. Only a task that
-// handed the processor to another thread watches; when the processor goes
-// idle, or a HISR or the timer context has finished, nothing comes back
-// soon, and an idle kernel must not burn the host's time.
-inline constexpr std::int64_t KRN_PARK_SPIN_NS = 20000;
-
+// One thread's wake-up: a counter the thread sleeps on in the host's futex.
+// Whoever hands the processor over wakes the next holder's own counter (no
+// other thread wakes) and then sleeps on its own. The waiter does not spin
+// first: the other side of a hand-over is nearly always asleep in the host
+// kernel itself and needs a host wake-up before it can answer, so a spin of
+// any length worth having rarely saw the answer and only added its own CPU
+// time to the hand-over (bench/sac_bench measures it). The wake-up makes a
+// system call only when the waiter has reached the futex.
+//
+// Ordering: Wake's increment (release) and the waiter's load that sees it
+// (acquire) order the two threads; the futex only puts the waiter to sleep,
+// so ThreadSanitizer sees every hand-over through the atomics.
 class krn_Parker {
  public:
   std::uint32_t Ticket() const { return seq_.load(std::memory_order_acquire); }
-  // Sleeps until Wake() has been called after Ticket() returned `ticket`,
-  // first watching for it for KRN_PARK_SPIN_NS when `spin` is set.
-  void Wait(std::uint32_t ticket, bool spin);
-  void Wake() {
-    seq_.fetch_add(1, std::memory_order_release);
-    seq_.notify_one();
-  }
+  // Sleeps until Wake() has been called after Ticket() returned `ticket`.
+  void Wait(std::uint32_t ticket);
+  void Wake();
 
  private:
   std::atomic<std::uint32_t> seq_{0};
+  std::atomic<std::uint32_t> sleepers_{0};  // waiters that may be in the futex
 };
 
 // A joinable host thread with a large stack.

@@ -4,8 +4,13 @@
 // with a host stack of KRN_HOST_STACK_BYTES; the firmware's stack block is
 // only recorded in the task's control block. The port knows nothing of
 // scheduling: the core parks and wakes threads through krn_Parker.
-#include <chrono>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "krn_local.h"
@@ -39,18 +44,34 @@ void krn_HostThread::Join() {
   body_ = nullptr;
 }
 
-void krn_Parker::Wait(std::uint32_t ticket, bool spin) {
-  using Clock = std::chrono::steady_clock;
-  if (spin) {
-    const auto until = Clock::now() + std::chrono::nanoseconds(KRN_PARK_SPIN_NS);
-    do {
-      for (int i = 0; i < 64; ++i) {
-        if (seq_.load(std::memory_order_acquire) != ticket) return;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-      }
-    } while (Clock::now() < until);
+namespace {
+
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free,
+              "the futex word is the atomic's own storage");
+
+long port_Futex(std::atomic<std::uint32_t>* word, int operation, std::uint32_t value) {
+  return syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), operation | FUTEX_PRIVATE_FLAG,
+                 value, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+void krn_Parker::Wait(std::uint32_t ticket) {
+  // Announce the sleep before the last look at the counter, and Wake counts
+  // up before it looks for sleepers (both sequentially consistent): either
+  // the waiter sees the new count or Wake sees the waiter. The futex itself
+  // sleeps only while the counter still holds `ticket`.
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  while (seq_.load(std::memory_order_seq_cst) == ticket) {
+    port_Futex(&seq_, FUTEX_WAIT, ticket);  // EINTR, EAGAIN: look again
   }
-  seq_.wait(ticket, std::memory_order_acquire);
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void krn_Parker::Wake() {
+  seq_.fetch_add(1, std::memory_order_seq_cst);
+  if (sleepers_.load(std::memory_order_seq_cst) != 0) {
+    port_Futex(&seq_, FUTEX_WAKE, std::numeric_limits<int>::max());
+  }
 }

@@ -114,10 +114,6 @@ void krn_Grant(krn_Thread* next) {
 }
 
 void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
-  // The virtual clock's driver gets the processor back as soon as the
-  // firmware's burst of work is over, which is usually soon.
-  const bool spin = (wake != nullptr && (self->kind == krn_Kind::TASK ||
-                                         (sCore.driverWaiting && self == sCore.driver)));
   while (sCore.running != self) {
     if (self->unwind) {
       // A thread granted the processor on the way out still gets going.
@@ -131,7 +127,7 @@ void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
       wake->parker.Wake();
       wake = nullptr;
     }
-    self->parker.Wait(ticket, spin);
+    self->parker.Wait(ticket);
     lock.lock();
   }
 }
@@ -184,7 +180,7 @@ void krn_EnterLocked(krn_Lock& lock, krn_Thread* self) {
     if (!c.started) return;  // the kernel was shut down meanwhile
     const std::uint32_t ticket = self->parker.Ticket();
     lock.unlock();
-    self->parker.Wait(ticket, false);
+    self->parker.Wait(ticket);
     lock.lock();
   }
 }
