@@ -1,8 +1,12 @@
 // fuzz_data_root.cpp - the fuzzing process's data root.
 #include "fuzz_data_root.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "stm.h"
 
 #include "test_data_root.h"
 #include "ui_stores_testing.h"
@@ -35,6 +39,28 @@ std::string ReadUiStore(const std::string& name) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+namespace {
+
+std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> StoreData(const std::string& name, StoreFolder folder) {
+  const std::filesystem::path base =
+      folder == StoreFolder::UI_STORES ? kvx_testing::UiStoresFolder() : KVX_PRINT_FONTS_DIR;
+  std::vector<std::uint8_t> bytes = ReadWhole(base / name);
+  bytes.erase(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(
+                                                 STM_HEADER_SIZE, std::ssize(bytes)));
+  return bytes;
+}
+
+std::vector<std::uint8_t> ReadPrintFontFile(const std::string& name) {
+  return ReadWhole(std::filesystem::path(KVX_PRINT_FONTS_DIR) / name);
 }
 
 }  // namespace kvx_fuzz

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kvx_fuzz {
 
@@ -16,5 +17,12 @@ void WriteRootFile(const std::filesystem::path& relative, const std::uint8_t* pD
                    std::size_t size);
 // The generated UI store `name` (as the build wrote it), for seeds.
 std::string ReadUiStore(const std::string& name);
+// The data of the generated store `name`: the file after its store header,
+// what the store search maps. `folder` is the UI stores' or the print fonts'.
+enum class StoreFolder { UI_STORES, PRINT_FONTS };
+std::vector<std::uint8_t> StoreData(const std::string& name,
+                                    StoreFolder folder = StoreFolder::UI_STORES);
+// A generated file of the print test's font folder, whole.
+std::vector<std::uint8_t> ReadPrintFontFile(const std::string& name);
 
 }  // namespace kvx_fuzz

@@ -9,9 +9,11 @@
 // name at 49, zero-terminated. Little-endian.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "ios_fs.h"
+#include "txt.h"
 #include "uir.h"
 
 inline constexpr std::uint16_t uir_CURRENT_PLATFORM = 4;
@@ -55,6 +57,46 @@ uir_STORE_HEADER uir_ReadHeader(const uir_STORE& store);
 // Answers OK for every header: the type and platform checks reject the
 // stores of another layout.
 STATUS uir_CheckCompatibility(const uir_STORE_HEADER* pHeader);
+
+// The first fault a store's check finds, or NONE. The stores are built with
+// the firmware, so the loaders stop the firmware on any fault; the checks
+// read nothing beyond the store and leave the store sound for the readers
+// below, which then stay inside it.
+enum class uir_FAULT : std::uint8_t {
+  NONE,
+  TOO_SHORT,           // shorter than the UI header (value: the data's bytes)
+  WRONG_TYPE,          // another store type
+  WRONG_PLATFORM,      // another platform
+  INCOMPATIBLE,        // refused by uir_CheckCompatibility
+  NO_NAME,             // configuration store: ends before the resource store's name
+  NAME_UNTERMINATED,   // the name runs past the store's end
+  NAME_LENGTH,         // a name of 0 or more than 15 characters (value: its length)
+  NO_FONT_TABLE,       // resource store: ends before the font table's offset
+  DESCRIPTOR_OUTSIDE,  // a font descriptor beyond the store (value: its index)
+  DAMAGED_DIRECTORY,   // font-directory store: its directory is damaged
+};
+struct uir_CHECK {
+  uir_FAULT fault;
+  std::uint32_t value;
+  TXT_DIRECTORY_CHECK directory;  // for DAMAGED_DIRECTORY
+};
+
+uir_CHECK uir_CheckConfigurationStore(const uir_STORE& store);
+uir_CHECK uir_CheckResourceStore(const uir_STORE& store);
+uir_CHECK uir_CheckFontDirectoryStore(const uir_STORE& store);
+// Stops the firmware on a fault of the store of that type, naming it.
+void uir_AssertSound(const uir_STORE& store, std::uint8_t storeType, const uir_CHECK& check);
+
+// Readers of checked stores.
+// The resource store's name in a sound configuration store (16 bytes).
+void uir_ReadResourceStoreName(const uir_STORE& configStore, char* pName);
+// The font directory of a sound font-directory store.
+TXT_FONT_DIRECTORY uir_FontDirectoryOf(const uir_STORE& fontDirStore);
+// Looks up the fonts of a sound resource store's descriptors (at most 13)
+// in the directories, in their order; true when every descriptor has its
+// font and there is a font 0, the UI's default.
+bool uir_FindFonts(const uir_STORE& resourceStore, const TXT_FONT_DIRECTORY* pDirectories,
+                   std::uint8_t nrDirectories, std::array<TXT_FONT, MAX_NR_OF_FONTS>* pFonts);
 
 // Loads the resource store that configuration `configuration` of the
 // configuration store names.

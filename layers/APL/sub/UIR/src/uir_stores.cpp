@@ -15,10 +15,6 @@ namespace {
 // The last store found; the next search goes on from it.
 ISC_STORE_NAME sFound{};
 
-std::uint16_t uir_Get16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
 }  // namespace
 
 bool uir_FindFirstStore(const char* pExpression, char* pName) {
@@ -47,10 +43,4 @@ uir_STORE uir_MapStore(const char* pName, const char* pOpenAssertion) {
   uir_STORE store{pData, properties.size - STM_HEADER_SIZE, {}};
   std::strncpy(store.name, pName, sizeof store.name - 1);
   return store;
-}
-
-uir_STORE_HEADER uir_ReadHeader(const uir_STORE& store) {
-  IDB_ASSERT_MSG(store.size >= uir_HEADER_SIZE, "UI store %s too short: %u bytes", store.name,
-                 static_cast<unsigned>(store.size));
-  return {uir_Get16(store.pData + uir_PLATFORM_OFFSET), store.pData[uir_STORE_TYPE_OFFSET]};
 }

@@ -61,6 +61,31 @@ void TXT_Background();
 CONTROL_TYPE TXT_Calibrate(CONTROL_TYPE control);
 void TXT_Shutdown();
 
+// What TXT_CheckFontDirectory finds in a directory: every font sound, or
+// the first fault, in the order the fonts and their characters lie.
+enum class TXT_FONT_FAULT : std::uint8_t {
+  NONE,
+  NO_DIRECTORY_HEADER,      // fewer than the 4 bytes of the directory's header
+  OFFSET_TABLE_OUTSIDE,     // the font offsets run past the directory's end
+  FONT_OUTSIDE,             // a font's header lies beyond the directory's end
+  CHARACTER_TABLE_OUTSIDE,  // a font's character table runs past the end
+  BITMAP_OUTSIDE,           // a character's bitmap lies beyond the end
+  EMPTY_BITMAP,             // a character's bitmap is 0 pixels wide or high
+};
+struct TXT_DIRECTORY_CHECK {
+  TXT_FONT_FAULT fault;
+  std::uint16_t font;       // the font the fault lies in; with none, the number of fonts
+  std::uint16_t character;  // the character, for the bitmap faults
+};
+
+// Checks every font of the directory and every character's bitmap against
+// the directory's size, reading nothing beyond it. In a directory found
+// sound, every font below its count and every character below a font's
+// count can be read and drawn without an assertion.
+TXT_DIRECTORY_CHECK TXT_CheckFontDirectory(const TXT_FONT_DIRECTORY* pDirectory);
+// The fault in words, for the assertion of a loader that refuses the data.
+const char* TXT_FontFaultText(TXT_FONT_FAULT fault);
+
 // The font at the index of the directory.
 TXT_FONT TXT_GetFont(std::uint16_t index, const TXT_FONT_DIRECTORY* pDirectory);
 

@@ -155,6 +155,56 @@ TEST_F(TxtFontTest, RefusesEmptyBitmaps) {
   EXPECT_ASSERTION(TXT_GetCharBitmap('W', &font), "charBitmap->height != 0");
 }
 
+// --- The whole-directory check -------------------------------------------------------
+
+// Each fault the readers above stop on, found by the check at once, with
+// the font and character it lies in; a sound directory gives its number
+// of fonts.
+TEST_F(TxtFontTest, TheDirectoryCheckFindsTheFirstFaultAndItsPlace) {
+  const std::size_t font0 = 4 + 4 * 3;
+  auto changed = [&](auto change) {
+    Bytes bytes = data_;
+    change(bytes);
+    return bytes;
+  };
+  FontLayout emptyGlyph = LatinFont();
+  emptyGlyph.glyphs[3].width = 0;
+  const Bytes single = BuildDirectory({BuildFont(LatinFont())});
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::uint32_t size;  // 0: all of them
+    TXT_FONT_FAULT fault;
+    std::uint16_t font;
+    std::uint16_t character;
+  };
+  const Case cases[] = {
+      {"sound", data_, 0, TXT_FONT_FAULT::NONE, 3, 0},
+      {"three bytes", data_, 3, TXT_FONT_FAULT::NO_DIRECTORY_HEADER, 0, 0},
+      {"offsets cut off", data_, 10, TXT_FONT_FAULT::OFFSET_TABLE_OUTSIDE, 0, 0},
+      {"font 1 in the last 4 bytes",
+       changed([](Bytes& b) { PutU32(b, 4 + 4, static_cast<std::uint32_t>(b.size()) - 4); }), 0,
+       TXT_FONT_FAULT::FONT_OUTSIDE, 1, 0},
+      {"60000 characters", changed([&](Bytes& b) { PutU16(b, font0 + 6, 60000); }), 0,
+       TXT_FONT_FAULT::CHARACTER_TABLE_OUTSIDE, 0, 0},
+      {"'A' far outside", changed([&](Bytes& b) { PutU16(b, font0 + 8 + 2 * 'A', 0xFFF0); }), 0,
+       TXT_FONT_FAULT::BITMAP_OUTSIDE, 0, 'A'},
+      {"'A' 0 pixels wide", BuildDirectory({BuildFont(emptyGlyph)}), 0,
+       TXT_FONT_FAULT::EMPTY_BITMAP, 0, 'A'},
+      {"cut within the bitmap of 'i'", single, static_cast<std::uint32_t>(single.size()) - 1,
+       TXT_FONT_FAULT::BITMAP_OUTSIDE, 0, 'i'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TXT_FONT_DIRECTORY directory{
+        c.bytes.data(), c.size != 0 ? c.size : static_cast<std::uint32_t>(c.bytes.size())};
+    const TXT_DIRECTORY_CHECK check = TXT_CheckFontDirectory(&directory);
+    EXPECT_EQ(check.fault, c.fault) << TXT_FontFaultText(check.fault);
+    EXPECT_EQ(check.font, c.font);
+    EXPECT_EQ(check.character, c.character);
+  }
+}
+
 // --- Characters ----------------------------------------------------------------------
 
 TEST_F(TxtFontTest, CharacterBitmapsAndMetrics) {
