@@ -14,8 +14,8 @@
 //   probe ends the input. "ZQ" anywhere else is refused as the unknown
 //   command it is without the row. A refusal that flushed the probe's line
 //   gets another ESC and probe.
-// No frames are composed (nothing reads them) and nothing waits for the
-// line to go quiet, so an input costs what its commands cost.
+// Nothing waits for the line to go quiet, so an input costs what its
+// commands cost.
 //
 // What the instrument keeps between inputs (settings, datasets, cables,
 // the clock) carries over, as it does for a client that sends one command
@@ -38,9 +38,13 @@
 #include "fuzz_target.h"
 #include "idb.h"
 #include "ios_uart.h"
+#include "imc_settings.h"
+#include "ios_kbd.h"
 #include "ism.h"
 #include "itt.h"
 #include "krn_testing.h"
+#include "sim_keys.h"
+#include "sim_lcd.h"
 #include "sic_local.h"
 #include "sys.h"
 
@@ -52,6 +56,9 @@ constexpr std::array<std::uint8_t, 4> kProbeLine = {kEscape, 'Z', 'Q', '\r'};
 // Probes before the input falls back to the reads' own time-outs.
 constexpr int kMaxProbes = 4;
 constexpr std::uint32_t kFallbackMs = 60000;
+constexpr std::uint32_t kFramePeriodMs = 200;
+// IMC's sweep mode of a single sweep.
+constexpr std::int32_t kSingleSweep = 0;
 
 bool gProbeSent = false;
 bool gProbeReached = false;
@@ -83,8 +90,12 @@ class Instrument {
     DRV_Init();
     ITT_Init();
     mKernel = std::make_unique<krn_testing::VirtualKernel>(Start);
+    // The window's timer: a frame whenever the firmware asks for one (the
+    // display task waits for it before it takes the next reports).
+    mKernel->AddOutsideCallback(kFramePeriodMs, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
     mKernel->RunFor(2000);
-    mKernel->RunUntil([] { return ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty(); }, 5000);
+    Settle();
+    SingleSweep();
     const CPL_COMM_DEF_ENTRY* pRows = sic_GetCommandTable();
     for (std::size_t i = 0; i < SIC_NR_OF_COMMANDS; ++i) gTable[i] = pRows[i];
     gTable[SIC_NR_OF_COMMANDS] = {kProbeHeader, ProbeOrUnknown};
@@ -140,7 +151,10 @@ class Instrument {
   // the next input needs a fresh one.
   bool SwitchOn(bool shutDown) {
     if (!shutDown && APL_GetState() == APL_STATE_STANDBY) Command("SO\r", APL_STATE_ON);
-    if (!shutDown && APL_GetState() == APL_STATE_ON) return true;
+    if (!shutDown && APL_GetState() == APL_STATE_ON) {
+      SingleSweep();
+      return true;
+    }
     if (APL_GetState() != APL_STATE_OFF) Command("RI\r", APL_STATE_OFF);
     return false;
   }
@@ -148,6 +162,24 @@ class Instrument {
  private:
   // A few ticks: a refusal's flush sleeps one tick per byte.
   static constexpr std::uint32_t kSettleMs = 200;
+
+  // Single sweep, as SWEEP and SINGLE on the front panel choose it: once
+  // the sweep has ended, nothing is measured or repainted while commands
+  // run, unless one asks for a new sweep.
+  void SingleSweep() {
+    if (IMC_fcGetSweepMode() == kSingleSweep) return;
+    for (const std::uint8_t key : {KEY_SWEEP, KEY_F4}) {
+      SIM_PutKeyPress(key);
+      mKernel->RunFor(40);
+      SIM_PutKeyRelease(key);
+      Settle();
+    }
+  }
+
+  void Settle() {
+    mKernel->RunFor(60);
+    mKernel->RunUntil([] { return ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty(); }, 5000);
+  }
 
   void Command(const char* pLine, std::uint32_t state) {
     Feed(reinterpret_cast<const std::uint8_t*>(pLine), std::strlen(pLine));
@@ -181,6 +213,7 @@ class Instrument {
     }
   }
 
+  std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE> mFrame{};
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 
