@@ -37,15 +37,15 @@
 #include "fuzz_data_root.h"
 #include "fuzz_target.h"
 #include "idb.h"
-#include "ios_uart.h"
 #include "imc_settings.h"
 #include "ios_kbd.h"
+#include "ios_uart.h"
 #include "ism.h"
 #include "itt.h"
 #include "krn_testing.h"
+#include "sic_local.h"
 #include "sim_keys.h"
 #include "sim_lcd.h"
-#include "sic_local.h"
 #include "sys.h"
 
 namespace {
