@@ -121,10 +121,9 @@ sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
     LIB_TIME now{};
     CTI_GetElapsedTime(&now);
     sAudioEndTime = LIB_TimeAdd(now, LIB_TimeMake(seconds, milliseconds));
-    sAudioTicks = static_cast<UNSIGNED>(std::min<std::uint64_t>(
-        (static_cast<std::uint64_t>(seconds) * 1000u + milliseconds) * KRN_TICKS_PER_SECOND / 1000u +
-            1u,
-        UINT32_MAX));
+    const std::uint64_t listenTicks =
+        (static_cast<std::uint64_t>(seconds) * 1000u + milliseconds) * KRN_TICKS_PER_SECOND / 1000u;
+    sAudioTicks = static_cast<UNSIGNED>(std::clamp<std::uint64_t>(listenTicks, 1u, UINT32_MAX));
     pCallback(1);
   }
   KRN_EVENT_FLAGS events = 0;
