@@ -8,8 +8,11 @@
 //
 // The seed comes from --seed, else from KVX_MONKEY_SEED, else 1; the run is
 // the same for the same seed and number of events. An assertion of the
-// firmware ends the process with its message and exit code 1; --trace
-// prints every event first, so the last line before it names the event.
+// firmware ends the process with its message and exit code 1; before that
+// the monkey writes the seed, the event during which it fired, the
+// arguments that repeat the run up to that event and the asserting thread's
+// stack (addresses; addr2line -f -e monkey_test resolves them). --trace
+// prints every event as it is played.
 // The reload runs in a fresh process (the firmware's statics belong to one
 // start): monkey_test --reload=FLASHDIR --datasets=N --cables=N.
 #include <execinfo.h>
