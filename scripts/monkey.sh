@@ -1,26 +1,112 @@
 #!/usr/bin/env bash
-# The monkey's long run: a seeded random stream of 10^6 front-panel keys,
-# knob steps, ON/OFF, games and remote commands on the whole firmware
-# (tests/system/monkey), built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build/asan.
+# The monkey's long run: a seeded random stream of front-panel keys, knob
+# steps, ON/OFF, games and remote commands on the whole firmware
+# (tests/system/monkey), 10^6 events in all.
 #
-#   scripts/monkey.sh [SEED] [EVENTS]
+#   scripts/monkey.sh [--asan] [--shards=N] [--jobs=J] [SEED] [EVENTS]
 #
-# SEED defaults to KVX_MONKEY_SEED, else to the current time; EVENTS to
-# 1000000. The seed is printed first: the same seed and number of events
-# repeat the run exactly (add --trace by hand to the printed command to see
-# every event).
+# SEED defaults to KVX_MONKEY_SEED, else to the current time; EVENTS (the
+# total) to 1000000.
+#
+# Build: by default build/rel-tests (RelWithDebInfo with the tests; the
+# firmware's assertions stay active there): about 110 events per second
+# with the 8-core host half loaded, so 10^6 events take about 2.5 hours in
+# one stream and half that in two shards; on a saturated host it drops to
+# 15-20. --asan uses build/asan (AddressSanitizer and
+# UndefinedBehaviorSanitizer), 30-50 events per second.
+#
+# Shards: --shards=N splits the run into N streams of EVENTS/N events with
+# the seeds SEED, SEED+1, ..., SEED+N-1, at most J (default 2) at a time.
+# Each shard writes build/monkey/seed-<SEED>.log (its stdout and stderr).
+# A single run (the default, N = 1) writes to the terminal.
+#
+# Repeating a failure: a failed shard's log and the summary name its seed
+# and, for a firmware assertion, the event during which it fired, e.g.
+#   monkey: seed 7: assertion during event 33120: ASSERT: (...)
+#   monkey: repeat with --seed=7 --events=33121 --trace
+# Run those arguments on the same build's monkey_test (KVX3SIM_TEST=1 in the
+# environment):
+#   KVX3SIM_TEST=1 build/rel-tests/tests/system/monkey/monkey_test \
+#       --seed=7 --events=33121 --trace
+# The same seed and number of events repeat the run exactly; --trace prints
+# every event, so the last lines before the assertion show what led to it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
-seed=${1:-${KVX_MONKEY_SEED:-$(date +%s)}}
-events=${2:-1000000}
 
-cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DKVX_SANITIZE=address,undefined >/dev/null
-cmake --build "$root/build/asan" -j "$(nproc)" --target monkey_test
+asan=0
+shards=1
+jobs=2
+positional=()
+for argument in "$@"; do
+  case "$argument" in
+    --asan) asan=1 ;;
+    --shards=*) shards=${argument#--shards=} ;;
+    --jobs=*) jobs=${argument#--jobs=} ;;
+    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+    *) positional+=("$argument") ;;
+  esac
+done
+seed=${positional[0]:-${KVX_MONKEY_SEED:-$(date +%s)}}
+events=${positional[1]:-1000000}
+
+"$root/scripts/deps.sh"
+if [ "$asan" = 1 ]; then
+  build="$root/build/asan"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DKVX_SANITIZE=address,undefined >/dev/null
+else
+  build="$root/build/rel-tests"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKVX_BUILD_TESTS=ON >/dev/null
+fi
+cmake --build "$build" -j3 --target monkey_test
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export KVX3SIM_TEST=1
-exec "$root/build/asan/tests/system/monkey/monkey_test" --seed="$seed" --events="$events"
+monkey="$build/tests/system/monkey/monkey_test"
+
+if [ "$shards" -le 1 ]; then
+  exec "$monkey" --seed="$seed" --events="$events"
+fi
+
+logs="$root/build/monkey"
+mkdir -p "$logs"
+per_shard=$(( (events + shards - 1) / shards ))
+echo "monkey: $shards shards of $per_shard events, seeds $seed to $((seed + shards - 1))," \
+     "$jobs at a time; logs in $logs"
+started=$(date +%s)
+run_shard() {
+  local shard_seed=$1
+  local log="$logs/seed-$shard_seed.log"
+  # Each shard in a directory of its own: the firmware's files stay apart.
+  local dir
+  dir=$(mktemp -d)
+  if (cd "$dir" && "$monkey" --seed="$shard_seed" --events="$per_shard") >"$log" 2>&1; then
+    echo "monkey: seed $shard_seed passed ($per_shard events)"
+  else
+    echo "monkey: seed $shard_seed FAILED ($per_shard events), see $log:"
+    grep '^monkey: ' "$log" | tail -n 3 | sed 's/^/    /'
+    rm -rf "$dir"
+    return 1
+  fi
+  rm -rf "$dir"
+}
+
+failed=0
+running=0
+for ((i = 0; i < shards; ++i)); do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_shard $((seed + i)) &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+echo "monkey: $((per_shard * shards)) events in $(( $(date +%s) - started )) s:" \
+     "$([ "$failed" = 0 ] && echo passed || echo FAILED)"
+exit "$failed"

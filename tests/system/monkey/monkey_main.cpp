@@ -8,13 +8,20 @@
 //
 // The seed comes from --seed, else from KVX_MONKEY_SEED, else 1; the run is
 // the same for the same seed and number of events. An assertion of the
-// firmware ends the process with its message and exit code 1; --trace
-// prints every event first, so the last line before it names the event.
+// firmware ends the process with its message and exit code 1; before that
+// the monkey writes the seed, the event during which it fired, the
+// arguments that repeat the run up to that event and the asserting thread's
+// stack (addresses; addr2line -f -e monkey_test resolves them). --trace
+// prints every event as it is played.
 // The reload runs in a fresh process (the firmware's statics belong to one
 // start): monkey_test --reload=FLASHDIR --datasets=N --cables=N.
+#include <execinfo.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +29,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apl.h"
 #include "app_task_testing.h"
 #include "firmware_core.h"
+#include "host_text.h"
 #include "ios_kbd.h"
 #include "lcd_content_testing.h"
 #include "monkey_events.h"
@@ -83,6 +92,31 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   return options;
+}
+
+// The run in progress, for the report of a failed assertion: the firmware
+// ends the process right after its text, so the report is written from the
+// text sink, in the asserting thread.
+std::atomic<std::uint32_t> gSeed{0};
+std::atomic<long> gEvent{-1};
+
+void ReportAssertion(const char* pText) {
+  if (std::string_view(pText).rfind("ASSERT:", 0) != 0) return;
+  const long event = gEvent.load();
+  const std::uint32_t seed = gSeed.load();
+  if (event >= 0) {
+    std::fprintf(stderr,
+                 "monkey: seed %u: assertion during event %ld: %s\n"
+                 "monkey: repeat with --seed=%u --events=%ld --trace\n",
+                 seed, event, pText, seed, event + 1);
+  } else {
+    std::fprintf(stderr, "monkey: seed %u: assertion outside the events: %s\n", seed, pText);
+  }
+  std::array<void*, 48> frames{};
+  const int depth = backtrace(frames.data(), static_cast<int>(frames.size()));
+  std::fprintf(stderr, "monkey: the asserting thread's stack:\n");
+  std::fflush(stderr);
+  backtrace_symbols_fd(frames.data(), depth, STDERR_FILENO);
 }
 
 bool Fail(const Options& options, const std::string& what) {
@@ -181,6 +215,7 @@ int Play(const Options& options, const std::string& program) {
 
   monkey::EventStream stream(options.seed, line);
   for (long event = 0; event < options.events; ++event) {
+    gEvent = event;
     const std::string what = stream.PlayNext();
     if (options.trace) std::printf("%ld %s\n", event, what.c_str());
     if (options.trace || (event + 1) % 10000 == 0) {
@@ -189,6 +224,7 @@ int Play(const Options& options, const std::string& program) {
     }
   }
 
+  gEvent = -1;
   // Back to a known state: on, out of every box and game, PRESET.
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
   for (const std::uint8_t key : {KEY_CANCEL, KEY_BACK, KEY_CANCEL, KEY_BACK, KEY_PRESET}) {
@@ -230,6 +266,8 @@ int Play(const Options& options, const std::string& program) {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  gSeed = options.seed;
+  HostSetTextSink(ReportAssertion);
   if (!options.reloadFrom.empty()) return Reload(options);
   return Play(options, argv[0]);
 }

@@ -208,4 +208,30 @@ TEST_F(Cti, TicksUntilADeadlineOfTheElapsedTime) {
   EXPECT_EQ(LIB_TimeTicksUntil(LIB_TimeMake(1, 0)), 0u);
 }
 
+// A set makes the elapsed time the calendar time, so setting the clock back
+// by years leaves a deadline taken before it years ahead.
+UNSIGNED gTicksAfterSetBack = 0;
+UNSIGNED gTicksOfTheFarthestDeadline = 0;
+void SetBackTask(std::uint32_t, std::uint32_t) {
+  constexpr std::uint32_t kYear = 365u * 86400u;
+  CTI_SetTime(LIB_TimeMake(31u * kYear, 0));
+  LIB_TIME now{};
+  CTI_GetElapsedTime(&now);
+  const LIB_TIME deadline = LIB_TimeAdd(now, LIB_TimeMake(3, 0));
+  CTI_SetTime(LIB_TimeMake(25u * kYear, 0));
+  gTicksAfterSetBack = LIB_TimeTicksUntil(deadline);
+  CTI_GetElapsedTime(&now);
+  gTicksOfTheFarthestDeadline = LIB_TimeTicksUntil(LIB_TimeAdd(now, LIB_TimeMake(2148130, 0)));
+}
+
+TEST_F(Cti, ADeadlineLeftYearsAheadByASetBackIsWaitedForAsLongAsMillisecondsCount) {
+  Boot([] {
+    ITM_CreateNormalTask(512, 8, SetBackTask, "SETBACK", 0, nullptr, nullptr, 0,
+                         KRN_ENABLE_PREEMPT);
+  });
+  mKernel->RunUntilIdle();
+  EXPECT_EQ(gTicksOfTheFarthestDeadline, 2148130u * 50u);
+  EXPECT_EQ(gTicksAfterSetBack, gTicksOfTheFarthestDeadline);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "drv_sim.h"
 #include "drv_sim_local.h"
 #include "drv_firmware_testing.h"
+#include "lib_time.h"
 #include "lib_unit.h"
 
 namespace {
@@ -184,6 +185,24 @@ TEST(SimTaskTrigger, ATriggerWaitHeldLongerThanThirtySecondsStillResumes) {
     EXPECT_TRUE(drv_test::WaitFor(SweepComplete, 10));
   });
   EXPECT_EQ(TicksToFirstPoint(start), 2000u + 1u);
+}
+
+// A set makes the elapsed time the calendar time: setting the clock back by
+// a year while the trigger wait is held leaves its deadline a year ahead.
+TEST(SimTaskTrigger, AClockSetBackDuringAHeldTriggerWaitEndsItThreeSecondsAfterTheResume) {
+  constexpr std::uint32_t kYear = 365u * 86400u;
+  UNSIGNED start = 0;
+  RunInFirmware([&] {
+    LIB_SetSystemTime(LIB_TimeMake(31u * kYear, 0));
+    StartUntriggered(&start);
+    KRN_Sleep(50);
+    DRV_DconHold();
+    LIB_SetSystemTime(LIB_TimeMake(30u * kYear, 0));
+    KRN_Sleep(10);
+    DRV_DconResume();
+    EXPECT_TRUE(drv_test::WaitFor(SweepComplete, 200));
+  });
+  EXPECT_EQ(TicksToFirstPoint(start), 60u + 150u + 1u);
 }
 
 TEST(SimTaskHold, ASweepHeldLongerThanThirtySecondsContinuesWhereItStopped) {

@@ -6,6 +6,7 @@
 // settings take effect only while it owns the path; every change of owner
 // reapplies the path. The user's setters run in application tasks, the
 // sampler's in "SACTASK"; one runs at a time.
+#include <algorithm>
 #include <cmath>
 
 #include "cti.h"
@@ -34,6 +35,7 @@ struct sac_AudioPath {
 constexpr sac_AudioPath kInitialPath = {1, 0, 1, 0, 0, sac_AUDIO_OWNER_USER, 1, 0};
 sac_AudioPath sAudio = kInitialPath;
 LIB_TIME sAudioEndTime{};
+UNSIGNED sAudioTicks = 0;  // the ticks of the whole listening
 
 void sac_ApplyAudioPath() {
   std::int32_t type = 0;
@@ -69,6 +71,7 @@ void sac_ApplyAudioPath() {
 void sac_InitAudioPath() {
   sAudio = kInitialPath;
   sAudioEndTime = {};
+  sAudioTicks = 0;
 }
 
 void sac_StartupAudio() { sAudioEndTime = LIB_TimeMake(0, 0); }
@@ -118,11 +121,16 @@ sac_RunResult sac_RunAudioSubsweep(SAC_SUBSWEEP hSub, bool newStart) {
     LIB_TIME now{};
     CTI_GetElapsedTime(&now);
     sAudioEndTime = LIB_TimeAdd(now, LIB_TimeMake(seconds, milliseconds));
+    const std::uint64_t listenTicks =
+        (static_cast<std::uint64_t>(seconds) * 1000u + milliseconds) * KRN_TICKS_PER_SECOND / 1000u;
+    sAudioTicks = static_cast<UNSIGNED>(std::clamp<std::uint64_t>(listenTicks, 1u, UINT32_MAX));
     pCallback(1);
   }
   KRN_EVENT_FLAGS events = 0;
-  const STATUS status =
-      sac_TakeEvents(SAC_EV_STOP | SAC_EV_HOLD, LIB_TimeTicksUntil(sAudioEndTime), &events);
+  // A clock set back while the listening was held leaves the end time far
+  // ahead: never listen longer than the listening is long.
+  const UNSIGNED ticks = std::min(LIB_TimeTicksUntil(sAudioEndTime), sAudioTicks);
+  const STATUS status = sac_TakeEvents(SAC_EV_STOP | SAC_EV_HOLD, ticks, &events);
   sac_AssertWaitStatus(status);
   if ((events & SAC_EV_HOLD) && !(events & SAC_EV_STOP)) {
     // Silent while held; the end time stays, so a continue listens for the rest.

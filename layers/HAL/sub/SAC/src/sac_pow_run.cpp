@@ -8,6 +8,8 @@
 // needs no lock.
 #include "sac_pow.h"
 
+#include <algorithm>
+
 #include "cti.h"
 #include "drv_misc.h"
 #include "idb.h"
@@ -22,6 +24,7 @@ constexpr std::uint16_t kErrorNoSensor = 2u << 8;
 // A protocol that stays silent is reported as "no answer".
 constexpr std::uint16_t kErrorNoAnswer = (1u << 8) | PSP_ERR_NO_ANSWER;
 constexpr std::uint16_t kPowerOffPauseMs = 200;
+constexpr UNSIGNED kPowerOffPauseTicks = kPowerOffPauseMs * KRN_TICKS_PER_SECOND / 1000u;
 
 std::int32_t sPowReading = 0;
 std::uint8_t sPowValid = 0;
@@ -167,7 +170,9 @@ sac_RunResult sac_RunPowSubsweep(SAC_SUBSWEEP hSub, bool /*newStart*/) {
                         static_cast<std::uint32_t>(sac_QueryPowMode(hSub)));
     return pow_Measure();
   }
-  const UNSIGNED ticks = LIB_TimeTicksUntil(sEarliestPowStart);
+  // A clock set back since the sensor went off leaves the earliest start
+  // far ahead: never pause longer than the pause is long.
+  const UNSIGNED ticks = std::min(LIB_TimeTicksUntil(sEarliestPowStart), kPowerOffPauseTicks);
   if (ticks > 0) KRN_Sleep(ticks);
   DRV_SetMeasMode(DRV_MEAS_MODE_POWER_SENSOR);
   sac_RunResult result = RUN_COMPLETED;

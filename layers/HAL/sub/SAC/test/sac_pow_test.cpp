@@ -27,6 +27,7 @@
 #include "isp_subs.h"
 #include "itm.h"
 #include "krn_testing.h"
+#include "lib_time.h"
 #include "psp.h"
 #include "sac.h"
 #include "sin.h"
@@ -167,6 +168,25 @@ TEST(SacPowerSensor, HoldKeepsTheProtocolAndASensorRestartWaitsAfterSwitchingOff
     EXPECT_GE(KRN_RetrieveClock() - stopped, 10u);
     SAC_StopSweepList();
     EXPECT_TRUE(gPower.errors.empty());
+  });
+}
+
+// A set makes the elapsed time the calendar time: a clock set back by a year
+// after the sensor went off leaves the earliest restart a year ahead.
+TEST(SacPowerSensor, ARestartAfterTheClockWasSetBackWaitsNoLongerThanThePause) {
+  constexpr std::uint32_t kYear = 365u * 86400u;
+  RunInFirmware([] {
+    LIB_SetSystemTime(LIB_TimeMake(31u * kYear, 0));
+    StartPowerSweep(1.0e9, PSP_MEAS_TIME_FIXED);
+    ASSERT_TRUE(WaitFor([] { return !gPower.results.empty(); }, 30000));
+    SAC_StopSweepList();
+    EXPECT_EQ(DRV_GetMeasMode(), DRV_MEAS_MODE_OFF);
+    LIB_SetSystemTime(LIB_TimeMake(30u * kYear, 0));
+    const UNSIGNED stopped = KRN_RetrieveClock();
+    SAC_StartSweepList();
+    ASSERT_TRUE(WaitFor([] { return DRV_GetMeasMode() == DRV_MEAS_MODE_POWER_SENSOR; }, 100));
+    EXPECT_GE(KRN_RetrieveClock() - stopped, 10u);
+    SAC_StopSweepList();
   });
 }
 

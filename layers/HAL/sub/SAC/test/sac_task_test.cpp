@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib_time.h"
 #include "sac_local.h"
 #include "sac_testing.h"
 
@@ -465,6 +466,30 @@ TEST(SacAudio, AHeldAudioPauseListensForTheRestAfterTheContinue) {
   EXPECT_EQ(sRecord.audioTicks[1] - sRecord.audioTicks[0], 25u);
   EXPECT_LE(heldTicks, 11u);
   EXPECT_EQ(CheckBlockSequence(), 1u);
+}
+
+// A set makes the elapsed time the calendar time: a clock set back by a year
+// while the listening is held leaves its end time a year ahead.
+TEST(SacAudio, AClockSetBackWhileTheAudioPauseIsHeldListensNoLongerThanTheListeningTime) {
+  constexpr std::uint32_t kYear = 365u * 86400u;
+  UNSIGNED afterContinue = 0;
+  ASSERT_TRUE(RunInFirmware([&] {
+    LIB_SetSystemTime(LIB_TimeMake(31u * kYear, 0));
+    sac_test::CreateTraceSweep(AudioSweep());
+    SAC_SetNrOfSweeps(1);
+    SAC_StartSweepList();
+    EXPECT_TRUE(sac_test::WaitFor([] { return !sRecord.audio.empty(); }, 500));
+    KRN_Sleep(10);
+    SAC_HoldSweep();
+    LIB_SetSystemTime(LIB_TimeMake(30u * kYear, 0));
+    SAC_ContinueSweep();
+    const UNSIGNED continued = KRN_RetrieveClock();
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.audio.size() == 2; }, 500));
+    afterContinue = KRN_RetrieveClock() - continued;
+    EXPECT_TRUE(sac_test::WaitFor([] { return sRecord.listEnds == 1; }, 500));
+  }));
+  ASSERT_EQ(sRecord.audio, (std::vector<std::uint8_t>{1, 0}));
+  EXPECT_LE(afterContinue, 25u + 1u);  // the listening time and a tick of polling
 }
 
 TEST(SacAudio, AStopWhileTheAudioPauseIsHeldEndsTheDemodulation) {

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint32_t kSecondsPerDay = 86400;
 constexpr int kFirstYear = 95;  // years since 1900
+// The longest distance LIB_TimeToMilliseconds converts (about 24.8 days).
+constexpr std::uint32_t kLongestWaitSeconds = 2148130;
 constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 void lib_CheckTime(const LIB_TIME& t) { IDB_ASSERT(t.milliseconds < 1000); }
@@ -134,7 +136,11 @@ UNSIGNED LIB_TimeTicksUntil(LIB_TIME deadline) {
   if (LIB_TimeCompare(now, deadline) >= 0) {
     return 0;
   }
-  const std::uint64_t milliseconds = LIB_TimeToMilliseconds(LIB_TimeAbsDiff(deadline, now));
+  // A deadline taken before the clock was set back can lie farther ahead
+  // than milliseconds count; it is waited for as long as they can.
+  LIB_TIME distance = LIB_TimeAbsDiff(deadline, now);
+  if (!LIB_TimeToMillisecondsPossible(distance)) distance = LIB_TimeMake(kLongestWaitSeconds, 0);
+  const std::uint64_t milliseconds = LIB_TimeToMilliseconds(distance);
   // 64 bits: the milliseconds x 50 of a long wait do not fit in 32.
   const std::uint64_t ticks = milliseconds * KRN_TICKS_PER_SECOND / 1000u;
   return ticks == 0 ? 1u : static_cast<UNSIGNED>(ticks);

@@ -8,6 +8,8 @@
 //
 // A held sweep waits for resume or stop without a time-out: the firmware
 // must not stop because a sweep stayed held for a long time.
+#include <algorithm>
+
 #include "cti.h"
 #include "drv_misc.h"
 #include "drv_sim_local.h"
@@ -95,7 +97,10 @@ void task_Idle() {
 
 void task_WaitTrigger() {
   KRN_EVENT_FLAGS events = 0;
-  const UNSIGNED ticks = LIB_TimeTicksUntil(sSimTriggerDeadline);
+  // A clock set back while the wait was held leaves the deadline far ahead:
+  // never wait longer than the wait is long.
+  const UNSIGNED ticks =
+      std::min(LIB_TimeTicksUntil(sSimTriggerDeadline), kTriggerWaitSeconds * KRN_TICKS_PER_SECOND);
   const STATUS status = task_Take(EV_SW_TRIGGER | EV_HOLD_SWP | EV_STOP_SWP,
                                   (ticks == 0) ? KRN_NO_SUSPEND : ticks, &events);
   IDB_ASSERT((status == KRN_SUCCESS) || (status == KRN_NOT_PRESENT) || (status == KRN_TIMEOUT));
