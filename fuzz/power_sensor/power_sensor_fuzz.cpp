@@ -14,28 +14,14 @@
 #include <vector>
 
 #include "cti.h"
-#include "dob.h"
-#include "drv_dcon.h"
-#include "drv_ddc.h"
-#include "drv_eeprom.h"
-#include "drv_misc.h"
-#include "drv_sim.h"
-#include "drv_synth.h"
-#include "drv_uart.h"
+#include "firmware_boot.h"
 #include "fuzz_data_root.h"
 #include "fuzz_target.h"
-#include "hal_subs.h"
-#include "idb.h"
-#include "idh.h"
 #include "ios_uart.h"
-#include "isp_subs.h"
 #include "itm.h"
 #include "krn.h"
 #include "krn_testing.h"
-#include "mss.h"
 #include "psp.h"
-#include "sin.h"
-#include "sys_subs.h"
 
 namespace {
 
@@ -143,33 +129,10 @@ void BodyTask(std::uint32_t, std::uint32_t) {
   gBodyDone = true;
 }
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  CTI_Init();
-  DRV_UartInit();
-  DRV_MiscInit();
-  DRV_SyncInit();
-  DRV_DdcInit();
-  DRV_DconInit();
-  DRV_EepromInit();
-  DRV_SimInit();
-  IOS_Init();
-  MSS_Init();
-  PSP_Init();
-  ITM_Startup();
-  DOB_Startup();
-  CTI_Startup();
-  DRV_MiscStartup();
-  DRV_SimStartup();
-  IOS_Startup();
-  PSP_Startup();
-  // The sensor at the simulated hardware's level, above the protocol; the
-  // body at the sweep engine's level, which commands the protocol.
+// In the start hook, after the parts the protocol stands on: the sensor at
+// the simulated hardware's level, above the protocol; the body at the sweep
+// engine's level, which commands the protocol.
+void StartTasks() {
   ITM_CreateNormalTask(8192, 12, SensorTask, "SENSOR", 0, nullptr, nullptr, 0,
                        KRN_ENABLE_PREEMPT);
   ITM_CreateNormalTask(8192, 8, BodyTask, "FUZZBODY", 0, nullptr, nullptr, 0,
@@ -180,8 +143,14 @@ void RunSession(Answer answer) {
   (void)kvx_fuzz::DataRoot();
   gAnswer = std::move(answer);
   gBodyDone = false;
-  krn_testing::VirtualKernel kernel(Hook);
-  kernel.RunUntil([] { return gBodyDone; }, 2 * kSessionTicks * 10);
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot({BootPart::kServices, BootPart::kDataObjects,
+                                  BootPart::kCalibrationObject, BootPart::kClock,
+                                  BootPart::kBoardServices, BootPart::kMeasurementDrivers,
+                                  BootPart::kUart, BootPart::kSerialService, BootPart::kComPorts,
+                                  BootPart::kPowerSensor},
+                                 StartTasks);
+  boot.Kernel().RunUntil([] { return gBodyDone; }, 2 * kSessionTicks * 10);
 }
 
 }  // namespace

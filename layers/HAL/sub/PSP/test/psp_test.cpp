@@ -13,24 +13,13 @@
 #include <vector>
 
 #include "cti.h"
-#include "dob.h"
-#include "drv_dcon.h"
-#include "drv_ddc.h"
-#include "drv_eeprom.h"
 #include "drv_misc.h"
 #include "drv_sim.h"
-#include "drv_synth.h"
-#include "drv_uart.h"
-#include "hal_subs.h"
-#include "idb.h"
-#include "idh.h"
+#include "firmware_boot.h"
 #include "ios_uart.h"
-#include "isp_subs.h"
 #include "itm.h"
 #include "krn_testing.h"
 #include "mss.h"
-#include "sin.h"
-#include "sys_subs.h"
 #include "test_data_root.h"
 
 namespace {
@@ -162,31 +151,8 @@ void BodyTask(std::uint32_t, std::uint32_t) {
 
 bool gWithScriptedSensor = true;
 
-void Hook(void*) {
-  SIN_Init();
-  IDB_Init();
-  IDB_SetExitOnAssertion(1);
-  ITM_Init();
-  DOB_Init();
-  IDH_Init();
-  CTI_Init();
-  DRV_UartInit();
-  DRV_MiscInit();
-  DRV_SyncInit();
-  DRV_DdcInit();
-  DRV_DconInit();
-  DRV_EepromInit();
-  DRV_SimInit();
-  IOS_Init();
-  MSS_Init();
-  PSP_Init();
-  ITM_Startup();
-  DOB_Startup();
-  CTI_Startup();
-  DRV_MiscStartup();
-  DRV_SimStartup();
-  IOS_Startup();
-  PSP_Startup();
+// In the start hook, after the parts the protocol stands on.
+void StartTasks() {
   if (gWithScriptedSensor) {
     // At the simulated hardware's level, above the protocol.
     ITM_CreateNormalTask(8192, 12, SensorTask, "SENSOR", 0, nullptr, nullptr, 0,
@@ -204,8 +170,14 @@ void RunSession(Script script, std::function<void()> body, bool scripted = true)
   gBody = std::move(body);
   gBodyDone = false;
   gWithScriptedSensor = scripted;
-  krn_testing::VirtualKernel kernel(Hook);
-  EXPECT_TRUE(kernel.RunUntil([] { return gBodyDone; }, 3600000));
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot({BootPart::kServices, BootPart::kDataObjects,
+                                  BootPart::kCalibrationObject, BootPart::kClock,
+                                  BootPart::kBoardServices, BootPart::kMeasurementDrivers,
+                                  BootPart::kUart, BootPart::kSerialService, BootPart::kComPorts,
+                                  BootPart::kPowerSensor},
+                                 StartTasks);
+  EXPECT_TRUE(boot.Kernel().RunUntil([] { return gBodyDone; }, 3600000));
 }
 
 // Sleeps tick by tick until `condition` holds, at most `maxTicks`.
