@@ -82,9 +82,14 @@ void idb_CheckStacks() {
   }
   SIM_Terminate();
   std::fflush(nullptr);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // libFuzzer saves the input on a deadly signal, never on _Exit.
+  std::abort();
+#else
   // No static destructors: other firmware threads may still be parked in
   // the kernel and use them.
   std::_Exit(1);
+#endif
 }
 
 // Shows `pText` on the LCD and halts the firmware for good: every other
