@@ -2,6 +2,8 @@
 // the sub sees this header; a folder's own *_local.h stays its own).
 #pragma once
 
+#include <cstdint>
+
 // Report numbers to ISM_NO_REPORT (from UIM_Init).
 void uim_InitReports();
 
@@ -30,3 +32,7 @@ void uim_KeyStatus();
 // ("ISM_Sema" held).
 void uim_ResetGames();
 void uim_EndGameAtPowerOff();
+// Display layer 5, the info boxes' layer, in background or transparent
+// mode ("ISM_Sema" held). A running game has deleted the layer: the mode
+// is kept and set when the game gives the display back.
+void uim_SetPageLayerMode(std::uint8_t mode);

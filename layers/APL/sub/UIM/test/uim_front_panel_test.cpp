@@ -12,6 +12,7 @@
 #include "ios_kbd.h"
 #include "kbm.h"
 #include "uim.h"
+#include "uim_game_local.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 #include "uir_table.h"
@@ -232,6 +233,40 @@ TEST(UimKeys, AHardKeyBringsTheLiveSetupBackIntoFocus) {
   ui.Press(KEY_AMPT);
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_AMPT);
   EXPECT_EQ(IMC_GetFocus(), IMC_SETUP_MEASURE);
+}
+
+// The key hook goes off at the switch-off, but a key that passed it just
+// before waits for "ISM_Sema" while the switch-off holds it, and is handled
+// after it. Such a key (a knob step for the CENTER: box; F1 and 7 on the
+// status bar, which the switch-off keeps) reaches no object and starts no
+// game. The keys are handed to the hook as it would have them.
+TEST(UimKeys, AKeyHandledAfterTheSwitchOffReachesNothing) {
+  UiHarness ui({.simulator = true, .afterStart = {}});
+  ASSERT_TRUE(ui.PressOnOff(APL_STATE_ON));
+  ui.Advance(600);
+  ASSERT_TRUE(ui.Settle());
+  ui.Press(KEY_STATUS);
+  ASSERT_TRUE(ui.PressOnOff(APL_STATE_STANDBY));
+  ui.Advance(600);
+  ASSERT_TRUE(ui.Settle());
+  ASSERT_EQ(UIM_GetMainState(), UIM_MAIN_STATE_OFF);
+  ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_STATUS);
+  const UIM_SETUP before = ui.CurrentSetup();
+  ui.Call([] {
+    ISM_ReleaseSemaphore();
+    for (const std::uint8_t key : {KEY_RIGHT, KEY_F1, KEY_7}) {
+      for (const std::uint8_t kind : {KBM_KEY_PRESSED, KBM_KEY_RELEASED}) {
+        EXPECT_EQ(UIM_HandleFrontPanelKey(kind, 1, key), 400);
+      }
+    }
+    ISM_ObtainSemaphore();
+  });
+  ui.Advance(400);
+  ASSERT_TRUE(ui.Settle());
+  EXPECT_EQ(uim_GetGameStatus().game, uim_GAME::NONE);
+  EXPECT_EQ(UIM_GetMainState(), UIM_MAIN_STATE_OFF);
+  const UIM_SETUP after = ui.CurrentSetup();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 }  // namespace

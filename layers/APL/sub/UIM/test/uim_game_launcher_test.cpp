@@ -220,6 +220,52 @@ TEST(GameScreen, CancelGivesEverythingBackAndTheScreenAsItWas) {
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_FREQ);
 }
 
+// A notification round while a game runs (a remote command's change, or
+// the round of the key before the game's) may close the status page and
+// open another: the page layer is the game's then, and the mode the boxes
+// ask for is set on it when the game ends.
+struct PageChangeCase {
+  const char* name;
+  UIR_HANDLE bar;
+  bool background;
+  const char* title;  // shown after the game, or null
+};
+
+void PrintTo(const PageChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class GamePageChange : public ::testing::TestWithParam<PageChangeCase> {};
+
+TEST_P(GamePageChange, ThePageChangedDuringTheGameIsShownAfterIt) {
+  const PageChangeCase& c = GetParam();
+  UiHarness ui;
+  Keys(ui, {KEY_STATUS, KEY_F1, KEY_7});
+  ASSERT_EQ(uim_GetGameStatus().game, uim_GAME::MAZE);
+  ui.Call([&c] {
+    UIM_SetButtonBar(c.bar);
+    UIM_ApplySetup();
+  });
+  ui.Advance(400);
+  ASSERT_TRUE(ui.Settle());
+  EXPECT_EQ(uim_GetGameStatus().game, uim_GAME::MAZE);
+  EXPECT_FALSE(dis_layerInfo[kUiObjectLayer].inUse);
+  ui.Press(KEY_CANCEL);
+  ui.Advance(400);
+  ASSERT_TRUE(ui.Settle());
+  EXPECT_EQ(uim_GetGameStatus().game, uim_GAME::NONE);
+  EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, c.bar);
+  ASSERT_TRUE(dis_layerInfo[kUiObjectLayer].inUse);
+  EXPECT_EQ(dis_layerInfo[kUiObjectLayer].background != 0, c.background);
+  if (c.title != nullptr) {
+    EXPECT_TRUE(ui.Find(c.title));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, GamePageChange,
+    ::testing::Values(PageChangeCase{"SetupPage", UIR_BAR_SETUP, true, "INSTRUMENT SETUP"},
+                      PageChangeCase{"NoPage", UIR_BAR_FREQ, false, nullptr}),
+    [](const ::testing::TestParamInfo<PageChangeCase>& info) { return std::string(info.param.name); });
+
 TEST(GameScreen, OnOffInAGameSwitchesOffAndTheNextOnShowsTheUserInterface) {
   UiHarness ui({.simulator = true, .afterStart = {}});
   ASSERT_TRUE(ui.PressOnOff(APL_STATE_ON));

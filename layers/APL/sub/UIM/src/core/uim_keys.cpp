@@ -132,6 +132,13 @@ std::uint16_t UIM_HandleFrontPanelKey(std::uint8_t kind, std::uint8_t single, st
   const auto key = static_cast<std::uint8_t>(keyData & 0xFF);
   if (single == 1) {
     ISM_ObtainSemaphore();
+    // The key hook is switched off at the switch-off, but a key that passed
+    // it just before waited here while the switch-off held the semaphore:
+    // it finds the instrument off and reaches no object (nor the games).
+    if (UIM_GetMainState() == UIM_MAIN_STATE_OFF) {
+      ISM_ReleaseSemaphore();
+      return UIM_KEY_REPEAT_WAIT_MS;
+    }
     // Any key press removes the short message before the key acts.
     if (UIM_GetShortMessage() != UIR_NULL_OBJECT && kind == KBM_KEY_PRESSED) {
       UIM_SetShortMessage(UIR_NULL_OBJECT);

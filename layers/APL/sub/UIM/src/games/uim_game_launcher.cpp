@@ -52,6 +52,9 @@ struct uim_LAUNCHER {
 };
 
 uim_LAUNCHER sLauncher;
+// The mode of layer 5 that the info boxes asked for last; a game's end sets
+// it on the rebuilt layer.
+std::uint8_t sPageLayerMode = DIS_BACKGROUND;
 KRN_TIMER sGameTimer{};
 uimg_StepLock sStepLock;
 uimg_Generator sGenerator;
@@ -139,7 +142,7 @@ void uim_GameEnd() {
   WIM_ObtainSemaphore();
   DIS_DeleteAllLayers();
   uim_BuildLayers();
-  DIS_SetLayerMode(kUiObjectLayer, DIS_BACKGROUND);
+  DIS_SetLayerMode(kUiObjectLayer, sPageLayerMode);
   WIM_ReleaseSemaphore();
   WIM_EnableUpdate(1);
 
@@ -231,8 +234,15 @@ void uim_EndGameAtPowerOff() {
   WIM_RedrawAll();
 }
 
+// A notification round may open or close an info box while a game runs.
+void uim_SetPageLayerMode(std::uint8_t mode) {
+  sPageLayerMode = mode;
+  if (sLauncher.game == uim_GAME::NONE) DIS_SetLayerMode(kUiObjectLayer, mode);
+}
+
 void uim_ResetGames() {
   sLauncher = uim_LAUNCHER{};
+  sPageLayerMode = DIS_BACKGROUND;
   uim_ResetGameDrivers();
 }
 

@@ -11,13 +11,13 @@
 #include "gdr.h"
 #include "idb.h"
 #include "isc.h"
+#include "uim_local.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "wim.h"
 
 namespace {
 
-constexpr DIS_LAYER_HANDLE kPageLayer = 5;
 constexpr std::uint8_t kTextColor = 53;
 constexpr std::uint8_t kFillColor = 56;
 // Each tick is a notification round, and its update pass waits for the
@@ -94,7 +94,7 @@ std::uint16_t TitleWindow(UIR_HANDLE hObj, std::int16_t x, std::int16_t y, std::
 
 void UIMO_InfoBoxOpen(UIR_HANDLE hObj) {
   const auto [pRes, pVar] = InfoBoxOf(hObj);
-  DIS_SetLayerMode(kPageLayer, DIS_BACKGROUND);
+  uim_SetPageLayerMode(DIS_BACKGROUND);
   for (const UIR_HANDLE h : Childs(pRes)) UIM_OpenObject(h);
   if (!pRes->ShowTitleLine) return;
   pVar->hDateWindow = TitleWindow(hObj, 2, 228, 72, 12, uimo_InfoBoxPaintDate);
@@ -119,7 +119,7 @@ void UIMO_InfoBoxClose(UIR_HANDLE hObj) {
     pVar->hTimer = ISM_NO_TIMER;
     pVar->Report = ISM_NO_REPORT;
   }
-  DIS_SetLayerMode(kPageLayer, DIS_TRANSPARENT);
+  uim_SetPageLayerMode(DIS_TRANSPARENT);
   for (const UIR_HANDLE h : Childs(pRes)) UIM_CloseObject(h);
 }
 
