@@ -16,6 +16,7 @@
 #include "art_local.h"
 #include "drv_sim.h"
 #include "firmware_port.h"
+#include "frame_policy.h"
 #include "info_dlg.h"
 #include "panel_art.h"
 #include "panel_button.h"
@@ -24,10 +25,10 @@
 namespace fe {
 namespace {
 
-constexpr int kRefreshMs = 200;
-// At most one frame per 20 ms: a burst of update passes cannot use the
-// processor, and each waits at most that long for its frame.
-constexpr qint64 kFrameMinIntervalMs = 20;
+// The host's frame policy (frame_policy.h): the refresh period and the
+// bound of at most one frame per kFrameMinInterval.
+constexpr int kRefreshMs = static_cast<int>(fwhost::kFrameRefresh.count());
+constexpr qint64 kFrameMinIntervalMs = fwhost::kFrameMinInterval.count();
 constexpr std::uint8_t kKeyLeft = 16;
 constexpr std::uint8_t kKeyRight = 17;
 
