@@ -12,6 +12,7 @@
 
 #include "idh.h"
 #include "imc_dataset_local.h"
+#include "imc_modes_local.h"
 
 namespace {
 
@@ -299,6 +300,7 @@ std::uint8_t IMC_DeleteDataset(IMC_DATASET_HANDLE hDataset) {
   if (hDataset->locked) return 1;
   if (imc_IsPooled(hDataset)) imc_Unlink(slot);
   hDataset->inUse = 0;
+  imcm_ForgetDataset(hDataset);
   imc_Notify(IMC_REPORT_DATASET_LIST);
   return 0;
 }

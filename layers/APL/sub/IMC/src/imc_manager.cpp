@@ -91,8 +91,11 @@ void imcm_ChangeMeasurementType() {
       IMC_SetPresetSetup();
       break;
     case IMC_PROC_RESTORE:
-      imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreFromDataset,
-               sState.hDatasetToActivate);
+      // Deleted before this pass: the type changes, nothing is restored.
+      if (sState.hDatasetToActivate != nullptr) {
+        imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreFromDataset,
+                 sState.hDatasetToActivate);
+      }
       break;
     default:
       break;
@@ -242,6 +245,13 @@ void IMC_SelectRecallDataset(IMC_DATASET_HANDLE hDataset) {
 }
 
 IMC_DATASET_HANDLE IMC_GetRecallDataset() { return sState.hRecallDataset; }
+
+// The recall keeps showing what it copied from the dataset; with no recall
+// dataset the recall's own buttons (activate, print) are off.
+void imcm_ForgetDataset(IMC_DATASET_HANDLE hDataset) {
+  if (sState.hRecallDataset == hDataset) sState.hRecallDataset = nullptr;
+  if (sState.hDatasetToActivate == hDataset) sState.hDatasetToActivate = nullptr;
+}
 
 void IMC_EnterStandby() {
   sStandbyType = imc_GetMeasurementType(IMC_SETUP_MEASURE);

@@ -76,3 +76,6 @@ std::int32_t imcm_GetMeasType();
 void imcm_Shutdown();
 // The notification pass over the reports being handled.
 void imcm_HandleNotification();
+// A deleted dataset is no longer the recall dataset nor waits to be
+// activated: a pass after the deletion must not read its freed slot.
+void imcm_ForgetDataset(IMC_DATASET_HANDLE hDataset);

@@ -278,6 +278,35 @@ TEST_F(ImcManager, NullToActivateOrRecallChangesNothing) {
   });
 }
 
+// A dataset chosen for recall or activation and deleted (DELETE on the
+// list, DD from a PC) before the pass has handled the choice: the pass
+// reads nothing of its freed slot, and no recall dataset is left.
+TEST_F(ImcManager, ADatasetDeletedBeforeThePassIsNeitherRecalledNorRestored) {
+  Start([] {
+    SwitchOn();
+    const IMC_DATASET_HANDLE h = imc_test::StoreDataset("TRG", 10);
+    h->measurementType = MEASUREMENT_TRG;
+    imc_test::Drain();
+    gLog.clear();
+    IMC_SelectRecallDataset(h);
+    ASSERT_EQ(IMC_DeleteDataset(h), 0);
+    EXPECT_EQ(IMC_GetRecallDataset(), nullptr);
+    RunBurst();
+    EXPECT_THAT(gLog, testing::Not(testing::Contains("2.RecallDataset")));
+
+    const IMC_DATASET_HANDLE h2 = imc_test::StoreDataset("TRG2", 20);
+    h2->measurementType = MEASUREMENT_TRG;
+    imc_test::Drain();
+    gLog.clear();
+    IMC_ActivateDataset(h2);
+    ASSERT_EQ(IMC_DeleteDataset(h2), 0);
+    RunBurst();
+    // The type the activation asked for still runs.
+    EXPECT_THAT(gLog, testing::Not(testing::Contains("2.RestoreFromDataset")));
+    EXPECT_EQ(imcm_GetMeasType(), MEASUREMENT_TRG);
+  });
+}
+
 TEST_F(ImcManager, AWarmStartAnnouncesTheKeptSetup) {
   Start([] {
     SwitchOn();
