@@ -115,6 +115,15 @@ int RunBurst() {
   return passes;
 }
 
+// A stored tracking-generator dataset, its reports handled, the log empty.
+IMC_DATASET_HANDLE StoreTrackingDataset(const char* name, std::uint32_t seconds) {
+  const IMC_DATASET_HANDLE h = imc_test::StoreDataset(name, seconds);
+  h->measurementType = MEASUREMENT_TRG;
+  imc_test::Drain();
+  gLog.clear();
+  return h;
+}
+
 // Switched on from the cold start: the spectrum type runs.
 void SwitchOn() {
   RunBurst();
@@ -207,10 +216,7 @@ TEST_F(ImcManager, APresetLoadsThePresetSetupAndRunsTheSpectrumType) {
 TEST_F(ImcManager, AnActivatedDatasetRestoresItsTypeAndItsData) {
   Start([] {
     SwitchOn();
-    const IMC_DATASET_HANDLE h = imc_test::StoreDataset("TRG", 10);
-    h->measurementType = MEASUREMENT_TRG;
-    imc_test::Drain();
-    gLog.clear();
+    const IMC_DATASET_HANDLE h = StoreTrackingDataset("TRG", 10);
     IMC_ActivateDataset(h);
     ism_testing::DispatchReportsWithoutUpdate();
     EXPECT_TRUE(imc_IsReportPending(IMC_REPORT_DATASET_ACTIVATED));
@@ -242,10 +248,7 @@ TEST_F(ImcManager, StandbyKeepsTheSettingsAndSwitchingOnResumesTheType) {
 TEST_F(ImcManager, TheFocusHidesOneSideAndShowsTheOther) {
   Start([] {
     SwitchOn();
-    const IMC_DATASET_HANDLE h = imc_test::StoreDataset("TRG", 10);
-    h->measurementType = MEASUREMENT_TRG;
-    imc_test::Drain();
-    gLog.clear();
+    const IMC_DATASET_HANDLE h = StoreTrackingDataset("TRG", 10);
     IMC_SelectRecallDataset(h);
     EXPECT_EQ(IMC_GetRecallDataset(), h);
     ism_testing::DispatchReportsWithoutUpdate();
@@ -284,20 +287,14 @@ TEST_F(ImcManager, NullToActivateOrRecallChangesNothing) {
 TEST_F(ImcManager, ADatasetDeletedBeforeThePassIsNeitherRecalledNorRestored) {
   Start([] {
     SwitchOn();
-    const IMC_DATASET_HANDLE h = imc_test::StoreDataset("TRG", 10);
-    h->measurementType = MEASUREMENT_TRG;
-    imc_test::Drain();
-    gLog.clear();
+    const IMC_DATASET_HANDLE h = StoreTrackingDataset("TRG", 10);
     IMC_SelectRecallDataset(h);
     ASSERT_EQ(IMC_DeleteDataset(h), 0);
     EXPECT_EQ(IMC_GetRecallDataset(), nullptr);
     RunBurst();
     EXPECT_THAT(gLog, testing::Not(testing::Contains("2.RecallDataset")));
 
-    const IMC_DATASET_HANDLE h2 = imc_test::StoreDataset("TRG2", 20);
-    h2->measurementType = MEASUREMENT_TRG;
-    imc_test::Drain();
-    gLog.clear();
+    const IMC_DATASET_HANDLE h2 = StoreTrackingDataset("TRG2", 20);
     IMC_ActivateDataset(h2);
     ASSERT_EQ(IMC_DeleteDataset(h2), 0);
     RunBurst();
