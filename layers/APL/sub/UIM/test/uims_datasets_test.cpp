@@ -26,6 +26,7 @@ constexpr UIR_HANDLE kBoxLocked = 297;
 constexpr UIR_HANDLE kBoxOverwrite = 298;
 constexpr UIR_HANDLE kBoxFull = 303;
 constexpr UIR_HANDLE kBoxNoName = 305;
+constexpr UIR_HANDLE kDatasetListBox = 464;
 
 // Keys as the keypad gives them: each letter made final at once, digits
 // after the '.' as they are.
@@ -294,6 +295,31 @@ TEST_F(UimsDatasetList, DeleteRemovesTheSelectedDatasetButLeavesALockedOne) {
   ui.Press(KEY_F2);
   EXPECT_TRUE(DatasetNames().empty());
   EXPECT_TRUE(ui.Find("No datasets available").has_value());
+}
+
+// A PC deletes a dataset and a key comes before the list has heard of it:
+// the list's selection is past the datasets left. RECALL and DELETE then do
+// nothing; once the list has reloaded, DELETE acts on what it shows.
+TEST_F(UimsDatasetList, KeysOnADatasetDeletedBeforeTheListReloadedDoNothing) {
+  StoreDataset(ui, "A.000", false);
+  StoreDataset(ui, "B.000", false);
+  OpenList();
+  ui.Press(KEY_DOWN);
+  ASSERT_EQ(UIMO_ListBoxGetSelectedItem(kDatasetListBox), 1);
+  for (const std::uint8_t key : {KEY_F4, KEY_F2}) {
+    static std::uint8_t sKey;
+    sKey = key;
+    ui.Call([] {
+      IMC_DeleteDataset(IMC_FindDataset(IMC_GetDatasetName(IMC_GetFirstDataset())));
+      UIMO_RootHandleKey(UIR_ROOT_OBJECT, sKey);
+    });
+    EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST) << int{key};
+    StoreDataset(ui, "C.000", false);
+    ui.Press(KEY_DOWN);
+  }
+  EXPECT_EQ(DatasetNames(), (std::vector<std::string>{"C.000", "A.000"}));
+  ui.Press(KEY_F2);
+  EXPECT_EQ(DatasetNames(), std::vector<std::string>{"C.000"});
 }
 
 TEST_F(UimsDatasetList, RecallShowsTheStoredSetupUnderTheRecallBarAndExitReturnsToTheLiveOne) {

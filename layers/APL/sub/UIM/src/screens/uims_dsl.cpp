@@ -14,8 +14,12 @@ namespace {
 constexpr UIR_HANDLE kListBox = 464;
 constexpr UIR_HANDLE kBoxDeleteAll = 296;
 
+// Null while the list still shows a dataset that is gone: a deletion (on
+// the list, by a PC) reaches the list only with the next notification
+// pass, and a key can come before it.
 IMC_DATASET_HANDLE SelectedDataset() {
-  return uims_GetDatasetOfItem(UIMO_ListBoxGetSelectedItem(kListBox));
+  const std::uint16_t item = UIMO_ListBoxGetSelectedItem(kListBox);
+  return item < IMC_GetDatasetCnt() ? uims_GetDatasetOfItem(item) : nullptr;
 }
 
 }  // namespace
@@ -53,14 +57,18 @@ void UIM_Button_DeleteAll_Press() { UIM_SetMessageBox(kBoxDeleteAll); }
 
 // A locked dataset stays (1).
 void UIM_Button_DatasetDelete_Press() {
-  const std::uint8_t status = IMC_DeleteDataset(SelectedDataset());
+  const IMC_DATASET_HANDLE hDataset = SelectedDataset();
+  if (hDataset == nullptr) return;
+  const std::uint8_t status = IMC_DeleteDataset(hDataset);
   IDB_ASSERT_MSG(status == 0 || status == 1, "(status == OK) || (status == ERROR)");
 }
 
 void UIM_Button_DatasetExit_Press() { UIM_SetButtonBar(UIR_BAR_SAVE); }
 
 void UIM_Button_DatasetRecall_Press() {
-  IMC_SelectRecallDataset(SelectedDataset());
+  const IMC_DATASET_HANDLE hDataset = SelectedDataset();
+  if (hDataset == nullptr) return;
+  IMC_SelectRecallDataset(hDataset);
   IMC_SetFocus(IMC_SETUP_RECALL);
   UIM_SetButtonBar(UIR_BAR_RECALL);
   ISM_Notify(UIM_GetLiveFocusReport());
