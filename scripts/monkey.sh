@@ -9,11 +9,11 @@
 # total) to 1000000.
 #
 # Build: by default build/rel-tests (RelWithDebInfo with the tests; the
-# firmware's assertions stay active there): about 110 events per second
-# with the 8-core host half loaded, so 10^6 events take about 2.5 hours in
-# one stream and half that in two shards; on a saturated host it drops to
-# 15-20. --asan uses build/asan (AddressSanitizer and
-# UndefinedBehaviorSanitizer), 30-50 events per second.
+# firmware's assertions stay active there): 190-270 events per second in
+# each stream with four to six shards on an 8-core host, so 10^6 events take
+# 10-17 minutes in six shards (--shards=6 --jobs=6) and over an hour in one
+# stream; on a saturated host it drops to 15-20. --asan uses build/asan
+# (AddressSanitizer and UndefinedBehaviorSanitizer), 30-50 events per second.
 #
 # Shards: --shards=N splits the run into N streams of EVENTS/N events with
 # the seeds SEED, SEED+1, ..., SEED+N-1, at most J (default 2) at a time.
