@@ -72,23 +72,31 @@ void MMM_SetUncalibrated(std::uint8_t uncalibrated) {
   MMM_NotifyChange(MMM_ITEM_UNCALIBRATED);
 }
 
+// An object taken out of the model (a measurement type leaves, and
+// destroys it next) is withdrawn from the published objects at once, not at
+// the next accept: the same notification pass may still ask the building
+// blocks for a peak or a level.
 void MMM_SetTraceDob(DOB_HANDLE hObject) {
   sModel.hTraceDob = hObject;
+  if (hObject == nullptr) IMM_SetTraceDob(nullptr);
   MMM_NotifyChange(MMM_ITEM_TRACE_DOB);
 }
 
 void MMM_SetMarkerDob(DOB_HANDLE hObject) {
   sModel.hMarkerDob = hObject;
+  if (hObject == nullptr) IMM_SetMarkerDob(nullptr);
   MMM_NotifyChange(MMM_ITEM_MARKER_DOB);
 }
 
 void MMM_SetPowerDob(DOB_HANDLE hObject) {
   sModel.hPowerDob = hObject;
+  if (hObject == nullptr) IMM_SetPowerDob(nullptr);
   MMM_NotifyChange(MMM_ITEM_POWER_DOB);
 }
 
 void MMM_SetPowerSensorDob(DOB_HANDLE hObject) {
   sModel.hPowerSensorDob = hObject;
+  if (hObject == nullptr) IMM_SetPowerSensorDob(nullptr);
   MMM_NotifyChange(MMM_ITEM_POWER_SENSOR_DOB);
 }
 

@@ -7,6 +7,7 @@
 
 #include "imm.h"
 #include "mbb.h"
+#include "mbb_smrk.h"
 #include "mmm_local.h"
 #include "mmm_testing.h"
 
@@ -132,6 +133,28 @@ TEST_F(MmmAccept, ClassOnePublishesOnlyAndTheSweepRunsOn) {
     IDH_ConsumerUnlockDataObject(objects.hTrace);
     EXPECT_EQ(IBB_GetUnit(), MBB_UNIT_DB_UV);
     EXPECT_EQ(mmm_GetPendingClass(), MMM_CLASS_NONE);
+  });
+}
+
+// A type change takes its objects out of the model and destroys them before
+// the accept that publishes the change: the published objects must be gone
+// at once, or a peak search in the same pass locks a destroyed object.
+TEST_F(MmmAccept, ObjectsTakenOutOfTheModelAreWithdrawnBeforeTheNextAccept) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    ASSERT_EQ(IMM_GetTraceDob(), objects.hTrace);
+    ASSERT_EQ(IMM_GetMarkerDob(), objects.hMarker);
+    // As the type change does it: the sweep stops, the type leaves.
+    MMM_StopSweep();
+    MMM_SetTraceDob(nullptr);
+    MMM_SetMarkerDob(nullptr);
+    EXPECT_EQ(IMM_GetTraceDob(), nullptr);
+    EXPECT_EQ(IMM_GetMarkerDob(), nullptr);
+    DOB_DestroyDataObject(objects.hTrace);
+    DOB_DestroyDataObject(objects.hMarker);
+    // No trace: no peak, instead of a lock on the destroyed object.
+    EXPECT_LT(MBB_smrkGetNextPeakFreq(), 0.0);
   });
 }
 
