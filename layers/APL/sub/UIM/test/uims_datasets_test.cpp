@@ -212,6 +212,19 @@ TEST_F(UimsSave, OverwriteLooksTheDatasetUpAgain) {
   }
 }
 
+// Right after switching on, a key can come before the pass has started the
+// measurement: SAVE has nothing to save then and opens no dialog.
+TEST_F(UimsSave, SaveWithoutARunningMeasurementOpensNoDialog) {
+  ui.Call([] { IMC_msSetMeasurementType(MEASUREMENT_NON); });
+  ASSERT_EQ(IMC_GetActiveMeasurementType(), MEASUREMENT_NON);
+  OpenDialog();
+  EXPECT_EQ(ui.CurrentSetup().EntryObject, UIR_NULL_OBJECT);
+  EXPECT_EQ(IMC_GetDatasetCnt(), 0u);
+  ui.Call([] { IMC_msSetMeasurementType(MEASUREMENT_SPA); });
+  ui.Press(KEY_F1);
+  EXPECT_TRUE(DialogShown());
+}
+
 TEST_F(UimsSave, AFullPoolShowsTheNoLocationBoxAndOkReturnsToTheBarWithoutTheDialog) {
   FillPool(ui);
   OpenDialog();

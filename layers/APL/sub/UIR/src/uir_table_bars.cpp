@@ -103,7 +103,7 @@ const std::array<uir_ROW<UIR_BUTTON_RES>, 82> uir_ButtonRows = {{
     {88, {42, "POWER", "DOWN", KEY_F3, 0, 181, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[2]},
     {89, {42, "LOCAL", "SETTINGS", KEY_F4, 0, 182, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, &uir_Heap.Button[3]},
     {90, {42, "SETUP->", "PRINTER", KEY_F5, 2, 0, UIM_Button_SetupPrinter_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_SetupPrinter_GetNotfReq, UIM_Button_SetupPrinter_Press, nullptr}, &uir_Heap.Button[4]},
-    {91, {43, "SAVE", "", KEY_F1, 0, 463, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_Save_Press, nullptr}, &uir_Heap.Button[0]},
+    {91, {43, "SAVE", "", KEY_F1, 0, 463, UIM_Button_Save_IsEnabled, nullptr, nullptr, nullptr, nullptr, UIM_Button_Save_Press, nullptr}, &uir_Heap.Button[0]},
     {92, {43, "DELETE", "", KEY_F2, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_SaveDelete_Press, nullptr}, &uir_Heap.Button[1]},
     {93, {43, "RECALL", "", KEY_F4, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, UIM_Button_SaveRecall_Press, nullptr}, &uir_Heap.Button[3]},
     {94, {43, "SCREEN->", "PRINTER", KEY_F5, 2, 0, UIM_Button_Printer_IsEnabled, nullptr, nullptr, nullptr, UIM_Button_Printer_GetNotfReq, UIM_Button_ScreenPrinter_Press, nullptr}, &uir_Heap.Button[4]},

@@ -93,6 +93,8 @@ void uims_SaveClearDefaultButton() { sDefaultButton = UIR_NULL_OBJECT; }
 UIR_HANDLE UIM_ButtonBar_Save_GetDefaultButton() { return sDefaultButton; }
 void UIM_ButtonBar_Save_Open() { sDefaultButton = UIR_NULL_OBJECT; }
 
+bool UIM_Button_Save_IsEnabled() { return IMC_GetActiveMeasurementType() != MEASUREMENT_NON; }
+
 void UIM_Button_Save_Press() {
   if (IMC_GetFreeLocationCnt() == 0) {
     UIM_SetMessageBox(kBoxFull);
