@@ -262,7 +262,10 @@ void IMC_EnterStandby() {
 
 void IMC_LeaveStandby() {
   IMC_SetFocus(IMC_SETUP_MEASURE);
-  if (sStandbyType == sState.measType) {
+  // Only "no measurement" before and after the standby is a change; a type
+  // still running (switched on again before the pass had stopped it) is
+  // resumed like any other, or the instrument would come on measuring nothing.
+  if (sStandbyType == sState.measType && sStandbyType == MEASUREMENT_NON) {
     sState.procedure = IMC_PROC_CHANGE;
   } else {
     imc_SetMeasurementType(IMC_SETUP_MEASURE, sStandbyType);

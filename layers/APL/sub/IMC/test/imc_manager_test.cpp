@@ -245,6 +245,21 @@ TEST_F(ImcManager, StandbyKeepsTheSettingsAndSwitchingOnResumesTheType) {
   });
 }
 
+// Switched off and on again before the pass had stopped the type: the type
+// still runs, and it must be the one the live setup names afterwards.
+TEST_F(ImcManager, SwitchingOnBeforeTheStandbyPassKeepsTheType) {
+  Start([] {
+    SwitchOn();
+    IMC_msSetMeasurementType(MEASUREMENT_TRG);
+    RunBurst();
+    IMC_EnterStandby();
+    IMC_LeaveStandby();
+    RunBurst();
+    EXPECT_EQ(imc_GetMeasurementType(IMC_SETUP_MEASURE), MEASUREMENT_TRG);
+    EXPECT_EQ(imcm_GetMeasType(), MEASUREMENT_TRG);
+  });
+}
+
 TEST_F(ImcManager, TheFocusHidesOneSideAndShowsTheOther) {
   Start([] {
     SwitchOn();
