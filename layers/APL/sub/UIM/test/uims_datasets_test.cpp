@@ -212,8 +212,8 @@ TEST_F(UimsSave, OverwriteLooksTheDatasetUpAgain) {
   }
 }
 
-// Right after switching on, a key can come before the pass has started the
-// measurement: SAVE has nothing to save then and opens no dialog.
+// No measurement runs (a PC's setup named none): SAVE has nothing to save
+// and opens no dialog.
 TEST_F(UimsSave, SaveWithoutARunningMeasurementOpensNoDialog) {
   ui.Call([] { IMC_msSetMeasurementType(MEASUREMENT_NON); });
   ASSERT_EQ(IMC_GetActiveMeasurementType(), MEASUREMENT_NON);

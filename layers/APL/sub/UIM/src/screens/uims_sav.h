@@ -16,8 +16,8 @@ void uims_SaveClearDefaultButton();
 UIR_HANDLE UIM_ButtonBar_Save_GetDefaultButton();
 void UIM_ButtonBar_Save_Open();
 // 91 SAVE, 92 DELETE, 136 EXIT, 93 RECALL, 94 SCREEN-> PRINTER.
-// A measurement runs: right after switching on, before the first pass has
-// started it, there is nothing to save.
+// A measurement runs: with none (a PC's setup may name none) there is
+// nothing to save.
 bool UIM_Button_Save_IsEnabled();
 void UIM_Button_Save_Press();
 void UIM_Button_SaveDelete_Press();
