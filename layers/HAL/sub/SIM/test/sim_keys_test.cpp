@@ -40,6 +40,19 @@ class KeyRing : public sim_link_test::LinkTest {
     }
     return placed;
   }
+  // The key reader ("KBMKYPRC", kept in pReader_ to resume it) suspended on
+  // a running firmware, then one knob step right and one left.
+  void StepRightThenLeftWithTheReaderSuspended() {
+    Boot();
+    kernel_->RunFor(1000);
+    pReader_ = FindTask("KBMKYPRC");
+    ASSERT_EQ(KRN_SuspendTask(pReader_), KRN_SUCCESS);
+    SIM_PutKeyPress(KEY_RIGHT);
+    SIM_PutKeyRelease(KEY_RIGHT);
+    SIM_PutKeyPress(KEY_LEFT);
+    SIM_PutKeyRelease(KEY_LEFT);
+  }
+  KRN_TASK* pReader_ = nullptr;
 };
 
 TEST_F(KeyRing, HoldsNinetyNineEntriesAndTheHundredthWaitsUntilOneIsTaken) {
@@ -125,17 +138,10 @@ TEST_F(KeyRing, KnobStepsReachThePipe) {
 // The scan drops a knob step's message while "KBDPIPE" holds unread bytes,
 // so "KEY_TASK" leaves a knob press in the ring until the pipe is empty.
 TEST_F(KeyRing, AKnobStepWaitsInTheRingWhileThePipeHoldsTheLastOne) {
-  Boot();
-  kernel_->RunFor(1000);
-  KRN_TASK* pReader = FindTask("KBMKYPRC");
-  ASSERT_EQ(KRN_SuspendTask(pReader), KRN_SUCCESS);
-  SIM_PutKeyPress(KEY_RIGHT);
-  SIM_PutKeyRelease(KEY_RIGHT);
-  SIM_PutKeyPress(KEY_LEFT);
-  SIM_PutKeyRelease(KEY_LEFT);
+  ASSERT_NO_FATAL_FAILURE(StepRightThenLeftWithTheReaderSuspended());
   kernel_->RunFor(500);  // the reader is busy elsewhere for half a second
   EXPECT_TRUE(sKeyboardBytes.empty());
-  ASSERT_EQ(KRN_ResumeTask(pReader), KRN_SUCCESS);
+  ASSERT_EQ(KRN_ResumeTask(pReader_), KRN_SUCCESS);
   ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 6; }, 2000));
   EXPECT_THAT(sKeyboardBytes, testing::ElementsAre(IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END,
                                                    IOS_KBD_KNOB_LEFT, 2, IOS_KBD_KEYS_END));
@@ -145,20 +151,13 @@ TEST_F(KeyRing, AKnobStepWaitsInTheRingWhileThePipeHoldsTheLastOne) {
 // ring: the held step is then scanned (and dropped by the full pipe), and
 // the key after it reaches the matrix.
 TEST_F(KeyRing, AKnobStepHeldForASecondIsScannedAndTheRingMovesOn) {
-  Boot();
-  kernel_->RunFor(1000);
-  KRN_TASK* pReader = FindTask("KBMKYPRC");
-  ASSERT_EQ(KRN_SuspendTask(pReader), KRN_SUCCESS);
-  SIM_PutKeyPress(KEY_RIGHT);
-  SIM_PutKeyRelease(KEY_RIGHT);
-  SIM_PutKeyPress(KEY_LEFT);
-  SIM_PutKeyRelease(KEY_LEFT);
+  ASSERT_NO_FATAL_FAILURE(StepRightThenLeftWithTheReaderSuspended());
   SIM_PutKeyPress(KEY_AMPT);
   kernel_->RunFor(900);
   EXPECT_EQ(IOS_IsKeyPressed(KEY_AMPT), 0);  // behind the held step
   kernel_->RunFor(600);
   EXPECT_EQ(IOS_IsKeyPressed(KEY_AMPT), 1);
-  ASSERT_EQ(KRN_ResumeTask(pReader), KRN_SUCCESS);
+  ASSERT_EQ(KRN_ResumeTask(pReader_), KRN_SUCCESS);
   kernel_->RunFor(500);
   ASSERT_GE(sKeyboardBytes.size(), 3u);
   EXPECT_THAT(std::vector<std::uint8_t>(sKeyboardBytes.begin(), sKeyboardBytes.begin() + 3),
