@@ -237,6 +237,39 @@ TEST_F(DistanceToFault, ACableReplacedUnderItsNameSetsTheSpanOfItsVelocity) {
   EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(kLengthM, &sSpec), 10.0);
 }
 
+// A PC changes the cable in use or its length while the short step runs:
+// the user's window comes back around its centre with the span of what
+// now holds, and the distance display accepts it.
+TEST_F(DistanceToFault, ACableOrLengthChangedDuringAStepGivesTheWindowBackAtTheNewSpan) {
+  static DTF_CABLE_SPEC sSlower{};
+  sSlower = DTF_CABLE_SPEC{};
+  sSlower.velocity = 1e8;
+  struct Change {
+    const char* what;
+    void (*apply)();
+    double lengthM;
+    const DTF_CABLE_SPEC* pCable;
+  };
+  const Change kChanges[] = {
+      {"cable replaced",
+       [] { IMC_AddCable(kCable, "slower", LIB_TimeMake(0, 0), &sSlower); }, kLengthM, &sSlower},
+      {"length set", [] { IMC_msSetCableLength(40.0); }, 40.0, &sSlower},
+  };
+  for (const Change& change : kChanges) {
+    const double centre = IMC_msGetCenterFreq();
+    Call([] { IMC_msStartDtfCal(); });
+    Kernel().RunFor(100);
+    Call(change.apply);
+    // READY2: the user's settings are back and the screen asks for the load.
+    ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_DTF_NO_REFERENCE); })) << change.what;
+    Settle();
+    EXPECT_DOUBLE_EQ(+Live().CableLength, change.lengthM) << change.what;
+    EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(change.lengthM, change.pCable), 10.0)
+        << change.what;
+    EXPECT_DOUBLE_EQ(IMC_msGetCenterFreq(), centre) << change.what;
+  }
+}
+
 // A cable at either end of the accepted velocities (factors 0.1 and 1) at
 // its shortest and its longest length: the calibration and the distance
 // sweeps run, and the span keeps showing the length.

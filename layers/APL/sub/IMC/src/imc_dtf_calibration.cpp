@@ -8,6 +8,7 @@
 // step's ready report, handled in the next pass.
 #include "drv_sim.h"
 #include "idb.h"
+#include "imc_dtf.h"
 #include "imc_dtf_local.h"
 #include "imc_frequency.h"
 #include "imc_local.h"
@@ -61,8 +62,13 @@ void Save() {
   sCal.calibrationStored = 1;
 }
 
+bool InDistanceMode() { return imc_GetDtfMeasMode(IMC_SETUP_MEASURE) == MEAS_MODE_DTF; }
+
 // Writes the saved settings back; they stay saved for the next step when
-// `keep` is set.
+// `keep` is set. The cable in use or its length may have changed while the
+// step ran (a PC replacing the cable, setting the length): in the distance
+// mode the saved window keeps its centre and takes the span of the cable
+// and length that now hold.
 void Restore(bool keep = false) {
   IDB_ASSERT_MSG(sCal.calibrationStored != 0, "%s", "CalibrationStored");
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
@@ -76,6 +82,7 @@ void Restore(bool keep = false) {
   imc_SetAutoSweepTimeIsActive(st, s.autoSweepTime);
   imc_SetSweepTime(st, s.sweepTime);
   imc_SetDetector(st, s.detector);
+  if (InDistanceMode()) IMC_msSetCableLength(imc_GetCableLength(st));
   if (!keep) sCal.calibrationStored = 0;
 }
 
@@ -116,8 +123,6 @@ void CouplerWindow() {
   imc_SetStartFreq(st, start);
   imc_SetStopFreq(st, stop);
 }
-
-bool InDistanceMode() { return imc_GetDtfMeasMode(IMC_SETUP_MEASURE) == MEAS_MODE_DTF; }
 
 // The display after a step: distance without reference in the distance
 // mode, the plain analyser in the two others.
