@@ -238,8 +238,8 @@ TEST_F(DistanceToFault, ACableReplacedUnderItsNameSetsTheSpanOfItsVelocity) {
 }
 
 // A PC changes the cable in use or its length while the short step runs:
-// the user's window comes back around its centre with the span of what
-// now holds, and the distance display accepts it.
+// the step keeps sweeping the whole band, and the user's window comes back
+// around its centre with the span of what now holds.
 TEST_F(DistanceToFault, ACableOrLengthChangedDuringAStepGivesTheWindowBackAtTheNewSpan) {
   static DTF_CABLE_SPEC sSlower{};
   sSlower = DTF_CABLE_SPEC{};
@@ -260,6 +260,10 @@ TEST_F(DistanceToFault, ACableOrLengthChangedDuringAStepGivesTheWindowBackAtTheN
     Call([] { IMC_msStartDtfCal(); });
     Kernel().RunFor(100);
     Call(change.apply);
+    Kernel().RunFor(100);
+    // The step still sweeps the whole band.
+    EXPECT_DOUBLE_EQ(+Live().StartFreq, 10e6) << change.what;
+    EXPECT_DOUBLE_EQ(+Live().StopFreq, 3e9) << change.what;
     // READY2: the user's settings are back and the screen asks for the load.
     ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_DTF_NO_REFERENCE); })) << change.what;
     Settle();

@@ -82,8 +82,10 @@ void Restore(bool keep = false) {
   imc_SetAutoSweepTimeIsActive(st, s.autoSweepTime);
   imc_SetSweepTime(st, s.sweepTime);
   imc_SetDetector(st, s.detector);
+  // The window is the user's again while its span is fitted.
+  sCal.calibrationStored = 0;
   if (InDistanceMode()) IMC_msSetCableLength(imc_GetCableLength(st));
-  if (!keep) sCal.calibrationStored = 0;
+  if (keep) sCal.calibrationStored = 1;
 }
 
 // A new step while the settings of an unfinished one are still saved
@@ -143,6 +145,8 @@ bool Pending(IMC_REPORT_ID id) { return imc_IsReportPending(id); }
 void imc_dtfCalInit() { sCal = dtfCALIBRATION{}; }
 
 const imc_DTF_REFERENCE& imc_dtfGetCalibrationReference() { return sCal.reference; }
+
+bool imc_dtfStepHoldsWindow() { return sCal.calibrationStored != 0; }
 
 void imc_dtfApplyCalibrationStep() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;

@@ -15,3 +15,6 @@ void imc_dtfCalInit();
 // the step overrides, sets the block mode and the sweep-end callback.
 void imc_dtfApplyCalibrationStep();
 const imc_DTF_REFERENCE& imc_dtfGetCalibrationReference();
+// Whether a step runs over settings of its own, with the user's saved:
+// the window is the step's until it gives the user's back.
+bool imc_dtfStepHoldsWindow();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imc_dtf.h"
+#include "imc_dtf_local.h"
 #include "imc_local.h"
 #include "imc_markers.h"
 #include "imc_presets_local.h"
@@ -62,6 +63,12 @@ IMC_SET_STATUS IMC_msSetCableLength(double metres) {
   if (longest > kLongestLength) longest = kLongestLength;
   IMC_SET_STATUS status = imc_LimitStatus(metres, shortest, longest);
   const double length = imc_Clamp(IMC_Round(metres, 1.0, 0), shortest, longest);
+  // A calibration step sweeps a window of its own; the step gives the
+  // user's window back with the span of this length.
+  if (imc_dtfStepHoldsWindow()) {
+    imc_SetCableLength(IMC_SETUP_MEASURE, length);
+    return status;
+  }
 
   // For every accepted velocity the limits above keep the span between
   // 10 kHz and 2.99 GHz; it is kept to what the window above 10 MHz can
