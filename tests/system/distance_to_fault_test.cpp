@@ -274,6 +274,26 @@ TEST_F(DistanceToFault, ACableOrLengthChangedDuringAStepGivesTheWindowBackAtTheN
   }
 }
 
+// Switching off during a step gives the step up: the instrument comes on
+// with the user's window, and the span follows the length again.
+TEST_F(DistanceToFault, SwitchingOffDuringAStepGivesTheUsersWindowBack) {
+  const IMC_SETUP user = Live();
+  Call([] { IMC_msStartDtfCal(); });
+  ASSERT_TRUE(PressOnOff(APL_STATE_STANDBY));
+  ASSERT_TRUE(PressOnOff(APL_STATE_ON));
+  Kernel().RunFor(3000);
+  EXPECT_DOUBLE_EQ(+Live().StartFreq, +user.StartFreq);
+  EXPECT_DOUBLE_EQ(+Live().StopFreq, +user.StopFreq);
+  EXPECT_EQ(+Live().RbwIndex, +user.RbwIndex);
+  EXPECT_EQ(SimType(), kSimCable);
+  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF_NO_REFERENCE);
+  Call([] { IMC_msSetCableLength(40.0); });
+  Kernel().RunFor(3000);
+  static DTF_CABLE_SPEC sCable{};
+  sCable.velocity = kVelocity;
+  EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(40.0, &sCable), 10.0);
+}
+
 // A cable at either end of the accepted velocities (factors 0.1 and 1) at
 // its shortest and its longest length: the calibration and the distance
 // sweeps run, and the span keeps showing the length.

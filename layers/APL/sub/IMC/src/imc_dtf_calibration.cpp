@@ -148,6 +148,12 @@ const imc_DTF_REFERENCE& imc_dtfGetCalibrationReference() { return sCal.referenc
 
 bool imc_dtfStepHoldsWindow() { return sCal.calibrationStored != 0; }
 
+void imc_dtfAbandonStep() {
+  if (sCal.calibrationStored != 0) Restore();
+  sCal.aborted = 1;
+  MBB_straSetSweepEndCallback(nullptr);
+}
+
 void imc_dtfApplyCalibrationStep() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
   // A ready report acts only for the step that runs: not after an abort,

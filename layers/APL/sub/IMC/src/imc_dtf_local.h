@@ -18,3 +18,7 @@ const imc_DTF_REFERENCE& imc_dtfGetCalibrationReference();
 // Whether a step runs over settings of its own, with the user's saved:
 // the window is the step's until it gives the user's back.
 bool imc_dtfStepHoldsWindow();
+// The type leaves (switched off, another type, a preset, a dataset) while
+// a step may run: the step is given up and the user's settings it saved
+// come back.
+void imc_dtfAbandonStep();

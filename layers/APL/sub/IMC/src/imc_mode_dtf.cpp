@@ -197,6 +197,7 @@ void DtfEnter() {
 }
 
 void DtfLeave() {
+  imc_dtfAbandonStep();
   ThresholdLineOff();
   MBB_tgenSetEnable(0);
   MBB_dtfSetThresholdEnable(0);
