@@ -237,7 +237,7 @@ TEST_F(DistanceToFault, ACableReplacedUnderItsNameSetsTheSpanOfItsVelocity) {
   EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(kLengthM, &sSpec), 10.0);
 }
 
-// A PC changes the cable in use or its length while the short step runs:
+// The cable in use is replaced, or the length set, while the short step runs:
 // the step keeps sweeping the whole band, and the user's window comes back
 // around its centre with the span of what now holds.
 TEST_F(DistanceToFault, ACableOrLengthChangedDuringAStepGivesTheWindowBackAtTheNewSpan) {

@@ -66,7 +66,7 @@ bool InDistanceMode() { return imc_GetDtfMeasMode(IMC_SETUP_MEASURE) == MEAS_MOD
 
 // Writes the saved settings back; they stay saved for the next step when
 // `keep` is set. The cable in use or its length may have changed while the
-// step ran (a PC replacing the cable, setting the length): in the distance
+// step ran (a PC replacing the cable, a new length): in the distance
 // mode the saved window keeps its centre and takes the span of the cable
 // and length that now hold.
 void Restore(bool keep = false) {
