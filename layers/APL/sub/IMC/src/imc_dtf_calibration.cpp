@@ -162,13 +162,12 @@ void imc_dtfApplyCalibrationStep() {
   const bool stepSaved = running && sCal.calibrationStored != 0;
   if (Pending(IMC_REPORT_ACTION_ABORT) || Pending(IMC_REPORT_ACTION_ABORT2) ||
       Pending(IMC_REPORT_ACTION_ABORT3)) {
-    sCal.aborted = 1;
-    DRV_SimSelectType(kSimCable);
     // In the pause before the load step, or before any step, nothing is
     // saved and nothing is given back.
-    if (sCal.calibrationStored != 0) Restore();
+    imc_dtfAbandonStep();
+    DRV_SimSelectType(kSimCable);
     UncalibratedDisplay();
-    StepDone(nullptr);
+    imc_SetAcceptPending();
   } else if (Pending(IMC_REPORT_ACTION_START)) {
     sCal.aborted = 0;
     DRV_SimSelectType(kSimShort);

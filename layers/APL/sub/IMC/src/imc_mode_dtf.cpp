@@ -165,16 +165,13 @@ void CheckCalibration() {
 void CoupleDistanceToFault() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
   const bool distance = imc_GetDtfMeasMode(st) == MEAS_MODE_DTF;
-  // A calibration step sweeps a window of its own: the span of a changed
-  // cable comes with the user's window when the step gives it back.
-  const bool spanFollows = distance && !imc_dtfStepHoldsWindow();
   if (Pending(IMC_REPORT_CABLE_LIST) && !CableIsKnown(imc_GetCableModel(st))) {
     IMC_msSetCableModel(IMC_GetNoCableModelName());
-    if (spanFollows) SetLengthAgain();
+    if (distance) SetLengthAgain();
   }
   // The span follows the data of the cable in use, also when it was
   // replaced under its name.
-  if ((Pending(IMC_REPORT_CABLE_MODEL) || Pending(IMC_REPORT_CABLE_LIST)) && spanFollows) {
+  if ((Pending(IMC_REPORT_CABLE_MODEL) || Pending(IMC_REPORT_CABLE_LIST)) && distance) {
     SetLengthAgain();
   }
   if (distance && (Pending(IMC_REPORT_RANGE) || Pending(IMC_REPORT_REF_LEVEL))) {
