@@ -205,6 +205,29 @@ class SetupAndScreen(Transfers):
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
         self.assertEqual(self.query_setup()[0], raw)
 
+    def test_a_sweep_time_too_short_for_the_bandwidths_is_raised_and_the_sweep_runs(self):
+        # 0.1 ms passes the setup check, but at 1 kHz RBW the sweep needs
+        # more: 7.7 ms in zero span, the setter's 0.1 s over a span. The
+        # instrument stopped on its sweep check before.
+        rows = [("zero span", 1.5e9, 1.5e9, 0, 0.0077),
+                ("zero span, automatic", 1.5e9, 1.5e9, 1, 0.0077),
+                ("10 MHz span", 1.0e9, 1.01e9, 0, 0.1)]
+        for name, start, stop, automatic, least in rows:
+            with self.subTest(name):
+                _, nodes = self.query_setup()
+                sweep = nodes[13][:2] + bytes([automatic]) + struct.pack(">d", 1e-4)
+                self.assertEqual(self.put_setup({
+                    10: struct.pack(">d", start), 11: struct.pack(">d", stop), 13: sweep,
+                    15: b"\x00\x00", 16: b"\x00\x07"}), b"0\r")
+                _, nodes = self.query_setup()
+                self.assertEqual(nodes[15], b"\x00\x00")
+                self.assertGreaterEqual(struct.unpack(">d", nodes[13][3:])[0], least)
+                self.client.send(b"QW\r'A'\r")
+                self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+                _, block_id, _ = self.record()
+                self.expect(b"\r")
+                self.assertEqual(block_id, TRACE_ID)
+
     def start_screen_transfer(self):
         """QP up to the image size."""
         self.client.send(b"QP\r")

@@ -115,7 +115,19 @@ void CoupleSweepTime() {
     MMM_SetUncalibrated(manual < t && !APL_F64_IsEqual(manual, t) ? 1 : 0);
     t = manual;
   }
-  if (!imc_IsReportPending(IMC_REPORT_SWEEP_TIME)) IMC_msSetSweepTime(t);
+  if (!imc_IsReportPending(IMC_REPORT_SWEEP_TIME)) {
+    IMC_msSetSweepTime(t);
+    return;
+  }
+  // A sweep time written with its report is kept, but the writes that bypass
+  // the setter (a setup resumed, restored or received from a PC, a standard's
+  // or a level adjustment's settings) may pair it with bandwidths too slow
+  // for it: it is raised to the least the sweep can run. Written only when it
+  // moves, so that the report's next pass ends the chain.
+  const double least = imc_GetSweepTimeLimits().min;
+  if (APL_F64_IsSmaller(imc_GetSweepTime(IMC_SETUP_MEASURE), least)) {
+    imc_SetSweepTime(IMC_SETUP_MEASURE, least);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ const DTF_CABLE_SPEC* imc_GetLiveCableSpec();
 // converts the threshold between percent and dB at the reference level.
 void imc_ConvertDtfThreshold(std::int32_t oldRange, std::int32_t newRange);
 
+// The sweep times the setter allows in the live setup's span mode and at its
+// bandwidths: never below what the sweep engine can run at those bandwidths.
+struct imc_SWEEP_TIME_LIMITS {
+  double min;
+  double max;
+  double resolution;
+};
+imc_SWEEP_TIME_LIMITS imc_GetSweepTimeLimits();
+
 // When the instrument switches on: whether a continuous sweep runs.
 void imc_InitSweepRunning();
 

@@ -24,25 +24,27 @@ IMC_SET_STATUS IMC_msSetAutoSweepTimeIsActive(std::uint8_t flag) {
 double IMC_fcGetSweepTime() { return imc_GetSweepTime(IMC_SETUP_FOCUS); }
 double IMC_msGetSweepTime() { return imc_GetSweepTime(IMC_SETUP_MEASURE); }
 
-IMC_SET_STATUS IMC_msSetSweepTime(double seconds) {
+imc_SWEEP_TIME_LIMITS imc_GetSweepTimeLimits() {
   const std::int32_t rbw = imc_GetRbwIndex(IMC_SETUP_MEASURE);
   const std::int32_t vbw = imc_GetVbwIndex(IMC_SETUP_MEASURE);
-  double min;
-  double max;
-  double resolution;
+  imc_SWEEP_TIME_LIMITS limits{};
   if (IMC_msIsZeroSpan()) {
-    min = std::max(static_cast<double>(SAC_GetMinSweepTimeZeroSpan(rbw, vbw)), 0.001);
-    resolution = 0.0001;
-    max = 100.0;
+    limits = {std::max(static_cast<double>(SAC_GetMinSweepTimeZeroSpan(rbw, vbw)), 0.001), 100.0,
+              0.0001};
   } else {
-    min = std::max(static_cast<double>(SAC_GetMinSweepTimeFreq(rbw, vbw)), 0.1);
-    resolution = 0.001;
-    max = 1000.0;
+    limits = {std::max(static_cast<double>(SAC_GetMinSweepTimeFreq(rbw, vbw)), 0.1), 1000.0,
+              0.001};
   }
-  min = IMC_RoundUp(min, resolution, 3);
-  IDB_ASSERT_MSG(min < max, "%s", "swt_min < swt_max");
-  imc_SetSweepTime(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(seconds, resolution, 3), min, max));
-  return imc_LimitStatus(seconds, min, max);
+  limits.min = IMC_RoundUp(limits.min, limits.resolution, 3);
+  IDB_ASSERT_MSG(limits.min < limits.max, "%s", "swt_min < swt_max");
+  return limits;
+}
+
+IMC_SET_STATUS IMC_msSetSweepTime(double seconds) {
+  const imc_SWEEP_TIME_LIMITS limits = imc_GetSweepTimeLimits();
+  imc_SetSweepTime(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(seconds, limits.resolution, 3),
+                                                limits.min, limits.max));
+  return imc_LimitStatus(seconds, limits.min, limits.max);
 }
 
 std::uint8_t IMC_fcGetTriggerLevel() { return imc_GetTriggerLevel(IMC_SETUP_FOCUS); }

@@ -6,6 +6,7 @@
 
 #include "imc_boot_testing.h"
 #include "imc_coupling_local.h"
+#include "sac.h"
 
 namespace {
 
@@ -152,6 +153,41 @@ TEST_F(ImcCoupling, AManualSweepTimeKeepsItsValueAndTheOffsetSetsItsFlag) {
     EXPECT_NEAR(IMC_msGetSweepTime(), 0.1, 1e-9);
     EXPECT_EQ(IMC_fcGetSweepTimeNotCoupled(), 1);
     EXPECT_EQ(IMC_fcGetRefOffsetIsActive(), 1);
+  });
+}
+
+// A sweep time written with its report but not through its setter (the
+// settings a switch-on resumes, here with an RBW narrowed in the pass that
+// switched off) is kept where the sweep can run it, and raised to the
+// engine's least where it cannot; the raise ends its chain of passes.
+TEST_F(ImcCoupling, AWrittenSweepTimeIsKeptWithinWhatTheBandwidthsAllow) {
+  Start([] {
+    struct Case {
+      const char* name;
+      double written;
+      bool raised;
+    };
+    for (const Case c : {Case{"too short", 0.0026, true}, Case{"long enough", 0.05, false}}) {
+      IMC_SetPresetSetup();
+      IMC_msSetCenterFreq(1.5e9);
+      IMC_msSetSpan(0.0);
+      IMC_msSetRbw(3e3);
+      IMC_msSetAutoVbwIsActive(0);  // nothing else couples the sweep time again
+      IMC_msSetAutoSweepTimeIsActive(0);
+      Couple();
+      imc_SetRbwIndex(IMC_SETUP_MEASURE, 0);
+      imc_SetSweepTime(IMC_SETUP_MEASURE, c.written);
+      Couple();
+      const double least = SAC_GetMinSweepTimeZeroSpan(0, imc_GetVbwIndex(IMC_SETUP_MEASURE));
+      ASSERT_GT(least, 0.0026) << c.name;
+      if (c.raised) {
+        EXPECT_GE(IMC_msGetSweepTime(), least) << c.name;
+        EXPECT_LT(IMC_msGetSweepTime(), least + 0.0001) << c.name;
+      } else {
+        EXPECT_DOUBLE_EQ(IMC_msGetSweepTime(), c.written) << c.name;
+      }
+      EXPECT_FALSE(imc_test::Notified(IMC_REPORT_SWEEP_TIME)) << c.name;
+    }
   });
 }
 
