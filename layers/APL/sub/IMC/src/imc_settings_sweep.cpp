@@ -29,11 +29,13 @@ imc_SWEEP_TIME_LIMITS imc_GetSweepTimeLimits() {
   const std::int32_t vbw = imc_GetVbwIndex(IMC_SETUP_MEASURE);
   imc_SWEEP_TIME_LIMITS limits{};
   if (IMC_msIsZeroSpan()) {
-    limits = {std::max(static_cast<double>(SAC_GetMinSweepTimeZeroSpan(rbw, vbw)), 0.001), 100.0,
-              0.0001};
+    limits = {.min = std::max(static_cast<double>(SAC_GetMinSweepTimeZeroSpan(rbw, vbw)), 0.001),
+              .max = 100.0,
+              .resolution = 0.0001};
   } else {
-    limits = {std::max(static_cast<double>(SAC_GetMinSweepTimeFreq(rbw, vbw)), 0.1), 1000.0,
-              0.001};
+    limits = {.min = std::max(static_cast<double>(SAC_GetMinSweepTimeFreq(rbw, vbw)), 0.1),
+              .max = 1000.0,
+              .resolution = 0.001};
   }
   limits.min = IMC_RoundUp(limits.min, limits.resolution, 3);
   IDB_ASSERT_MSG(limits.min < limits.max, "%s", "swt_min < swt_max");
