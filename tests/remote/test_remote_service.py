@@ -87,6 +87,13 @@ def trace_maxima(record):
     return [struct.unpack(">i", record[47 + step * i + at:51 + step * i + at])[0] for i in range(301)]
 
 
+def feed_line(odd):
+    """A GW line of 301 plain groups whose middle group is `odd`."""
+    groups = [b"100000,100000,100000,1,1e10"] * 301
+    groups[150] = odd
+    return b"GW\r1," + b",".join(groups) + b"\r"
+
+
 class InService(Instrument):
     def setUp(self):
         super().setUp()
@@ -165,6 +172,19 @@ class InService(Instrument):
         # A wrong separator inside a group: the line is flushed.
         self.assertEqual(self.lines(b"GW\r1,1;2,3,4,5.0\r", 2), [b"0\r", b"1\r"])
         self.assertEqual(self.fresh_trace(), flat)
+
+    def test_a_feed_the_processing_cannot_take_is_refused(self):
+        self.assertEqual(self.feed(100000), [b"0\r", b"0\r"])
+        self.fresh_trace()
+        flat = self.fresh_trace()
+        # A peak of 30000000 and an RMS power of 1e38 lie beyond what the
+        # processing takes: refused before anything is loaded, the feed
+        # before stays, and the instrument sweeps on.
+        for odd in [b"100000,30000000,100000,1,1e10", b"100000,100000,100000,1,1e38"]:
+            self.assertEqual(self.lines(feed_line(odd), 2), [b"0\r", b"2\r"], odd)
+            self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE, odd)
+            self.fresh_trace()
+            self.assertEqual(self.fresh_trace(), flat, odd)
 
     def screen_png(self):
         self.client.send(b"QP\r")
@@ -344,6 +364,17 @@ class InStandby(Instrument):
         self.assertEqual(self.lines(b"SO\r", 1), [b"0\r"])
         self.wait_for_status(0x2000)
         self.assertEqual(self.lines(b"FS\r2\r", 2), [b"0\r", b"0\r"])
+
+    def test_a_feed_the_processing_cannot_take_is_refused_before_switching_on(self):
+        self.assertEqual(self.lines(feed_line(b"100000,30000000,100000,1,1e10"), 2),
+                         [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"SO\r", 1), [b"0\r"])
+        self.wait_for_status(0x2000)
+        # Sweeps of the switched-on instrument.
+        self.assertEqual(self.lines(b'QW\r"A"\r', 2), [b"0\r", b"0\r"])
+        read_blocks(self.client, two_byte_ids=False)
+        self.assertEqual(self.client.receive(1), b"\r")
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
 
 
 class StopOnPurpose(Instrument):

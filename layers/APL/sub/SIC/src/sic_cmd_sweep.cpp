@@ -2,10 +2,13 @@
 // trace data of the sweep engine, FS forces its segmentation.
 //
 // GW reads a feed into scratch rows and copies them into the rows the sweep
-// engine refers to only once the whole line arrived well-formed: a broken
+// engine refers to only once the whole line arrived well-formed and every
+// level in it is one the processing chain can take: a broken or refused
 // feed leaves the last good one in place.
 #include <array>
 
+#include "ibb_proc.h"
+#include "lib_level.h"
 #include "mmm.h"
 #include "sac_exec.h"
 #include "sac_sweep.h"
@@ -27,6 +30,32 @@ struct sic_FEED {
 // rows a GW fills while its line arrives.
 sic_FEED sLoaded;
 sic_FEED sArriving;
+
+// The processing chain stops the firmware on a level beyond +-400 dB, and
+// it adds its corrections (the step gains alone reach 30 dB) before it
+// checks: a feed level must stay within +-300 dB, or the next sweep of
+// the feed would halt the firmware.
+constexpr LIB_LEVEL kFeedLevelLimit = static_cast<LIB_LEVEL>(300 * FACTOR_DB);
+
+bool sic_IsFeedLevel(LIB_LEVEL level) { return level >= -kFeedLevelLimit && level <= kFeedLevelLimit; }
+
+// Every row counts, whatever the detector now: it may change before the
+// feed is swept. The RMS level is taken as the chain takes it.
+bool sic_IsFeedTakable(const sic_FEED& feed) {
+  for (std::size_t i = 0; i < kPoints; ++i) {
+    if (!sic_IsFeedLevel(feed.sample[i]) || !sic_IsFeedLevel(feed.peakMax[i]) ||
+        !sic_IsFeedLevel(feed.peakMin[i])) {
+      return false;
+    }
+    LIB_LEVEL rms = 0;
+    IBB_RmsSumToLevel(&feed.rmsPower[i], 1, &rms);
+    LIB_LEVEL count = feed.rmsCount[i];
+    IBB_RmsCountToLevel(&count, 1);
+    IBB_RmsLevel(&rms, &count, 1);
+    if (!sic_IsFeedLevel(rms)) return false;
+  }
+  return true;
+}
 
 enum class sic_GROUP_END : std::uint8_t { MORE, LINE_ENDED, BROKEN };
 
@@ -84,6 +113,10 @@ void SIC_CplGW() {
   const auto flag = static_cast<std::uint8_t>(enable);
   if (separator == CPL_PDS) {
     if (!sic_ReadFeed()) return;
+    if (!sic_IsFeedTakable(sArriving)) {
+      sic_RefuseValue();
+      return;
+    }
     sLoaded = sArriving;
     SAC_EnableExternalTraceData(0);
     SAC_SetExternalTraceData(sLoaded.sample.data(), sLoaded.peakMax.data(), sLoaded.peakMin.data(),

@@ -1,0 +1,78 @@
+// sic_feed_test.cpp - service paths into the measurement that the live
+// state may not take: a sweep feed (GW) with levels beyond the processing
+// chain's reach is answered "2" and the instrument sweeps on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cpl.h"
+#include "imc_settings.h"
+#include "lib_level.h"
+#include "sic_line_testing.h"
+
+namespace {
+
+// The reach of a feed level: 300 dB either way.
+const int kLimit = static_cast<int>(300 * FACTOR_DB);
+
+struct Group {
+  long long sample, peakMax, peakMin, rmsCount;
+  std::string rmsPower;
+};
+
+std::string Line(const Group& odd) {
+  const auto text = [](const Group& g) {
+    return std::to_string(g.sample) + "," + std::to_string(g.peakMax) + "," +
+           std::to_string(g.peakMin) + "," + std::to_string(g.rmsCount) + "," + g.rmsPower;
+  };
+  const Group plain{100000, 100000, 100000, 1, "1e10"};
+  std::string line = "GW\r1,";
+  for (int i = 0; i < 301; ++i) {
+    if (i > 0) line += ",";
+    line += text(i == 150 ? odd : plain);
+  }
+  return line + "\r";
+}
+
+class SicFeed : public sic_test::RemoteLine {
+ protected:
+  // A few sweeps with each detector; the instrument still answers.
+  void SweepWithEveryDetector(const char* name) {
+    for (const std::int32_t detector :
+         {DETECTOR_RMS, DETECTOR_AUTO_PEAK, DETECTOR_SAMPLE, DETECTOR_MAX_PEAK}) {
+      mUi->Call([detector] { IMC_msSetDetector(detector); });
+      mUi->Advance(1500);
+      ASSERT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r") << name << ", detector " << detector;
+    }
+  }
+};
+
+TEST_F(SicFeed, LevelsBeyondTheChainsReachAreRefusedBeforeAnythingIsLoaded) {
+  const struct {
+    const char* name;
+    Group odd;
+  } cases[] = {
+      {"a peak of 30000000", {100000, 30000000, 100000, 1, "1e10"}},
+      {"a sample just above the reach", {kLimit + 1LL, 100000, 100000, 1, "1e10"}},
+      {"a minimum just below the reach", {100000, 100000, -kLimit - 1LL, 1, "1e10"}},
+      {"a maximum far below", {100000, -2000000000, 100000, 1, "1e10"}},
+      {"an RMS power of 1e38", {100000, 100000, 100000, 1, "1e38"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Exchange(Line(c.odd), 2), "0\r2\r") << c.name;
+    EXPECT_EQ(Exchange("ST\r", 2), "0\r" + std::to_string(CPL_ERR_DATA_OUT_OF_RANGE) + "\r")
+        << c.name;
+    SweepWithEveryDetector(c.name);
+  }
+}
+
+TEST_F(SicFeed, LevelsAtTheReachAreLoadedAndSwept) {
+  const Group atTheReach{kLimit, kLimit, -kLimit, 1, "1e10"};
+  EXPECT_EQ(Exchange(Line(atTheReach), 2), "0\r0\r");
+  SweepWithEveryDetector("at the reach");
+  const Group below{-kLimit, -kLimit, -kLimit, 0, "0"};
+  EXPECT_EQ(Exchange(Line(below), 2), "0\r0\r");
+  SweepWithEveryDetector("below");
+}
+
+}  // namespace
