@@ -186,6 +186,20 @@ class InService(Instrument):
             self.fresh_trace()
             self.assertEqual(self.fresh_trace(), flat, odd)
 
+    def test_frequency_steps_without_a_frequency_axis_are_refused(self):
+        # No measurement (wire code 0) and the power sensor (3) have no
+        # frequency to set: "2", and the instrument runs on.
+        for wire in [0, 3]:
+            nodes = b"#0" + kvx_remote.block(25, bytes([wire]))
+            self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
+            self.assertEqual(self.lines(b"CL\r1004,1000000000\r", 2), [b"0\r", b"2\r"], wire)
+            self.assertEqual(self.lines(b"CL\r1012,1000000\r", 2), [b"0\r", b"2\r"], wire)
+            self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+        nodes = b"#0" + kvx_remote.block(25, bytes([1]))
+        self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"CL\r1004,1000000000\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"CL\r1012,1000000\r", 2), [b"0\r", b"0\r"])
+
     def screen_png(self):
         self.client.send(b"QP\r")
         self.assertEqual(self.client.receive(2), b"0\r")

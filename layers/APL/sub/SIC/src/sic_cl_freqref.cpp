@@ -84,6 +84,12 @@ bool sic_HasLiveMarker() {
   return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_DTF;
 }
 
+bool sic_HasLiveFrequencyAxis() {
+  const std::int32_t type = IMC_GetActiveMeasurementType();
+  return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_CHP ||
+         type == MEASUREMENT_TDA || type == MEASUREMENT_DTF;
+}
+
 sic_FREQ_REF_RESULT sic_AdjustFrequencyReference(const sic_FREQ_REF_IO& io, double target,
                                                  std::uint32_t sweepTimeMs, std::uint16_t oldDac) {
   sic_Adjuster adjuster{io, sweepTimeMs};

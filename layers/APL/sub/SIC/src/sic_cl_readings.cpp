@@ -94,9 +94,16 @@ void sic_ClTraceMean() {
   CPL_WriteFloat64(sum / DOB_NR_OF_TRACE_POINTS, CPL_RMT);
 }
 
+// The frequency steps need a measurement with a frequency axis: the power
+// sensor's (and none) has nothing to set, and the centre setter stops the
+// firmware for it.
 void sic_ClCenterFrequency() {
   double frequency = 0.0;
   if (!sic_ReadCommaFloat64(&frequency, 0)) return;
+  if (!sic_HasLiveFrequencyAxis()) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    return;
+  }
   IMC_msSetCenterFreq(frequency);
   CPL_WriteAcknowledge(CPL_ACK_OK);
 }
@@ -104,6 +111,10 @@ void sic_ClCenterFrequency() {
 void sic_ClSpan() {
   double span = 0.0;
   if (!sic_ReadCommaFloat64(&span, 0)) return;
+  if (!sic_HasLiveFrequencyAxis()) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+    return;
+  }
   IMC_msSetSpan(span);
   CPL_WriteAcknowledge(CPL_ACK_OK);
 }

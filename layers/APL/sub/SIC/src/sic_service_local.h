@@ -56,6 +56,9 @@ bool sic_WaitForCompleteSweep();
 // The measurement that runs has a marker object (the spectrum, tracking
 // generator and distance-to-fault measurements).
 bool sic_HasLiveMarker();
+// The measurement that runs has a frequency axis (every type but the power
+// sensor's, and none).
+bool sic_HasLiveFrequencyAxis();
 // Temperatures in tenths of a degree as "-1.5" (no CR).
 void sic_WriteTemperature(std::int32_t tenths, CPL_SEPARATOR separator);
 

@@ -1,14 +1,19 @@
 // sic_feed_test.cpp - service paths into the measurement that the live
 // state may not take: a sweep feed (GW) with levels beyond the processing
-// chain's reach is answered "2" and the instrument sweeps on.
+// chain's reach, and the calibration steps that set the centre frequency
+// or the span (CL 1004, 1012) in a measurement without a frequency axis.
+// Each is answered "2" and the instrument sweeps on.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cpl.h"
+#include "imc_manager.h"
+#include "imc_frequency.h"
 #include "imc_settings.h"
 #include "lib_level.h"
 #include "sic_line_testing.h"
+#include "sic_service_local.h"
 
 namespace {
 
@@ -73,6 +78,36 @@ TEST_F(SicFeed, LevelsAtTheReachAreLoadedAndSwept) {
   const Group below{-kLimit, -kLimit, -kLimit, 0, "0"};
   EXPECT_EQ(Exchange(Line(below), 2), "0\r0\r");
   SweepWithEveryDetector("below");
+}
+
+// The steps run in the command task as CL runs them after its code.
+TEST_F(SicFeed, FrequencyStepsWithoutAFrequencyAxisAreNotExecuted) {
+  const struct {
+    const char* name;
+    std::int32_t type;
+    void (*step)();
+    const char* answer;
+  } cases[] = {
+      {"centre, power sensor", MEASUREMENT_PWS, sic_ClCenterFrequency, "2\r"},
+      {"span, power sensor", MEASUREMENT_PWS, sic_ClSpan, "2\r"},
+      {"centre, none", MEASUREMENT_NON, sic_ClCenterFrequency, "2\r"},
+      {"span, none", MEASUREMENT_NON, sic_ClSpan, "2\r"},
+      {"centre, channel power", MEASUREMENT_CHP, sic_ClCenterFrequency, "0\r"},
+      {"span, spectrum", MEASUREMENT_SPA, sic_ClSpan, "0\r"},
+      {"centre, spectrum", MEASUREMENT_SPA, sic_ClCenterFrequency, "0\r"},
+  };
+  for (const auto& c : cases) {
+    RunInCommandTask([&] { IMC_msSetMeasurementType(c.type); });
+    ASSERT_TRUE(mUi->Settle()) << c.name;
+    ASSERT_EQ(IMC_GetActiveMeasurementType(), c.type) << c.name;
+    EXPECT_EQ(RunInCommandTask(c.step, ",1000000000\r"), c.answer) << c.name;
+    mUi->Advance(500);
+    ASSERT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r") << c.name;
+  }
+  // The last step set the spectrum's centre.
+  double centre = 0.0;
+  mUi->Call([&] { centre = IMC_msGetCenterFreq(); });
+  EXPECT_DOUBLE_EQ(centre, 1e9);
 }
 
 }  // namespace
