@@ -20,10 +20,11 @@ pim_ProcessState sState = PIM_IDLE;
 std::uint8_t sCurrentJob = 0;
 std::FILE* spPrintFile = nullptr;
 bool sDriverBegun = false;  // the driver's begin went out: its end must follow
+bool sWriteFailed = false;  // a byte of this job did not reach the file
 KRN_EVENT_GROUP sEventGroup{};
 
 void pim_WriteByte(std::uint8_t byte) {
-  if (spPrintFile != nullptr) std::fputc(byte, spPrintFile);
+  if (spPrintFile != nullptr && std::fputc(byte, spPrintFile) == EOF) sWriteFailed = true;
 }
 
 int pim_Format(char* pBuffer, std::uint32_t size, const char* pFormat, ...) {
@@ -44,19 +45,31 @@ void pim_Report(PIM_PRINT_JOB& job, std::uint32_t event) {
   if (job.progressFunction != nullptr) job.progressFunction(event);
 }
 
-void pim_CloseFile() {
-  if (spPrintFile != nullptr) std::fclose(spPrintFile);
+// Closes the print file; false when a byte written to it or the close
+// itself failed (a full device shows only when the buffer goes out).
+bool pim_CloseFile() {
+  bool written = !sWriteFailed;
+  if (spPrintFile != nullptr && std::fclose(spPrintFile) != 0) written = false;
   spPrintFile = nullptr;
+  sWriteFailed = false;
+  if (!written) IDB_TRACE_LINE(pim_TRACE_CODE, "print file %s cannot be written", kPrintFilePath);
+  return written;
+}
+
+// Ends the job with the file closed; a file that could not be written
+// makes it an aborted job, whatever it would have ended as.
+void pim_End(PIM_PRINT_JOB& job, std::uint32_t event) {
+  const bool written = pim_CloseFile();
+  sDriverBegun = false;
+  pim_Report(job, written ? event : PIM_EVENT_ABORTED);
+  sState = PIM_FINISH;
 }
 
 // Ends a stopped or aborted job: the driver's end and the file only when
 // the job got as far as its begin.
 void pim_EndEarly(PIM_PRINT_JOB& job, std::uint32_t event) {
   if (sDriverBegun) pim_CallDriver(job, pim_PHASE_END);
-  pim_Report(job, event);
-  pim_CloseFile();
-  sDriverBegun = false;
-  sState = PIM_FINISH;
+  pim_End(job, event);
 }
 
 void pim_Init(PIM_PRINT_JOB& job) {
@@ -72,12 +85,19 @@ void pim_Init(PIM_PRINT_JOB& job) {
     sState = PIM_FINISH;
     return;
   }
+  sWriteFailed = false;
   pim_CallDriver(job, pim_PHASE_BEGIN);
   sDriverBegun = true;
   sState = PIM_PRINT;
 }
 
 void pim_Print(PIM_PRINT_JOB& job) {
+  // A file that takes no more bytes ends the job at once: the rest of the
+  // page would be lost as well.
+  if (sWriteFailed) {
+    pim_End(job, PIM_EVENT_ABORTED);
+    return;
+  }
   if (!pim_RenderBand(job)) {
     sState = job.state == pim_STATE_STOP ? PIM_STOP : PIM_ABORT;
     return;
@@ -86,10 +106,7 @@ void pim_Print(PIM_PRINT_JOB& job) {
   if (pim_NextBand(sCurrentJob, job)) return;
   IDB_TRACE_LINE(pim_TRACE_CODE, "end device message");
   pim_CallDriver(job, pim_PHASE_END);
-  sDriverBegun = false;
-  pim_Report(job, PIM_EVENT_FINISHED);
-  pim_CloseFile();
-  sState = PIM_FINISH;
+  pim_End(job, PIM_EVENT_FINISHED);
 }
 
 // The job's progress function may have destroyed the job at its end

@@ -294,6 +294,31 @@ TEST_F(PimPrint, AnOutputFileThatCannotBeOpenedAbortsTheJob) {
   EXPECT_EQ(MSS_GetComPort(CPL_PORT).hasAccess, 1);
 }
 
+// The print file on a device that takes no byte: the buffer fills and
+// fails while the bands go out, or (a page of a few bytes) only at the
+// close.
+TEST_F(PimPrint, AFileThatCannotBeWrittenAbortsTheJob) {
+  const struct {
+    const char* name;
+    std::uint8_t paperX, paperY;
+  } cases[] = {{"full while writing", 13, 10}, {"full at the close", 1, 1}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(PrintFile());
+    std::filesystem::create_directories(PrintFile().parent_path());
+    std::filesystem::create_symlink("/dev/full", PrintFile());
+    Boot([&] { StartJob(PIM_PRINTER_EPSON, c.paperX, c.paperY); });
+    ASSERT_TRUE(RunJob()) << c.name;
+    ASSERT_FALSE(gEvents.empty()) << c.name;
+    EXPECT_EQ(gEvents.back(), PIM_EVENT_ABORTED) << c.name;
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), PIM_EVENT_PROGRESS) + 1,
+              static_cast<long>(gEvents.size()))
+        << c.name;
+    EXPECT_EQ(gBusyChanges, 2) << c.name;
+    EXPECT_EQ(MSS_GetComPort(CPL_PORT).hasAccess, 1) << c.name;
+  }
+  std::filesystem::remove(PrintFile());
+}
+
 TEST_F(PimPrint, DocumentsRecordsAndTheRefusedRecord) {
   Boot([] {
     static TXT_FONT font;
