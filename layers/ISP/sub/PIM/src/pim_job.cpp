@@ -90,8 +90,16 @@ void PIM_ControlPrintJob(std::uint8_t hPrintJob, std::uint32_t control) {
       job.state = pim_STATE_START;
       pim_PostStart();
       break;
-    case PIM_JOB_STOP: job.state = pim_STATE_STOP; break;
-    case PIM_JOB_ABORT: job.state = pim_STATE_ABORT; break;
+    // The print task is woken for a stop or an abort too: a job that was
+    // never started would otherwise keep the printer busy for good.
+    case PIM_JOB_STOP:
+      job.state = pim_STATE_STOP;
+      pim_PostStart();
+      break;
+    case PIM_JOB_ABORT:
+      job.state = pim_STATE_ABORT;
+      pim_PostStart();
+      break;
     default: break;
   }
 }

@@ -294,6 +294,28 @@ TEST_F(PimPrint, AnOutputFileThatCannotBeOpenedAbortsTheJob) {
   EXPECT_EQ(MSS_GetComPort(CPL_PORT).hasAccess, 1);
 }
 
+TEST_F(PimPrint, AStopOrAnAbortEndsAJobThatWasNeverStarted) {
+  const struct {
+    std::uint32_t control;
+    std::uint32_t event;
+  } cases[] = {{PIM_JOB_STOP, PIM_EVENT_STOPPED}, {PIM_JOB_ABORT, PIM_EVENT_ABORTED}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(PrintFile());
+    Boot([&] {
+      gDocument = PIM_CreateDocument();
+      const std::uint8_t job = PIM_CreatePrintJob();
+      PIM_SetupPrintJob(job, gDocument, PIM_PRINTER_EPSON, OnProgress);
+      PIM_ControlPrintJob(job, c.control);
+    });
+    // The printer is idle again, so the next job can be created.
+    ASSERT_TRUE(RunJob()) << c.control;
+    EXPECT_THAT(gEvents, testing::ElementsAre(c.event)) << c.control;
+    EXPECT_EQ(gBusyChanges, 2) << c.control;
+    EXPECT_FALSE(std::filesystem::exists(PrintFile())) << c.control;
+    EXPECT_EQ(MSS_GetComPort(CPL_PORT).hasAccess, 1) << c.control;
+  }
+}
+
 // The print file on a device that takes no byte: the buffer fills and
 // fails while the bands go out, or (a page of a few bytes) only at the
 // close.
