@@ -119,8 +119,13 @@ bool pim_RenderScreen(PIM_PRINT_JOB& job, std::uint8_t* pRecord, std::int32_t ba
   if (pim_Interrupted(job)) return false;
   PIM_JOB_DESCRIPTOR& desc = *job.pJobDescriptor;
   const std::int32_t sY = desc.printBand.scaleY;
-  const std::int32_t highest = pim_Read16(pRecord + pim_REC_ROWS_LEFT);
-  IDB_TRACE_LINE(pim_TRACE_CODE, "Screen: line %d", highest);
+  const std::int32_t rowsLeft = pim_Read16(pRecord + pim_REC_ROWS_LEFT);
+  IDB_TRACE_LINE(pim_TRACE_CODE, "Screen: line %d", rowsLeft);
+  // Rows above the band's top lie above the paper (the bands above took
+  // the rest): they are dropped, so the group starts at the band's top row
+  // and keeps pace with the bands below.
+  const std::int32_t bandTop = desc.printBand.yPos + desc.printBand.height;
+  const std::int32_t highest = std::min(rowsLeft, (bandTop - 1 - base) / sY);
   std::int32_t lowest = std::max(highest - 7, 0);
   if (base + lowest * sY < desc.printBand.yPos) lowest = (desc.printBand.yPos - base) / sY;
   if (lowest > highest) return true;

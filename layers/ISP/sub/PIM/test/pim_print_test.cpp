@@ -341,6 +341,48 @@ TEST_F(PimPrint, AFileThatCannotBeWrittenAbortsTheJob) {
   std::filesystem::remove(PrintFile());
 }
 
+// A screen whose top lies above the paper: every row below the edge is
+// printed, none above it.
+TEST_F(PimPrint, AScreenAboveThePaperLosesOnlyTheRowsAboveTheEdge) {
+  const struct {
+    std::uint8_t type;
+    std::uint8_t paperX, paperY;
+    std::uint16_t yMm;
+    int dotsPerCm;
+    int totalRows;
+    std::set<Dot> (*decode)(const Bytes&, int);
+  } cases[] = {
+      {PIM_PRINTER_EPSON, 13, 10, 25, 31, 312, DecodeEpson},            // 4 rows above
+      {PIM_PRINTER_EPSON, 13, 10, 30, 31, 312, DecodeEpson},            // 20 rows above
+      {PIM_PRINTER_LASERJET, 13, 10, 50, 59, 592, DecodePcl},          // 91 rows above
+      {PIM_PRINTER_POSTSCRIPT, 19, 27, 260, 59, 1600, DecodePostScript},  // 207 rows above
+  };
+  static std::array<std::uint8_t, 9600> black;
+  static std::array<std::uint8_t, 9600> grey;
+  black.fill(0xFF);
+  grey.fill(0);
+  for (const auto& c : cases) {
+    Boot([&] {
+      gDocument = PIM_CreateDocument();
+      PIM_SetupPaperSize(gDocument, c.paperX, c.paperY);
+      PIM_PrintScreen(gDocument, 20, c.yMm, black.data(), grey.data());
+      const std::uint8_t job = PIM_CreatePrintJob();
+      PIM_SetupPrintJob(job, gDocument, c.type, OnProgress);
+      PIM_ControlPrintJob(job, PIM_JOB_START);
+    });
+    ASSERT_TRUE(RunJob());
+    EXPECT_EQ(gEvents.back(), PIM_EVENT_FINISHED);
+    const int s = c.dotsPerCm / 28;
+    const int x0 = 20 * c.dotsPerCm / 10;
+    const int base = (c.yMm * c.dotsPerCm / 10) & ~1;
+    ASSERT_GT(base + 240 * s, c.totalRows) << "the screen reaches above the paper";
+    std::set<Dot> expected;
+    for (int p = base; p < c.totalRows; ++p)
+      for (int column = x0; column < x0 + 320 * s; ++column) expected.insert({column, p});
+    EXPECT_EQ(c.decode(ReadFile(PrintFile()), c.totalRows), expected) << int{c.type};
+  }
+}
+
 TEST_F(PimPrint, DocumentsRecordsAndTheRefusedRecord) {
   Boot([] {
     static TXT_FONT font;
