@@ -80,6 +80,21 @@ TEST_F(SicFeed, LevelsAtTheReachAreLoadedAndSwept) {
   SweepWithEveryDetector("below");
 }
 
+TEST_F(SicFeed, LevelsAtTheReachAreSweptByEveryMeasurementWithASweep) {
+  for (const Group& reach : {Group{kLimit, kLimit, kLimit, 1, "1e10"},
+                             Group{-kLimit, -kLimit, -kLimit, 0, "0"}}) {
+    EXPECT_EQ(Exchange(Line(reach), 2), "0\r0\r");
+    for (const std::int32_t type :
+         {MEASUREMENT_TRG, MEASUREMENT_CHP, MEASUREMENT_TDA, MEASUREMENT_DTF, MEASUREMENT_SPA}) {
+      RunInCommandTask([type] { IMC_msSetMeasurementType(type); });
+      ASSERT_TRUE(mUi->Settle()) << type;
+      ASSERT_EQ(IMC_GetActiveMeasurementType(), type);
+      mUi->Advance(3000);
+      ASSERT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r") << type << ", " << reach.sample;
+    }
+  }
+}
+
 // The steps run in the command task as CL runs them after its code.
 TEST_F(SicFeed, FrequencyStepsWithoutAFrequencyAxisAreNotExecuted) {
   const struct {
