@@ -1,7 +1,8 @@
 // Tests of documents and the print job on the firmware's virtual clock: the
 // record layout, the refused record, the freed string copies, the job's
-// events, its stop and abort, an output file that cannot be opened, the
-// printer port's hold on the line, and whole pages decoded dot for dot.
+// events, its stop and abort (also before a start), an output file that
+// cannot be opened or written, the printer port's hold on the line, and
+// whole pages decoded dot for dot (also a screen above the paper's top).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
