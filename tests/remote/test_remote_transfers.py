@@ -147,6 +147,27 @@ class ResultQueries(Transfers):
         self.assertEqual(self.lines(b"QW\r'A'\r", 2), [b"0\r", b"2\r"])
 
 
+class MarkersAndPoints(Transfers):
+    """What a PC reads of an auto-peak trace."""
+
+    def fresh_trace(self):
+        self.client.send(b"QW\r'A'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        _, block_id, record = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, TRACE_ID)
+        return record
+
+    def test_an_auto_peak_trace_keeps_its_minimum_at_or_below_its_maximum(self):
+        for sweep in range(3):
+            record = self.fresh_trace()
+            self.assertEqual(len(record), 2455)
+            self.assertEqual(record[40], 0xC4)
+            points = struct.unpack(">602i", record[47:47 + 2408])
+            crossed = [i for i in range(301) if points[2 * i] > points[2 * i + 1]]
+            self.assertEqual(crossed, [], "sweep %d" % sweep)
+
+
 class WhileSweeping(Transfers):
     def start_clock(self):
         # WT sets the milliseconds to 0 too: the clock reads 12,0,s for the
