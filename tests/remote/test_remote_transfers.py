@@ -148,7 +148,7 @@ class ResultQueries(Transfers):
 
 
 class MarkersAndPoints(Transfers):
-    """What a PC reads of an auto-peak trace."""
+    """What a PC reads of the markers and of an auto-peak trace."""
 
     def fresh_trace(self):
         self.client.send(b"QW\r'A'\r")
@@ -158,6 +158,28 @@ class MarkersAndPoints(Transfers):
         self.assertEqual(block_id, TRACE_ID)
         return record
 
+    def markers(self):
+        """The marker record's two markers: (level, x value, point) each."""
+        self.client.send(b"QM\r")
+        self.assertEqual(self.ack(), b"0\r")
+        _, block_id, record = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, MARKER_ID)
+        self.assertEqual(len(record), 78)
+        one = struct.unpack(">i", record[20:24])[0], struct.unpack(">d", record[24:32])[0], \
+            struct.unpack(">h", record[32:34])[0]
+        two = struct.unpack(">i", record[39:43])[0], struct.unpack(">d", record[43:51])[0], \
+            struct.unpack(">h", record[51:53])[0]
+        return one, two
+
+    @staticmethod
+    def marker_node(node_id, frequency, time=0.0):
+        """Marker 1 (17) or 2 (18) at a frequency and a time (the distance
+        0), each where its setter could have put it. A setup put with PS
+        starts its type afresh, which switches the markers off; their
+        positions and points still go out."""
+        return {node_id: bytes([0]) + struct.pack(">ddd", frequency, time, 0.0)}
+
     def test_an_auto_peak_trace_keeps_its_minimum_at_or_below_its_maximum(self):
         for sweep in range(3):
             record = self.fresh_trace()
@@ -166,6 +188,15 @@ class MarkersAndPoints(Transfers):
             points = struct.unpack(">602i", record[47:47 + 2408])
             crossed = [i for i in range(301) if points[2 * i] > points[2 * i + 1]]
             self.assertEqual(crossed, [], "sweep %d" % sweep)
+
+    def test_the_marker_frequencies_are_the_markers_x_values(self):
+        nodes = self.marker_node(17, 1.5e9)
+        nodes.update(self.marker_node(18, 1.2e9))
+        self.assertEqual(self.put_setup(nodes), b"0\r")
+        self.fresh_trace()
+        (_, x1, point1), (_, x2, point2) = self.markers()
+        self.assertEqual((x1, x2), (1.5e9, 1.2e9))
+        self.assertEqual((point1, point2), (150, 120))
 
 
 class WhileSweeping(Transfers):
