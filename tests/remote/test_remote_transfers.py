@@ -198,6 +198,32 @@ class MarkersAndPoints(Transfers):
         self.assertEqual((x1, x2), (1.5e9, 1.2e9))
         self.assertEqual((point1, point2), (150, 120))
 
+    def test_markers_at_the_ends_of_the_time_axis_stay_on_the_trace(self):
+        _, nodes = self.query_setup()
+        # Zero span at 1.5 GHz; the sweep times and trigger delays whose
+        # 32-bit floats lie beside their doubles.
+        cases = [(0.01, 0.0), (0.005, 0.0), (0.02, 0.0), (0.7, 0.0),
+                 (0.01, 0.2), (0.01, 0.001), (0.01, 0.012)]
+        for sweep_time, delay in cases:
+            with self.subTest(sweep_time=sweep_time, delay=delay):
+                setup = {10: struct.pack(">d", 1.5e9), 11: struct.pack(">d", 1.5e9),
+                         13: nodes[13][:2] + b"\x00" + struct.pack(">d", sweep_time),
+                         14: nodes[14][:3] + struct.pack(">d", delay)}
+                self.assertEqual(self.put_setup(setup), b"0\r")
+                # The sweep time the bandwidths allow, as it now holds.
+                held = self.query_setup()[1]
+                sweep_time = struct.unpack(">d", held[13][3:11])[0]
+                delay = struct.unpack(">d", held[14][3:11])[0]
+                # Where the marker setters clamp: the last and the first point.
+                end = round(delay + sweep_time, 6)
+                markers = self.marker_node(17, 1.5e9, end)
+                markers.update(self.marker_node(18, 1.5e9, delay))
+                self.assertEqual(self.put_setup(markers), b"0\r")
+                self.fresh_trace()
+                (_, x1, point1), (_, x2, point2) = self.markers()
+                self.assertEqual((point1, point2), (300, 0))
+                self.assertEqual((x1, x2), (end, delay))
+
 
 class WhileSweeping(Transfers):
     def start_clock(self):
