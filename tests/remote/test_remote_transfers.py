@@ -147,6 +147,84 @@ class ResultQueries(Transfers):
         self.assertEqual(self.lines(b"QW\r'A'\r", 2), [b"0\r", b"2\r"])
 
 
+class MarkersAndPoints(Transfers):
+    """What a PC reads of the markers and of an auto-peak trace."""
+
+    def fresh_trace(self):
+        self.client.send(b"QW\r'A'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        _, block_id, record = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, TRACE_ID)
+        return record
+
+    def markers(self):
+        """The marker record's two markers: (level, x value, point) each."""
+        self.client.send(b"QM\r")
+        self.assertEqual(self.ack(), b"0\r")
+        _, block_id, record = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, MARKER_ID)
+        self.assertEqual(len(record), 78)
+        one = struct.unpack(">i", record[20:24])[0], struct.unpack(">d", record[24:32])[0], \
+            struct.unpack(">h", record[32:34])[0]
+        two = struct.unpack(">i", record[39:43])[0], struct.unpack(">d", record[43:51])[0], \
+            struct.unpack(">h", record[51:53])[0]
+        return one, two
+
+    @staticmethod
+    def marker_node(node_id, frequency, time=0.0):
+        """Marker 1 (17) or 2 (18) at a frequency and a time (the distance
+        0), each where its setter could have put it. A setup put with PS
+        starts its type afresh, which switches the markers off; their
+        positions and points still go out."""
+        return {node_id: bytes([0]) + struct.pack(">ddd", frequency, time, 0.0)}
+
+    def test_an_auto_peak_trace_keeps_its_minimum_at_or_below_its_maximum(self):
+        for sweep in range(3):
+            record = self.fresh_trace()
+            self.assertEqual(len(record), 2455)
+            self.assertEqual(record[40], 0xC4)
+            points = struct.unpack(">602i", record[47:47 + 2408])
+            crossed = [i for i in range(301) if points[2 * i] > points[2 * i + 1]]
+            self.assertEqual(crossed, [], "sweep %d" % sweep)
+
+    def test_the_marker_frequencies_are_the_markers_x_values(self):
+        nodes = self.marker_node(17, 1.5e9)
+        nodes.update(self.marker_node(18, 1.2e9))
+        self.assertEqual(self.put_setup(nodes), b"0\r")
+        self.fresh_trace()
+        (_, x1, point1), (_, x2, point2) = self.markers()
+        self.assertEqual((x1, x2), (1.5e9, 1.2e9))
+        self.assertEqual((point1, point2), (150, 120))
+
+    def test_markers_at_the_ends_of_the_time_axis_stay_on_the_trace(self):
+        _, nodes = self.query_setup()
+        # Zero span at 1.5 GHz; the sweep times and trigger delays whose
+        # 32-bit floats lie beside their doubles.
+        cases = [(0.01, 0.0), (0.005, 0.0), (0.02, 0.0), (0.7, 0.0),
+                 (0.01, 0.2), (0.01, 0.001), (0.01, 0.012)]
+        for sweep_time, delay in cases:
+            with self.subTest(sweep_time=sweep_time, delay=delay):
+                setup = {10: struct.pack(">d", 1.5e9), 11: struct.pack(">d", 1.5e9),
+                         13: nodes[13][:2] + b"\x00" + struct.pack(">d", sweep_time),
+                         14: nodes[14][:3] + struct.pack(">d", delay)}
+                self.assertEqual(self.put_setup(setup), b"0\r")
+                # The sweep time the bandwidths allow, as it now holds.
+                held = self.query_setup()[1]
+                sweep_time = struct.unpack(">d", held[13][3:11])[0]
+                delay = struct.unpack(">d", held[14][3:11])[0]
+                # Where the marker setters clamp: the last and the first point.
+                end = round(delay + sweep_time, 6)
+                markers = self.marker_node(17, 1.5e9, end)
+                markers.update(self.marker_node(18, 1.5e9, delay))
+                self.assertEqual(self.put_setup(markers), b"0\r")
+                self.fresh_trace()
+                (_, x1, point1), (_, x2, point2) = self.markers()
+                self.assertEqual((point1, point2), (300, 0))
+                self.assertEqual((x1, x2), (end, delay))
+
+
 class WhileSweeping(Transfers):
     def start_clock(self):
         # WT sets the milliseconds to 0 too: the clock reads 12,0,s for the

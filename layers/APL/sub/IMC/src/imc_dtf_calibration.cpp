@@ -195,8 +195,10 @@ void imc_dtfApplyCalibrationStep() {
   } else if (Pending(IMC_REPORT_ACTION_READY3) && stepSaved) {
     Restore();
     imc_SetDtfCalState(st, CAL_STATE_VALID);
+    // The cable replaces the load in both modes: in the simulator nobody
+    // reconnects it by hand.
+    DRV_SimSelectType(kSimCable);
     if (InDistanceMode()) {
-      DRV_SimSelectType(kSimCable);
       imc_SetInstrumentMode(st, MBB_MODE_DTF);
     } else {
       imc_SetInstrumentMode(st, MBB_MODE_NORMALIZED);

@@ -52,6 +52,7 @@ void ChpEnter() {
 }
 
 void ChpLeave() {
+  imc_chpwAbandonLevelAdjust();
   MBB_cpwrSetEnable(0);
   imc_tracLeave();
   imc_chpwLeave();
@@ -73,7 +74,10 @@ void ChpAdaptSettings() {
   MarkersOff();
 }
 
+// An adjustment that still runs gives the user's settings back first, so
+// the user's set keeps those and not the adjustment's.
 void ChpRestoreSettings() {
+  imc_chpwAbandonLevelAdjust();
   if (imc_GetChpStandard(IMC_SETUP_MEASURE) == CHP_STANDARD_USER) imc_SaveChpSettings();
   imc_RestoreSpaSettings();
 }
@@ -120,6 +124,7 @@ void TdaEnter() {
 }
 
 void TdaLeave() {
+  imc_tdmaAbandonLevelAdjust();
   imc_tracLeave();
   imc_tdmaLeave();
 }
@@ -140,7 +145,9 @@ void TdaAdaptSettings() {
   MarkersOff();
 }
 
+// As for channel power: a running adjustment gives its settings back first.
 void TdaRestoreSettings() {
+  imc_tdmaAbandonLevelAdjust();
   if (imc_GetTdmaStandard(IMC_SETUP_MEASURE) == TDMA_STANDARD_USER) imc_SaveTdmaSettings();
   imc_RestoreTdmaEntrySettings();
 }

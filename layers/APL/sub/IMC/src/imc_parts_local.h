@@ -52,6 +52,9 @@ DOB_HANDLE imc_markGetRecallMarkerDobHandle();
 void imc_chpwInit();
 void imc_chpwEnter();  // after the trace part's Enter
 void imc_chpwLeave();
+// The type leaves (switched off, another type, a preset, a dataset): a
+// running level adjustment is given up and the settings it saved come back.
+void imc_chpwAbandonLevelAdjust();
 void imc_chpwApply();
 void imc_chpwNotifyAll();
 void imc_chpwShow();
@@ -66,6 +69,7 @@ DOB_HANDLE imc_chpwGetMeasureDobHandle();
 void imc_tdmaInit();
 void imc_tdmaEnter();
 void imc_tdmaLeave();
+void imc_tdmaAbandonLevelAdjust();  // as imc_chpwAbandonLevelAdjust
 void imc_tdmaApply();
 void imc_tdmaNotifyAll();
 void imc_tdmaShow();

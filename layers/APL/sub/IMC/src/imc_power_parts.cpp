@@ -6,7 +6,8 @@
 // Level adjustment: START saves the level settings and sweeps once with
 // the widest bandwidths at +20 dBm; the sweep's end notifies READY, which
 // sets the reference level to the trace's maximum and gives the other
-// settings back. ABORT gives everything back that a START saved.
+// settings back. ABORT gives everything back that a START saved, and so
+// does leaving the type while an adjustment runs.
 #include "dob.h"
 #include "drv_sim.h"
 #include "idb.h"
@@ -156,13 +157,19 @@ void WriteBack(const powPART& part, bool withRefLevel) {
   if (withRefLevel) imc_SetRefLevel(st, s.refLevel);
 }
 
+// The type leaves while an adjustment may run: it is given up as by an
+// abort, so the settings it saved come back before anything keeps them.
+void AbandonLevelAdjust(powPART& part) {
+  if (part.saved) WriteBack(part, true);
+  part.saved = false;
+  part.aborted = 1;
+  MBB_straSetSweepEndCallback(nullptr);
+}
+
 void ApplyLevelAdjustment(powPART& part, MBB_SWEEP_END_CALLBACK ready) {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
   if (imc_IsReportPending(IMC_REPORT_ACTION_ABORT)) {
-    part.aborted = 1;
-    if (part.saved) WriteBack(part, true);
-    part.saved = false;
-    MBB_straSetSweepEndCallback(nullptr);
+    AbandonLevelAdjust(part);
     imc_SetAcceptPending();
   }
   if (imc_IsReportPending(IMC_REPORT_ACTION_START)) {
@@ -214,6 +221,7 @@ void imc_chpwEnter() {
 }
 
 void imc_chpwLeave() { Leave(sChp, BB_CPWR); }
+void imc_chpwAbandonLevelAdjust() { AbandonLevelAdjust(sChp); }
 
 void imc_chpwApply() {
   if (imc_IsReportPending(IMC_REPORT_STANDARD)) {
@@ -272,6 +280,7 @@ void imc_tdmaEnter() {
 }
 
 void imc_tdmaLeave() { Leave(sTdma, BB_TDMA); }
+void imc_tdmaAbandonLevelAdjust() { AbandonLevelAdjust(sTdma); }
 
 void imc_tdmaApply() {
   ApplyDisplay(sTdma);

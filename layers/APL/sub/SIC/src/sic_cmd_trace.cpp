@@ -9,9 +9,12 @@
 #include <array>
 #include <atomic>
 
+#include "dob.h"
+#include "dob_marker.h"
 #include "drv_dcon.h"
 #include "idh.h"
 #include "imc_manager.h"
+#include "imc_markers.h"
 #include "imc_settings.h"
 #include "itm.h"
 #include "krn.h"
@@ -181,6 +184,16 @@ void sic_TraceQuery() {
   }
 }
 
+// The measurement processing places the markers on trace points only; the
+// record's marker frequencies are the markers' x-axis values, as their
+// readouts show them (Hz, seconds in zero span, metres in the distance
+// mode), written into the object just before it is sent.
+void sic_PutMarkerPositions(DOB_HANDLE hMarker) {
+  sic_ConsumerLock lock(hMarker);
+  DOB_MrkSetMarker1Frequency(hMarker, IMC_msGetMarker1Position());
+  DOB_MrkSetMarker2Frequency(hMarker, IMC_msGetMarker2Position());
+}
+
 }  // namespace
 
 SIC_QW_STEP SIC_QwConsumerStep(const SIC_QW_SWEEP& sweep) {
@@ -213,7 +226,10 @@ void SIC_CplQM() {
   switch (IMC_GetActiveMeasurementType()) {
     case MEASUREMENT_SPA:
     case MEASUREMENT_TRG:
-    case MEASUREMENT_DTF: hResult = IMC_GetMarkerDob(); break;
+    case MEASUREMENT_DTF:
+      hResult = IMC_GetMarkerDob();
+      if (hResult != nullptr) sic_PutMarkerPositions(hResult);
+      break;
     case MEASUREMENT_PWS: hResult = IMC_GetPowerSensorDob(); break;
     case MEASUREMENT_CHP: hResult = IMC_GetChannelPowerDob(); break;
     case MEASUREMENT_TDA: hResult = IMC_GetTdmaDob(); break;

@@ -11,6 +11,7 @@
 
 #include "apl.h"
 #include "dob.h"
+#include "drv_sim.h"
 #include "idh.h"
 #include "imc.h"
 #include "ios_kbd.h"
@@ -184,6 +185,49 @@ TEST_F(UimsDtf, TheCalibrationRunsShortThenLoadAndCancelEndsEachBox) {
   ASSERT_TRUE(mode.has_value());
   EXPECT_TRUE(ui.Find("DTF cal").has_value());
   EXPECT_FALSE(ui.Find("DTF uncal").has_value());
+}
+
+// The simulated signal the hardware plays.
+std::int32_t SimType() {
+  std::int32_t type = -1;
+  DRV_SIM_SIGNAL signal{};
+  DRV_SimGetSignal(&type, &signal);
+  return type;
+}
+
+// Nobody can reconnect the cable by hand in the simulator: whichever way
+// the calibration ends, completed or cancelled in any of its boxes, the
+// simulated hardware plays the cable again, in both modes that calibrate.
+TEST_F(UimsDtf, EveryEndOfTheCalibrationConnectsTheCableAgain) {
+  constexpr std::int32_t kSimCable = 6;
+  const UIR_HANDLE chain[] = {kBoxShort, kBoxShortBusy, kBoxLoad, kBoxLoadBusy};
+  constexpr int kCompleted = 4;
+  for (const std::int32_t mode : {MEAS_MODE_DTF, MEAS_MODE_REFLECTION}) {
+    SetMode(ui, mode);
+    for (int cancelAt = 0; cancelAt <= kCompleted; ++cancelAt) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", cancel in box " << cancelAt);
+      ui.Press(KEY_F4);
+      for (int step = 0; step < cancelAt; ++step) {
+        ASSERT_EQ(Box(), chain[step]);
+        if (step % 2 == 0) {
+          ui.Press(KEY_ENTER);
+        } else {
+          WaitWhile(chain[step]);
+        }
+      }
+      if (cancelAt < kCompleted) {
+        ASSERT_EQ(Box(), chain[cancelAt]);
+        ui.Press(KEY_CANCEL);
+      }
+      ui.Settle();
+      EXPECT_EQ(Box(), UIR_NULL_OBJECT);
+      EXPECT_EQ(SimType(), kSimCable);
+      // A cancel before the first step keeps the state of an earlier run.
+      if (cancelAt > 0) {
+        EXPECT_EQ(IMC_fcGetDtfCalState(), cancelAt < kCompleted ? CAL_STATE_NONE : CAL_STATE_VALID);
+      }
+    }
+  }
 }
 
 TEST_F(UimsDtf, AReferenceOtherThanZeroInVswrWarnsBeforeTheCalibration) {

@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "dob.h"
+#include "dob_marker.h"
+#include "idh.h"
 #include "imc.h"
 #include "ios_kbd.h"
 #include "uim_format.h"
@@ -129,6 +132,65 @@ TEST(UimsMarker, InTheDistanceModeMarker1CountsFromMarker2) {
   EXPECT_STREQ(shown, "7.00 m");
   EXPECT_DOUBLE_EQ(typed, 8.0);
 }
+
+// Zero span: the trace's time axis is built from float copies of the sweep
+// time and the trigger delay. Marker 2 typed past the end stops at the
+// last point and marker 1 stepped by the knob onto the first; both stay
+// on the trace with a level.
+struct TimeAxisCase {
+  const char* name;
+  double sweepTime;
+  double triggerDelay;
+};
+
+class MarkersAtTheTimeAxisEnds : public testing::TestWithParam<TimeAxisCase> {};
+
+TEST_P(MarkersAtTheTimeAxisEnds, StayOnTheTraceWithALevel) {
+  static TimeAxisCase sCase;
+  sCase = GetParam();
+  UiHarness ui;
+  ui.Call([] {
+    IMC_msSetCenterFreq(1.5e9);
+    IMC_msSetSpan(0.0);
+    IMC_msSetSweepTime(sCase.sweepTime);
+    IMC_msSetTriggerDelay(sCase.triggerDelay);
+    IMC_msSetMarker1IsActive(1);
+    IMC_msSetMarker1Position(IMC_fcGetTriggerDelay() + IMC_msGetSweepTime() / 2.0);
+    IMC_msSetMarker2IsActive(1);
+    // Marker 2 is a delta: a typed 100 s is far past the end.
+    TypeInto(UIM_EntryBox_Marker2_Numeric, "100", KEY_UNIT1);
+    // Marker 1 on the second point, one knob step to the left.
+    IMC_msSetMarker1Position(IMC_fcGetTriggerDelay() + IMC_msGetSweepTime() / 300.0);
+    UIM_EntryBox_Marker1_Rotary(KEY_LEFT);
+  });
+  ui.Advance(static_cast<std::uint32_t>(3000.0 * IMC_fcGetSweepTime()) + 3000);
+  static std::int16_t sPoint1;
+  static std::int16_t sPoint2;
+  static LIB_LEVEL sLevel1;
+  static LIB_LEVEL sLevel2;
+  ui.Call([] {
+    const DOB_HANDLE hMarker = IMC_GetMarkerDob();
+    IDH_ConsumerLockDataObject(hMarker);
+    sPoint1 = DOB_MrkQueryMarker1Position(hMarker);
+    sPoint2 = DOB_MrkQueryMarker2Position(hMarker);
+    sLevel1 = DOB_MrkQueryMarker1Level(hMarker);
+    sLevel2 = DOB_MrkQueryMarker2Level(hMarker);
+    IDH_ConsumerUnlockDataObject(hMarker);
+  });
+  EXPECT_EQ(sPoint1, 0);
+  EXPECT_EQ(sPoint2, 300);
+  EXPECT_NE(sLevel1, INT32_MAX);
+  EXPECT_NE(sLevel2, INT32_MAX);
+  EXPECT_FALSE(ui.Find("--.-").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SweepTimesAndDelays, MarkersAtTheTimeAxisEnds,
+    testing::Values(TimeAxisCase{"Sweep10ms", 0.01, 0.0}, TimeAxisCase{"Sweep5ms", 0.005, 0.0},
+                    TimeAxisCase{"Sweep20ms", 0.02, 0.0}, TimeAxisCase{"Sweep700ms", 0.7, 0.0},
+                    TimeAxisCase{"Delay200ms", 0.01, 0.2}, TimeAxisCase{"Delay1ms", 0.01, 0.001},
+                    TimeAxisCase{"Delay12ms", 0.01, 0.012}),
+    [](const testing::TestParamInfo<TimeAxisCase>& info) { return std::string(info.param.name); });
 
 TEST(UimsMarker, TheDeltaIsTypedWithItsSignRelativeToMarker1) {
   UiHarness ui;

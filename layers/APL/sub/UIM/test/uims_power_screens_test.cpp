@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "apl.h"
 #include "imc.h"
 #include "ios_kbd.h"
 #include "uim_kinds_testing.h"
@@ -172,5 +173,101 @@ TEST_F(UimsTdma, UserRestoresTheEarlierTimeAndLevelAdjustRunsToReady) {
   ui.Press(KEY_F5);
   EXPECT_NE(IMC_fcGetTdmaPowerDisplayIsActive(), display);
 }
+
+// The settings a level adjustment changes, in the setup in focus.
+struct LevelSettings {
+  std::int32_t sweepMode;
+  std::int32_t detector;
+  std::uint8_t autoRbw;
+  std::int32_t rbwIndex;
+  std::uint8_t autoVbw;
+  std::int32_t vbwIndex;
+  double refLevel;
+  double sweepTime;
+  std::int32_t triggerMode;
+};
+
+LevelSettings ReadLevelSettings() {
+  return {IMC_fcGetSweepMode(),     IMC_fcGetDetector(), IMC_fcGetAutoRbwIsActive(),
+          IMC_fcGetRbwIndex(),      IMC_fcGetAutoVbwIsActive(), IMC_fcGetVbwIndex(),
+          IMC_fcGetRefLevel(),      IMC_fcGetSweepTime(), IMC_fcGetTriggerMode()};
+}
+
+struct Interruption {
+  const char* name;
+  UIR_HANDLE measurement;
+  UIR_HANDLE userItem;
+  std::int32_t type;
+  bool switchOff;
+};
+
+constexpr Interruption kInterruptions[] = {
+    {"ChannelPowerSwitchedOff", kItemChannelPower, 263, MEASUREMENT_CHP, true},
+    {"ChannelPowerLeft", kItemChannelPower, 263, MEASUREMENT_CHP, false},
+    {"TdmaSwitchedOff", kItemTdma, 273, MEASUREMENT_TDA, true},
+    {"TdmaLeft", kItemTdma, 273, MEASUREMENT_TDA, false},
+};
+
+// One firmware per case: the user's sets are statics of the firmware.
+class UimsLevelAdjust : public testing::TestWithParam<Interruption> {
+ protected:
+  UiHarness ui;
+};
+
+// A level adjustment given up by switching off or by another measurement
+// while its box is up gives the settings it changed back, as CANCEL does;
+// the user's set that leaving the USER standard keeps is the user's own.
+TEST_P(UimsLevelAdjust, AnInterruptedAdjustmentGivesTheUsersSettingsBack) {
+  const Interruption& c = GetParam();
+  ChooseMeasurement(ui, c.measurement);
+  Choose(ui, KEY_F1, c.userItem);
+  // A TDMA sweep of its own long enough that the adjustment (20 times as
+  // long) still runs when it is interrupted.
+  if (c.type == MEASUREMENT_TDA) ui.Call([] { IMC_msSetSweepTime(0.5); });
+  const LevelSettings user = ReadLevelSettings();
+  ui.Press(KEY_F2);
+  ASSERT_NE(ui.CurrentSetup().MessageBox, UIR_NULL_OBJECT);
+  ASSERT_EQ(IMC_fcGetSweepMode(), SWEEP_MODE_SINGLE);
+  static std::int32_t sType;
+  sType = c.type;
+  if (c.switchOff) {
+    ASSERT_TRUE(ui.PressOnOff(APL_STATE_STANDBY));
+    ASSERT_TRUE(ui.PressOnOff(APL_STATE_ON));
+    ui.Advance(3000);
+    ui.Settle();
+    ASSERT_EQ(IMC_fcGetMeasurementType(), c.type);
+  } else {
+    ui.Call([] { IMC_msSetMeasurementType(MEASUREMENT_SPA); });
+    ui.Settle();
+    ui.Call([] { IMC_msSetMeasurementType(sType); });
+    ui.Settle();
+    // Back to USER: the user's set that leaving the type kept.
+    ui.Call([] {
+      if (sType == MEASUREMENT_CHP) {
+        IMC_msSetChannelPowerStandard(0);
+      } else {
+        IMC_msSetTdmaStandard(0);
+      }
+    });
+    ui.Settle();
+  }
+  const LevelSettings after = ReadLevelSettings();
+  EXPECT_EQ(after.detector, user.detector);
+  EXPECT_EQ(after.autoRbw, user.autoRbw);
+  EXPECT_EQ(after.rbwIndex, user.rbwIndex);
+  EXPECT_EQ(after.autoVbw, user.autoVbw);
+  EXPECT_EQ(after.vbwIndex, user.vbwIndex);
+  EXPECT_DOUBLE_EQ(after.sweepTime, user.sweepTime);
+  if (c.switchOff) {
+    EXPECT_EQ(after.sweepMode, user.sweepMode);
+    EXPECT_DOUBLE_EQ(after.refLevel, user.refLevel);
+    EXPECT_EQ(after.triggerMode, user.triggerMode);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, UimsLevelAdjust, testing::ValuesIn(kInterruptions),
+                         [](const testing::TestParamInfo<Interruption>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

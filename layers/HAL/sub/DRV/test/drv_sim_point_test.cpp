@@ -109,6 +109,7 @@ drv_SimPointValues PlainPoint(std::uint32_t k) {
   values.rms = PlainLevel(noise + rms) + drv_SimRandomLevel(scenario.signalNoise);
   values.maximum = PlainLevel(noise + maximum) + drv_SimRandomLevel(scenario.signalNoise);
   values.minimum = PlainLevel(noise + minimum) + drv_SimRandomLevel(scenario.signalNoise);
+  if (values.minimum > values.maximum) std::swap(values.minimum, values.maximum);
   values.sample = PlainLevel(noise + sample) + drv_SimRandomLevel(scenario.signalNoise);
   values.count = static_cast<std::int32_t>(DRV_SIM_SUBSAMPLES);
   return values;
@@ -173,6 +174,7 @@ void ExpectEveryPointAsPlain(std::uint32_t seed) {
         ExpectNear(fast.maximum, plain.maximum, "maximum", k);
         ExpectNear(fast.minimum, plain.minimum, "minimum", k);
         ExpectNear(fast.sample, plain.sample, "sample", k);
+        EXPECT_LE(fast.minimum, fast.maximum) << "point " << k;
         EXPECT_EQ(fast.count, plain.count);
       }
     }

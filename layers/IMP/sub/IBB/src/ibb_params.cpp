@@ -2,6 +2,9 @@
 // with a setter and a getter, and the values derived from them.
 #include "ibb_params.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "imm.h"
 
 namespace {
@@ -97,6 +100,15 @@ double IBB_GetXAxisStop() {
     return static_cast<double>(sMeasParams.triggerDelay) + sMeasParams.sweepTime;
   }
   return sMeasParams.stopFreq;
+}
+
+// Each float is within half its epsilon of the double it was made from;
+// a whole epsilon of both magnitudes covers their sum with margin.
+double IBB_GetXAxisTolerance() {
+  if (IMM_IsDtfMode() || !IBB_IsZeroSpan()) return 0.0;
+  return (std::fabs(static_cast<double>(sMeasParams.triggerDelay)) +
+          std::fabs(static_cast<double>(sMeasParams.sweepTime))) *
+         FLT_EPSILON;
 }
 
 std::int32_t IBB_IfGainLimit(std::uint32_t startFreq) {

@@ -119,6 +119,12 @@ bool IBB_IsZeroSpan();
 // stopFreq.
 double IBB_GetXAxisStart();
 double IBB_GetXAxisStop();
+// How far a position may lie outside the x axis and still stand on its
+// first or last point: the zero-span axis is built from the 32-bit float
+// sweep time and trigger delay, so its ends may miss a double position
+// that was clamped to them by up to the floats' rounding; the frequency
+// and distance axes are exact (0).
+double IBB_GetXAxisTolerance();
 // The event-flags byte of a result block to keep: 0 (dropped) when stopFreq
 // is above 30 MHz and the IF gain index exceeds the limit of the start
 // frequency (start below 1.5 MHz: 0; below 2 MHz: 1; up to and including

@@ -12,7 +12,8 @@ inline constexpr std::int16_t MBB_POINT_LEFT = -1;
 inline constexpr std::int16_t MBB_POINT_RIGHT = 301;
 
 // The point of x: MBB_POINT_LEFT below the x-axis start, MBB_POINT_RIGHT
-// above its stop, else the nearest of the points 0 to 300.
+// above its stop (each beyond the axis tolerance, IBB_GetXAxisTolerance),
+// else the nearest of the points 0 to 300.
 std::int16_t MBB_PointOfValue(double x);
 // The x-axis value of a point.
 double MBB_ValueOfPoint(std::int16_t point);

@@ -6,6 +6,7 @@
 // apply the pulse envelope. Levels are raw levels (L dBm held as
 // L x FACTOR_DB + LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the
 // linear value the sums work with, L() turns a sum back into a level.
+#include <algorithm>
 #include <cmath>
 
 #include "drv_sim_local.h"
@@ -195,8 +196,13 @@ void drv_SimComputePoint(std::uint32_t k) {
                                    : (sample == minimum) ? minimumLevel
                                                          : point_Level(noise + sample);
   sSimRms[k] = point_Level(noise + rms) + drv_SimRandomLevel(scenario.signalNoise);
-  sSimMaximum[k] = maximumLevel + drv_SimRandomLevel(scenario.signalNoise);
-  sSimMinimum[k] = minimumLevel + drv_SimRandomLevel(scenario.signalNoise);
+  const std::int32_t maximumDrawn = maximumLevel + drv_SimRandomLevel(scenario.signalNoise);
+  const std::int32_t minimumDrawn = minimumLevel + drv_SimRandomLevel(scenario.signalNoise);
+  // The extremes draw their noise apart; where the draws cross them over a
+  // flat envelope they are put back in order, as no detector reports a
+  // minimum above its maximum.
+  sSimMaximum[k] = std::max(maximumDrawn, minimumDrawn);
+  sSimMinimum[k] = std::min(maximumDrawn, minimumDrawn);
   sSimSample[k] = sampleLevel + drv_SimRandomLevel(scenario.signalNoise);
   sSimCount[k] = static_cast<std::int32_t>(DRV_SIM_SUBSAMPLES);
 }

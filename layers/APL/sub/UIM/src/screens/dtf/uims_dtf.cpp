@@ -3,8 +3,9 @@
 //
 // DTF CAL -> (318 ->) 316 -> CONTINUE starts the short step -> 317 until
 // it is ready -> 314 -> CONTINUE starts the load step -> 315 until it is
-// ready -> "DTF calibrated". CANCEL in a busy box aborts its step; CANCEL
-// in a question box only closes it.
+// ready -> "DTF calibrated". CANCEL in a busy box aborts its step, and so
+// does CANCEL in the load question (the short is still connected); CANCEL
+// in the first question only closes it.
 #include "uims_dtf.h"
 
 #include "apl_util.h"
@@ -129,8 +130,11 @@ ISM_REPORT UIM_MsgBox_DtfCalShortBusy_GetActionReadyReport() {
 }
 void UIM_MsgBox_DtfCalShortBusy_ActionReady(void*) { UIM_SetMessageBox(kBoxCalLoad); }
 
+// CANCEL here gives the calibration up between its steps: nothing is
+// saved, but the abort connects the cable again in place of the short.
 void UIM_MsgBox_DtfCalLoad_HandleKey(std::uint8_t key) {
   if (IsCancelKey(key)) {
+    IMC_msAbortDtfLoadCal();
     Close();
   } else if (IsContinueKey(key)) {
     IMC_msStartDtfLoadCal();
