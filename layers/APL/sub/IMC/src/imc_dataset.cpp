@@ -126,6 +126,15 @@ void imc_ClearDatasetPool() {
   pool.head = imc_NO_DATASET;
 }
 
+void imc_ClearPooledDatasets() {
+  imc_DATASET_POOL& pool = imc_Datasets();
+  for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
+    if (pool.slots[slot].inUse) imcm_ForgetDataset(&pool.slots[slot]);
+  }
+  std::fill_n(pool.slots.begin(), MAX_DATASET_CNT, IMC_DATASET{});
+  pool.head = imc_NO_DATASET;
+}
+
 void imc_InitDatasets() {
   imc_ClearDatasetPool();
   DOB_CheckSaveRecallSizes(imc_TRACE_SAVE_RECALL_SIZE, imc_DOB_TYPE_SAVE_RECALL_SIZE);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "imc_boot_testing.h"
+#include "imc_memory.h"
 
 namespace {
 
@@ -194,6 +195,22 @@ TEST_F(ImcDatasets, ProposalsStepThroughTheBodiesFromNewestToOldest) {
     EXPECT_STREQ(name, "B.001");
     IMC_ProposeDatasetName(name);
     EXPECT_STREQ(name, "C.001");
+  });
+}
+
+// The remote clear of the pool leaves the save buffer an open save dialog
+// holds, and the manager lets go of the pooled datasets it held.
+TEST_F(ImcDatasets, ClearingThePoolKeepsTheSaveBufferAndForgetsTheRecallDataset) {
+  Start([] {
+    IMC_SelectRecallDataset(StoreDataset("A.000", 10));
+    const IMC_DATASET_HANDLE hSave = MakeDataset("B.000", 20);
+    IMC_ClearDatasetPool();
+    EXPECT_EQ(IMC_GetDatasetCnt(), 0u);
+    EXPECT_EQ(IMC_GetFirstDataset(), nullptr);
+    EXPECT_EQ(IMC_GetRecallDataset(), nullptr);
+    EXPECT_STREQ(IMC_GetDatasetName(hSave), "B.000");
+    EXPECT_EQ(IMC_StoreDataset(hSave), 0);
+    EXPECT_THAT(DatasetNames(), ElementsAre("B.000"));
   });
 }
 
