@@ -108,7 +108,9 @@ std::uint8_t IMC_DeleteDatasetByName(const char* name);
 // Deletes every dataset that is not locked; 1 when a locked one stayed.
 std::uint8_t IMC_DeleteAllDatasets();
 // Steps the proposed name (in place, IMC_DATASET_NAME_SIZE bytes) to the
-// next name body, from the newest to the oldest and round again.
+// next name body, from the newest to the oldest and round again. A body no
+// stored dataset carries (a PC changed the pool under the proposal) starts
+// again at the newest.
 void IMC_ProposeDatasetName(char* name);
 
 // Recall into setup 0 or 1, and into data objects (trace and marker are

@@ -2,6 +2,8 @@
 // locks, deleting, and names and headers that come from outside.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "imc_boot_testing.h"
 #include "imc_memory.h"
 
@@ -195,6 +197,21 @@ TEST_F(ImcDatasets, ProposalsStepThroughTheBodiesFromNewestToOldest) {
     EXPECT_STREQ(name, "B.001");
     IMC_ProposeDatasetName(name);
     EXPECT_STREQ(name, "C.001");
+  });
+}
+
+// A PC deleted the proposal's body, or stored the first datasets while
+// "DATASET.000" was proposed: stepping starts again at the newest.
+TEST_F(ImcDatasets, AProposalWhoseBodyNoDatasetCarriesStepsToTheNewest) {
+  Start([] {
+    StoreDataset("OTHER.001", 10);
+    StoreDataset("RT.004", 20);
+    for (const char* pGiven : {"DATASET.000", "GONE.002", "GONE"}) {
+      char name[IMC_DATASET_NAME_SIZE] = {};
+      std::snprintf(name, sizeof name, "%s", pGiven);
+      IMC_ProposeDatasetName(name);
+      EXPECT_STREQ(name, "RT.005") << pGiven;
+    }
   });
 }
 

@@ -134,6 +134,45 @@ TEST_F(PoolUnderScreens, ClearMemoryUnderTheOpenSaveDialogLeavesItUsable) {
   }
 }
 
+// PD or DD take the proposal's name body out from under it; BACK then
+// proposes from the newest dataset, and ENTER stores that.
+struct NamesCase {
+  const char* what;
+  std::vector<std::string> before;  // stored by PD in this order
+  const char* proposed;
+  std::string line;  // the PC's command
+  const char* reproposed;
+  std::vector<std::string> after;
+};
+
+TEST_F(PoolUnderScreens, NamesChangedUnderTheSaveDialogGiveANewProposal) {
+  const NamesCase cases[] = {
+      {"PD into the empty pool", {}, "DATASET.000", "", "RT.002", {"RT.001", "RT.002"}},
+      {"DD of the proposal's body",
+       {"OTHER.001", "RT.001"},
+       "RT.002",
+       "DD\r'RT.001'\r",
+       "OTHER.002",
+       {"OTHER.001", "OTHER.002"}},
+  };
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : c.before) PutDataset(name);
+    OpenSaveDialog();
+    EXPECT_TRUE(Ui().Find(c.proposed).has_value());
+    if (c.line.empty()) {
+      PutDataset("RT.001");
+    } else {
+      Send(c.line, "0\r0\r");
+    }
+    Ui().Press(KEY_BACK);
+    EXPECT_TRUE(Ui().Find(c.reproposed).has_value());
+    Ui().Press(KEY_ENTER);
+    EXPECT_EQ(DatasetNames(), c.after);
+    Send("CM\r", "0\r");
+  }
+}
+
 // The recall bar shows a dataset the PC then takes away: the screen goes
 // back to the list of what is left, on the live measurement, and the
 // instrument control holds no recall dataset any more.
