@@ -145,7 +145,13 @@ TEST_F(ImcDatasets, AFullPoolRefusesANewName) {
       StoreDataset(("D." + std::to_string(i)).c_str(), i);
     }
     EXPECT_EQ(IMC_GetFreeLocationCnt(), 0u);
+    // A received dataset: the contents of a stored one under a new name.
     const IMC_DATASET_HANDLE remote = IMC_ClearRemoteDataset();
+    const IMC_DATASET& stored = *IMC_FindDataset("D.0");
+    remote->measurementType = stored.measurementType;
+    remote->setup = stored.setup;
+    std::memcpy(remote->traceData, stored.traceData, sizeof remote->traceData);
+    std::memcpy(remote->dobData, stored.dobData, sizeof remote->dobData);
     std::snprintf(remote->name, sizeof(remote->name), "NEW.000");
     remote->complete = 1;
     EXPECT_EQ(IMC_StoreDataset(remote), 1);
@@ -211,6 +217,35 @@ TEST_F(ImcDatasets, AProposalWhoseBodyNoDatasetCarriesStepsToTheNewest) {
       std::snprintf(name, sizeof name, "%s", pGiven);
       IMC_ProposeDatasetName(name);
       EXPECT_STREQ(name, "RT.005") << pGiven;
+    }
+  });
+}
+
+// Every store checks what the file check at start checks, so a dataset the
+// next start would refuse is never stored (and the pool stays as it was).
+TEST_F(ImcDatasets, AStoreRefusesADatasetTheFileCouldNotLoadAgain) {
+  struct Spoil {
+    const char* what;
+    void (*pSpoil)(IMC_DATASET&);
+  };
+  const Spoil spoils[] = {
+      {"setup field out of range", [](IMC_DATASET& d) { d.setup.FreqStepSizeMode = 7; }},
+      {"type not the setup's", [](IMC_DATASET& d) { d.measurementType = MEASUREMENT_PWS; }},
+      {"no measurement", [](IMC_DATASET& d) { d.measurementType = d.setup.MeasurementType = 0; }},
+      {"trace image of another kind", [](IMC_DATASET& d) { d.traceData[0] = DOB_MARKER; }},
+      {"four digits", [](IMC_DATASET& d) { std::snprintf(d.name, sizeof d.name, "A.0001"); }},
+  };
+  Start([&spoils] {
+    StoreDataset("A.000", 10);
+    for (const Spoil& spoil : spoils) {
+      for (const char* pName : {"A.000", "B.000"}) {  // over a stored one and as a new one
+        const IMC_DATASET_HANDLE h = MakeDataset(pName, 20);
+        spoil.pSpoil(*h);
+        EXPECT_FALSE(IMC_IsDatasetStorable(h)) << spoil.what;
+        EXPECT_EQ(IMC_StoreDataset(h), 1) << spoil.what << " " << pName;
+        EXPECT_THAT(DatasetNames(), ElementsAre("A.000")) << spoil.what;
+        EXPECT_EQ(IMC_GetDatasetTime(IMC_FindDataset("A.000")), 10u) << spoil.what;
+      }
     }
   });
 }

@@ -2,6 +2,7 @@
 // remote line (CM, PD, DD) while a screen of the panel holds a dataset: the
 // SAVE dialog with its save buffer and proposal, the recall bar with its
 // recall dataset. What the PC did stays done, and the screen stays usable.
+// Also the panel's save of a live setup the dataset file could not load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr UIR_HANDLE kSaveDialog = 463;
 constexpr UIR_HANDLE kBoxOverwrite = 298;
+constexpr UIR_HANDLE kMsgNotAvailable = 447;
 
 class PoolUnderScreens : public sic_test::RemoteLine {
  protected:
@@ -202,6 +204,38 @@ TEST_F(PoolUnderScreens, ARecalledDatasetThePcRemovesReturnsToTheList) {
     Ui().Press(KEY_F4);
     EXPECT_EQ(Ui().CurrentSetup().SelectedButtonBar, UIR_BAR_DATASET_LIST);
     Ui().Press(KEY_F3);
+  }
+}
+
+// A live setup the start-up check of the dataset file refuses is not saved
+// from the panel: neither as a new dataset nor over a stored one, which
+// stays as it was.
+TEST_F(PoolUnderScreens, ThePanelDoesNotSaveALiveSetupTheFileCouldNotLoad) {
+  PutDataset("RT.001");
+  const std::uint64_t storedTime = IMC_GetDatasetTime(IMC_FindDataset("RT.001"));
+  Ui().Advance(3000);
+  Ui().Call([] {
+    IMC_SETUP setup{};
+    IMC_GetMeasureSetup(&setup);
+    setup.FreqStepSizeMode = 7;
+    IMC_PutSetup(IMC_SETUP_MEASURE, &setup);
+  });
+  for (const char* pTyped : {"", "RT.001"}) {
+    SCOPED_TRACE(pTyped);
+    OpenSaveDialog();
+    if (pTyped[0] != '\0') {
+      TypeName(pTyped);
+      Key(KEY_ENTER);
+      ASSERT_EQ(Ui().CurrentSetup().MessageBox, kBoxOverwrite);
+      Ui().Press(KEY_F1);
+    } else {
+      Ui().Press(KEY_ENTER);
+    }
+    EXPECT_EQ(Ui().CurrentSetup().ShortMessage, kMsgNotAvailable);
+    EXPECT_EQ(Ui().CurrentSetup().MessageBox, UIR_NULL_OBJECT);
+    EXPECT_EQ(DatasetNames(), std::vector<std::string>{"RT.001"});
+    EXPECT_EQ(IMC_GetDatasetTime(IMC_FindDataset("RT.001")), storedTime);
+    Ui().Press(KEY_CANCEL);
   }
 }
 
