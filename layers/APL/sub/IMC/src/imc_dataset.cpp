@@ -126,6 +126,15 @@ void imc_ClearDatasetPool() {
   pool.head = imc_NO_DATASET;
 }
 
+void imc_ClearPooledDatasets() {
+  imc_DATASET_POOL& pool = imc_Datasets();
+  for (std::uint32_t slot = 0; slot < MAX_DATASET_CNT; ++slot) {
+    if (pool.slots[slot].inUse) imcm_ForgetDataset(&pool.slots[slot]);
+  }
+  std::fill_n(pool.slots.begin(), MAX_DATASET_CNT, IMC_DATASET{});
+  pool.head = imc_NO_DATASET;
+}
+
 void imc_InitDatasets() {
   imc_ClearDatasetPool();
   DOB_CheckSaveRecallSizes(imc_TRACE_SAVE_RECALL_SIZE, imc_DOB_TYPE_SAVE_RECALL_SIZE);
@@ -224,8 +233,10 @@ IMC_DATASET_HANDLE IMC_CreateDataset(DOB_HANDLE hTrace, DOB_HANDLE hOther,
 std::uint8_t IMC_StoreDataset(IMC_DATASET_HANDLE hDatasetToStore) {
   IDB_ASSERT(hDatasetToStore != NULL);
   const IMC_DATASET& source = *hDatasetToStore;
-  // A name from outside whose body the pool cannot hold is never stored.
-  if (!imc_IsBodyValid(imc_SplitName(source.name).body)) return 1;
+  // Every store passes here: a dataset the file check at start would
+  // refuse (a name the pool cannot hold, an unsound setup or image) would
+  // cost every dataset of the file.
+  if (!imc_IsDatasetSound(source)) return 1;
   IMC_DATASET_HANDLE target = IMC_FindDataset(source.name);
   if (target != NULL) {
     if (!source.complete) return 1;

@@ -79,14 +79,14 @@ IMC_DATASET_HANDLE IMC_CreateDataset(DOB_HANDLE hTrace, DOB_HANDLE hOther,
                                      IMC_DATASET_TYPE datasetType);
 // Stores a copy in the pool: over the dataset of the same name, or into
 // the lowest free slot as the newest. 1 when the source is not complete,
-// the pool is full or the name's body is not 1 to 15 characters. A caller
-// that stores a dataset from outside checks it first (below).
+// the pool is full or the dataset is not storable (below): the panel's save
+// and the remote upload both pass this check.
 std::uint8_t IMC_StoreDataset(IMC_DATASET_HANDLE hDatasetToStore);
 // The dataset is one the pool's file can keep and load again: a stored
 // measurement (not type 0) whose setup has the same measurement type and is
 // sound, and whose images are those of its type with their fields in range.
 // The file check at start uses the same test; a dataset it refuses would
-// cost the whole file.
+// cost the whole file. A caller may ask first to choose its own answer.
 bool IMC_IsDatasetStorable(IMC_DATASET_HANDLE hDataset);
 // Takes over name (letter case) and lock flag of a received header into
 // the stored dataset of that name. 1 and no change when there is none, the
@@ -108,7 +108,9 @@ std::uint8_t IMC_DeleteDatasetByName(const char* name);
 // Deletes every dataset that is not locked; 1 when a locked one stayed.
 std::uint8_t IMC_DeleteAllDatasets();
 // Steps the proposed name (in place, IMC_DATASET_NAME_SIZE bytes) to the
-// next name body, from the newest to the oldest and round again.
+// next name body, from the newest to the oldest and round again. A body no
+// stored dataset carries (a PC changed the pool under the proposal) starts
+// again at the newest.
 void IMC_ProposeDatasetName(char* name);
 
 // Recall into setup 0 or 1, and into data objects (trace and marker are

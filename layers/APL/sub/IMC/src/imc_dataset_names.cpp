@@ -135,11 +135,12 @@ void IMC_ProposeDatasetName(char* name) {
     if (imc_SameBody(imc_SplitName(h->name).body, given)) pDataset = h;
     return pDataset == NULL;
   });
-  IDB_ASSERT(pDataset != NULL);
   // Older datasets, each with a body that differs from the given one and
-  // from every newer dataset's.
+  // from every newer dataset's. The proposal's body may be gone: a PC
+  // deleted its datasets, or stored the first ones while "DATASET.000" was
+  // proposed; the walk then has nothing to step from.
   IMC_DATASET_HANDLE proposal = newest;
-  for (IMC_DATASET_HANDLE h = pDataset; IMC_GetNextDataset(h) != h;) {
+  for (IMC_DATASET_HANDLE h = pDataset; h != NULL && IMC_GetNextDataset(h) != h;) {
     h = IMC_GetNextDataset(h);
     const std::string body = imc_SplitName(h->name).body;
     if (imc_SameBody(body, given)) continue;

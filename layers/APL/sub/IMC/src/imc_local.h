@@ -96,6 +96,10 @@ std::uint32_t& imc_CableMarker();
 
 // All 102 records zero, the list empty.
 void imc_ClearDatasetPool();
+// The 100 pool slots zero and the list empty; the manager forgets them as
+// recall and activation datasets. The remote slot and the save buffer stay:
+// they hold no stored memory but a transfer's and an open save dialog's.
+void imc_ClearPooledDatasets();
 // Empties the pool and checks the room of a dataset's images and setup.
 void imc_InitDatasets();
 // All entries free, the list empty.

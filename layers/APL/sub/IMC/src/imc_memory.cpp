@@ -3,6 +3,6 @@
 #include "imc_memory.h"
 
 void IMC_ClearDatasetPool() {
-  imc_ClearDatasetPool();
+  imc_ClearPooledDatasets();
   imc_Notify(IMC_REPORT_DATASET_LIST);
 }

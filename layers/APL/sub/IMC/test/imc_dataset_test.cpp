@@ -2,7 +2,10 @@
 // locks, deleting, and names and headers that come from outside.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "imc_boot_testing.h"
+#include "imc_memory.h"
 
 namespace {
 
@@ -142,7 +145,13 @@ TEST_F(ImcDatasets, AFullPoolRefusesANewName) {
       StoreDataset(("D." + std::to_string(i)).c_str(), i);
     }
     EXPECT_EQ(IMC_GetFreeLocationCnt(), 0u);
+    // A received dataset: the contents of a stored one under a new name.
     const IMC_DATASET_HANDLE remote = IMC_ClearRemoteDataset();
+    const IMC_DATASET& stored = *IMC_FindDataset("D.0");
+    remote->measurementType = stored.measurementType;
+    remote->setup = stored.setup;
+    std::memcpy(remote->traceData, stored.traceData, sizeof remote->traceData);
+    std::memcpy(remote->dobData, stored.dobData, sizeof remote->dobData);
     std::snprintf(remote->name, sizeof(remote->name), "NEW.000");
     remote->complete = 1;
     EXPECT_EQ(IMC_StoreDataset(remote), 1);
@@ -194,6 +203,66 @@ TEST_F(ImcDatasets, ProposalsStepThroughTheBodiesFromNewestToOldest) {
     EXPECT_STREQ(name, "B.001");
     IMC_ProposeDatasetName(name);
     EXPECT_STREQ(name, "C.001");
+  });
+}
+
+// A PC deleted the proposal's body, or stored the first datasets while
+// "DATASET.000" was proposed: stepping starts again at the newest.
+TEST_F(ImcDatasets, AProposalWhoseBodyNoDatasetCarriesStepsToTheNewest) {
+  Start([] {
+    StoreDataset("OTHER.001", 10);
+    StoreDataset("RT.004", 20);
+    for (const char* pGiven : {"DATASET.000", "GONE.002", "GONE"}) {
+      char name[IMC_DATASET_NAME_SIZE] = {};
+      std::snprintf(name, sizeof name, "%s", pGiven);
+      IMC_ProposeDatasetName(name);
+      EXPECT_STREQ(name, "RT.005") << pGiven;
+    }
+  });
+}
+
+// Every store checks what the file check at start checks, so a dataset the
+// next start would refuse is never stored (and the pool stays as it was).
+TEST_F(ImcDatasets, AStoreRefusesADatasetTheFileCouldNotLoadAgain) {
+  struct Spoil {
+    const char* what;
+    void (*pSpoil)(IMC_DATASET&);
+  };
+  const Spoil spoils[] = {
+      {"setup field out of range", [](IMC_DATASET& d) { d.setup.FreqStepSizeMode = 7; }},
+      {"type not the setup's", [](IMC_DATASET& d) { d.measurementType = MEASUREMENT_PWS; }},
+      {"no measurement", [](IMC_DATASET& d) { d.measurementType = d.setup.MeasurementType = 0; }},
+      {"trace image of another kind", [](IMC_DATASET& d) { d.traceData[0] = DOB_MARKER; }},
+      {"four digits", [](IMC_DATASET& d) { std::snprintf(d.name, sizeof d.name, "A.0001"); }},
+  };
+  Start([&spoils] {
+    StoreDataset("A.000", 10);
+    for (const Spoil& spoil : spoils) {
+      for (const char* pName : {"A.000", "B.000"}) {  // over a stored one and as a new one
+        const IMC_DATASET_HANDLE h = MakeDataset(pName, 20);
+        spoil.pSpoil(*h);
+        EXPECT_FALSE(IMC_IsDatasetStorable(h)) << spoil.what;
+        EXPECT_EQ(IMC_StoreDataset(h), 1) << spoil.what << " " << pName;
+        EXPECT_THAT(DatasetNames(), ElementsAre("A.000")) << spoil.what;
+        EXPECT_EQ(IMC_GetDatasetTime(IMC_FindDataset("A.000")), 10u) << spoil.what;
+      }
+    }
+  });
+}
+
+// The remote clear of the pool leaves the save buffer an open save dialog
+// holds, and the manager lets go of the pooled datasets it held.
+TEST_F(ImcDatasets, ClearingThePoolKeepsTheSaveBufferAndForgetsTheRecallDataset) {
+  Start([] {
+    IMC_SelectRecallDataset(StoreDataset("A.000", 10));
+    const IMC_DATASET_HANDLE hSave = MakeDataset("B.000", 20);
+    IMC_ClearDatasetPool();
+    EXPECT_EQ(IMC_GetDatasetCnt(), 0u);
+    EXPECT_EQ(IMC_GetFirstDataset(), nullptr);
+    EXPECT_EQ(IMC_GetRecallDataset(), nullptr);
+    EXPECT_STREQ(IMC_GetDatasetName(hSave), "B.000");
+    EXPECT_EQ(IMC_StoreDataset(hSave), 0);
+    EXPECT_THAT(DatasetNames(), ElementsAre("B.000"));
   });
 }
 

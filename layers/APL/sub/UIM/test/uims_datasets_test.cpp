@@ -46,15 +46,16 @@ void TypeName(UiHarness& ui, const std::string& name) {
   }
 }
 
-// Stores a dataset without data objects under the name (in a firmware task).
+// Stores a dataset of the live trace and markers under the name (in a
+// firmware task).
 void StoreDataset(UiHarness& ui, const char* pName, bool locked) {
   static const char* sName;
   static bool sLocked;
   sName = pName;
   sLocked = locked;
   ui.Call([] {
-    const IMC_DATASET_HANDLE h =
-        IMC_CreateDataset(nullptr, nullptr, MEASUREMENT_SPA, IMC_DATASET_SAVE);
+    const IMC_DATASET_HANDLE h = IMC_CreateDataset(IMC_GetTraceDob(), IMC_GetMarkerDob(),
+                                                   MEASUREMENT_SPA, IMC_DATASET_SAVE);
     ASSERT_EQ(IMC_RenameDataset(h, sName), 0);
     ASSERT_EQ(IMC_StoreDataset(h), 0);
     if (sLocked) IMC_LockDataset(IMC_FindDataset(sName));
@@ -65,10 +66,10 @@ void StoreDataset(UiHarness& ui, const char* pName, bool locked) {
 void FillPool(UiHarness& ui) {
   ui.Call([] {
     while (IMC_GetFreeLocationCnt() > 0) {
-      const IMC_DATASET_HANDLE h =
-          IMC_CreateDataset(nullptr, nullptr, MEASUREMENT_SPA, IMC_DATASET_SAVE);
+      const IMC_DATASET_HANDLE h = IMC_CreateDataset(IMC_GetTraceDob(), IMC_GetMarkerDob(),
+                                                     MEASUREMENT_SPA, IMC_DATASET_SAVE);
       IMC_RenameDataset(h, "FULL");
-      IMC_StoreDataset(h);
+      ASSERT_EQ(IMC_StoreDataset(h), 0);
     }
   });
 }

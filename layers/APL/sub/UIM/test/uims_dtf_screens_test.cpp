@@ -18,6 +18,7 @@
 #include "mbb.h"
 #include "mbb_dtf.h"
 #include "uim_kinds_testing.h"
+#include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 #include "uims_screens_testing.h"
@@ -400,6 +401,26 @@ TEST_F(UimsDtf, TheCableListSelectsACableAndFollowsTheTable) {
   ui.Call([] { IMC_DeleteCable(IMC_FindCable("NEWER")); });
   EXPECT_FALSE(ui.Find("NEWER").has_value());
   EXPECT_TRUE(ui.Find("OLDER").has_value());
+}
+
+// A PC deletes a cable and SELECT comes before the list has heard of it:
+// the list's selection is past the cables left. SELECT then does nothing;
+// once the list has reloaded, it selects what the list shows.
+TEST_F(UimsDtf, SelectOnACableDeletedBeforeTheListReloadedDoesNothing) {
+  AddCable(ui, "OLDER", 100);
+  AddCable(ui, "NEWER", 200);
+  ui.Press(KEY_F1);
+  ui.Press(KEY_DOWN);
+  ASSERT_EQ(UIMO_ListBoxGetSelectedItem(465), 1);
+  ui.Call([] {
+    IMC_DeleteCable(IMC_FindCable("NEWER"));
+    UIMO_RootHandleKey(UIR_ROOT_OBJECT, KEY_F1);
+  });
+  EXPECT_EQ(Bar(), UIR_BAR_CABLE_LIST);
+  EXPECT_EQ(CableModel(), "<none>");
+  ui.Press(KEY_F1);
+  EXPECT_EQ(Bar(), UIR_BAR_DTF);
+  EXPECT_EQ(CableModel(), "OLDER");
 }
 
 }  // namespace

@@ -12,6 +12,14 @@ namespace {
 
 constexpr UIR_HANDLE kListBox = 465;
 
+// Invalid while the list still shows a cable that is gone: a PC's DK
+// reaches the list only with the next notification pass, and a key can
+// come before it.
+IMC_CABLE_HANDLE SelectedCable() {
+  const std::uint16_t item = UIMO_ListBoxGetSelectedItem(kListBox);
+  return item < IMC_GetNrOfCables() ? uims_GetCableOfItem(item) : IMC_INVALID_CABLE_HANDLE;
+}
+
 }  // namespace
 
 IMC_CABLE_HANDLE uims_GetCableOfItem(std::uint16_t item) {
@@ -36,7 +44,9 @@ ISM_REPORT_SET UIM_Button_CableSelect_GetNotfReq() {
   return ISM_MakeReportSet(IMC_GetReport(IMC_REPORT_CABLE_LIST));
 }
 void UIM_Button_CableSelect_Press() {
-  IMC_msSetCableModel(IMC_GetCableName(uims_GetCableOfItem(UIMO_ListBoxGetSelectedItem(kListBox))));
+  const IMC_CABLE_HANDLE hCable = SelectedCable();
+  if (hCable == IMC_INVALID_CABLE_HANDLE) return;
+  IMC_msSetCableModel(IMC_GetCableName(hCable));
   UIM_SetButtonBar(UIR_BAR_DTF);
 }
 void UIM_Button_CableExit_Press() { UIM_SetButtonBar(UIR_BAR_DTF); }

@@ -28,6 +28,7 @@ constexpr UIR_HANDLE kBoxLocked = 297;
 constexpr UIR_HANDLE kBoxOverwrite = 298;
 constexpr UIR_HANDLE kBoxFull = 303;
 constexpr UIR_HANDLE kBoxNoName = 305;
+constexpr UIR_HANDLE kMsgNotAvailable = 447;
 constexpr std::size_t kOverwriteNameSize = 22;  // 21 characters and the terminator
 constexpr std::uint16_t kPrintedAtYmm = 170;
 constexpr std::uint16_t kMeasuredAtYmm = 165;
@@ -52,12 +53,27 @@ void CloseToDialog() {
   sDefaultButton = kSaveButton;
 }
 
+// A live measurement the dataset file could not load again (a setup a PC
+// sent past the setters) is not saved: stored, it would cost every dataset
+// at the next start.
+bool IsStorable() {
+  if (IMC_IsDatasetStorable(sSaveDataset)) return true;
+  UIM_SetShortMessage(kMsgNotAvailable);
+  return false;
+}
+
 // A store the pool refused (a PC filled it meanwhile) is no save.
 void Store() {
+  if (!IsStorable()) return;
   if (IMC_StoreDataset(sSaveDataset) != 0) UIM_SetMessageBox(kBoxFull);
 }
 
 void OverwriteDataset() {
+  // Asked before the old dataset goes, so that a refused save loses none.
+  if (!IsStorable()) {
+    Close();
+    return;
+  }
   // The question was open for a while: a remote command may have deleted
   // or locked the dataset meanwhile.
   const IMC_DATASET_HANDLE hStored = IMC_FindDataset(sOverwriteDataset);
