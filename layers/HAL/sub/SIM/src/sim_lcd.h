@@ -6,8 +6,9 @@
 // LCD-on flag, the frame request, the frame count and the image pointer are
 // atomics that one side writes and the other polls. The window thread holds
 // the kernel's processor while it takes or composes a frame
-// (KRN_OutsideSection), so no firmware task draws at the same moment; the composition still never reads
-// or writes outside its buffers, whatever the controller registers hold.
+// (KRN_OutsideSection), so no firmware task draws at the same moment; the
+// composition still never reads or writes outside its buffers, whatever the
+// controller registers hold.
 #pragma once
 
 #include <cstdint>
