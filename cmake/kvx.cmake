@@ -135,6 +135,10 @@ function(kvx_add_firmware_interface)
   # directions, so the linker must rescan the group until all are resolved.
   target_link_libraries(kvx_firmware INTERFACE
     "$<LINK_GROUP:RESCAN,kvx_SYS,kvx_HAL,kvx_ISP,kvx_IDP,kvx_IMP,kvx_APL,kvx_platform>")
+  # A program that also links kvx_platform outside the group (the host code
+  # does) loses the platform's own libraries there: name them after it.
+  get_target_property(platform_libraries kvx_platform INTERFACE_LINK_LIBRARIES)
+  target_link_libraries(kvx_firmware INTERFACE ${platform_libraries})
 endfunction()
 
 # The fixtures every test may use: the subs' testing folders (their sources

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "firmware_host.h"
+#include "host_beep.h"
 #include "remote_line.h"
 #include "simulator_app.h"
 
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     QApplication::closeAllWindows();
   });
   stopPoll.start(100);
+  // The window program is the one that beeps (its tests and the headless
+  // program stay silent).
+  HOST_EnableSound();
   fe::FirmwareHost firmware;
   fe::CSimulatorApp simulator(firmware, QCoreApplication::applicationFilePath().toStdString());
   simulator.SetRemoteLine(line.clientPath);

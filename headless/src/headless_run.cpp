@@ -65,11 +65,17 @@ void StartHook(void* pMemory) {
   IDB_SetExitOnAssertion(1);
 }
 
-// The frame the firmware composed last and its colours.
+// The frame the firmware was given last and its colours. Nobody looks at
+// most frames: each is taken as the firmware asks, and composed only when
+// its pixels are read (the capture, the display driver's read-back).
 struct Screen {
   fwhost::Frame frame{};
   fwhost::Clut clut{};
-  bool Refresh() { return fwhost::ComposeFrame(frame, clut); }
+  bool Refresh() { return fwhost::TakeFrame(frame, clut); }
+  const fwhost::Frame& Pixels() {
+    fwhost::ComposeTakenFrame();
+    return frame;
+  }
 };
 
 // The real clock: frames taken when asked, within the rate bound.
@@ -240,7 +246,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     realFrames.reset();
   }
   itt.StopConsole();
-  if (!options.capturePath.empty() && !WritePng(options.capturePath, screen.frame, screen.clut)) {
+  if (!options.capturePath.empty() && !WritePng(options.capturePath, screen.Pixels(), screen.clut)) {
     std::cerr << "kvx3sim-headless: cannot write " << options.capturePath << "\n";
     return 1;
   }

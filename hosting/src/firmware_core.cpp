@@ -84,6 +84,18 @@ bool ComposeFrame(Frame& frame, Clut& clut) {
   return SIM_UpdateLcdFrame(frame.data());
 }
 
+bool TakeFrame(Frame& frame, Clut& clut) {
+  KRN_OutsideSection hold;
+  const std::uint16_t* pClut = SIM_GetLcdClut();
+  std::copy(pClut, pClut + clut.size(), clut.begin());
+  return SIM_TakeLcdFrame(frame.data());
+}
+
+void ComposeTakenFrame() {
+  KRN_OutsideSection hold;
+  SIM_GetLcdImage();
+}
+
 bool StopTasksAndSave() {
   // Bounded: a halted firmware takes no call, and the program ends all the
   // same, without writing files that a task may have left half changed.

@@ -1,6 +1,6 @@
 // firmware_core.h - what both host programs (the window program and
-// kvx3sim-headless) do with the firmware: start it, press ON/OFF, compose
-// the LCD frame, and end it with its files saved.
+// kvx3sim-headless) do with the firmware: start it, press ON/OFF, take and
+// compose the LCD frames, and end it with its files saved.
 //
 // The calling thread is the program's outside thread (the window thread, or
 // the headless program's main thread): it reaches the firmware only through
@@ -39,6 +39,17 @@ bool SetCableModelAntenna();
 // display driver reads the screen back from it): `frame` must live as long
 // as the kernel.
 bool ComposeFrame(Frame& frame, Clut& clut);
+
+// The same for a host that looks at the frame only now and then (the
+// headless program): the frame is taken as ComposeFrame takes it (the
+// firmware's handshake cannot tell the two apart), but composed into
+// `frame` only when someone reads it: ComposeTakenFrame, or the display
+// driver's read-back. It then shows what it showed at the take.
+bool TakeFrame(Frame& frame, Clut& clut);
+
+// Composes the frame taken last into the frame given to that take, if it
+// is not there yet. Also after the kernel has stopped.
+void ComposeTakenFrame();
 
 // Exit: every other firmware task is suspended at its next kernel call and
 // the instrument control writes its files (from "RPCTASK"); then every wait

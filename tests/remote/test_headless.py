@@ -31,6 +31,21 @@ class HeadlessProgram(unittest.TestCase):
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
         self.assertEqual(self.run_capture(folder), first)
 
+    def test_a_normal_run_prints_nothing_on_standard_error(self):
+        # The switch-on beeps. A sound configuration without devices makes
+        # every machine one without sound, where opening a device would
+        # print the sound library's complaints: the program opens none.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        config = os.path.join(folder, "no_devices.conf")
+        open(config, "w").close()
+        env = dict(os.environ, ALSA_CONFIG_PATH=config)
+        with kvx_remote.Headless(PROGRAM, "--virtual-clock", "--power-on", "--run-for=5",
+                                 env=env) as program:
+            code, err = program.wait(120)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err, "")
+
     def test_a_bad_option_prints_the_usage_and_exits_with_2(self):
         for option in ["--no-such-option", "--run-for=soon", "--remote="]:
             result = subprocess.run([PROGRAM, option], capture_output=True, text=True, timeout=60)

@@ -52,7 +52,7 @@ void AppBoot::Boot(bool simulator, std::function<void()> afterStart) {
   ITT_Init();
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
   // A requested frame is taken at the next tick.
-  mKernel->AddOutsideCallback(20, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+  mKernel->AddOutsideCallback(20, [this] { SIM_TakeLcdFrame(mFrame.data()); });
   mKernel->RunFor(2000);
 }
 

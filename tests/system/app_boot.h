@@ -1,7 +1,7 @@
 // app_boot.h - the whole firmware on the virtual clock for tests of the
 // application's services: a helper task runs the test's calls as an
 // application task does (holding "ISM_Sema") and presses the ON/OFF key,
-// a frame an update pass asks for is composed at the next tick (as the
+// a frame an update pass asks for is taken at the next tick (as the
 // window takes it at once), and the host's text output is collected.
 #pragma once
 

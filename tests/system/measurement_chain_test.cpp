@@ -152,7 +152,7 @@ class ChainBoot {
     DRV_Init();
     ITT_Init();
     mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
-    mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+    mKernel->AddOutsideCallback(200, [this] { SIM_TakeLcdFrame(mFrame.data()); });
   }
   ~ChainBoot() {
     mKernel.reset();

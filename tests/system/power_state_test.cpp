@@ -62,11 +62,11 @@ class SimulatorPower : public testing::Test {
     mKernel.reset();
     DRV_ChamClose();
   }
-  // Boots and plays the window's 200 ms timer, which composes the frames
+  // Boots and plays the window's 200 ms timer, which takes the frames
   // that the notification task's update pass waits for.
   void Boot() {
     mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
-    mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+    mKernel->AddOutsideCallback(200, [this] { SIM_TakeLcdFrame(mFrame.data()); });
   }
   // Presses ON/OFF and returns the virtual milliseconds until `done` holds
   // (or -1 after 5 s).

@@ -110,7 +110,7 @@ void PresetAndMeasure() {
       sSeen.markerDbm[k] = MBB_smrkGetMarkerLevel();
     });
   }
-  // The frame the window's timer composed last, after the markers' passes.
+  // The frame the window's timer took last, after the markers' passes.
   sSeen.frame = *reinterpret_cast<const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>*>(
       SIM_GetLcdImage());
   // Channel power and back: the spectrum's settings come back.
@@ -180,7 +180,7 @@ class SpectrumMode : public testing::Test {
     DRV_Init();
     ITT_Init();
     mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
-    mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+    mKernel->AddOutsideCallback(200, [this] { SIM_TakeLcdFrame(mFrame.data()); });
   }
   void TearDown() override {
     mKernel.reset();

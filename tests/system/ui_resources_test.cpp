@@ -283,7 +283,7 @@ TEST_F(UiStart, TextOfTheUiFontsReachesTheScreenUpright) {
   ASSERT_FALSE(sHangulText.empty()) << "no Korean text holds U+AD50";
   mKernel = std::make_unique<krn_testing::VirtualKernel>(DrawingHook);
   // The window's timer: the update pass waits for the frame it asks for.
-  mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mImage.data()); });
+  mKernel->AddOutsideCallback(200, [this] { SIM_TakeLcdFrame(mImage.data()); });
   ASSERT_TRUE(mKernel->RunUntil([] { return sDrawn.load(); }, 2000));
   // The window lies at x 20..79, y 100..139 of display layer 5.
   EXPECT_EQ(Crop(Screen(5, 20, 100, 35, 139)), Crop(kF));
@@ -299,12 +299,12 @@ namespace {
 TEST_F(UiStart, TheSpecimenOfTheUiFontsReachesTheLcd) {
   sDrawn = false;
   mKernel = std::make_unique<krn_testing::VirtualKernel>(SpecimenHook);
-  mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mImage.data()); });
+  mKernel->AddOutsideCallback(200, [this] { SIM_TakeLcdFrame(mImage.data()); });
   ASSERT_TRUE(mKernel->RunUntil([] { return sDrawn.load(); }, 3000));
   // Every line of the specimen drew ink in the window.
   EXPECT_FALSE(Crop(Screen(5, 0, 20, 319, 235)).empty());
   if (const char* pPath = std::getenv("KVX_UI_SPECIMEN"))
-    WritePng(pPath, mImage.data(), SIM_GetLcdClut());
+    WritePng(pPath, SIM_GetLcdImage(), SIM_GetLcdClut());
 }
 
 }  // namespace

@@ -1,66 +1,75 @@
-// host_beep.cpp - the host tone, played by a worker thread.
+// host_beep.cpp - the host tone, played through the sound library (ALSA) by
+// a worker thread.
 //
-// The sound library (ALSA) is loaded at run time, so the program builds and
-// runs on machines without it. Opening the device, writing the samples and
-// draining them may all take time; that happens only in the worker thread,
-// never in the caller's.
+// Opening the device, writing the samples and draining them may all take
+// time; that happens only in the worker thread, never in the caller's. The
+// worker exists only once sound is enabled and a beep was asked for.
 #include "host_beep.h"
 
-#include <dlfcn.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// The few entry points of the sound library that a tone needs.
-using PcmOpen = int (*)(void** pHandle, const char* name, int stream, int mode);
-using PcmSetParams = int (*)(void* handle, int format, int access, unsigned channels,
-                             unsigned rate, int softResample, unsigned latencyUs);
-using PcmNonblock = int (*)(void* handle, int nonblock);
-using PcmWritei = long (*)(void* handle, const void* buffer, unsigned long frames);
-using PcmDrain = int (*)(void* handle);
-using PcmClose = int (*)(void* handle);
-using ConfigFreeGlobal = int (*)();
-
-constexpr int kStreamPlayback = 0;
-constexpr int kFormatS16Le = 2;
-constexpr int kAccessRwInterleaved = 3;
-constexpr int kOpenNonblock = 1;
 constexpr unsigned kRate = 48000;
+constexpr unsigned kLatencyUs = 100000;
 constexpr std::uint32_t kMaxDurationMs = 5000;
 
-struct SoundLibrary {
-  void* pLibrary = nullptr;
-  PcmOpen open = nullptr;
-  PcmSetParams setParams = nullptr;
-  PcmNonblock nonblock = nullptr;
-  PcmWritei writei = nullptr;
-  PcmDrain drain = nullptr;
-  PcmClose close = nullptr;
-  ConfigFreeGlobal freeGlobalConfig = nullptr;  // optional
+std::atomic<bool> sSoundEnabled{false};
 
-  bool Load() {
-    pLibrary = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (pLibrary == nullptr) return false;
-    open = reinterpret_cast<PcmOpen>(dlsym(pLibrary, "snd_pcm_open"));
-    setParams = reinterpret_cast<PcmSetParams>(dlsym(pLibrary, "snd_pcm_set_params"));
-    nonblock = reinterpret_cast<PcmNonblock>(dlsym(pLibrary, "snd_pcm_nonblock"));
-    writei = reinterpret_cast<PcmWritei>(dlsym(pLibrary, "snd_pcm_writei"));
-    drain = reinterpret_cast<PcmDrain>(dlsym(pLibrary, "snd_pcm_drain"));
-    close = reinterpret_cast<PcmClose>(dlsym(pLibrary, "snd_pcm_close"));
-    freeGlobalConfig =
-        reinterpret_cast<ConfigFreeGlobal>(dlsym(pLibrary, "snd_config_update_free_global"));
-    return open && setParams && nonblock && writei && drain && close;
+// The library reports every failure of an open (a machine without a sound
+// device gets a page of them) through this handler: the program's own
+// line says what the user needs to know.
+void host_IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// One line, the first time a tone cannot be played.
+void host_ReportSilence(int error) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::fprintf(stderr, "kvx3sim: no sound (%s): the beeps are silent\n", snd_strerror(error));
+}
+
+// Plays one tone. The library caches its parsed configuration on every
+// open; dropping it after each tone leaves nothing of its allocations
+// behind.
+void host_Play(std::uint32_t frequencyHz, std::uint32_t durationMs) {
+  if (frequencyHz == 0 || durationMs == 0 || frequencyHz >= kRate / 2) return;
+  snd_pcm_t* pcm = nullptr;
+  // Opening without blocking: a busy or missing device fails at once.
+  int status = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (status < 0) {
+    host_ReportSilence(status);
+    snd_config_update_free_global();
+    return;
   }
-  ~SoundLibrary() {
-    if (pLibrary != nullptr) dlclose(pLibrary);
+  status = snd_pcm_nonblock(pcm, 0);
+  if (status == 0) {
+    status = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
+                                kLatencyUs);
   }
-};
+  if (status == 0) {
+    const std::size_t frames = static_cast<std::size_t>(kRate) * durationMs / 1000;
+    std::vector<std::int16_t> samples(frames);
+    const double step = 2.0 * M_PI * frequencyHz / kRate;
+    for (std::size_t i = 0; i < frames; ++i) {
+      samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(step * static_cast<double>(i)));
+    }
+    if (snd_pcm_writei(pcm, samples.data(), frames) >= 0) snd_pcm_drain(pcm);
+  } else {
+    host_ReportSilence(status);
+  }
+  snd_pcm_close(pcm);
+  snd_config_update_free_global();
+}
 
 // One pending request at most; the worker sleeps until one comes.
 class BeepWorker {
@@ -87,67 +96,55 @@ class BeepWorker {
     mWake.notify_one();
   }
 
+  void WaitIdle() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mIdle.wait(lock, [this] { return !mPending && !mPlaying; });
+  }
+
  private:
   void Run() {
-    SoundLibrary sound;
-    const bool haveSound = sound.Load();
+    snd_lib_error_set_handler(host_IgnoreSoundLibraryError);
+    std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
-      std::uint32_t frequencyHz = 0;
-      std::uint32_t durationMs = 0;
-      {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mWake.wait(lock, [this] { return mPending || mQuit; });
-        if (mQuit) return;
-        mPending = false;
-        frequencyHz = mFrequencyHz;
-        durationMs = mDurationMs;
-      }
-      if (haveSound) Play(sound, frequencyHz, durationMs);
+      mWake.wait(lock, [this] { return mPending || mQuit; });
+      if (mQuit) return;
+      mPending = false;
+      mPlaying = true;
+      const std::uint32_t frequencyHz = mFrequencyHz;
+      const std::uint32_t durationMs = mDurationMs;
+      lock.unlock();
+      host_Play(frequencyHz, durationMs);
+      lock.lock();
+      mPlaying = false;
+      mIdle.notify_all();
     }
-  }
-
-  static void Play(const SoundLibrary& sound, std::uint32_t frequencyHz,
-                   std::uint32_t durationMs) {
-    if (frequencyHz == 0 || durationMs == 0 || frequencyHz >= kRate / 2) return;
-    void* pcm = nullptr;
-    // Opening without blocking: a busy or missing device fails at once.
-    if (sound.open(&pcm, "default", kStreamPlayback, kOpenNonblock) < 0) {
-      FreeConfigCache(sound);
-      return;
-    }
-    if (sound.nonblock(pcm, 0) == 0 &&
-        sound.setParams(pcm, kFormatS16Le, kAccessRwInterleaved, 1, kRate, 1, 100000) == 0) {
-      const std::size_t frames = static_cast<std::size_t>(kRate) * durationMs / 1000;
-      std::vector<std::int16_t> samples(frames);
-      const double step = 2.0 * M_PI * frequencyHz / kRate;
-      for (std::size_t i = 0; i < frames; ++i) {
-        samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(step * static_cast<double>(i)));
-      }
-      if (sound.writei(pcm, samples.data(), frames) >= 0) sound.drain(pcm);
-    }
-    sound.close(pcm);
-    FreeConfigCache(sound);
-  }
-
-  // The library caches its parsed configuration on every open; dropping it
-  // after each tone leaves nothing of the library's allocations behind.
-  static void FreeConfigCache(const SoundLibrary& sound) {
-    if (sound.freeGlobalConfig != nullptr) sound.freeGlobalConfig();
   }
 
   std::mutex mMutex;
   std::condition_variable mWake;
+  std::condition_variable mIdle;
   bool mPending = false;
+  bool mPlaying = false;
   bool mQuit = false;
   std::uint32_t mFrequencyHz = 0;
   std::uint32_t mDurationMs = 0;
   std::thread mThread;  // last member: starts after the others are built
 };
 
+// Built on first use, joined at program exit.
+BeepWorker& host_Worker() {
+  static BeepWorker worker;
+  return worker;
+}
+
 }  // namespace
 
+void HOST_EnableSound() { sSoundEnabled = true; }
+
 void HOST_Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) {
-  // Built on first use, joined at program exit.
-  static BeepWorker worker;
-  worker.Request(frequencyHz, durationMs);
+  if (sSoundEnabled.load()) host_Worker().Request(frequencyHz, durationMs);
+}
+
+void HOST_WaitForBeeps() {
+  if (sSoundEnabled.load()) host_Worker().WaitIdle();
 }

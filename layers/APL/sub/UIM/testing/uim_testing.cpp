@@ -122,7 +122,7 @@ UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
   DRV_Init();
   ITT_Init();
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);
-  mKernel->AddOutsideCallback(200, [this] { SIM_UpdateLcdFrame(mFrame.data()); });
+  mKernel->AddOutsideCallback(200, [this] { SIM_TakeLcdFrame(mFrame.data()); });
   mKernel->RunFor(2000);
   Settle();
 }
@@ -142,8 +142,13 @@ bool UiHarness::Settle() {
                (ISM_IsTaskIdle() == 1 && ISM_IsPendingSetEmpty());
       },
       5000);
-  SIM_UpdateLcdFrame(mFrame.data());
+  SIM_TakeLcdFrame(mFrame.data());
   return settled;
+}
+
+const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>& UiHarness::Frame() const {
+  SIM_GetLcdImage();  // composes the frame taken last into mFrame
+  return mFrame;
 }
 
 void UiHarness::Advance(std::uint32_t ms) { mKernel->RunFor(ms); }

@@ -9,7 +9,7 @@
 //   ui.Frame()[row * 320 + x];          // the LCD's colour of a pixel (row 0 at the top)
 //
 // Keys go through the simulated key ring as the window puts them; Settle
-// runs until "ISM_TASK" is idle with nothing pending and then composes a
+// runs until "ISM_TASK" is idle with nothing pending and then takes a
 // frame. Texts() holds, per window that is on the screen, the lines its
 // last paint drew (UTF-8; two-byte texts decoded through the generated
 // code tables), taken from the display layer's drawing observer.
@@ -79,7 +79,7 @@ class UiHarness {
   // Presses ON/OFF; true when the power state is `state` within 5 s.
   bool PressOnOff(std::uint32_t state);
 
-  // Runs until "ISM_TASK" is idle with nothing pending, then composes a
+  // Runs until "ISM_TASK" is idle with nothing pending, then takes a
   // frame; false when it does not settle within 5 s.
   bool Settle();
   void Advance(std::uint32_t ms);
@@ -93,9 +93,9 @@ class UiHarness {
   const std::vector<DrawnLine>& LooseLines() const;
   // The last loose line drawn at (x, y).
   std::optional<DrawnLine> LooseLineAt(std::int16_t x, std::int16_t y) const;
-  // The composed 320 x 240 frame of the simulated LCD (its colour
-  // numbers), row 0 at the top (screen y 239).
-  const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>& Frame() const { return mFrame; }
+  // The 320 x 240 frame of the simulated LCD taken last (its colour
+  // numbers), row 0 at the top (screen y 239), composed when first read.
+  const std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>& Frame() const;
   UIM_SETUP CurrentSetup() const;
   UIM_SETUP NewSetup() const;
 

@@ -3,6 +3,7 @@
 #include "sim_lcd.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "drv_cham.h"
 #include "idb.h"
@@ -19,6 +20,26 @@ std::atomic<std::uint32_t> sContentCount{0};
 std::atomic<std::uint8_t*> sTargetImage{nullptr};
 std::atomic<std::uint8_t> sBytesPerPixel{1};
 std::atomic<SIM_LCD_FRAME_HOOK> sFrameHook{nullptr};
+// Whether the target of the last take holds that frame's pixels yet. Takes
+// and reads of the image run holding the kernel's processor, one at a time.
+bool sTargetHoldsFrame = false;
+
+// Takes a requested frame into `pTargetImage`, composed at once or when
+// its pixels are first read (SIM_GetLcdImage).
+bool sim_TakeFrame(std::uint8_t* pTargetImage, bool composeNow) {
+  IDB_ASSERT(pTargetImage != NULL);
+  if (sLcdOn.load() != 1 || sFrameRequest.load() != 1) return false;
+  // Cleared before taking: a request raised meanwhile gets a frame of its
+  // own at the next tick instead of being lost.
+  sFrameRequest = 0;
+  if (sim_TakeFrameInputs()) sContentCount.fetch_add(1);
+  sTargetHoldsFrame = false;
+  sTargetImage = pTargetImage;
+  if (composeNow) SIM_GetLcdImage();
+  // Counted last: the count is what the requesting task waits for.
+  sFrameCount.fetch_add(1);
+  return true;
+}
 
 void sim_RaiseRequest() {
   sFrameRequest = 1;
@@ -48,19 +69,18 @@ void SIM_SetLcdFrameRequestHook(SIM_LCD_FRAME_HOOK hook) { sFrameHook = hook; }
 
 bool SIM_IsLcdFrameRequested() { return sFrameRequest.load() == 1 && sLcdOn.load() == 1; }
 
-bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage) {
-  IDB_ASSERT(pTargetImage != NULL);
-  if (sLcdOn.load() != 1 || sFrameRequest.load() != 1) return false;
-  // Cleared before composing: a request raised meanwhile gets a frame of its
-  // own at the next tick instead of being lost.
-  sFrameRequest = 0;
-  if (sim_ComposeFrame(pTargetImage)) sContentCount.fetch_add(1);
-  sTargetImage = pTargetImage;
-  sFrameCount.fetch_add(1);
-  return true;
-}
+bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage) { return sim_TakeFrame(pTargetImage, true); }
 
-const std::uint8_t* SIM_GetLcdImage() { return sTargetImage.load(); }
+bool SIM_TakeLcdFrame(std::uint8_t* pTargetImage) { return sim_TakeFrame(pTargetImage, false); }
+
+const std::uint8_t* SIM_GetLcdImage() {
+  std::uint8_t* pImage = sTargetImage.load();
+  if (pImage != nullptr && !sTargetHoldsFrame) {
+    std::memcpy(pImage, sim_ComposedFrame(), SIM_LCD_IMAGE_SIZE);
+    sTargetHoldsFrame = true;
+  }
+  return pImage;
+}
 
 std::uint32_t SIM_GetLcdFrameCount() { return sFrameCount.load(); }
 

@@ -1,13 +1,14 @@
 // sim_lcd.h - the simulated LCD: the display controller's planes, trace
 // channels, trace groups and colour table composed into one 320 x 240 image
-// of colour-table indices whenever the firmware asks for a frame.
+// of colour-table indices for each frame the firmware asks for.
 //
 // The window thread and the firmware share this state without locks: the
 // LCD-on flag, the frame request, the frame count and the image pointer are
 // atomics that one side writes and the other polls. The window thread holds
-// the kernel's processor while it composes (KRN_OutsideSection), so no
-// firmware task draws at the same moment; the composition still never reads
-// or writes outside its buffers, whatever the controller registers hold.
+// the kernel's processor while it takes or composes a frame
+// (KRN_OutsideSection), so no firmware task draws at the same moment; the
+// composition still never reads or writes outside its buffers, whatever the
+// controller registers hold.
 #pragma once
 
 #include <cstdint>
@@ -55,15 +56,26 @@ bool SIM_IsLcdFrameRequested();
 // clears the request, composes a frame into `pTargetImage` (76,800 bytes,
 // row after row, top row first), counts it and returns true; otherwise
 // returns false and changes nothing. A frame whose controller registers,
-// plane memory and trace memory are those of the last composed frame is not
-// composed again: the last frame is copied into the target.
+// plane memory and trace memory are those of the frame taken before is not
+// composed again: that frame is copied into the target.
 bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage);
 
-// The image last handed to SIM_UpdateLcdFrame, or null before the first
-// frame.
+// The same take for a host that does not look at every frame (the headless
+// program, the tests): the frame is counted and the requesting task wakes
+// as with SIM_UpdateLcdFrame, but what the controller shows is only kept
+// (its registers and a copy of its memories) and composed into
+// `pTargetImage` when someone reads the pixels through SIM_GetLcdImage, the
+// capture or the display driver's read-back. The pixels are those that
+// composing at the take would have given, whatever the firmware draws in
+// between. Hold the kernel's processor, as for SIM_UpdateLcdFrame.
+bool SIM_TakeLcdFrame(std::uint8_t* pTargetImage);
+
+// The image given to the last take, holding that frame (composed now if it
+// was not yet), or null before the first frame. Firmware, or a host thread
+// holding the kernel's processor.
 const std::uint8_t* SIM_GetLcdImage();
 
-// Frames composed so far.
+// Frames taken so far (composed or not).
 std::uint32_t SIM_GetLcdFrameCount();
 
 // Frames whose content may differ from the frame before them (the first

@@ -7,10 +7,13 @@
 // drawn by priority; the traces are merged into the frame once the planes up
 // to the trace level are drawn, so the planes above the level cover them.
 //
-// The controller's registers are read once per frame into a plain record
-// (sim_ControllerState); the composition reads only that record and the
-// plane and trace memories. So a frame whose record and memories equal those
-// of the last composed frame is that frame again, and is not recomposed.
+// Taking a frame reads the controller's registers into a plain record
+// (sim_ControllerState) and copies both memories beside it, so the frame
+// stays what the controller showed at the take while the firmware draws on.
+// The composition reads only that record and those copies, and runs when
+// someone asks for the pixels. A frame whose record and memories equal
+// those of the frame taken before is that frame again: nothing is copied and
+// nothing is recomposed.
 //
 // Every controller value is checked before it addresses memory: whatever the
 // registers hold, nothing is read outside the plane and trace memories or
@@ -124,14 +127,17 @@ sim_ControllerState sim_ReadController() {
 }
 
 // ---------------------------------------------------------------------------
-// The last composed frame's inputs: the registers and copies of both
-// memories.
+// The last taken frame's inputs: the registers and copies of both memories.
 
 struct sim_FrameInputs {
   bool valid = false;
+  // Whether sFrame shows these inputs; before the first take it shows the
+  // blank frame.
+  bool composed = true;
   sim_ControllerState state;
-  std::array<std::uint8_t, DRV_CHAM_PLANE_MEMORY_SIZE> planeMemory{};
-  std::array<std::uint8_t, DRV_CHAM_TRACE_MEMORY_SIZE> traceMemory{};
+  // Aligned as the controller's memories: planes are read word by word.
+  alignas(std::uint32_t) std::array<std::uint8_t, DRV_CHAM_PLANE_MEMORY_SIZE> planeMemory{};
+  alignas(std::uint32_t) std::array<std::uint8_t, DRV_CHAM_TRACE_MEMORY_SIZE> traceMemory{};
 };
 sim_FrameInputs sLastInputs;
 
@@ -154,10 +160,13 @@ void sim_RememberInputs(const sim_ControllerState& state) {
   sim_CopyMemory(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE);
   sim_CopyMemory(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE);
   sLastInputs.valid = true;
+  sLastInputs.composed = false;
 }
 
 // ---------------------------------------------------------------------------
-// Memory views that keep every read inside the controller's memories.
+// Memory views that keep every read inside the copies of the controller's
+// memories. Handles are addresses in the live memories; a view finds the
+// same offset in the copy.
 
 struct sim_PlaneView {
   const std::uint16_t* pWords = nullptr;
@@ -171,7 +180,7 @@ sim_PlaneView sim_ViewPlane(const sim_ControllerState& state, const sim_PlaneReg
   const DRV_CHAM_HANDLE handle = plane.handle;
   if (base == 0 || handle < base || handle >= base + DRV_CHAM_PLANE_MEMORY_SIZE) return {};
   const std::size_t bytes = std::min<std::size_t>(plane.size, base + DRV_CHAM_PLANE_MEMORY_SIZE - handle);
-  return {reinterpret_cast<const std::uint16_t*>(handle), bytes / 2};
+  return {reinterpret_cast<const std::uint16_t*>(sLastInputs.planeMemory.data() + (handle - base)), bytes / 2};
 }
 
 struct sim_TraceView {
@@ -185,7 +194,7 @@ sim_TraceView sim_ViewTrace(const sim_ControllerState& state, DRV_CHAM_HANDLE ha
   const auto base = reinterpret_cast<DRV_CHAM_HANDLE>(state.pTraceMemory);
   if (base == 0 || handle < base || handle >= base + DRV_CHAM_TRACE_MEMORY_SIZE) return {};
   const std::size_t slot = bytesPerPoint * DRV_CHAM_TRACE_UNIT_SIZE;
-  return {reinterpret_cast<const std::uint8_t*>(handle),
+  return {sLastInputs.traceMemory.data() + (handle - base),
           std::min<std::size_t>(slot, base + DRV_CHAM_TRACE_MEMORY_SIZE - handle)};
 }
 
@@ -462,17 +471,21 @@ void sim_Compose(const sim_ControllerState& state) {
 
 }  // namespace
 
-bool sim_ComposeFrame(std::uint8_t* pTargetImage) {
+bool sim_TakeFrameInputs() {
   const sim_ControllerState state = sim_ReadController();
-  const bool changed = !sim_InputsUnchanged(state);
-  if (changed) {
-    sim_Compose(state);
-    sim_RememberInputs(state);
+  if (sim_InputsUnchanged(state)) return false;
+  sim_RememberInputs(state);
+  return true;
+}
+
+const std::uint8_t* sim_ComposedFrame() {
+  if (!sLastInputs.composed) {
+    sim_Compose(sLastInputs.state);
+    sLastInputs.composed = true;
   }
-  std::memcpy(pTargetImage, sFrame.data(), sFrame.size());
-  return changed;
+  return sFrame.data();
 }
 
 std::uint8_t sim_FramePixel(int x, int row) {
-  return sim_InScreen(x, row) ? sFrame[sim_At(x, row)] : 0;
+  return sim_InScreen(x, row) ? sim_ComposedFrame()[sim_At(x, row)] : 0;
 }

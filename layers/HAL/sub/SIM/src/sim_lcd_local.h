@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
-// Composes a frame from the controller's state into the frame buffer and
-// copies it into `pTargetImage` (row after row, top row first). The frame
-// is composed only when the controller's registers or its plane or trace
-// memory changed since the last composed frame; the frame buffer is copied
-// either way. True when it composed.
-bool sim_ComposeFrame(std::uint8_t* pTargetImage);
+// Takes the frame the controller shows now: its registers and copies of its
+// plane and trace memory become the inputs of the frame, composed later.
+// When they equal the inputs of the frame taken before, nothing is copied
+// and the frame stays as it was. True when they differ (the content may).
+bool sim_TakeFrameInputs();
 
-// Colour-table index of frame pixel (x, row); row 0 is the top row.
+// The frame of the last taken inputs (76,800 colour-table indices, row 0 at
+// the top), composed now if it was not composed since the take.
+const std::uint8_t* sim_ComposedFrame();
+
+// Colour-table index of pixel (x, row) of that frame; row 0 is the top row.
 std::uint8_t sim_FramePixel(int x, int row);

@@ -91,6 +91,96 @@ class LcdChangeTest : public LcdTest {
     return expected;
   }
 
+  // One small write of each kind into a random controller.
+  using Write = std::function<void(std::mt19937&)>;
+  static std::vector<std::pair<const char*, Write>> Writes() {
+    auto anyPlane = [](std::mt19937& random) {
+      std::vector<DRV_CHAM_HANDLE> planes;
+      for (std::uint16_t p = 0; p < DRV_CHAM_NR_OF_PLANES; ++p) {
+        const DRV_CHAM_HANDLE handle = DRV_ChamGetPlaneHandle(p);
+        if (handle != DRV_CHAM_INVALID_HANDLE) planes.push_back(handle);
+      }
+      return planes.empty() ? DRV_CHAM_INVALID_HANDLE
+                            : planes[std::uniform_int_distribution<std::size_t>(0, planes.size() - 1)(random)];
+    };
+    auto anyTrace = [](std::mt19937& random) {
+      std::vector<DRV_CHAM_HANDLE> traces;
+      for (std::uint16_t n = 0; n < DRV_CHAM_NR_OF_TRACES; ++n) {
+        const DRV_CHAM_HANDLE handle = DRV_ChamGetTraceHandle(n);
+        if (handle != DRV_CHAM_INVALID_HANDLE && handle != DRV_CHAM_NO_HANDLE) traces.push_back(handle);
+      }
+      return traces.empty() ? DRV_CHAM_INVALID_HANDLE
+                            : traces[std::uniform_int_distribution<std::size_t>(0, traces.size() - 1)(random)];
+    };
+    return {
+        {"plane memory bit",
+         [=](std::mt19937& random) {
+           const DRV_CHAM_HANDLE plane = anyPlane(random);
+           if (plane == DRV_CHAM_INVALID_HANDLE) return;
+           const auto at = std::uniform_int_distribution<std::uint32_t>(0, DRV_ChamGetPlaneSize(plane) - 1)(random);
+           reinterpret_cast<std::uint8_t*>(plane)[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+         }},
+        {"trace memory",
+         [=](std::mt19937& random) {
+           // New points over a whole channel, made visible.
+           const DRV_CHAM_HANDLE trace = anyTrace(random);
+           if (trace == DRV_CHAM_INVALID_HANDLE) return;
+           DRV_ChamSetTraceVisible(trace, 1);
+           auto* pBytes = reinterpret_cast<std::uint8_t*>(trace);
+           std::uniform_int_distribution<int> value(8, 247);
+           for (std::uint32_t i = 0; i < DRV_CHAM_TRACE_UNIT_SIZE; ++i) pBytes[i] = static_cast<std::uint8_t>(value(random));
+         }},
+        {"plane colour entry",
+         [=](std::mt19937& random) {
+           const DRV_CHAM_HANDLE plane = anyPlane(random);
+           if (plane == DRV_CHAM_INVALID_HANDLE) return;
+           // An entry neither neighbour has: the plane becomes a layer of its
+           // own, and no run of one entry grows past four planes.
+           const std::uint16_t p = DRV_ChamGetPlanePriority(plane);
+           auto entryAt = [](int q) {
+             if (q < 0 || q >= DRV_CHAM_NR_OF_PLANES) return -1;
+             const DRV_CHAM_HANDLE handle = DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(q));
+             return handle == DRV_CHAM_INVALID_HANDLE ? -1 : int{DRV_ChamGetPlaneColorEntry(handle)};
+           };
+           int entry = (entryAt(p) + 1) % 16;
+           while (entry == entryAt(p - 1) || entry == entryAt(p + 1)) entry = (entry + 1) % 16;
+           DRV_ChamSetPlaneColorEntry(plane, static_cast<std::uint8_t>(entry));
+         }},
+        {"plane lines",
+         [=](std::mt19937& random) {
+           const DRV_CHAM_HANDLE plane = anyPlane(random);
+           if (plane == DRV_CHAM_INVALID_HANDLE) return;
+           DRV_ChamSetPlaneBottomLine(plane, 0);
+         }},
+        {"plane mode",
+         [=](std::mt19937& random) {
+           const DRV_CHAM_HANDLE plane = anyPlane(random);
+           if (plane == DRV_CHAM_INVALID_HANDLE) return;
+           const bool opaque = DRV_ChamGetPlaneMode(plane) == DRV_CHAM_PLANE_OPAQUE;
+           DRV_ChamSetPlaneMode(plane, opaque ? DRV_CHAM_PLANE_TRANSPARENT : DRV_CHAM_PLANE_OPAQUE);
+         }},
+        {"trace visible",
+         [=](std::mt19937& random) {
+           const DRV_CHAM_HANDLE trace = anyTrace(random);
+           if (trace != DRV_CHAM_INVALID_HANDLE) DRV_ChamSetTraceVisible(trace, DRV_ChamGetTraceVisible(trace) == 0);
+         }},
+        {"trace group",
+         [=](std::mt19937& random) {
+           const DRV_CHAM_HANDLE trace = anyTrace(random);
+           if (trace != DRV_CHAM_INVALID_HANDLE) {
+             DRV_ChamSetTraceGroup(trace, static_cast<std::uint8_t>((DRV_ChamGetTraceGroup(trace) + 1) % 4));
+           }
+         }},
+        {"group level", [](std::mt19937& random) {
+           DRV_ChamSetGroupLevel(0, static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 11)(random)));
+         }},
+        {"group offset", [](std::mt19937& random) {
+           DRV_ChamSetGroupOffset(0, static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 511)(random)));
+         }},
+        {"group columns", [](std::mt19937&) { DRV_ChamSetGroupFirstCol(1, 0); }},
+    };
+  }
+
   // The index of the first pixel that differs from the reference, or -1.
   int FirstDifference() const {
     const auto expected = Reference();
@@ -113,94 +203,9 @@ TEST_F(LcdChangeTest, RandomControllersComposeAsTheReference) {
 }
 
 TEST_F(LcdChangeTest, EveryWriteAfterAFrameShowsInTheNextFrame) {
-  // One small write of each kind into a random controller; the next frame is
-  // composed again and equals the reference.
-  using Write = std::function<void(std::mt19937&)>;
-  auto anyPlane = [](std::mt19937& random) {
-    std::vector<DRV_CHAM_HANDLE> planes;
-    for (std::uint16_t p = 0; p < DRV_CHAM_NR_OF_PLANES; ++p) {
-      const DRV_CHAM_HANDLE handle = DRV_ChamGetPlaneHandle(p);
-      if (handle != DRV_CHAM_INVALID_HANDLE) planes.push_back(handle);
-    }
-    return planes.empty() ? DRV_CHAM_INVALID_HANDLE
-                          : planes[std::uniform_int_distribution<std::size_t>(0, planes.size() - 1)(random)];
-  };
-  auto anyTrace = [](std::mt19937& random) {
-    std::vector<DRV_CHAM_HANDLE> traces;
-    for (std::uint16_t n = 0; n < DRV_CHAM_NR_OF_TRACES; ++n) {
-      const DRV_CHAM_HANDLE handle = DRV_ChamGetTraceHandle(n);
-      if (handle != DRV_CHAM_INVALID_HANDLE && handle != DRV_CHAM_NO_HANDLE) traces.push_back(handle);
-    }
-    return traces.empty() ? DRV_CHAM_INVALID_HANDLE
-                          : traces[std::uniform_int_distribution<std::size_t>(0, traces.size() - 1)(random)];
-  };
-  const std::vector<std::pair<const char*, Write>> writes = {
-      {"plane memory bit",
-       [&](std::mt19937& random) {
-         const DRV_CHAM_HANDLE plane = anyPlane(random);
-         if (plane == DRV_CHAM_INVALID_HANDLE) return;
-         const auto at = std::uniform_int_distribution<std::uint32_t>(0, DRV_ChamGetPlaneSize(plane) - 1)(random);
-         reinterpret_cast<std::uint8_t*>(plane)[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
-       }},
-      {"trace memory",
-       [&](std::mt19937& random) {
-         // New points over a whole channel, made visible.
-         const DRV_CHAM_HANDLE trace = anyTrace(random);
-         if (trace == DRV_CHAM_INVALID_HANDLE) return;
-         DRV_ChamSetTraceVisible(trace, 1);
-         auto* pBytes = reinterpret_cast<std::uint8_t*>(trace);
-         std::uniform_int_distribution<int> value(8, 247);
-         for (std::uint32_t i = 0; i < DRV_CHAM_TRACE_UNIT_SIZE; ++i) pBytes[i] = static_cast<std::uint8_t>(value(random));
-       }},
-      {"plane colour entry",
-       [&](std::mt19937& random) {
-         const DRV_CHAM_HANDLE plane = anyPlane(random);
-         if (plane == DRV_CHAM_INVALID_HANDLE) return;
-         // An entry neither neighbour has: the plane becomes a layer of its
-         // own, and no run of one entry grows past four planes.
-         const std::uint16_t p = DRV_ChamGetPlanePriority(plane);
-         auto entryAt = [](int q) {
-           if (q < 0 || q >= DRV_CHAM_NR_OF_PLANES) return -1;
-           const DRV_CHAM_HANDLE handle = DRV_ChamGetPlaneHandle(static_cast<std::uint16_t>(q));
-           return handle == DRV_CHAM_INVALID_HANDLE ? -1 : int{DRV_ChamGetPlaneColorEntry(handle)};
-         };
-         int entry = (entryAt(p) + 1) % 16;
-         while (entry == entryAt(p - 1) || entry == entryAt(p + 1)) entry = (entry + 1) % 16;
-         DRV_ChamSetPlaneColorEntry(plane, static_cast<std::uint8_t>(entry));
-       }},
-      {"plane lines",
-       [&](std::mt19937& random) {
-         const DRV_CHAM_HANDLE plane = anyPlane(random);
-         if (plane == DRV_CHAM_INVALID_HANDLE) return;
-         DRV_ChamSetPlaneBottomLine(plane, 0);
-       }},
-      {"plane mode",
-       [&](std::mt19937& random) {
-         const DRV_CHAM_HANDLE plane = anyPlane(random);
-         if (plane == DRV_CHAM_INVALID_HANDLE) return;
-         const bool opaque = DRV_ChamGetPlaneMode(plane) == DRV_CHAM_PLANE_OPAQUE;
-         DRV_ChamSetPlaneMode(plane, opaque ? DRV_CHAM_PLANE_TRANSPARENT : DRV_CHAM_PLANE_OPAQUE);
-       }},
-      {"trace visible",
-       [&](std::mt19937& random) {
-         const DRV_CHAM_HANDLE trace = anyTrace(random);
-         if (trace != DRV_CHAM_INVALID_HANDLE) DRV_ChamSetTraceVisible(trace, DRV_ChamGetTraceVisible(trace) == 0);
-       }},
-      {"trace group",
-       [&](std::mt19937& random) {
-         const DRV_CHAM_HANDLE trace = anyTrace(random);
-         if (trace != DRV_CHAM_INVALID_HANDLE) {
-           DRV_ChamSetTraceGroup(trace, static_cast<std::uint8_t>((DRV_ChamGetTraceGroup(trace) + 1) % 4));
-         }
-       }},
-      {"group level", [](std::mt19937& random) {
-         DRV_ChamSetGroupLevel(0, static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 11)(random)));
-       }},
-      {"group offset", [](std::mt19937& random) {
-         DRV_ChamSetGroupOffset(0, static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 511)(random)));
-       }},
-      {"group columns", [](std::mt19937&) { DRV_ChamSetGroupFirstCol(1, 0); }},
-  };
+  // After each write the next frame is composed again and equals the
+  // reference.
+  const auto writes = Writes();
   for (const auto& [name, write] : writes) {
     unsigned framesChanged = 0;
     for (unsigned seed = 0; seed < 40; ++seed) {
@@ -266,6 +271,73 @@ TEST_F(LcdChangeTest, AnUnchangedFrameIsCopiedNotComposed) {
   Compose();
   EXPECT_EQ(SIM_GetLcdContentCount(), contents);
   EXPECT_EQ(image_, first);
+}
+
+TEST_F(LcdChangeTest, ATakenFrameIsComposedOnlyWhenItsPixelsAreRead) {
+  const DRV_CHAM_HANDLE plane = Plane(0, DRV_CHAM_PLANE_OPAQUE, 2);
+  SetBit(plane, 100, 50);
+  image_.fill(0xAA);
+  const std::uint32_t frames = SIM_GetLcdFrameCount();
+  const std::uint32_t contents = SIM_GetLcdContentCount();
+  Take();
+  // The handshake moves on as for a composed frame; the target waits.
+  EXPECT_EQ(SIM_GetLcdFrameCount(), frames + 1);
+  EXPECT_EQ(SIM_GetLcdContentCount(), contents + 1);
+  EXPECT_FALSE(SIM_IsLcdFrameRequested());
+  EXPECT_EQ(Count(0xAA), static_cast<unsigned>(SIM_LCD_IMAGE_SIZE));
+  Look();
+  EXPECT_EQ(AtLine(100, 50), 9);
+  EXPECT_EQ(AtLine(101, 50), 8);
+}
+
+TEST_F(LcdChangeTest, ATakenFrameShowsTheControllerAsItWasAtTheTake) {
+  // Frames taken and read later, with a write of each kind between the take
+  // and the read: each read gives what composing at the take gave (the
+  // reference, run at the take).
+  for (const auto& [name, write] : Writes()) {
+    unsigned hidden = 0;
+    for (unsigned seed = 0; seed < 40; ++seed) {
+      std::mt19937 random(seed);
+      RandomController(random);
+      Take();
+      Take();  // nobody looked at the first frame
+      const auto atTake = Reference();
+      write(random);
+      hidden += Reference() != atTake;
+      Look();
+      ASSERT_EQ(image_, atTake) << name << ", seed " << seed;
+      // Read again after more writes: still the frame of the take.
+      write(random);
+      Look();
+      ASSERT_EQ(image_, atTake) << name << ", seed " << seed;
+    }
+    // The case shows something only if its writes change what a read
+    // after them would have shown.
+    EXPECT_GT(hidden, 0u) << name;
+  }
+}
+
+TEST_F(LcdChangeTest, ReadsBetweenTakesFollowEveryTake) {
+  // Taken and read alternately, eagerly and lazily: every read shows its
+  // own take, also when a take found nothing changed.
+  std::mt19937 random(7);
+  RandomController(random);
+  const auto writes = Writes();
+  for (int step = 0; step < 60; ++step) {
+    const auto& [name, write] = writes[static_cast<std::size_t>(step) % writes.size()];
+    write(random);
+    if (step % 3 == 0) {
+      Compose();
+    } else {
+      Take();
+    }
+    const auto atTake = Reference();
+    write(random);
+    if (step % 2 == 0) {
+      Look();
+      ASSERT_EQ(image_, atTake) << name << ", step " << step;
+    }
+  }
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ class LcdTest : public ::testing::Test {
     ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
   }
 
+  // Takes the frame without composing it, as a host that looks later does.
+  void Take() {
+    SIM_RaiseLcdFrameRequest();
+    ASSERT_TRUE(SIM_TakeLcdFrame(image_.data()));
+  }
+
+  // Reads the taken frame's pixels (composing it) into image_.
+  void Look() { ASSERT_EQ(SIM_GetLcdImage(), image_.data()); }
+
   // The frame's colour index at frame row `row` (0 = top).
   std::uint8_t AtRow(int x, int row) const { return image_[row * SIM_LCD_WIDTH + x]; }
   // ... at screen line y (0 = bottom).
