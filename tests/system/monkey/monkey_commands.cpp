@@ -346,10 +346,14 @@ std::string CommandLines::Cable() {
   return line + "\r";
 }
 
+std::string CommandLines::ServiceLine() {
+  return std::string("EM\r") + ISC_GetFactorySetting(ISC_FACTORY_SETTING::SERVICE_WORD) + "\r";
+}
+
 std::string CommandLines::EnterService() {
   switch (mRandom.Uniform(0, 3)) {
     case 0:
-      return std::string("EM\r") + ISC_GetFactorySetting(ISC_FACTORY_SETTING::SERVICE_WORD) + "\r";
+      return ServiceLine();
     case 1:
       return std::string("EM\r") + ISC_GetFactorySetting(ISC_FACTORY_SETTING::REMOTE_SERVICE_WORD) + "\r";
     default:

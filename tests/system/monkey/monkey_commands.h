@@ -34,6 +34,8 @@ class CommandLines {
   std::string Dataset(bool whole);
   std::string Cable();
   std::string EnterService();
+  // The line of EM with the word that enters the service state.
+  static std::string ServiceLine();
 
  private:
   Random& mRandom;

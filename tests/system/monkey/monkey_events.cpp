@@ -152,6 +152,11 @@ void EventStream::Announce(const std::string& bytes) const {
 void EventStream::NoteWhole(const std::string& line) {
   const std::uint32_t state = APL_GetState();
   if (line == "CM\r" && (state == APL_STATE_ON || state == APL_STATE_SERVICE)) mClearSent = true;
+  if (line == mCommands.ServiceLine()) mServiceSent = true;
+}
+
+std::uint32_t EventStream::State() const {
+  return mServiceSent ? APL_STATE_SERVICE : APL_GetState();
 }
 
 std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
@@ -165,7 +170,7 @@ std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
 // A command cut anywhere; the client then waits past the reader's
 // time-out, or goes on at once, so the next bytes end the line.
 std::string EventStream::PlayHalfLine() {
-  const std::string line = mCommands.Any(APL_GetState());
+  const std::string line = mCommands.Any(State());
   const std::size_t sent = static_cast<std::size_t>(mRandom.Uniform(1, static_cast<int>(line.size()) - 1));
   Announce(line.substr(0, sent));
   mLine.Send(line.substr(0, sent));
@@ -227,10 +232,13 @@ std::string EventStream::PlayNext() {
       return "wait " + std::to_string(ms) + " ms";
     }
     case Kind::kGame:
+      // The games' launcher switches off, which in the service state ends
+      // in the off state.
+      if (State() == APL_STATE_SERVICE) return PlayKey();
       return PlayGame();
     case Kind::kOnOff:
       // In the service state ON/OFF leaves it, into the off state.
-      if (APL_GetState() == APL_STATE_SERVICE) return PlayKey();
+      if (State() == APL_STATE_SERVICE) return PlayKey();
       kvx_testing::AskOnOffPress();
       mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(200, 6000)));
       return "on/off";
@@ -240,7 +248,7 @@ std::string EventStream::PlayNext() {
       mLine.Run(1000);
       return "save";
     case Kind::kCommand:
-      return PlayLine(mCommands.Any(APL_GetState()), "line");
+      return PlayLine(mCommands.Any(State()), "line");
     case Kind::kHalfLine:
       return PlayHalfLine();
     case Kind::kScreenAndPool:

@@ -41,12 +41,16 @@ class EventStream {
   std::string PlayHalfLine();
   std::string PlayScreenAndPool();
   void NoteWhole(const std::string& line);
+  std::uint32_t State() const;
   void Announce(const std::string& bytes) const;
 
   Random& mRandom;
   MemoryLine& mLine;
   CommandLines& mCommands;
   bool mClearSent = false;
+  // The service word went out whole: from then on the stream plays as in
+  // the service state, since the state changes only after the command.
+  bool mServiceSent = false;
   bool mTraceLines = false;
 };
 

@@ -2,7 +2,8 @@
 // switched on, played by a seeded random stream of front-panel keys, knob
 // steps, ON/OFF, the hidden games and remote commands in every power state
 // and in the service state. Afterwards the instrument must still answer ID
-// and draw the spectrum after PRESET; then it stores a cable and a dataset
+// and draw the spectrum after PRESET (outside the service state, whose box
+// covers the screen); then it stores a cable and a dataset
 // and leaves through the window's exit path at a random moment, possibly
 // while a command waits for its client, with files that hold the lists as
 // they were and that a new start loads again.
@@ -133,6 +134,14 @@ bool Fail(const Options& options, const std::string& what) {
   return false;
 }
 
+// The power state after an event, in the trace.
+const char* StateName() {
+  static constexpr std::array<const char*, 5> kNames{"[init]", "[on]", "[service]", "[standby]",
+                                                     "[off]"};
+  const std::uint32_t state = APL_GetState();
+  return state < kNames.size() ? kNames[state] : "[?]";
+}
+
 bool IsOn() { return APL_GetState() == APL_STATE_ON || APL_GetState() == APL_STATE_SERVICE; }
 
 bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
@@ -143,11 +152,25 @@ bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
   return IsOn();
 }
 
-bool AnswersId(monkey::MemoryLine& line) {
-  // A CR first ends whatever half line a command left behind.
-  line.Exchange("\r", 1, 2000);
+// The stream does not wait for answers, so the firmware may still be
+// working through lines it sent (each wrong one may wait out the reader's
+// 10 s). True once CV, which answers at once, is answered; a CR first ends
+// whatever half line is left.
+bool CatchUp(monkey::MemoryLine& line) {
+  constexpr int kTries = 30;
+  for (int i = 0; i < kTries; ++i) {
+    line.Exchange("\x11\r", 1, 2000);
+    if (line.Exchange("CV\r", 1, 12000).find("1993.0\r") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The answer to ID when it is not the identification.
+std::optional<std::string> WrongIdAnswer(monkey::MemoryLine& line) {
+  if (!CatchUp(line)) return "nothing: the line does not answer CV";
   const std::string answer = line.Exchange("ID\r", 2, 10000);
-  return answer.find("0\rMorva&Teklund,") != std::string::npos;
+  if (answer.find("0\rMorva&Teklund,") != std::string::npos) return std::nullopt;
+  return answer;
 }
 
 int DrawnTracePoints(uim_testing::UiHarness& ui) {
@@ -278,7 +301,7 @@ int Play(const Options& options, const std::string& program) {
   for (long event = 0; event < options.events; ++event) {
     gEvent = event;
     const std::string what = stream.PlayNext();
-    if (options.trace) std::printf("%ld %s\n", event, what.c_str());
+    if (options.trace) std::printf("%ld %s %s\n", event, StateName(), what.c_str());
     if (options.trace || (event + 1) % 10000 == 0) {
       std::printf("monkey: %ld events\n", event + 1);
       std::fflush(stdout);
@@ -294,9 +317,13 @@ int Play(const Options& options, const std::string& program) {
   }
   line.Run(3000);
   ui.Settle();
-  if (!AnswersId(line)) return Fail(options, "no answer to ID at the end"), 1;
+  if (const auto answer = WrongIdAnswer(line)) {
+    return Fail(options, "ID at the end answered \"" + monkey::Shown(*answer) + "\""), 1;
+  }
+  // The service state shows its message box over the whole screen.
+  const bool inService = APL_GetState() == APL_STATE_SERVICE;
   const int drawn = DrawnTracePoints(ui);
-  if (drawn < kDrawnPointsNeeded) {
+  if (!inService && drawn < kDrawnPointsNeeded) {
     return Fail(options, "after PRESET only " + std::to_string(drawn) +
                              " trace points drawn; the screen's texts:" + ScreenTexts(ui)),
            1;
