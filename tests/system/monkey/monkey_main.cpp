@@ -154,7 +154,8 @@ bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
 
 // The stream does not wait for answers, so the firmware may still be
 // working through lines it sent (each wrong one may wait out the reader's
-// 10 s). True once CV, which answers at once, is answered; a CR first ends
+// 10 s). True once CV, which answers at once, is answered; an XON first
+// frees the port in case data sent before held an XOFF, and a CR ends
 // whatever half line is left.
 bool CatchUp(monkey::MemoryLine& line) {
   constexpr int kTries = 30;
