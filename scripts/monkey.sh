@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The monkey's long run: a seeded random stream of front-panel keys, knob
-# steps, ON/OFF, games and remote commands on the whole firmware
-# (tests/system/monkey), 10^6 events in all.
+# steps, ON/OFF, games and every remote command (whole, half sent, under
+# open screens) on the whole firmware (tests/system/monkey), 10^6 events in
+# all, each stream ended by an exit at a random moment.
 #
 #   scripts/monkey.sh [--asan] [--shards=N] [--jobs=J] [SEED] [EVENTS]
 #

@@ -2,14 +2,17 @@
 //
 // The weights favour the keys that open screens, bars, menus and boxes;
 // digits, units and the knob fill the boxes; ON/OFF, PRESET and the games
-// come now and then. A remote command is always a complete, well-formed
-// line, sent between key events as a PC program would send it.
+// come now and then. A remote command is a well-formed line, sent between
+// key events as a PC program would send it; some stop half way, as a client
+// that hangs, and some come while a screen holds what they change (the
+// SAVE dialog, the lists), which the user then closes.
 #include "monkey_events.h"
 
 #include <array>
 #include <cstdio>
 #include <span>
 
+#include "apl.h"
 #include "app_task_testing.h"
 #include "ios_kbd.h"
 #include "sim_keys.h"
@@ -39,29 +42,20 @@ constexpr std::array kKeys{
 };
 
 // The kinds of event and their weights (per 1000).
-enum class Kind { kKey, kKnob, kHold, kWait, kGame, kOnOff, kSave, kCommand };
+enum class Kind {
+  kKey, kKnob, kHold, kWait, kGame, kOnOff, kSave, kCommand, kHalfLine, kScreenAndPool
+};
 struct WeightedKind {
   Kind kind;
   int weight;
 };
 constexpr std::array kKinds{
-    WeightedKind{Kind::kKey, 700},   WeightedKind{Kind::kKnob, 80}, WeightedKind{Kind::kHold, 10},
-    WeightedKind{Kind::kWait, 30},   WeightedKind{Kind::kGame, 5},  WeightedKind{Kind::kOnOff, 3},
-    WeightedKind{Kind::kSave, 4},    WeightedKind{Kind::kCommand, 168},
+    WeightedKind{Kind::kKey, 600},     WeightedKind{Kind::kKnob, 80},
+    WeightedKind{Kind::kHold, 10},     WeightedKind{Kind::kWait, 30},
+    WeightedKind{Kind::kGame, 5},      WeightedKind{Kind::kOnOff, 3},
+    WeightedKind{Kind::kSave, 6},      WeightedKind{Kind::kCommand, 200},
+    WeightedKind{Kind::kHalfLine, 25}, WeightedKind{Kind::kScreenAndPool, 40},
 };
-
-// Commands without parameters, answered at once or after a transfer.
-constexpr std::array<const char*, 12> kPlainCommands{
-    "ID\r", "CV\r", "IS\r", "RD\r", "RT\r", "LD\r", "LK\r", "QS\r", "QM\r", "DS\r", "ST\r", "SO\r"};
-constexpr std::array<int, 11> kItems{10, 11, 12, 13, 50, 51, 100, 101, 102, 103, 232};
-constexpr std::array<const char*, 4> kCableNames{"M1", "M2", "Mon key", "RG-58"};
-constexpr std::array<const char*, 4> kDatasetNames{"DATASET.000", "DATASET.001", "M.1", "X.999"};
-
-std::string Format(const char* pFormat, int a, int b = 0, int c = 0) {
-  char text[64];
-  std::snprintf(text, sizeof text, pFormat, a, b, c);
-  return text;
-}
 
 // The item that a draw in 0 .. (sum of weights - 1) falls on.
 template <typename T>
@@ -80,10 +74,34 @@ int WeightSum(const std::array<T, N>& items) {
   return sum;
 }
 
+// The keys that open the screens holding a dataset or a cable name: SAVE
+// and its soft keys (the save dialog, the lists), SETUP and MEAS with
+// theirs (the cable list and the measurements).
+constexpr std::array<std::uint8_t, 3> kScreenMenus{KEY_SAVE, KEY_SETUP, KEY_MEAS};
+constexpr std::array<std::uint8_t, 5> kSoftKeys{KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5};
+constexpr std::array<std::uint8_t, 5> kClosingKeys{KEY_ENTER, KEY_BACK, KEY_CANCEL, KEY_ENTER,
+                                                   KEY_F1};
+constexpr std::array<std::uint8_t, 13> kBrowsingKeys{
+    KEY_FREQ, KEY_SPAN, KEY_AMPT, KEY_BW,  KEY_SWEEP, KEY_TRACE, KEY_MKR,
+    KEY_MEAS, KEY_SAVE, KEY_STATUS, KEY_SETUP, KEY_F1, KEY_LEFT};
+
+// The reader of the line gives up after 10 s without a byte.
+constexpr int kReadTimeoutMs = 10000;
+
 }  // namespace
 
-int EventStream::Uniform(int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(mRandom);
+std::string Shown(const std::string& line) {
+  constexpr std::size_t kShownMax = 120;
+  std::string shown;
+  for (const char c : line.substr(0, kShownMax)) {
+    if (c == '\r') {
+      shown += '|';
+    } else {
+      shown += c >= ' ' && c <= '~' ? c : '.';
+    }
+  }
+  if (line.size() > kShownMax) shown += "... (" + std::to_string(line.size()) + " bytes)";
+  return shown;
 }
 
 void EventStream::Key(std::uint8_t key) {
@@ -92,99 +110,115 @@ void EventStream::Key(std::uint8_t key) {
     mLine.Run(40);
     SIM_PutKeyRelease(key);
   }
-  mLine.Run(static_cast<std::uint32_t>(Uniform(20, 250)));
+  mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(20, 250)));
 }
 
 std::string EventStream::PlayKey() {
   static const int sum = WeightSum(kKeys);
-  const WeightedKey& key = Pick(std::span<const WeightedKey>(kKeys), Uniform(0, sum - 1));
+  const WeightedKey& key = Pick(std::span<const WeightedKey>(kKeys), mRandom.Uniform(0, sum - 1));
   Key(key.key);
   return "key " + std::to_string(key.key);
 }
 
 std::string EventStream::PlayKnob() {
-  const int steps = Uniform(1, 6);
-  const std::uint8_t key = Uniform(0, 1) == 0 ? KEY_LEFT : KEY_RIGHT;
+  const int steps = mRandom.Uniform(1, 6);
+  const std::uint8_t key = mRandom.Uniform(0, 1) == 0 ? KEY_LEFT : KEY_RIGHT;
   for (int i = 0; i < steps; ++i) Key(key);
   return "knob " + std::to_string(key) + " x" + std::to_string(steps);
 }
 
 // STATUS, F1 and the game's digit, a few moves, then BACK or CANCEL.
 std::string EventStream::PlayGame() {
-  const std::uint8_t game = static_cast<std::uint8_t>(KEY_6 + Uniform(0, 2));
+  const std::uint8_t game = static_cast<std::uint8_t>(KEY_6 + mRandom.Uniform(0, 2));
   Key(KEY_STATUS);
   Key(KEY_F1);
   Key(game);
-  const int moves = Uniform(5, 40);
+  const int moves = mRandom.Uniform(5, 40);
   for (int i = 0; i < moves; ++i) {
-    const int draw = Uniform(0, 10);
+    const int draw = mRandom.Uniform(0, 10);
     Key(draw == 10 ? static_cast<std::uint8_t>(KEY_ENTER) : static_cast<std::uint8_t>(KEY_0 + draw));
-    if (Uniform(0, 3) == 0) mLine.Run(static_cast<std::uint32_t>(Uniform(100, 1500)));
+    if (mRandom.Uniform(0, 3) == 0) mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(100, 1500)));
   }
-  Key(Uniform(0, 1) == 0 ? KEY_BACK : KEY_CANCEL);
+  Key(mRandom.Uniform(0, 1) == 0 ? KEY_BACK : KEY_CANCEL);
   return "game " + std::to_string(game) + " moves " + std::to_string(moves);
 }
 
-std::string EventStream::PlayCommand() {
-  std::string line;
-  switch (Uniform(0, 9)) {
-    case 0:
-    case 1:
-      line = kPlainCommands[static_cast<std::size_t>(Uniform(0, kPlainCommands.size() - 1))];
-      break;
-    case 2:
-      line = Format("WD\r%d,%d,%d\r", Uniform(2000, 2030), Uniform(1, 12), Uniform(1, 28));
-      break;
-    case 3:
-      line = Format("WT\r%d,%d,%d\r", Uniform(0, 23), Uniform(0, 59), Uniform(0, 59));
-      break;
-    case 4:
-      line = Format("QI\r%d\r", kItems[static_cast<std::size_t>(Uniform(0, kItems.size() - 1))]);
-      break;
-    case 5:
-      line = Uniform(0, 1) == 0 ? "QW\r'A'\r" : "QW\r'R'\r";
-      break;
-    case 6: {
-      const char* pName = kCableNames[static_cast<std::size_t>(Uniform(0, kCableNames.size() - 1))];
-      line = std::string("PK\r\"") + pName + "\",2010,6,15,12,30,45,\"monkey\"," +
-             Format("%d.0e6,", Uniform(100, 299)) + Format("%d.0,0.1,%d.0,0.2\r", Uniform(1, 900),
-                                                           Uniform(1000, 3000));
-      break;
-    }
-    case 7: {
-      const char* pName = kCableNames[static_cast<std::size_t>(Uniform(0, kCableNames.size() - 1))];
-      line = std::string(Uniform(0, 1) == 0 ? "QK" : "DK") + "\r'" + pName + "'\r";
-      break;
-    }
-    case 8: {
-      const char* pName =
-          kDatasetNames[static_cast<std::size_t>(Uniform(0, kDatasetNames.size() - 1))];
-      line = std::string(Uniform(0, 1) == 0 ? "QD" : "DD") + "\r'" + pName + "'\r";
-      break;
-    }
-    default:
-      line = "QD\r''\r";
-      break;
-  }
+void EventStream::Announce(const std::string& bytes) const {
+  if (!mTraceLines) return;
+  std::printf("  sending %s\n", Shown(bytes).c_str());
+  std::fflush(stdout);
+}
+
+void EventStream::NoteWhole(const std::string& line) {
+  const std::uint32_t state = APL_GetState();
+  if (line == "CM\r" && (state == APL_STATE_ON || state == APL_STATE_SERVICE)) mClearSent = true;
+  if (line == mCommands.ServiceLine()) mServiceSent = true;
+}
+
+std::uint32_t EventStream::State() const {
+  return mServiceSent ? APL_STATE_SERVICE : APL_GetState();
+}
+
+std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
+  NoteWhole(line);
+  Announce(line);
   mLine.Send(line);
-  mLine.Run(static_cast<std::uint32_t>(Uniform(50, 600)));
-  std::string shown = line;
-  for (char& c : shown) {
-    if (c == '\r') c = '|';
+  mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(50, 600)));
+  return std::string(pWhat) + " " + Shown(line);
+}
+
+// A command cut anywhere; the client then waits past the reader's
+// time-out, or goes on at once, so the next bytes end the line.
+std::string EventStream::PlayHalfLine() {
+  const std::string line = mCommands.Any(State());
+  const std::size_t sent = static_cast<std::size_t>(mRandom.Uniform(1, static_cast<int>(line.size()) - 1));
+  Announce(line.substr(0, sent));
+  mLine.Send(line.substr(0, sent));
+  const int ms = mRandom.Percent(60) ? kReadTimeoutMs + mRandom.Uniform(100, 2000) : mRandom.Uniform(10, 3000);
+  mLine.Run(static_cast<std::uint32_t>(ms));
+  return "half line (" + std::to_string(sent) + " bytes, then " + std::to_string(ms) + " ms) " +
+         Shown(line.substr(0, sent));
+}
+
+// A screen that shows a dataset or a cable name is open when a PC changes
+// the pool or the cables; then the user closes or confirms it.
+std::string EventStream::PlayScreenAndPool() {
+  const std::uint8_t menu = mRandom.Percent(60) ? static_cast<std::uint8_t>(KEY_SAVE) : mRandom.Pick(kScreenMenus);
+  const std::uint8_t soft = mRandom.Percent(60) ? static_cast<std::uint8_t>(KEY_F1) : mRandom.Pick(kSoftKeys);
+  Key(menu);
+  Key(soft);
+  const std::string line = mCommands.PoolChange();
+  NoteWhole(line);
+  Announce(line);
+  mLine.Send(line);
+  mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(200, 1500)));
+  const int closing = mRandom.Uniform(1, 2);
+  std::string keys;
+  for (int i = 0; i < closing; ++i) {
+    const std::uint8_t key = mRandom.Pick(kClosingKeys);
+    Key(key);
+    keys += " " + std::to_string(key);
   }
-  return "line " + shown;
+  return "screen " + std::to_string(menu) + "," + std::to_string(soft) + " line " + Shown(line) +
+         " then keys" + keys;
+}
+
+std::string EventStream::PlayBrowsing() {
+  const std::uint8_t key = mRandom.Pick(kBrowsingKeys);
+  Key(key);
+  return "browse " + std::to_string(key);
 }
 
 std::string EventStream::PlayNext() {
   static const int sum = WeightSum(kKinds);
-  switch (Pick(std::span<const WeightedKind>(kKinds), Uniform(0, sum - 1)).kind) {
+  switch (Pick(std::span<const WeightedKind>(kKinds), mRandom.Uniform(0, sum - 1)).kind) {
     case Kind::kKey:
       return PlayKey();
     case Kind::kKnob:
       return PlayKnob();
     case Kind::kHold: {
-      const std::uint8_t key = Uniform(0, 1) == 0 ? KEY_UP : KEY_DOWN;
-      const auto ms = static_cast<std::uint32_t>(Uniform(500, 3000));
+      const std::uint8_t key = mRandom.Uniform(0, 1) == 0 ? KEY_UP : KEY_DOWN;
+      const auto ms = static_cast<std::uint32_t>(mRandom.Uniform(500, 3000));
       if (SIM_PutKeyPress(key)) {
         mLine.Run(ms);
         SIM_PutKeyRelease(key);
@@ -193,15 +227,20 @@ std::string EventStream::PlayNext() {
       return "hold " + std::to_string(key) + " " + std::to_string(ms) + " ms";
     }
     case Kind::kWait: {
-      const auto ms = static_cast<std::uint32_t>(Uniform(500, 4000));
+      const auto ms = static_cast<std::uint32_t>(mRandom.Uniform(500, 4000));
       mLine.Run(ms);
       return "wait " + std::to_string(ms) + " ms";
     }
     case Kind::kGame:
+      // The games' launcher switches off, which in the service state ends
+      // in the off state.
+      if (State() == APL_STATE_SERVICE) return PlayKey();
       return PlayGame();
     case Kind::kOnOff:
+      // In the service state ON/OFF leaves it, into the off state.
+      if (State() == APL_STATE_SERVICE) return PlayKey();
       kvx_testing::AskOnOffPress();
-      mLine.Run(static_cast<std::uint32_t>(Uniform(200, 6000)));
+      mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(200, 6000)));
       return "on/off";
     case Kind::kSave:
       // SAVE, its SAVE soft key and ENTER: a dataset under the default name.
@@ -209,7 +248,11 @@ std::string EventStream::PlayNext() {
       mLine.Run(1000);
       return "save";
     case Kind::kCommand:
-      return PlayCommand();
+      return PlayLine(mCommands.Any(State()), "line");
+    case Kind::kHalfLine:
+      return PlayHalfLine();
+    case Kind::kScreenAndPool:
+      return PlayScreenAndPool();
   }
   return "none";
 }

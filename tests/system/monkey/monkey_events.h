@@ -1,33 +1,61 @@
 // monkey_events.h - the monkey's random stream: front-panel keys, knob
-// steps, ON/OFF, the hidden games and well-formed remote commands, drawn
+// steps, ON/OFF, the hidden games, remote commands (whole or left half
+// sent) and screens that a remote command changes under the user, drawn
 // from one seeded generator, so that a seed repeats its run exactly.
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "monkey_commands.h"
 #include "monkey_line.h"
+#include "monkey_random.h"
 
 namespace monkey {
 
 class EventStream {
  public:
-  EventStream(std::uint32_t seed, MemoryLine& line) : mRandom(seed), mLine(line) {}
+  EventStream(Random& random, MemoryLine& line, CommandLines& commands)
+      : mRandom(random), mLine(line), mCommands(commands) {}
 
   // Plays the next event on the firmware; returns what it was.
   std::string PlayNext();
+  // With the trace on, a line is also shown before it goes out, so that
+  // the trace of a run that stops during it shows what it was.
+  void TraceLines(bool on) { mTraceLines = on; }
+
+  // A random screen key, or a knob step: what a user does between
+  // commands; none of them stores or deletes anything.
+  std::string PlayBrowsing();
+
+  // Whether a whole CM went out while the instrument could take it: the
+  // monkey does not read the answers of its stream, so it cannot be sure.
+  bool MayHaveCleared() const { return mClearSent; }
 
  private:
-  int Uniform(int low, int high);
   void Key(std::uint8_t key);
   std::string PlayKey();
   std::string PlayKnob();
   std::string PlayGame();
-  std::string PlayCommand();
+  std::string PlayLine(const std::string& line, const char* pWhat);
+  std::string PlayHalfLine();
+  std::string PlayScreenAndPool();
+  void NoteWhole(const std::string& line);
+  std::uint32_t State() const;
+  void Announce(const std::string& bytes) const;
 
-  std::mt19937 mRandom;
+  Random& mRandom;
   MemoryLine& mLine;
+  CommandLines& mCommands;
+  bool mClearSent = false;
+  // The service word went out whole: from then on the stream plays as in
+  // the service state, since the state changes only after the command.
+  bool mServiceSent = false;
+  bool mTraceLines = false;
 };
+
+// How a line is shown in the trace: CR as '|', other bytes outside
+// printable ASCII as '.', long lines cut.
+std::string Shown(const std::string& line);
 
 }  // namespace monkey

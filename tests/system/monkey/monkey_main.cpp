@@ -1,8 +1,12 @@
 // monkey_main.cpp - the monkey: the whole firmware on the virtual clock,
 // switched on, played by a seeded random stream of front-panel keys, knob
-// steps, ON/OFF, the hidden games and remote commands. Afterwards the
-// instrument must still answer ID, draw the spectrum after PRESET and leave
-// through the window's exit path with files that a new start loads again.
+// steps, ON/OFF, the hidden games and remote commands in every power state
+// and in the service state. Afterwards the instrument must still answer ID
+// and draw the spectrum after PRESET (outside the service state, whose box
+// covers the screen); then it stores a cable and a dataset
+// and leaves through the window's exit path at a random moment, possibly
+// while a command waits for its client, with files that hold the lists as
+// they were and that a new start loads again.
 //
 //   monkey_test [--seed=N] [--events=N] [--trace]
 //
@@ -14,7 +18,9 @@
 // stack (addresses; addr2line -f -e monkey_test resolves them). --trace
 // prints every event as it is played.
 // The reload runs in a fresh process (the firmware's statics belong to one
-// start): monkey_test --reload=FLASHDIR --datasets=N --cables=N.
+// start): monkey_test --reload=FLASHDIR --expect=FILE, FILE holding the
+// answers of LD and LK before the exit; --cleared when a CM may have run
+// since the start (the new start may then load the defaults).
 #include <execinfo.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,7 +44,10 @@
 #include "host_text.h"
 #include "ios_kbd.h"
 #include "lcd_content_testing.h"
+#include "monkey_blocks.h"
+#include "monkey_commands.h"
 #include "monkey_events.h"
+#include "monkey_exit.h"
 #include "monkey_line.h"
 #include "sim_keys.h"
 #include "sim_lcd.h"
@@ -50,6 +59,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* kSavedFiles[] = {"cable.bin", "dset.bin"};
+constexpr const char* kExpectedListsFile = "monkey-lists.txt";
 // Of the 301 trace points, this many must be drawn after PRESET.
 constexpr int kDrawnPointsNeeded = 290;
 
@@ -58,8 +68,8 @@ struct Options {
   long events = 1000;
   bool trace = false;
   std::string reloadFrom;
-  int datasets = -1;
-  int cables = -1;
+  std::string expected;
+  bool cleared = false;
 };
 
 std::optional<std::string> Value(const std::string& argument, const std::string& name) {
@@ -82,10 +92,10 @@ Options ParseOptions(int argc, char** argv) {
       options.trace = true;
     } else if (auto v = Value(argument, "--reload=")) {
       options.reloadFrom = *v;
-    } else if (auto v = Value(argument, "--datasets=")) {
-      options.datasets = std::stoi(*v);
-    } else if (auto v = Value(argument, "--cables=")) {
-      options.cables = std::stoi(*v);
+    } else if (auto v = Value(argument, "--expect=")) {
+      options.expected = *v;
+    } else if (argument == "--cleared") {
+      options.cleared = true;
     } else {
       std::fprintf(stderr, "monkey: unknown argument %s\n", argument.c_str());
       std::exit(2);
@@ -124,26 +134,44 @@ bool Fail(const Options& options, const std::string& what) {
   return false;
 }
 
+// The power state after an event, in the trace.
+const char* StateName() {
+  static constexpr std::array<const char*, 5> kNames{"[init]", "[on]", "[service]", "[standby]",
+                                                     "[off]"};
+  const std::uint32_t state = APL_GetState();
+  return state < kNames.size() ? kNames[state] : "[?]";
+}
+
+bool IsOn() { return APL_GetState() == APL_STATE_ON || APL_GetState() == APL_STATE_SERVICE; }
+
 bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
-  if (APL_GetState() == APL_STATE_ON) return true;
+  if (IsOn()) return true;
   kvx_testing::AskOnOffPress();
   for (int i = 0; i < 100 && APL_GetState() != APL_STATE_ON; ++i) line.Run(100);
   ui.Settle();
-  return APL_GetState() == APL_STATE_ON;
+  return IsOn();
 }
 
-// The first number of an "LD" or "LK" answer (its count), or -1.
-int ListCount(monkey::MemoryLine& line, const char* pCommand) {
-  const std::string answer = line.Exchange(pCommand, 2, 10000);
-  if (answer.rfind("0\r", 0) != 0) return -1;
-  return std::atoi(answer.c_str() + 2);
+// The stream does not wait for answers, so the firmware may still be
+// working through lines it sent (each wrong one may wait out the reader's
+// 10 s). True once CV, which answers at once, is answered; an XON first
+// frees the port in case data sent before held an XOFF, and a CR ends
+// whatever half line is left.
+bool CatchUp(monkey::MemoryLine& line) {
+  constexpr int kTries = 30;
+  for (int i = 0; i < kTries; ++i) {
+    line.Exchange("\x11\r", 1, 2000);
+    if (line.Exchange("CV\r", 1, 12000).find("1993.0\r") != std::string::npos) return true;
+  }
+  return false;
 }
 
-bool AnswersId(monkey::MemoryLine& line) {
-  // A CR first ends whatever half line a command left behind.
-  line.Exchange("\r", 1, 2000);
+// The answer to ID when it is not the identification.
+std::optional<std::string> WrongIdAnswer(monkey::MemoryLine& line) {
+  if (!CatchUp(line)) return "nothing: the line does not answer CV";
   const std::string answer = line.Exchange("ID\r", 2, 10000);
-  return answer.find("0\rMorva&Teklund,") != std::string::npos;
+  if (answer.find("0\rMorva&Teklund,") != std::string::npos) return std::nullopt;
+  return answer;
 }
 
 int DrawnTracePoints(uim_testing::UiHarness& ui) {
@@ -154,6 +182,15 @@ int DrawnTracePoints(uim_testing::UiHarness& ui) {
     if (row >= 0) ++drawn;
   }
   return drawn;
+}
+
+// The texts on the screen, for a report of what covers the trace.
+std::string ScreenTexts(const uim_testing::UiHarness& ui) {
+  std::string texts;
+  for (const auto& [id, window] : ui.Texts()) {
+    for (const uim_testing::DrawnLine& drawn : window.lines) texts += " \"" + drawn.text + "\"";
+  }
+  return texts.empty() ? " none" : texts;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -185,22 +222,59 @@ int Reload(const Options& options) {
   uim_testing::UiHarness ui(harness);
   monkey::MemoryLine line(ui.Kernel());
   if (!SwitchOn(ui, line)) return Fail(options, "the reload does not switch on"), 1;
+  // After a clear of the stored memory the files are set aside by design,
+  // and the new start has the defaults.
+  bool setAside = false;
   for (const auto& entry : std::filesystem::directory_iterator(ui.Root() / "FLASH")) {
-    if (entry.path().filename().string().find(".bad") != std::string::npos) {
+    if (entry.path().filename().string().find(".bad") == std::string::npos) continue;
+    if (!options.cleared) {
       return Fail(options, "the reload set aside " + entry.path().filename().string()), 1;
     }
+    setAside = true;
   }
-  line.Exchange("\r", 1, 2000);
-  const int datasets = ListCount(line, "LD\r");
-  const int cables = ListCount(line, "LK\r");
-  if (datasets != options.datasets || cables != options.cables) {
-    return Fail(options, "after the reload " + std::to_string(datasets) + " datasets and " +
-                             std::to_string(cables) + " cables, before " +
-                             std::to_string(options.datasets) + " and " +
-                             std::to_string(options.cables)),
+  monkey::StoredLists lists;
+  if (!monkey::ReadLists(line, lists)) return Fail(options, "LD or LK not answered after the reload"), 1;
+  const monkey::StoredLists before = setAside ? monkey::StoredLists{"0\r", "0\r"}
+                                              : monkey::FromText(ReadFile(options.expected));
+  if (lists.datasets != before.datasets) {
+    return Fail(options, "after the reload the datasets " + monkey::Shown(lists.datasets) +
+                             ", before the exit " + monkey::Shown(before.datasets)),
+           1;
+  }
+  if (lists.cables != before.cables) {
+    return Fail(options, "after the reload the cables " + monkey::Shown(lists.cables) +
+                             ", before the exit " + monkey::Shown(before.cables)),
            1;
   }
   return 0;
+}
+
+// The live measurement as a dataset, for the PD lines of the stream.
+std::optional<monkey::DatasetTemplate> LiveDataset(monkey::MemoryLine& line) {
+  line.Exchange("\r", 1, 2000);
+  line.TakeReceived();
+  line.Send("QD\r''\r");
+  line.Run(3000);
+  const std::string answer = line.TakeReceived();
+  if (answer.rfind("0\r0\r", 0) != 0) return std::nullopt;
+  return monkey::DatasetTemplate::FromAnswer(std::string_view(answer).substr(4));
+}
+
+// The rate of the line, as QI 232 answers it.
+int BaudRate(monkey::MemoryLine& line) {
+  const std::string answer = line.Exchange("QI\r232\r", 3, 10000);
+  if (answer.rfind("0\r0\r", 0) != 0) return -1;
+  return std::atoi(answer.c_str() + 4);
+}
+
+// Back to what the end's checks look at: the panel local, the measured
+// trace rather than a fed one, the normal colours, no test window.
+void EndRemoteSettings(monkey::MemoryLine& line) {
+  line.Exchange("\r", 1, 2000);
+  line.Exchange("GL\r", 1, 2000);
+  line.Exchange("GW\r0\r", 2, 10000);
+  line.Exchange("EX\r1351,0\r", 2, 10000);
+  if (APL_GetState() == APL_STATE_SERVICE) line.Exchange("CL\r160\r", 2, 10000);
 }
 
 int Play(const Options& options, const std::string& program) {
@@ -213,11 +287,22 @@ int Play(const Options& options, const std::string& program) {
   monkey::MemoryLine line(ui.Kernel());
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on"), 1;
 
-  monkey::EventStream stream(options.seed, line);
+  // The instrument's clock from a fixed moment on, so that the time stamps
+  // of what the run stores repeat with its seed.
+  line.Exchange("WD\r2010,6,15\r", 2, 10000);
+  line.Exchange("WT\r12,0,0\r", 2, 10000);
+  const std::optional<monkey::DatasetTemplate> dataset = LiveDataset(line);
+  if (!dataset) return Fail(options, "QD '' sent no dataset of the live measurement"), 1;
+  monkey::Random random(options.seed);
+  const int baudRate = BaudRate(line);
+  if (baudRate <= 0) return Fail(options, "QI 232 not answered"), 1;
+  monkey::CommandLines commands(random, &*dataset, baudRate);
+  monkey::EventStream stream(random, line, commands);
+  stream.TraceLines(options.trace);
   for (long event = 0; event < options.events; ++event) {
     gEvent = event;
     const std::string what = stream.PlayNext();
-    if (options.trace) std::printf("%ld %s\n", event, what.c_str());
+    if (options.trace) std::printf("%ld %s %s\n", event, StateName(), what.c_str());
     if (options.trace || (event + 1) % 10000 == 0) {
       std::printf("monkey: %ld events\n", event + 1);
       std::fflush(stdout);
@@ -227,38 +312,40 @@ int Play(const Options& options, const std::string& program) {
   gEvent = -1;
   // Back to a known state: on, out of every box and game, PRESET.
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
+  EndRemoteSettings(line);
   for (const std::uint8_t key : {KEY_CANCEL, KEY_BACK, KEY_CANCEL, KEY_BACK, KEY_PRESET}) {
     ui.Press(key);
   }
   line.Run(3000);
   ui.Settle();
-  if (!AnswersId(line)) return Fail(options, "no answer to ID at the end"), 1;
+  if (const auto answer = WrongIdAnswer(line)) {
+    return Fail(options, "ID at the end answered \"" + monkey::Shown(*answer) + "\""), 1;
+  }
+  // The service state shows its message box over the whole screen.
+  const bool inService = APL_GetState() == APL_STATE_SERVICE;
   const int drawn = DrawnTracePoints(ui);
-  if (drawn < kDrawnPointsNeeded) {
-    return Fail(options, "after PRESET only " + std::to_string(drawn) + " trace points drawn"), 1;
+  if (!inService && drawn < kDrawnPointsNeeded) {
+    return Fail(options, "after PRESET only " + std::to_string(drawn) +
+                             " trace points drawn; the screen's texts:" + ScreenTexts(ui)),
+           1;
   }
-  const int datasets = ListCount(line, "LD\r");
-  const int cables = ListCount(line, "LK\r");
-  if (datasets < 0 || cables < 0) return Fail(options, "LD or LK not answered"), 1;
-
-  // The window's exit path: the files are written whatever the firmware
-  // was waiting for.
-  SIM_SetWindowPump([&line](std::uint32_t ms) { line.Run(ms); });
-  if (!fwhost::StopTasksAndSave()) return Fail(options, "the exit did not run"), 1;
-  SIM_SetWindowPump(nullptr);
   const std::filesystem::path flash = ui.Root() / "FLASH";
-  for (const char* pName : kSavedFiles) {
-    if (!std::filesystem::exists(flash / pName)) {
-      return Fail(options, std::string("the exit wrote no ") + pName), 1;
-    }
+  const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, flash);
+  if (!exit.ok) return Fail(options, exit.failure), 1;
+  const std::filesystem::path expected = ui.Root() / kExpectedListsFile;
+  std::ofstream(expected, std::ios::binary) << monkey::ToText(exit.lists);
+  std::vector<std::string> reload{program, "--seed=" + std::to_string(options.seed),
+                                  "--reload=" + flash.string(), "--expect=" + expected.string()};
+  if (exit.cleared) reload.emplace_back("--cleared");
+  const int reloaded = RunChild(reload);
+  if (reloaded != 0) {
+    const std::string waiting = exit.pending.empty()
+                                    ? std::string()
+                                    : " (a command waited for the client: " + exit.pending + ")";
+    return Fail(options, "the files written at exit do not load again" + waiting), 1;
   }
-  const int reloaded = RunChild({program, "--seed=" + std::to_string(options.seed),
-                                 "--reload=" + flash.string(),
-                                 "--datasets=" + std::to_string(datasets),
-                                 "--cables=" + std::to_string(cables)});
-  if (reloaded != 0) return Fail(options, "the files written at exit do not load again"), 1;
   std::printf("monkey: seed %u passed: %d datasets, %d cables, %d trace points\n", options.seed,
-              datasets, cables, drawn);
+              std::atoi(exit.lists.datasets.c_str()), std::atoi(exit.lists.cables.c_str()), drawn);
   return 0;
 }
 
