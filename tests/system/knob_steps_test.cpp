@@ -12,6 +12,8 @@
 #include "imc_frequency.h"
 #include "ios_kbd.h"
 #include "sim_keys.h"
+#include "uim_setup.h"
+#include "uir_table.h"
 
 namespace {
 
@@ -87,5 +89,94 @@ TEST_F(KnobSteps, NotchesFasterThanTheKeyProcessingTakesThemWaitInTheKeyRingAndA
   Settle();
   EXPECT_NEAR(Centre(), start + 20 * step, step / 100);
 }
+
+// A click right after knob notches: the notches' messages may still fill
+// the pipe when the click's press comes, and a press shorter than a few
+// ticks is released before the pipe has room. The click is applied all the
+// same, after the notches. Two notches 40 ms apart, then at once a press of
+// 20 ms.
+struct ClickCase {
+  const char* name;
+  std::uint8_t key;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr UIR_HANDLE kCenterBox = 137;
+
+class ClickAfterNotches : public KnobSteps, public testing::WithParamInterface<ClickCase> {
+ protected:
+  UIM_SETUP UiSetup() {
+    UIM_SETUP setup{};
+    Call([&setup] { setup = UIM_GetCurrentSetup(); });
+    return setup;
+  }
+  void NotchesThenClick(std::uint8_t key) {
+    ASSERT_TRUE(SIM_PutKeyPress(KEY_RIGHT));
+    ASSERT_TRUE(SIM_PutKeyRelease(KEY_RIGHT));
+    Kernel().RunFor(40);
+    ASSERT_TRUE(SIM_PutKeyPress(KEY_RIGHT));
+    ASSERT_TRUE(SIM_PutKeyRelease(KEY_RIGHT));
+    ASSERT_TRUE(SIM_PutKeyPress(key));
+    Kernel().RunFor(20);
+    ASSERT_TRUE(SIM_PutKeyRelease(key));
+    Kernel().RunFor(2000);
+    Settle();
+  }
+};
+
+TEST_P(ClickAfterNotches, AShortClickRightAfterTwoNotchesIsAppliedAfterThem) {
+  ASSERT_NO_FATAL_FAILURE(OnAtSpan100MHz());
+  ASSERT_EQ(UiSetup().EntryObject, kCenterBox);
+  const double start = Centre();
+  ASSERT_NO_FATAL_FAILURE(NotchesThenClick(GetParam().key));
+  const UIM_SETUP setup = UiSetup();
+  switch (GetParam().key) {
+    case KEY_AMPT:
+      EXPECT_EQ(setup.SelectedButtonBar, UIR_BAR_AMPT);
+      break;
+    case KEY_ENTER:
+      // ENTER with nothing typed closes the box.
+      EXPECT_EQ(setup.EntryObject, UIR_NULL_OBJECT);
+      break;
+    default:
+      // The digit began an entry in the CENTER box: GHz applies it.
+      EXPECT_EQ(setup.EntryObject, kCenterBox);
+      Step(KEY_UNIT1);
+      Kernel().RunFor(1000);
+      Settle();
+      EXPECT_DOUBLE_EQ(Centre(), 1e9);
+      return;
+  }
+  // Both notches were applied first.
+  EXPECT_GT(Centre(), start);
+}
+
+// A short click while a burst of notches is being worked off comes after
+// all of them: every notch moves the centre, then AMPT brings up its bar.
+TEST_F(ClickAfterNotches, AShortClickDuringABurstOfNotchesComesAfterAllOfThem) {
+  ASSERT_NO_FATAL_FAILURE(OnAtSpan100MHz());
+  const double start = Centre();
+  Step(KEY_RIGHT);
+  Kernel().RunFor(1000);
+  Settle();
+  const double step = Centre() - start;
+  ASSERT_GT(step, 0.0);
+  for (int i = 0; i < 10; ++i) Step(KEY_RIGHT, 30);
+  ASSERT_TRUE(SIM_PutKeyPress(KEY_AMPT));
+  Kernel().RunFor(20);
+  ASSERT_TRUE(SIM_PutKeyRelease(KEY_AMPT));
+  Kernel().RunFor(4000);
+  Settle();
+  EXPECT_NEAR(Centre(), start + 11 * step, step / 100);
+  EXPECT_EQ(UiSetup().SelectedButtonBar, UIR_BAR_AMPT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ClickAfterNotches,
+                         testing::Values(ClickCase{"Digit", KEY_1}, ClickCase{"Ampt", KEY_AMPT},
+                                         ClickCase{"Enter", KEY_ENTER}),
+                         [](const testing::TestParamInfo<ClickCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dis_testing.h"
 #include "gdi.h"
 #include "gdr.h"
+#include "imc_dataset.h"
 #include "ios_kbd.h"
 #include "ism.h"
 #include "sim_lcd.h"
@@ -108,6 +109,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"SevenAlone", KEY_STATUS, {KEY_7}, uim_GAME::NONE, 0},
                       SequenceCase{"F1Nine", KEY_STATUS, {KEY_F1, KEY_9}, uim_GAME::NONE, 0},
                       SequenceCase{"FreqBar", KEY_FREQ, {KEY_F1, KEY_7}, uim_GAME::NONE, 0}),
+    [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+// The SAVE DATASET dialog's name entry turns the digit keys into letters;
+// once the dialog is closed they are digits again, so the sequence still
+// starts each game.
+class GamesAfterASave : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(GamesAfterASave, TheSequenceStartsTheGameAfterADatasetWasSaved) {
+  const SequenceCase& c = GetParam();
+  UiHarness ui;
+  // A game played and left first, as a user finds them.
+  Keys(ui, {KEY_STATUS, KEY_F1, KEY_7});
+  ASSERT_EQ(uim_GetGameStatus().game, uim_GAME::MAZE);
+  ui.Press(KEY_BACK);
+  ASSERT_EQ(uim_GetGameStatus().game, uim_GAME::NONE);
+  // SAVE, SAVE DATASET, ENTER: the proposed name is stored.
+  Keys(ui, {KEY_SAVE, KEY_F1, KEY_ENTER});
+  ASSERT_EQ(IMC_GetDatasetCnt(), 1u);
+  ui.Press(c.bar);
+  for (const std::uint8_t key : c.keys) ui.Press(key);
+  EXPECT_EQ(uim_GetGameStatus().game, c.game);
+  EXPECT_EQ(KBM_QueryNumericMode(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, GamesAfterASave,
+    ::testing::Values(SequenceCase{"Mines", KEY_STATUS, {KEY_F1, KEY_6}, uim_GAME::MINES, 50},
+                      SequenceCase{"Maze", KEY_STATUS, {KEY_F1, KEY_7}, uim_GAME::MAZE, 5},
+                      SequenceCase{"Blocks", KEY_STATUS, {KEY_F1, KEY_8}, uim_GAME::BLOCKS, 50}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 TEST(GameTimer, PeriodsBecomeWholeTicks) {

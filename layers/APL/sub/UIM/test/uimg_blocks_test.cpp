@@ -330,4 +330,31 @@ TEST_F(BlocksCore, ATickThatFallsDueDuringADropRunsAfterTheDropNeverBetweenTwoRo
   EXPECT_EQ(State().well.piece[0].y, 2);
 }
 
+// Landed cells leave the well only with a full row (10 cells for 10
+// points) or with the new game that a full well starts: at every moment
+// the well holds 4 cells for each piece of the game so far, less the score.
+// Long random play with drops (8) among the other keys and the ticks.
+TEST_F(BlocksCore, LandedCellsGoOnlyWithAFullRowOrANewGame) {
+  uimg_Generator play;
+  play.Seed(7);
+  int newGames = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int draw = play.Next() % 7;
+    const std::uint32_t pieces = State().pieceCounter;
+    if (draw == 6) {
+      blocks.Tick();
+    } else {
+      blocks.Key(static_cast<std::uint8_t>("245688"[draw]));
+    }
+    if (State().pieceCounter < pieces) ++newGames;
+    int occupied = 0;
+    for (const auto& column : State().content) {
+      occupied += static_cast<int>(std::count_if(column.begin(), column.end(),
+                                                 [](std::int32_t code) { return code != UIMG_BLOCKS_EMPTY; }));
+    }
+    ASSERT_EQ(occupied, 4 * static_cast<int>(State().pieceCounter) - State().score) << "step " << i;
+  }
+  EXPECT_GT(newGames, 0);
+}
+
 }  // namespace

@@ -123,6 +123,20 @@ TEST(UiFontMetrics, TheLevelLabelsMinusIsADigitWideBarAtTheHyphensRow) {
   EXPECT_TRUE(InkOf(Picture(0x85, pFont)).rows.empty());
 }
 
+// The trace indicator draws a trace's status flag (1: the sweep reports an
+// overload or an uncalibrated state) as that code of the UI font: a mark of
+// its own, not the outline box of the codes without a glyph (code 0).
+TEST(UiFontMetrics, TheTraceStatusFlagHasASymbolOfItsOwn) {
+  const UiFonts fonts;
+  const TXT_FONT* pFont = fonts.Font(0);
+  constexpr std::uint16_t kStatusFlag = 1;
+  EXPECT_NE(TXT_GetCharBitmap(kStatusFlag, pFont).pRows, TXT_GetCharBitmap(0, pFont).pRows);
+  const Ink ink = InkOf(Picture(kStatusFlag, pFont));
+  EXPECT_FALSE(ink.rows.empty());
+  // Inside the 12 x 12 status window from its text position (0, 2).
+  EXPECT_LE(TXT_GetCharWidth(kStatusFlag, pFont), 12u);
+}
+
 // The per-hertz unit of volts ends in glyph 0xB6, the root of hertz, not
 // the Latin-1 pilcrow.
 TEST(UiFontMetrics, TheRootHertzGlyphIsWiderThanALetter) {

@@ -1,6 +1,5 @@
 // ios_kbd_pipe.h - whether "KBDPIPE" holds unread bytes, for the key ring's
-// reader, which holds a knob step back until the step's message can be
-// written.
+// reader, which holds a key event back until its message can be written.
 #pragma once
 
 // True when every byte of "KBDPIPE" is free (the key processing has read

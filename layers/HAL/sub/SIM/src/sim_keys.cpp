@@ -24,11 +24,17 @@ constexpr std::size_t kStackFillSize = 4096;
 constexpr std::uint8_t kStackFill = 0x53;  // 'S', what the stack check looks for
 constexpr OPTION kKeyTaskPriority = 2;
 // The scan writes a knob step's message only into an empty "KBDPIPE" and
-// drops it otherwise; the key processing needs a few ticks for each step.
-// So that notches turned faster than that are not lost, a knob press at
-// the head of the ring waits there until the pipe is empty, at most this
-// many ticks (1 s), after which the scan's rule applies as before.
-constexpr std::uint32_t kKnobHoldTicks = 50;
+// drops it otherwise; a key list that does not fit is replaced by a later
+// "all released", so a press released before the pipe has room is lost.
+// The key processing needs a few ticks for each knob step. So that notches
+// turned faster than that are not lost, nor a click that follows them, an
+// entry at the head of the ring waits there until the pipe is empty, at
+// most this many ticks (1 s), after which the scan's rule applies as
+// before. Entries leave the ring in order, so every press and release comes
+// after the notches before it. A reader that took nothing for a whole hold
+// is stalled: until the pipe is empty again, entries go to the scan at
+// once rather than a second each.
+constexpr std::uint32_t kHoldTicks = 50;
 
 struct sim_KeyEntry {
   std::uint8_t keyCode;
@@ -41,6 +47,8 @@ std::atomic<std::uint8_t> sReadIndex{0};
 // A put waiting for room; a put from a window event handled during that
 // wait would overtake it, so it is dropped instead.
 bool sPutWaiting = false;
+// Written and read by "KEY_TASK" only.
+bool sReaderStalled = false;
 
 KRN_TASK sKeyTask{};
 std::array<std::uint8_t, kKeyTaskStackSize> sKeyTaskStack{};
@@ -73,12 +81,13 @@ bool sim_PutKey(std::uint8_t keyCode, std::uint8_t state) {
   }
 }
 
-bool sim_IsKnobPress(const sim_KeyEntry& entry) {
-  return entry.state == SIM_KEY_PRESSED && (entry.keyCode == KEY_LEFT || entry.keyCode == KEY_RIGHT);
+// A knob release changes nothing that the scan reports.
+bool sim_IsKnobRelease(const sim_KeyEntry& entry) {
+  return entry.state == SIM_KEY_RELEASED && (entry.keyCode == KEY_LEFT || entry.keyCode == KEY_RIGHT);
 }
 
-// Takes the next entry, polling the ring once per tick; a knob press waits
-// for an empty "KBDPIPE" (kKnobHoldTicks).
+// Takes the next entry, polling the ring once per tick; an entry whose
+// scan writes into "KBDPIPE" waits for it to be empty (kHoldTicks).
 sim_KeyEntry sim_GetKey() {
   std::uint32_t heldTicks = 0;
   for (;;) {
@@ -86,9 +95,14 @@ sim_KeyEntry sim_GetKey() {
     const std::uint8_t index = sReadIndex.load();
     if (index == sWriteIndex.load()) continue;
     const sim_KeyEntry entry = sKeyRing[index];
-    if (sim_IsKnobPress(entry) && !IOS_IsKeyboardPipeEmpty() && heldTicks < kKnobHoldTicks) {
-      ++heldTicks;
-      continue;
+    const bool pipeEmpty = IOS_IsKeyboardPipeEmpty();
+    if (pipeEmpty) sReaderStalled = false;
+    if (!sim_IsKnobRelease(entry) && !pipeEmpty && !sReaderStalled) {
+      if (heldTicks < kHoldTicks) {
+        ++heldTicks;
+        continue;
+      }
+      sReaderStalled = true;
     }
     sReadIndex = sim_NextIndex(index);
     return entry;
@@ -118,6 +132,7 @@ bool SIM_PutKeyRelease(std::uint8_t keyCode) { return sim_PutKey(keyCode, SIM_KE
 void SIM_CreateKeyTask() {
   sReadIndex = 0;
   sWriteIndex = 0;
+  sReaderStalled = false;
   std::memset(sKeyTaskStack.data(), kStackFill, kStackFillSize);
   sKeyTask = KRN_TASK{};
   const STATUS status =

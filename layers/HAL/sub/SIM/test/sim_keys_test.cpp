@@ -147,6 +147,28 @@ TEST_F(KeyRing, AKnobStepWaitsInTheRingWhileThePipeHoldsTheLastOne) {
                                                    IOS_KBD_KNOB_LEFT, 2, IOS_KBD_KEYS_END));
 }
 
+// A key list that does not fit into the pipe is replaced by a later "all
+// released", so a click behind a knob step waits in the ring as the step
+// does: both its press and its release reach the pipe, after the step.
+TEST_F(KeyRing, AClickBehindAKnobStepWaitsInTheRingAndReachesThePipeWhole) {
+  Boot();
+  kernel_->RunFor(1000);
+  pReader_ = FindTask("KBMKYPRC");
+  ASSERT_EQ(KRN_SuspendTask(pReader_), KRN_SUCCESS);
+  SIM_PutKeyPress(KEY_RIGHT);
+  SIM_PutKeyRelease(KEY_RIGHT);
+  SIM_PutKeyPress(KEY_AMPT);
+  SIM_PutKeyRelease(KEY_AMPT);
+  kernel_->RunFor(500);  // the step's message waits in the pipe
+  EXPECT_EQ(IOS_IsKeyPressed(KEY_AMPT), 0);
+  ASSERT_EQ(KRN_ResumeTask(pReader_), KRN_SUCCESS);
+  ASSERT_TRUE(kernel_->RunUntil([] { return sKeyboardBytes.size() >= 7; }, 2000));
+  kernel_->RunFor(500);
+  EXPECT_THAT(sKeyboardBytes,
+              testing::ElementsAre(IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END, IOS_KBD_KEYS_BEGIN,
+                                   KEY_AMPT, IOS_KBD_KEYS_END, IOS_KBD_ALL_RELEASED));
+}
+
 // A reader that takes nothing for more than a second does not stop the
 // ring: the held step is then scanned (and dropped by the full pipe), and
 // the key after it reaches the matrix.

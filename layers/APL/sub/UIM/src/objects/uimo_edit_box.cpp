@@ -168,6 +168,9 @@ void UIMO_EditBoxClose(UIR_HANDLE hObj) {
   IDB_ASSERT_MSG(--sNrOfInstances == 0, "--NrOfInstances == 0");
   WIM_DestroyWindow(pVar->hWindow);
   pVar->hWindow = WIM_NO_WINDOW;
+  // The open turned the keypad into letters; every other screen, and the
+  // hidden games' key sequence, takes digits from it.
+  KBM_SetupNumericMode(1);
 }
 
 void UIMO_EditBoxUpdate(UIR_HANDLE hObj) { WIM_InvalidateWindow(EditBoxOf(hObj).pVar->hWindow); }
