@@ -226,10 +226,15 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   // The window's exit path; a test-tool run ends with the test tool (its
   // script starts and stops the layers itself).
   sExiting = true;
+  int exitCode = 0;
   if (options.itt) {
     itt.RequestConsoleStop();
   } else {
-    fwhost::StopTasksAndSave();
+    const fwhost::ExitSave save = fwhost::StopTasksAndSave();
+    if (!save.saved) {
+      std::cerr << "kvx3sim-headless: " << save.failure << "\n";
+      exitCode = 1;
+    }
   }
   IOS_StopHostPump();
   SIM_SetWindowPump(nullptr);
@@ -244,7 +249,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     std::cerr << "kvx3sim-headless: cannot write " << options.capturePath << "\n";
     return 1;
   }
-  return options.itt && IttSession::Ended() ? IttSession::ExitCode() : 0;
+  return options.itt && IttSession::Ended() ? IttSession::ExitCode() : exitCode;
 }
 
 int Main(int argc, char** argv, const Extensions& extensions) {
