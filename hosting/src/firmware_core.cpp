@@ -7,6 +7,7 @@
 #include "apl.h"
 #include "cti.h"
 #include "drv_main.h"
+#include "drv_power.h"
 #include "drv_sim.h"
 #include "idb.h"
 #include "imc.h"
@@ -44,6 +45,15 @@ bool RunHoldingApplication(Work work) {
 // thread after the call returned.
 enum class SaveOutcome : std::uint8_t { kNone, kSaved, kSwitchedOff, kBusy };
 SaveOutcome sSaveOutcome = SaveOutcome::kNone;
+
+// The state task has switched the instrument off for good and its power-down
+// has run to the end (its files written): the board's off or standby
+// command is out. The caller holds the processor.
+bool OffForGood() {
+  constexpr std::uint16_t kPoweredDown = DRV_OUT_POWER_OFF | DRV_OUT_STANDBY;
+  return APL_GetState() == APL_STATE_OFF &&
+         (DRV_PowerRegisters().outputCommand & kPoweredDown) != 0;
+}
 
 // Run in "RPCTASK": the outside thread calls no firmware code that needs
 // the kernel.
@@ -92,6 +102,11 @@ void SeedSimulation(std::uint32_t seed) {
 
 bool PressOnOff() { return SIM_RemoteCall(CTI_RaiseOnOffInterrupt); }
 
+bool SwitchedOffForGood() {
+  KRN_OutsideSection hold;
+  return OffForGood();
+}
+
 bool SetCableModelAntenna() { return SIM_RemoteCall(SetAntenna); }
 
 bool ComposeFrame(Frame& frame, Clut& clut) {
@@ -106,10 +121,19 @@ ExitSave StopTasksAndSave() {
   const char* pHalt = nullptr;
   {
     KRN_OutsideSection hold;
+    if (OffForGood()) {
+      // Nothing runs any more that could change the files the shutdown wrote.
+      result.saved = true;
+      result.switchedOff = true;
+    }
     // A command that waits for its client ends now, as if the cable were
     // pulled, and gives "ISM_Sema" back for the save.
     IOS_DropOutsideLine();
     pHalt = IDB_GetHaltMessage();
+  }
+  if (result.switchedOff) {
+    SIM_CloseWindowWaits();
+    return result;
   }
   sSaveOutcome = SaveOutcome::kNone;
   // Bounded: a halted firmware takes no call, and the program ends all the

@@ -30,6 +30,10 @@ void SeedSimulation(std::uint32_t seed);
 
 // Raises the power-key interrupt from "RPCTASK"; true once it has run.
 bool PressOnOff();
+// Whether the instrument has switched off for good (RI, EO in the service
+// state): the state is OFF and its shutdown, which writes the files, is
+// done. Nothing the firmware does brings it back.
+bool SwitchedOffForGood();
 // Sets the live setup's cable model to "antenna" from "RPCTASK".
 bool SetCableModelAntenna();
 
