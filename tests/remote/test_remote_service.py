@@ -330,10 +330,14 @@ class InService(Instrument):
             self.assertRegex(row, rb"^.{15}(0x[0-9A-F]{8}     ){3}0x[0-9A-F]{8}\r$")
 
 
-class WithoutFlush(InService):
+class WithoutFlush(Instrument):
     """Lines the service commands leave to the client's time-outs: the
     wait for a byte is the client's real 10 s, and nothing is flushed
     after it (so no second 10 s)."""
+
+    def setUp(self):
+        super().setUp()
+        self.enter_service()
 
     def test_a_missing_code_or_block_is_answered_after_one_time_out(self):
         for line, answers in [(b"CL\r", [b"0\r", b"1\r"]), (b"WC\r", [b"0\r"])]:
