@@ -135,8 +135,8 @@ class VirtualDriver {
   // waits for its client (a read of the line that finds nothing, an answer
   // the client has not taken): after a step of at most one tick in which no
   // byte moved and none waits for the firmware, the pump waits on the
-  // device for the rest of that step, and a byte from the client ends the
-  // wait. A command's own work (a sweep it waits for, a calibration step)
+  // device while firmware time is ahead of the wall time since the wait
+  // began, and a byte from the client ends the wait. A command's own work (a sweep it waits for, a calibration step)
   // runs as fast as the host allows, so a client's time-outs stay real and
   // nothing else waits on the wall clock.
   void Advance(std::uint64_t ms) {
