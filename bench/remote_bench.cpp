@@ -8,6 +8,11 @@
 //                           switched on and its continuous sweep runs (real
 //                           clock): round trips per second and the median
 //                           and worst latency
+//   BM_CompleteTraceOfALongSweepVirtualClock
+//                           QW 'A' until the trace of a 5 s sweep is
+//                           complete, on the virtual clock, which runs the
+//                           sweep as fast as the host allows: wall time per
+//                           complete trace
 //
 // KVX3SIM_BENCH_HEADLESS names another build of the program (to compare a
 // change with the one before).
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +135,72 @@ class Headless {
     return Read(1, end, boundMs) && end == "\r";
   }
 
+  // Sets the sweep time by hand (setup node 13) with QS and PS.
+  bool SetSweepTime(double seconds) {
+    if (!Send("QS\r")) return false;
+    std::string head;
+    std::vector<Block> nodes;
+    if (!Read(4, head, kBoundMs) || head != "0\r#0" || !Blocks(nodes) || !Expect("\r")) return false;
+    const auto node = std::find_if(nodes.begin(), nodes.end(), [](const Block& b) { return b.id == 13; });
+    if (node == nodes.end() || node->data.size() < 2) return false;
+    std::string data = node->data.substr(0, 2) + '\0';
+    const auto bits = std::bit_cast<std::uint64_t>(seconds);
+    for (int shift = 56; shift >= 0; shift -= 8) data += static_cast<char>(bits >> shift);
+    std::string line = "PS\r#0";
+    line += static_cast<char>(0x80 | 13);
+    line += '\0';
+    line += static_cast<char>(data.size());
+    std::uint8_t sum = 0;
+    for (const char c : data) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(c));
+    line += data + static_cast<char>(sum) + "\r";
+    return Send(line) && Expect("0\r0\r");
+  }
+
+  // QW 'A' until the live trace is complete (its sweep position 301).
+  bool CompleteTrace() {
+    constexpr std::size_t kSweepPositionAt = 38;
+    for (int tries = 0; tries < 100; ++tries) {
+      std::vector<Block> blocks;
+      if (!Send("QW\r'A'\r") || !Expect("0\r0\r#0") || !Blocks(blocks) || !Expect("\r")) {
+        return false;
+      }
+      if (blocks.size() != 1 || blocks[0].data.size() < kSweepPositionAt + 2) return false;
+      const std::string& record = blocks[0].data;
+      const unsigned position = static_cast<std::uint8_t>(record[kSweepPositionAt]) * 256u +
+                                static_cast<std::uint8_t>(record[kSweepPositionAt + 1]);
+      if (position >= 301) return true;
+    }
+    return false;
+  }
+
  private:
+  static constexpr int kBoundMs = 30000;
+  struct Block {
+    int id;
+    std::string data;
+  };
+
+  bool Send(const std::string& bytes) {
+    return ::write(mFd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  }
+  bool Expect(const std::string& bytes) {
+    std::string got;
+    return Read(bytes.size(), got, kBoundMs) && got == bytes;
+  }
+  // The blocks of a sequence whose "#0" has been read.
+  bool Blocks(std::vector<Block>& blocks) {
+    for (;;) {
+      std::string head;
+      if (!Read(3, head, kBoundMs)) return false;
+      const std::size_t length = static_cast<std::uint8_t>(head[1]) * 256u +
+                                 static_cast<std::uint8_t>(head[2]);
+      std::string body;
+      if (!Read(length + 1, body, kBoundMs)) return false;
+      blocks.push_back({static_cast<std::uint8_t>(head[0]) & 0x7F, body.substr(0, length)});
+      if ((static_cast<std::uint8_t>(head[0]) & 0x80) != 0) return true;
+    }
+  }
+
   bool Read(std::size_t count, std::string& bytes, int boundMs) {
     std::array<char, 512> chunk{};
     while (bytes.size() < count) {
@@ -221,11 +292,36 @@ void BM_SetupQueryWhileSweeping(benchmark::State& state) {
 }
 void BM_EmptyCommandRealClock(benchmark::State& state) { RoundTrips(state, false); }
 
+void BM_CompleteTraceOfALongSweepVirtualClock(benchmark::State& state) {
+  Headless program(true, true);
+  if (!program.Ok()) {
+    Fail(state, program, "the program did not open its remote line");
+    return;
+  }
+  for (int i = 0; i < 20 && !program.RoundTrip(2000); ++i) {
+  }
+  if (!program.SetSweepTime(5.0)) {
+    Fail(state, program, "the sweep time was not taken");
+    return;
+  }
+  for (auto _ : state) {
+    if (!program.CompleteTrace()) {
+      Fail(state, program, "no complete trace");
+      return;
+    }
+  }
+  FinishProgram(state, program);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyCommandVirtualClock)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_EmptyCommandRealClock)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_SetupQueryWhileSweeping)->UseRealTime()->Iterations(60);
+BENCHMARK(BM_CompleteTraceOfALongSweepVirtualClock)
+    ->UseRealTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -107,7 +107,9 @@ bool FirmwareHost::IsNotificationTaskIdle() {
 void FirmwareHost::Stop() {
   if (!mStarted || mStopped) return;
   mStopped = true;
-  mLastCallDone = fwhost::StopTasksAndSave();
+  const fwhost::ExitSave save = fwhost::StopTasksAndSave();
+  mLastCallDone = save.callRan;
+  mExitFailure = save.failure;
   IOS_StopHostPump();
   mClock.shutdown();
   mShutDown = true;

@@ -51,6 +51,7 @@ class FirmwareHost : public FirmwarePort {
                      std::uint32_t automatic) override;
   bool IsNotificationTaskIdle() override;
   void Stop() override;
+  std::string ExitFailure() const override { return mExitFailure; }
 
   // Whether the last remote call finished (tests).
   bool LastRemoteCallDone() const { return mLastCallDone; }
@@ -61,6 +62,7 @@ class FirmwareHost : public FirmwarePort {
   bool mStopped = false;
   bool mShutDown = false;  // the kernel has stopped: no frame to take
   bool mLastCallDone = false;
+  std::string mExitFailure;
   std::string mModulePath;
   std::array<char*, 2> mArgs{};
   // The simulated LCD keeps the address of the image it composed last (the

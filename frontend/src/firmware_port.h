@@ -75,6 +75,11 @@ class FirmwarePort {
   // nothing is written. Returns even when the firmware has halted; calling
   // it again does nothing.
   virtual void Stop() = 0;
+
+  // After Stop: why the files were not written (the firmware had halted,
+  // with the assertion's text, or kept the exit waiting), or empty when
+  // they were.
+  virtual std::string ExitFailure() const { return {}; }
 };
 
 }  // namespace fe

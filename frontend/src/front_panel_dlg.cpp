@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <chrono>
 #include <cstdio>
+#include <cstdio>
 
 #include "art_local.h"
 #include "drv_sim.h"
@@ -322,9 +323,12 @@ void CFrontPanelDlg::OnExit() {
   // open one is closed first so they are not lost.
   if (!mGenerator.isNull()) mGenerator->close();
   // Stops the firmware's tasks, lets the instrument control write its files
-  // and shuts the kernel down, even when the firmware has halted.
+  // and shuts the kernel down, even when the firmware has halted. A session
+  // whose files could not be written ends with 1 and says why.
   mPort.Stop();
-  done(0);
+  const std::string failure = mPort.ExitFailure();
+  if (!failure.empty()) std::fprintf(stderr, "kvx3sim: %s\n", failure.c_str());
+  done(failure.empty() ? 0 : 1);
 }
 
 void CFrontPanelDlg::closeEvent(QCloseEvent* pEvent) {

@@ -33,9 +33,9 @@ int CSimulatorApp::InitInstance() {
   // The controls' three-dimensional look, the same on every desktop.
   if (QStyle* pStyle = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(pStyle);
   const std::unique_ptr<CFrontPanelDlg> window = CreateWindow(ChooseVariant(FullScreenHeight()));
-  window->exec();
-  // No message loop follows: the process ends with the window.
-  return 0;
+  // No message loop follows: the process ends with the window, with 1 when
+  // its exit could not write the session's files.
+  return window->exec() == 0 ? 0 : 1;
 }
 
 }  // namespace fe

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "firmware_host.h"
 #include "front_panel_dlg.h"
@@ -21,6 +22,7 @@ struct ExitHoldResult {
   bool released;              // the holder had let go when Exit returned
   std::uint64_t exitMs;       // how long Exit took
   bool tasksStoppedAtShutdown;  // the holder ran no more after Exit
+  std::string exitFailure;      // what Exit reported: empty when the files were written
 };
 
 inline std::atomic<bool> gHoldAsked{false};
@@ -98,6 +100,7 @@ inline ExitHoldResult ExitWhileHolding(UNSIGNED holdTicks) {
   const std::uint64_t exitStart = waitedMs;
   window.OnExit();
   result.callDone = firmware.LastRemoteCallDone();
+  result.exitFailure = firmware.ExitFailure();
   result.released = gReleasing.load();
   result.exitMs = waitedMs - exitStart;
   return result;

@@ -24,6 +24,8 @@ void ExitTimeoutTest::exitWritesNothingWhenTheSemaphoreIsKept() {
   QVERIFY(result.exitMs >= 5000);
   QVERIFY(result.exitMs < SIM_REMOTE_CALL_MAX_WAIT_MS);
   QVERIFY(!result.tasksStoppedAtShutdown);
+  // The session's files were not written, and Exit says so.
+  QVERIFY(!result.exitFailure.empty());
 }
 
 QTEST_MAIN(ExitTimeoutTest)

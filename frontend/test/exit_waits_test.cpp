@@ -23,6 +23,7 @@ void ExitWaitsTest::exitWaitsForTheReleaseThenStopsTheTasks() {
   QVERIFY(result.released);
   QVERIFY(result.exitMs >= (kHoldTicks - 10) * KRN_TICK_MS);
   QVERIFY(result.tasksStoppedAtShutdown);
+  QVERIFY(result.exitFailure.empty());
 }
 
 QTEST_MAIN(ExitWaitsTest)

@@ -58,6 +58,7 @@ void HaltedExitTest::exitEndsAHaltedFirmware() {
 
   window.OnExit();
   QVERIFY(!firmware.LastRemoteCallDone());
+  QVERIFY(!firmware.ExitFailure().empty());
   QVERIFY(waitedMs >= SIM_REMOTE_CALL_MAX_WAIT_MS);
   QVERIFY(kernel == nullptr);
   QVERIFY(!window.isVisible());

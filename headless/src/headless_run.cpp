@@ -21,11 +21,14 @@
 #include <memory>
 #include <thread>
 
+#include "apl.h"
+#include "cti.h"
 #include "firmware_core.h"
 #include "frame_policy.h"
 #include "headless_itt.h"
 #include "headless_png.h"
 #include "idb.h"
+#include "ism.h"
 #include "ios_uart.h"
 #include "krn.h"
 #include "krn_testing.h"
@@ -38,8 +41,19 @@ namespace {
 
 constexpr std::uint32_t kRefreshMs = 200;  // the main loop's step on the virtual clock
 constexpr std::uint32_t kTickMs = 20;
-// The virtual clock's noise seed: two runs without a device are identical.
+constexpr std::uint64_t kSwitchOnBoundMs = 30000;
+// The virtual clock's noise seed and the instrument clock's start,
+// 2001-01-01 00:00:00: two runs with the same input at the same pacing
+// answer the same, whatever the host's time.
 constexpr std::uint32_t kVirtualSeed = 1;
+constexpr LIB_DATE_TIME kVirtualStart = [] {
+  LIB_DATE_TIME date{};
+  date.year = 101;  // years since 1900
+  date.month = 0;   // January
+  date.day = 1;
+  date.dayOfYear = 1;
+  return date;
+}();
 
 volatile std::sig_atomic_t sStopRequested = 0;
 // Set once the exit path runs: the firmware must then run on to save its
@@ -117,11 +131,20 @@ class VirtualDriver {
 
   std::uint64_t NowMs() const { return mKernel.NowMs(); }
 
+  // The program's own switch-on runs as fast as the host allows, whatever
+  // the line does: from the press of ON/OFF until the state task has
+  // switched on and let go of "ISM_Sema" (bounded, should it never).
+  void SwitchingOn() { mSwitchOnEndMs = NowMs() + kSwitchOnBoundMs; }
+
   // Lets `ms` of firmware time pass (less when a stop is asked for). With a
-  // device attached, time never runs ahead of the wall clock while the line
-  // is quiet: after a step of at most one tick in which no byte moved and
-  // none waits for the firmware, the pump waits on the device for the rest
-  // of that step, and a byte from the client ends the wait.
+  // device attached, time follows the wall clock only while the firmware
+  // waits for its client (a read of the line that finds nothing, an answer
+  // the client has not taken): after a step of at most one tick in which no
+  // byte moved and none waits for the firmware, the pump waits on the
+  // device while firmware time is ahead of the wall time since the wait
+  // began, and a byte from the client ends the wait. A command's own work (a sweep it waits for, a calibration step)
+  // runs as fast as the host allows, so a client's time-outs stay real and
+  // nothing else waits on the wall clock.
   void Advance(std::uint64_t ms) {
     if (mRunning) return;  // a wait inside a refresh: the firmware runs already
     mRunning = true;
@@ -134,6 +157,7 @@ class VirtualDriver {
       }
       const auto step = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kTickMs));
       const auto started = std::chrono::steady_clock::now();
+      const std::uint64_t startMs = NowMs();
       bool active = false;
       mKernel.RunUntil(
           [&active] {
@@ -142,18 +166,47 @@ class VirtualDriver {
             return StopRequested();
           },
           step);
-      if (active) continue;
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - started);
-      const auto rest = static_cast<int>(step) - static_cast<int>(spent.count());
-      if (rest > 0) IOS_WaitHostInput(rest);
+      if (active || !WaitsForClient()) {
+        mPaced = false;
+        continue;
+      }
+      // A wait for the client keeps to the wall clock from its start, so
+      // that the host's own delays (a late wake-up, a slow step) do not
+      // lengthen the client's time-outs: time behind is made up at once.
+      if (!mPaced) {
+        mPaced = true;
+        mPacedSinceMs = startMs;
+        mPacedSince = started;
+      }
+      const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - mPacedSince)
+                              .count();
+      const auto ahead = static_cast<std::int64_t>(NowMs() - mPacedSinceMs) - wallMs;
+      if (ahead > 0) IOS_WaitHostInput(static_cast<int>(std::min<std::int64_t>(ahead, kTickMs)));
     }
     mRunning = false;
   }
 
  private:
+  // With the firmware parked. A halted firmware waits for nobody but
+  // would otherwise spin the clock.
+  bool WaitsForClient() {
+    if (mSwitchOnEndMs != 0) {
+      const std::uint32_t state = APL_GetState();
+      const bool on = state == APL_STATE_ON || state == APL_STATE_SERVICE || state == APL_STATE_OFF;
+      if ((on && ISM_IsSemaphoreHeld() == 0) || NowMs() >= mSwitchOnEndMs) mSwitchOnEndMs = 0;
+    }
+    if (IDB_GetHaltMessage() != nullptr) return true;
+    return mSwitchOnEndMs == 0 && IOS_IsWaitingForClient();
+  }
+
   krn_testing::VirtualKernel mKernel;
   bool mRunning = false;
+  std::uint64_t mSwitchOnEndMs = 0;  // 0: not switching on
+  // The wait for the client in progress: since when, in both clocks.
+  bool mPaced = false;
+  std::uint64_t mPacedSinceMs = 0;
+  std::chrono::steady_clock::time_point mPacedSince{};
 };
 
 std::uint64_t RealNowMs() {
@@ -196,6 +249,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   std::string argument0 = modulePath;
   if (options.virtualClock) {
     IOS_SetHostPumpMode(IOS_PUMP_MODE::CALLER);
+    CTI_SetStartTime(&kVirtualStart);
     virtualDriver = std::make_unique<VirtualDriver>(modulePath, screen);
     SIM_SetWindowPump([&virtualDriver](std::uint32_t ms) { virtualDriver->Advance(ms); });
     fwhost::SeedSimulation(kVirtualSeed);
@@ -212,19 +266,28 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     IOS_StartHostPump();
   }
   if (extensions.afterStart) extensions.afterStart();
-  if (options.powerOn) fwhost::PressOnOff();
+  if (options.powerOn) {
+    if (virtualDriver) virtualDriver->SwitchingOn();
+    fwhost::PressOnOff();
+  }
   if (options.itt) itt.StartConsole();
 
-  // Until --run-for has passed in firmware time, or a stop signal.
+  // Until --run-for has passed in firmware time, a stop signal, or the
+  // instrument switched off for good (its shutdown wrote the files).
   auto timeUp = [&](std::uint64_t now) { return options.runForMs && now >= *options.runForMs; };
+  auto switchedOff = [&] {
+    if (options.itt || !fwhost::SwitchedOffForGood()) return false;
+    std::cerr << "kvx3sim-headless: the instrument switched off\n";
+    return true;
+  };
   if (virtualDriver) {
-    while (!StopRequested() && !timeUp(virtualDriver->NowMs())) {
+    while (!StopRequested() && !timeUp(virtualDriver->NowMs()) && !switchedOff()) {
       std::uint64_t step = kRefreshMs;
       if (options.runForMs) step = std::min<std::uint64_t>(step, *options.runForMs - virtualDriver->NowMs());
       virtualDriver->Advance(step);
     }
   } else {
-    while (!StopRequested() && !timeUp(RealNowMs())) {
+    while (!StopRequested() && !timeUp(RealNowMs()) && !switchedOff()) {
       realFrames->Serve(fwhost::kFrameRefresh);
     }
   }
@@ -232,10 +295,15 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   // The window's exit path; a test-tool run ends with the test tool (its
   // script starts and stops the layers itself).
   sExiting = true;
+  int exitCode = 0;
   if (options.itt) {
     itt.RequestConsoleStop();
   } else {
-    fwhost::StopTasksAndSave();
+    const fwhost::ExitSave save = fwhost::StopTasksAndSave();
+    if (!save.saved) {
+      std::cerr << "kvx3sim-headless: " << save.failure << "\n";
+      exitCode = 1;
+    }
   }
   IOS_StopHostPump();
   SIM_SetWindowPump(nullptr);
@@ -250,7 +318,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     std::cerr << "kvx3sim-headless: cannot write " << options.capturePath << "\n";
     return 1;
   }
-  return options.itt && IttSession::Ended() ? IttSession::ExitCode() : 0;
+  return options.itt && IttSession::Ended() ? IttSession::ExitCode() : exitCode;
 }
 
 int Main(int argc, char** argv, const Extensions& extensions) {

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 
+#include "apl.h"
 #include "cti.h"
 #include "drv_main.h"
+#include "drv_power.h"
 #include "drv_sim.h"
+#include "idb.h"
 #include "imc.h"
+#include "ios_uart.h"
 #include "isc.h"
 #include "ism.h"
 #include "itt.h"
@@ -27,12 +31,28 @@ constexpr std::uint32_t kSemaphoreWaitTicks = 5 * KRN_TICKS_PER_SECOND;
 // Runs `work` while no application task is in the middle of its work, and
 // returns without running it when the wait ends first. In test-tool mode
 // the layers may not have started: then there is nothing to hold.
+// Returns whether it ran.
 template <typename Work>
-void RunHoldingApplication(Work work) {
+bool RunHoldingApplication(Work work) {
   const ISM_OBTAIN_STATUS status = ISM_ObtainSemaphoreWithin(kSemaphoreWaitTicks);
-  if (status == ISM_TIMED_OUT) return;
+  if (status == ISM_TIMED_OUT) return false;
   work();
   if (status == ISM_OBTAINED) ISM_ReleaseSemaphore();
+  return true;
+}
+
+// What the exit's call found; written by "RPCTASK", read by the outside
+// thread after the call returned.
+enum class SaveOutcome : std::uint8_t { kNone, kSaved, kSwitchedOff, kBusy };
+SaveOutcome sSaveOutcome = SaveOutcome::kNone;
+
+// The state task has switched the instrument off for good and its power-down
+// has run to the end (its files written): the board's off or standby
+// command is out. The caller holds the processor.
+bool OffForGood() {
+  constexpr std::uint16_t kPoweredDown = DRV_OUT_POWER_OFF | DRV_OUT_STANDBY;
+  return APL_GetState() == APL_STATE_OFF &&
+         (DRV_PowerRegisters().outputCommand & kPoweredDown) != 0;
 }
 
 // Run in "RPCTASK": the outside thread calls no firmware code that needs
@@ -47,7 +67,13 @@ void SetAntenna() {
 // measurement would wait for the suspended sweep task, and the kernel
 // stops right after anyway.
 void SuspendOthersAndSave() {
-  RunHoldingApplication([] {
+  // Switched off for good: the shutdown wrote the files, and the task that
+  // powered down keeps "ISM_Sema".
+  if (APL_GetState() == APL_STATE_OFF) {
+    sSaveOutcome = SaveOutcome::kSwitchedOff;
+    return;
+  }
+  const bool ran = RunHoldingApplication([] {
     std::array<KRN_TASK*, 256> tasks{};
     const UNSIGNED count = KRN_TaskPointers(tasks.data(), static_cast<UNSIGNED>(tasks.size()));
     KRN_TASK* pSelf = KRN_CurrentTask();
@@ -57,6 +83,7 @@ void SuspendOthersAndSave() {
     IMC_SaveCableFile();
     IMC_SaveDatasetFile();
   });
+  sSaveOutcome = ran ? SaveOutcome::kSaved : SaveOutcome::kBusy;
 }
 
 }  // namespace
@@ -74,6 +101,11 @@ void SeedSimulation(std::uint32_t seed) {
 }
 
 bool PressOnOff() { return SIM_RemoteCall(CTI_RaiseOnOffInterrupt); }
+
+bool SwitchedOffForGood() {
+  KRN_OutsideSection hold;
+  return OffForGood();
+}
 
 bool SetCableModelAntenna() { return SIM_RemoteCall(SetAntenna); }
 
@@ -96,12 +128,40 @@ void ComposeTakenFrame() {
   SIM_GetLcdImage();
 }
 
-bool StopTasksAndSave() {
+ExitSave StopTasksAndSave() {
+  ExitSave result;
+  const char* pHalt = nullptr;
+  {
+    KRN_OutsideSection hold;
+    if (OffForGood()) {
+      // Nothing runs any more that could change the files the shutdown wrote.
+      result.saved = true;
+      result.switchedOff = true;
+    }
+    // A command that waits for its client ends now, as if the cable were
+    // pulled, and gives "ISM_Sema" back for the save.
+    IOS_DropOutsideLine();
+    pHalt = IDB_GetHaltMessage();
+  }
+  if (result.switchedOff) {
+    SIM_CloseWindowWaits();
+    return result;
+  }
+  sSaveOutcome = SaveOutcome::kNone;
   // Bounded: a halted firmware takes no call, and the program ends all the
   // same, without writing files that a task may have left half changed.
-  const bool done = SIM_RemoteCall(SuspendOthersAndSave);
+  if (pHalt == nullptr) result.callRan = SIM_RemoteCall(SuspendOthersAndSave);
   SIM_CloseWindowWaits();
-  return done;
+  result.saved = result.callRan && sSaveOutcome != SaveOutcome::kBusy;
+  result.switchedOff = result.callRan && sSaveOutcome == SaveOutcome::kSwitchedOff;
+  if (pHalt != nullptr) {
+    result.failure = std::string("the firmware has halted: ") + pHalt + "; the files were not written";
+  } else if (!result.callRan) {
+    result.failure = "the firmware took no exit call; the files were not written";
+  } else if (!result.saved) {
+    result.failure = "a task of the firmware kept it busy; the files were not written";
+  }
+  return result;
 }
 
 }  // namespace fwhost

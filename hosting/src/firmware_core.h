@@ -30,6 +30,10 @@ void SeedSimulation(std::uint32_t seed);
 
 // Raises the power-key interrupt from "RPCTASK"; true once it has run.
 bool PressOnOff();
+// Whether the instrument has switched off for good (RI, EO in the service
+// state): the state is OFF and its shutdown, which writes the files, is
+// done. Nothing the firmware does brings it back.
+bool SwitchedOffForGood();
 // Sets the live setup's cable model to "antenna" from "RPCTASK".
 bool SetCableModelAntenna();
 
@@ -51,10 +55,20 @@ bool TakeFrame(Frame& frame, Clut& clut);
 // is not there yet. Also after the kernel has stopped.
 void ComposeTakenFrame();
 
-// Exit: every other firmware task is suspended at its next kernel call and
-// the instrument control writes its files (from "RPCTASK"); then every wait
-// of the outside thread ends at once. True when the call ran (a halted
-// firmware takes none).
-bool StopTasksAndSave();
+// What the exit came to.
+struct ExitSave {
+  bool callRan = false;      // "RPCTASK" took the exit's call
+  bool saved = false;        // the files hold the session (now, or since the switch-off)
+  bool switchedOff = false;  // the instrument was off for good: its shutdown wrote them
+  std::string failure;       // why the files were not written; empty when saved
+};
+
+// Exit: the remote line is dropped (a command that waits for its client
+// ends as at a read time-out and gives "ISM_Sema" back), every other
+// firmware task is suspended at its next kernel call and the instrument
+// control writes its files (from "RPCTASK"); then every wait of the outside
+// thread ends at once. A halted firmware takes no call and writes nothing;
+// the result says so, with the assertion's text.
+ExitSave StopTasksAndSave();
 
 }  // namespace fwhost

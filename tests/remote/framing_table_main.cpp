@@ -6,6 +6,8 @@
 //   EN  "0", then reads a floating-point number and echoes it
 //   ST  answers the status word and clears it
 //   AS  raises an assertion
+//   NX  "0", and an assertion halts the firmware instead of ending the
+//       process (the exit-on-assertion flag cleared, as EX 2777,0 does)
 #include <array>
 #include <vector>
 
@@ -90,12 +92,18 @@ void StatusWord() {
 
 void Assert() { IDB_ASSERT_MSG(false, "remote test assertion"); }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 6> kTable = {{
+void HaltOnAssertion() {
+  IDB_SetExitOnAssertion(0);
+  Answer();
+}
+
+constexpr std::array<CPL_COMM_DEF_ENTRY, 7> kTable = {{
     {Header('N', 'A'), Answer},
     {Header('E', 'B'), EchoBlock},
     {Header('E', 'N'), EchoNumber},
     {Header('S', 'T'), StatusWord},
     {Header('A', 'S'), Assert},
+    {Header('N', 'X'), HaltOnAssertion},
     {CPL_TABLE_END, nullptr},
 }};
 

@@ -18,12 +18,109 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "kvx3sim-headless"
 # sweeps done.
 SETTLE_S = 3.0
 
+CABLE_NAME = b"Exit cable"
+DATASET_NAME = b"EXIT.001"
+LAST = 0x80
 
-class ExitDuringAWait(unittest.TestCase):
-    def run_and_stop(self, before_stop, settle_s=SETTLE_S):
+
+def lines(client, data, count):
+    client.send(data)
+    return [client.receive_until() for _ in range(count)]
+
+
+def receive_blocks(client):
+    """The blocks of a sequence whose "#0" has been read: raw bytes."""
+    raw = b""
+    while True:
+        head = client.receive(3)
+        raw += head + client.receive(head[1] * 256 + head[2] + 1)
+        if head[0] & LAST:
+            return raw
+
+
+def store_cable_and_dataset(test, client):
+    """Stores a cable model (PK) and the live measurement as a dataset (QD,
+    then PD), each answered "0", "0"."""
+    cable = CABLE_NAME.join([b'"', b'",2010,6,15,12,30,45,"exit test",2.0e8'])
+    cable += b",1.0e2,1.0e-01,1.0e3,2.5e-01"
+    test.assertEqual(lines(client, b"PK\r" + cable + b"\r", 2), [b"0\r", b"0\r"])
+    client.send(b"QD\r''\r")
+    test.assertEqual([client.receive_until(), client.receive_until()], [b"0\r", b"0\r"])
+    header = b""
+    while not header.endswith(b",#0"):
+        header += client.receive(1)
+    body = b"#0" + receive_blocks(client)
+    while True:
+        terminator = client.receive(1)
+        if terminator == b"\r":
+            break
+        body += terminator + client.receive(2) + receive_blocks(client)
+    fields = header[:-3].split(b",")
+    named = b'"' + DATASET_NAME + b'",' + b",".join(fields[1:])
+    test.assertEqual(lines(client, b"PD\r" + named + b"," + body + b"\r", 2), [b"0\r", b"0\r"])
+    return named, body
+
+
+def setup_nodes(test, client):
+    client.send(b"QS\r")
+    test.assertEqual(client.receive_until(), b"0\r")
+    test.assertEqual(client.receive(2), b"#0")
+    raw = receive_blocks(client)
+    test.assertEqual(client.receive(1), b"\r")
+    return raw
+
+
+# Commands left waiting for their client at the exit: each sends its part
+# and reads what the instrument answers to it, then the client goes quiet.
+def pending_parameter_line(test, client, stored):
+    test.assertEqual(lines(client, b"WD\r", 1), [b"0\r"])
+
+
+def half_sent_dataset(test, client, stored):
+    named, body = stored
+    client.send(b"PD\r" + named.replace(DATASET_NAME, b"EXIT.002") + b"," + body[:40])
+    test.assertEqual(client.receive_until(), b"0\r")
+
+
+def screen_between_blocks(test, client, stored):
+    client.send(b"QP\r")
+    test.assertEqual(client.receive_until(), b"0\r")
+    test.assertEqual(client.receive(2), b"#0")
+    receive_blocks(client)
+    test.assertEqual(client.receive(1), b",")
+    size = client.receive_until(b",")
+    test.assertGreater(int(size[:-1]), 500)
+    # The first block alone (each block of the image comes with its own
+    # "#0"); the client then requests no more.
+    client.send(b"0\r")
+    test.assertEqual(client.receive_until(), b"0\r")
+    test.assertEqual(client.receive(2), b"#0")
+    head = client.receive(3)
+    test.assertFalse(head[0] & LAST)
+    client.receive(head[1] * 256 + head[2] + 1)
+    test.assertEqual(client.receive(1), b"\r")
+
+
+def setup_cut_in_the_middle(test, client, stored):
+    nodes = setup_nodes(test, client)
+    client.send(b"PS\r#0" + nodes[:len(nodes) // 2])
+    test.assertEqual(client.receive_until(), b"0\r")
+
+
+WAITING_COMMANDS = [
+    ("a parameter line that never comes", pending_parameter_line),
+    ("a dataset sent half", half_sent_dataset),
+    ("a screen transfer between two blocks", screen_between_blocks),
+    ("a setup's block sequence cut in the middle", setup_cut_in_the_middle),
+]
+
+
+class ExitCase(unittest.TestCase):
+    def run_and_stop(self, before_stop, settle_s=SETTLE_S, files=None):
         """Starts the program switched on, syncs, lets it settle, runs
         `before_stop(client)` and sends SIGTERM at once; the exit code and
-        the standard error text, and whether the files were written."""
+        the standard error text, and whether the files were written. With
+        `files` (a dict) it also gets their contents."""
         with kvx_remote.Headless(PROGRAM, "--power-on", "--remote=pty") as program:
             client = kvx_remote.RemoteClient(program.read_remote_line())
             try:
@@ -37,6 +134,10 @@ class ExitDuringAWait(unittest.TestCase):
             flash = os.path.join(program.root.name, "FLASH")
             written = [name for name in ("cable.bin", "dset.bin")
                        if os.path.exists(os.path.join(flash, name))]
+            for name in written:
+                if files is not None:
+                    with open(os.path.join(flash, name), "rb") as f:
+                        files[name] = f.read()
             return code, err, written
 
     def check_clean_exit(self, before_stop, settle_s=SETTLE_S):
@@ -45,6 +146,8 @@ class ExitDuringAWait(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(written, ["cable.bin", "dset.bin"])
 
+
+class ExitDuringAWait(ExitCase):
     def test_exit_while_a_trace_transfer_waits_for_its_sweep(self):
         # QW 'A' holds the sweep until the next complete one; the viewers
         # hand the trace over waiting for a frame.
@@ -79,6 +182,29 @@ class ExitDuringAWait(unittest.TestCase):
             time.sleep(0.5)
             client.send(b"QW\r'A'\r")
         self.check_clean_exit(slow_then_trace)
+
+
+class ExitWhileACommandWaitsForItsClient(ExitCase):
+    """The exit ends a command that waits for its client as a pulled cable
+    would, and the files still hold what the client stored before."""
+
+    def test_the_files_hold_what_was_stored(self):
+        for name, command in WAITING_COMMANDS:
+            with self.subTest(name):
+                files = {}
+
+                def store_then_wait(client):
+                    stored = store_cable_and_dataset(self, client)
+                    command(self, client, stored)
+
+                started = time.monotonic()
+                code, err, written = self.run_and_stop(store_then_wait, settle_s=1.0, files=files)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(written, ["cable.bin", "dset.bin"])
+                self.assertIn(CABLE_NAME, files["cable.bin"])
+                self.assertIn(DATASET_NAME, files["dset.bin"])
+                # The exit does not wait out the client's time-out.
+                self.assertLess(time.monotonic() - started, 30)
 
 
 if __name__ == "__main__":

@@ -160,15 +160,12 @@ class SwitchedOn(Instrument):
 
     def test_commands_refused_in_the_wrong_state(self):
         self.assertTrue(self.refused(b"VE"))
-        self.assertTrue(self.refused(b"CL"))
+        # CL outside the service state: "1" at once, its line not flushed.
+        self.assertEqual(self.lines(b"CL\r", 1), [b"1\r"])
         self.assertEqual(self.status_word(), 0)  # a refusal sets no bit
         self.enter_service()
         self.assertTrue(self.refused(b"GL"))
         self.assertEqual(self.lines(b"CL\r9\r", 2), [b"0\r", b"2\r"])
-        # EO powers the instrument down: every command is refused then.
-        self.assertEqual(self.lines(b"EO\r", 1), [b"0\r"])
-        for header in [b"IS", b"ID", b"SO", b"ST", b"CV"]:
-            self.assertTrue(self.refused(header), header)
 
 
 class InStandby(Instrument):

@@ -298,7 +298,9 @@ class InService(Instrument):
         first_id, first = blocks[0]
         short = first[:2 + 2]
         self.assertEqual(self.lines(b"WC\r#0" + block2(first_id, short, True), 2), [b"0\r", b"2\r"])
-        self.assertEqual(self.lines(b"WC\rX\r", 2), [b"0\r", b"1\r"])
+        # A header that cannot be read ends WC without an answer; the rest
+        # of the line is the command loop's: the CR is an empty command.
+        self.assertEqual(self.lines(b"WC\rX\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.records(), blocks)
 
     def test_frequency_reference_without_a_marker_counter_is_refused(self):
@@ -362,7 +364,32 @@ class InService(Instrument):
             self.assertRegex(row, rb"^.{15}(0x[0-9A-F]{8}     ){3}0x[0-9A-F]{8}\r$")
 
 
+class WithoutFlush(Instrument):
+    """Lines the service commands leave to the client's time-outs: the
+    wait for a byte is the client's real 10 s, and nothing is flushed
+    after it (so no second 10 s)."""
+
+    def setUp(self):
+        super().setUp()
+        self.enter_service()
+
+    def test_a_missing_code_or_block_is_answered_after_one_time_out(self):
+        for line, answers in [(b"CL\r", [b"0\r", b"1\r"]), (b"WC\r", [b"0\r"])]:
+            with self.subTest(line):
+                self.client.send(line)
+                got = [self.client.receive_until(bound_s=15) for _ in answers]
+                self.assertEqual(got, answers)
+                # Nothing is flushed: the next command is answered.
+                self.assertTrue(self.client.nothing_within(14.0 if line == b"WC\r" else 0.2))
+                self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
+
 class SwitchedOnService(Instrument):
+    def test_calibration_is_refused_at_once_while_on(self):
+        self.client.send(b"CL\r")
+        self.assertEqual(self.client.receive_until(bound_s=3), b"1\r")
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
     def test_service_only_sub_commands_are_refused_while_on(self):
         for line in [b"EX\r2000\r", b"EX\r2666\r", b"EX\r2667\r", b"EX\r1010,1\r"]:
             self.assertEqual(self.lines(line, 2), [b"0\r", b"1\r"], line)
@@ -398,6 +425,18 @@ class StopOnPurpose(Instrument):
         self.assertEqual(self.lines(b"EX\r2666\r", 2), [b"0\r", b"0\r"])
         code, err = self.program.wait()
         self.assertEqual(code, 1)
+        self.assertIn("Abort test", err)
+
+    def test_a_halt_after_the_flag_was_cleared_still_ends_with_1_and_its_text(self):
+        self.assertEqual(self.lines(b"EX\r2777,0\r", 2), [b"0\r", b"0\r"])
+        self.enter_service()
+        self.assertEqual(self.lines(b"EX\r2666\r", 2), [b"0\r", b"0\r"])
+        # Halted: the program runs on, the line answers nothing.
+        self.assertTrue(self.client.nothing_within(0.5))
+        self.assertIsNone(self.program.process.poll())
+        self.program.terminate()
+        code, err = self.program.wait()
+        self.assertEqual(code, 1, err)
         self.assertIn("Abort test", err)
 
 

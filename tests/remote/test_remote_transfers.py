@@ -425,6 +425,23 @@ class Datasets(Transfers):
         self.assertEqual(self.list_datasets(), "0")
         self.assertEqual(self.lines(b"DD\r'RT.001'\r", 2), [b"0\r", b"2\r"])
 
+    def test_a_refused_record_is_skipped_by_its_length_and_runs_nothing(self):
+        header, nodes, objects = self.query_dataset(b"")
+        named = b'"RT.001",' + b",".join(header.split(b",")[1:])
+        # The trace record fails its checksum; the marker record after it
+        # holds bytes that read as lines, one a switch-off.
+        trace = bytearray(objects[0])
+        trace[-1] ^= 0xFF
+        marker = bytearray(objects[1])
+        data = marker[5:-1]
+        data[4:12] = b"\rGD\r\rGD\r"
+        marker[5:-1] = data
+        marker[-1] = sum(data) & 0xFF
+        self.assertEqual(self.put_dataset(named, nodes, [bytes(trace), bytes(marker)]), b"1\r")
+        self.assertTrue(self.client.nothing_within(0.5))
+        self.assertTrue(self.status() & base.IS_SWITCHED_ON)
+        self.assertEqual(self.list_datasets(), "0")
+
     def test_a_dataset_the_pool_file_could_not_load_is_refused(self):
         header, nodes, objects = self.query_dataset(b"")
         fields = header.split(b",")

@@ -88,6 +88,9 @@ enum ISM_OBTAIN_STATUS : std::uint8_t {
   ISM_TIMED_OUT = 2,    // another task kept it for `ticks`
 };
 ISM_OBTAIN_STATUS ISM_ObtainSemaphoreWithin(std::uint32_t ticks);
+// 1 while a task holds "ISM_Sema" (host code reads it with the firmware
+// parked).
+std::uint8_t ISM_IsSemaphoreHeld();
 
 // Event flags of "ISM_EvGr".
 inline constexpr std::uint32_t ISM_EV_TIMER_TICK = 1;

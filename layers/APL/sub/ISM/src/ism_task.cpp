@@ -74,6 +74,8 @@ ISM_OBTAIN_STATUS ISM_ObtainSemaphoreWithin(std::uint32_t ticks) {
   return ISM_OBTAINED;
 }
 
+std::uint8_t ISM_IsSemaphoreHeld() { return sSemaphoreHeld; }
+
 void ISM_ReleaseSemaphore() {
   IDB_ASSERT_MSG(sSemaphoreHeld != 0 && spSemaphoreHolder == KRN_CurrentTask(),
                  "ISM_Semaphore.sm_semaphore_count == 0");

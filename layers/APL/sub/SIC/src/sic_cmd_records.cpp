@@ -62,11 +62,9 @@ void SIC_CplWC() {
   for (;;) {
     std::uint16_t id = 0;
     std::uint16_t length = 0;
+    // A header that cannot be read ends the command without an answer.
     const CPL_STATUS header = CPL_ReadBlockHeader(CPL_BLOCK_ID_2BYTE, &id, &length);
-    if (header != CPL_DONE && header != CPL_MORE_AVAILABLE) {
-      sic_RefuseLine();
-      return;
-    }
+    if (header != CPL_DONE && header != CPL_MORE_AVAILABLE) return;
     sBlockRead = false;
     if (DOB_PutCalibrationRecord(DOB_hRamCalDataObject, id, length, sic_ReadRecordBlock) != 0) {
       failed = true;

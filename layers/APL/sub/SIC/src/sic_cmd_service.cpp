@@ -95,13 +95,17 @@ void sic_WriteTemperature(std::int32_t tenths, CPL_SEPARATOR separator) {
   CPL_WriteUnquotedString(CPL_BLK_COMPL, text, static_cast<std::uint16_t>(n), separator);
 }
 
+// CL never flushes its line: outside the service state, after a code that
+// cannot be read and after an unknown code it answers at once.
 void SIC_CplCL() {
-  if (!sic_BeginCommand(SIC_CMD_CL)) return;
+  if (!sic_BeginCommandWithoutFlush(SIC_CMD_CL)) return;
   std::uint16_t code = 0;
-  if (!sic_ReadCode(&code)) return;
+  if (CPL_ReadUInt16(&code) != CPL_DONE) {
+    CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+    return;
+  }
   const sic_CL_ROW* pRow = sic_FindRow(sic_ClTable, code);
   if (pRow == nullptr) {
-    CPL_SkipToMessageTerminator();
     CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
     return;
   }

@@ -172,6 +172,17 @@ bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand) {
   return true;
 }
 
+bool sic_BeginCommandWithoutFlush(std::uint8_t cplCommand) {
+  CPL_ClearStatusWord();
+  sLineEnded = false;
+  if (!sic_IsCommandAllowed(cplCommand)) {
+    CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+    return false;
+  }
+  CPL_WriteAcknowledge(CPL_ACK_OK);
+  return true;
+}
+
 bool sic_BeginCommand(std::uint8_t cplCommand) {
   if (!sic_BeginCommandWithoutAck(cplCommand)) return false;
   CPL_WriteAcknowledge(CPL_ACK_OK);

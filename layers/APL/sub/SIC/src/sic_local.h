@@ -58,6 +58,9 @@ bool sic_BeginCommand(std::uint8_t cplCommand);
 // The same without the "0", for a handler that answers after work of its
 // own.
 bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand);
+// The same as sic_BeginCommand, but a refusal answers "1" at once, leaving
+// the line to the command loop (CL).
+bool sic_BeginCommandWithoutFlush(std::uint8_t cplCommand);
 // A parameter line that failed: flushes the rest of it (unless a separator
 // read took its CR) and answers "1", having set `statusBits` first.
 void sic_RefuseLine(std::uint16_t statusBits = 0);

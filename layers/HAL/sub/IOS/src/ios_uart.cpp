@@ -205,6 +205,7 @@ void ios_SetEndState(IOS_HANDLE handle, std::uint32_t endState) {
 }
 
 void ios_UartInit() {
+  ios_ReconnectOutsideLine();
   for (IOS_UART_UCB& ucb : sUcb) {
     ucb = IOS_UART_UCB{};
     ucb.endChar = IOS_DEFAULT_END_CHAR;

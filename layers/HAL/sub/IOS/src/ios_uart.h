@@ -182,5 +182,20 @@ IOS_PUMP_RESULT IOS_PumpHostPort();
 // peer gone) it sleeps the time.
 bool IOS_WaitHostInput(int milliseconds);
 
+// The outside port's waits for its client (host code, holding the
+// processor). A wait for the client is a task's sleep until bytes come from
+// the outside port (a read that finds too few), until the transmit ring has
+// room, or until the device has sent what it got (IOS_WaitTransmitComplete):
+// the times a PC keeps the instrument waiting, as opposed to the
+// instrument's own work.
+bool IOS_IsWaitingForClient();
+// Drops the outside line for the rest of the run, as an unplugged cable
+// that never comes back: both rings are emptied, every wait for the client
+// ends at once (a read finds nothing after one tick, as at the end of its
+// time-out), later writes are discarded and the pump moves no more bytes.
+// The program's exit calls it before the save, so that a command that
+// waits for its client ends and gives up what it holds.
+void IOS_DropOutsideLine();
+
 // The port's control block (flags, rings, end state) for the test commands.
 const IOS_UART_UCB* IOS_GetUartControlBlock(IOS_HANDLE handle);

@@ -199,6 +199,7 @@ IOS_PUMP_RESULT IOS_PumpHostPort() {
   IOS_UART_UCB& ucb = ios_Ucb(IOS_H_UART_0, ios_EITHER_PORT);
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
+  if (ios_LineDropped()) return result;
   if (device.HungUp()) {
     // An unplugged cable: what the firmware sends is lost, and what the
     // client that went wrote and the pump had not read yet goes with it.

@@ -43,6 +43,11 @@ std::uint16_t ios_UartWrite(IOS_HANDLE handle, const void* pData, std::uint16_t 
 inline constexpr std::uint32_t ios_WAIT_FOREVER = 0xFFFFFFFFu;
 std::uint32_t ios_SerialWaitTicks(std::uint32_t timeoutMs);
 
+// Whether IOS_DropOutsideLine has run: the pump then moves nothing.
+bool ios_LineDropped();
+// A new firmware start finds the line connected and nobody waiting.
+void ios_ReconnectOutsideLine();
+
 // The host device behind IOS_H_UART_0 (ios_uart_host.cpp).
 bool ios_HostIsOpen();
 // Whether the host port has the rate.

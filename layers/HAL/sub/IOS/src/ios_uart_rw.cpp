@@ -16,6 +16,32 @@
 
 namespace {
 
+// The outside port's waits for its client: how many tasks sleep now until
+// the client sends or takes bytes, and whether the line has been dropped
+// for good (the program's exit). Touched by firmware tasks and by host code
+// holding the processor, never both at once.
+std::uint8_t sClientWaits = 0;
+bool sLineDropped = false;
+
+// Counts the caller as waiting for the client while it lives; ports other
+// than the outside one count nothing.
+class rw_ClientWait {
+ public:
+  explicit rw_ClientWait(IOS_HANDLE handle) : mCounts(handle == IOS_H_UART_0) {
+    if (mCounts) ++sClientWaits;
+  }
+  ~rw_ClientWait() {
+    if (mCounts) --sClientWaits;
+  }
+  rw_ClientWait(const rw_ClientWait&) = delete;
+  rw_ClientWait& operator=(const rw_ClientWait&) = delete;
+
+ private:
+  bool mCounts;
+};
+
+bool rw_Dropped(IOS_HANDLE handle) { return handle == IOS_H_UART_0 && sLineDropped; }
+
 bool rw_KernelRunning() { return KRN_Initialize_State == KRN_END_INITIALIZE; }
 
 std::uint8_t rw_Channel(IOS_HANDLE handle) {
@@ -59,7 +85,15 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
           for (; got < nrBytes; ++got) pData[got] = ios_RingTakeReceived(ucb);
         }
       }
-      if (got != 0 || !rw_SleepOnce(&wait)) break;
+      if (got != 0 || wait == 0) break;
+      if (rw_Dropped(handle)) {
+        // Nothing more comes; one tick still passes, so that a reader that
+        // retries gives the other tasks their turn.
+        KRN_Sleep(1);
+        break;
+      }
+      rw_ClientWait waiting(handle);
+      rw_SleepOnce(&wait);
     }
   }
   if (rw_EndState(handle, ucb) == IOS_END_STATE_PENDING) {
@@ -73,6 +107,7 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
 void rw_WriteRing(IOS_HANDLE handle, const std::uint8_t* pData, std::uint16_t nrBytes) {
   IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
   const std::uint8_t channel = rw_Channel(handle);
+  if (rw_Dropped(handle)) return;  // nobody takes them any more
   for (std::uint16_t i = 0; i < nrBytes; ++i) {
     if (!rw_KernelRunning()) {
       while (!(DRV_UartReadLineStatus(channel) & DRV_UART_LSR_TRANSMIT_REGISTER_EMPTY)) {
@@ -81,7 +116,9 @@ void rw_WriteRing(IOS_HANDLE handle, const std::uint8_t* pData, std::uint16_t nr
       continue;
     }
     while (ucb.transmitBufferCount >= static_cast<std::int16_t>(ios_TRANSMIT_BUFFER_LENGTH)) {
+      if (rw_Dropped(handle)) return;
       if (handle == IOS_H_UART_0) ios_HostTransmitQueued();
+      rw_ClientWait waiting(handle);
       KRN_Sleep(1);
     }
     ios_InterruptLock lock;
@@ -141,7 +178,9 @@ void IOS_WaitTransmitComplete(IOS_HANDLE handle) {
   if (handle == IOS_H_UART_0) {
     // Without a host device nobody may ever take the bytes: a test script
     // empties the ring itself.
-    while (ios_HostIsOpen() && (ucb.transmitBufferCount != 0 || ios_HostOutputQueued() != 0)) {
+    while (!sLineDropped && ios_HostIsOpen() &&
+           (ucb.transmitBufferCount != 0 || ios_HostOutputQueued() != 0)) {
+      rw_ClientWait waiting(handle);
       KRN_Sleep(1);
     }
     return;
@@ -152,4 +191,19 @@ void IOS_WaitTransmitComplete(IOS_HANDLE handle) {
          (DRV_UartReadLineStatus(DRV_UART_CHANNEL_1) & kIdle) != kIdle) {
     KRN_Sleep(1);
   }
+}
+
+bool IOS_IsWaitingForClient() { return sClientWaits != 0; }
+
+bool ios_LineDropped() { return sLineDropped; }
+
+void ios_ReconnectOutsideLine() {
+  sLineDropped = false;
+  sClientWaits = 0;
+}
+
+void IOS_DropOutsideLine() {
+  sLineDropped = true;
+  IOS_ClearReceiveBuffer(IOS_H_UART_0);
+  IOS_ClearTransmitBuffer(IOS_H_UART_0);
 }

@@ -275,6 +275,45 @@ TEST(UartPorts, RatesAndTheirAssertions) {
   });
 }
 
+TEST(UartOutsidePort, AReadWaitingForTheClientIsSeenAndADroppedLineEndsIt) {
+  krn_testing::TemporaryRoot root;
+  std::uint16_t got = 99;
+  UNSIGNED waited = 0;
+  gBody = [&] {
+    std::uint8_t b = 0;
+    const UNSIGNED start = KRN_RetrieveClock();
+    got = IOS_Read(IOS_H_UART_0, &b, 1, 10000);
+    waited = KRN_RetrieveClock() - start;
+    // Nobody takes output any more: it is dropped, and the drain ends.
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "late", 4, 0), 4);
+    IOS_WaitTransmitComplete(IOS_H_UART_0);
+    // A retried read still lets a tick pass.
+    const UNSIGNED again = KRN_RetrieveClock();
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &b, 1, 10000), 0);
+    EXPECT_EQ(KRN_RetrieveClock() - again, 1u);
+  };
+  gBodyDone = false;
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot(
+      {BootPart::kServices, BootPart::kDataObjects, BootPart::kCalibrationObject, BootPart::kClock,
+       BootPart::kUart, BootPart::kSerialService},
+      [] {
+        ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                             KRN_ENABLE_PREEMPT);
+      });
+  boot.Kernel().RunFor(1000);
+  EXPECT_TRUE(IOS_IsWaitingForClient());
+  EXPECT_FALSE(gBodyDone);
+  // What came before the drop is not read either.
+  IOS_PutByteInReceiveBuffer(IOS_H_UART_0, 'z');
+  IOS_DropOutsideLine();
+  EXPECT_TRUE(boot.Kernel().RunUntil([] { return gBodyDone; }, 1000));
+  EXPECT_EQ(got, 0);
+  EXPECT_LT(waited, 60u);  // 1 s of waiting, then one tick: not the 10 s time-out
+  EXPECT_FALSE(IOS_IsWaitingForClient());
+  EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
+}
+
 TEST(UartOutsidePort, WithoutADeviceBytesWaitInTheRings) {
   RunInFirmware([] {
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "hello", 5, 0), 5);

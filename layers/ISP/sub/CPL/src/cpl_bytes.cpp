@@ -28,13 +28,17 @@ void cpl_ResetFraming() {
 void cpl_BeginElement() {
   if (sControl.parseInProgress) return;
   sControl.parseInProgress = 1;
+  sControl.inSequence = 0;
   sControl.parseState = 0;
   sControl.tokenLength = 0;
   sControl.digitValue = 0;
   sControl.digitCount = 0;
 }
 
-void cpl_EndElement() { sControl.parseInProgress = 0; }
+void cpl_EndElement() {
+  sControl.parseInProgress = 0;
+  sControl.inSequence = 0;
+}
 
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
   if (sControl.pushBack) {

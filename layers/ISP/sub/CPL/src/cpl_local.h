@@ -45,6 +45,9 @@ struct cpl_CONTROL {
   std::uint8_t rawId;         // bit 7: last block of the sequence
   std::uint8_t headerFound;
   std::uint8_t checksum;
+  std::uint8_t idType;        // CPL_BLOCK_ID of the sequence being read
+  std::uint8_t inSequence;    // past its "#0", before the end of its last block
+  std::uint8_t lineHasBlocks; // the command's line has carried a block sequence
 };
 cpl_CONTROL& cpl_Control();
 
@@ -68,6 +71,14 @@ CPL_STATUS cpl_SyntaxError(std::uint8_t byte);
 void cpl_EndAtSeparator(std::uint8_t byte);
 bool cpl_IsSeparator(std::uint8_t byte);
 bool cpl_IsSpace(std::uint8_t byte);
+
+// Skips what a reader left of a block sequence (an error inside it): the
+// rest of the current block, then each further block by its length, to the
+// block marked last. Binary data are never taken for text; a read that
+// ends (time-out, dropped line) ends the skip.
+void cpl_SkipRestOfSequence();
+// After the "#0" of a further sequence of the line, met by the flush.
+void cpl_SkipSequenceFromStart();
 
 // The writers' state and the status word are cleared by the INIT phase.
 void cpl_ResetFraming();

@@ -53,6 +53,7 @@ CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlock
   IDB_ASSERT(pBlockId != nullptr && pBlockLength != nullptr);
   cpl_CONTROL& c = cpl_Control();
   cpl_BeginElement();
+  c.idType = typeOfBlockId;
   for (;;) {
     std::uint8_t b = 0;
     const CPL_STATUS status = cpl_ReadByte(&b, false);
@@ -66,6 +67,8 @@ CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlock
       case kZero:
         if (b != '0') return cpl_SyntaxError(b);
         c.parseState = kFirstId;
+        c.inSequence = 1;
+        c.lineHasBlocks = 1;
         continue;
       case kFirstId:
         c.rawId = b;
@@ -147,4 +150,30 @@ CPL_STATUS CPL_SkipBlockData() {
   c.checksum = b;  // not checked
   block_End(c, b);
   return CPL_DONE;
+}
+
+void cpl_SkipRestOfSequence() {
+  cpl_CONTROL& c = cpl_Control();
+  // Every round reads at least one byte, or ends the sequence.
+  while (c.inSequence && c.parseInProgress) {
+    if (c.parseState == kData && c.headerFound) {
+      CPL_SkipBlockData();
+      continue;
+    }
+    std::uint16_t id = 0;
+    std::uint16_t length = 0;
+    if (CPL_ReadBlockHeader(static_cast<CPL_BLOCK_ID>(c.idType), &id, &length) ==
+        CPL_READ_ABORTED) {
+      return;
+    }
+  }
+}
+
+void cpl_SkipSequenceFromStart() {
+  cpl_CONTROL& c = cpl_Control();
+  c.parseInProgress = 1;
+  c.parseState = kFirstId;
+  c.headerFound = 0;
+  c.inSequence = 1;
+  cpl_SkipRestOfSequence();
 }

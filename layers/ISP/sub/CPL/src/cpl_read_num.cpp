@@ -252,6 +252,8 @@ std::uint16_t ReadCommandHeader() {
   c.pushBack = 0;
   c.tokenLength = 0;
   c.parseInProgress = 0;
+  c.inSequence = 0;
+  c.lineHasBlocks = 0;
   std::uint16_t header = 0;
   for (;;) {
     std::uint8_t b = 0;

@@ -100,11 +100,27 @@ void CPL_HandleEmptyCommand() {
 }
 
 void CPL_SkipToMessageTerminator() {
+  // Binary data are skipped by their blocks' lengths, never read for a CR:
+  // a trace or a name may hold bytes that read as a command line. That is
+  // the rest of a sequence a reader left, and on a line that has carried a
+  // sequence every further one (after a ',', as a dataset's records follow
+  // its nodes).
+  cpl_SkipRestOfSequence();
+  const bool lineHasBlocks = cpl_Control().lineHasBlocks != 0;
+  std::uint8_t previous = 0;
+  std::uint8_t beforePrevious = 0;
   for (;;) {
     std::uint8_t b = 0;
     if (cpl_ReadByte(&b, true) != CPL_DONE) return;
     KRN_Sleep(1);
     if (cpl_ClassOf(b) == CPL_CC_TERMINATOR) return;
+    if (lineHasBlocks && beforePrevious == ',' && previous == '#' && b == '0') {
+      cpl_SkipSequenceFromStart();
+      b = 0;
+      previous = 0;
+    }
+    beforePrevious = previous;
+    previous = b;
   }
 }
 

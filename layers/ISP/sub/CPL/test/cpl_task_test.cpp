@@ -25,10 +25,53 @@ void Handler() {
   CPL_WriteAcknowledge(CPL_ACK_OK);
 }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 2> kTable = {{
+// A handler that gives up on a block sequence the way the record readers
+// do: a sequence of several blocks is refused after its first block's
+// header, a single block after its data (a checksum error); then the line
+// is flushed and refused.
+CPL_BLOCK_ID gIdType = CPL_BLOCK_ID_1BYTE;
+void RefusingBlockReader() {
+  gEvents.push_back("BR");
+  std::uint16_t id = 0;
+  std::uint16_t length = 0;
+  const CPL_STATUS header = CPL_ReadBlockHeader(gIdType, &id, &length);
+  if (header == CPL_MORE_AVAILABLE) {
+    CPL_SkipBlockData();
+  } else if (header == CPL_DONE) {
+    std::array<std::uint8_t, 600> data{};
+    std::uint16_t got = data.size();
+    CPL_ReadBlockData(data.data(), &got);
+  }
+  CPL_SkipToMessageTerminator();
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+}
+
+constexpr std::array<CPL_COMM_DEF_ENTRY, 3> kTable = {{
     {'A' + 256 * 'B', Handler},
+    {'B' + 256 * 'R', RefusingBlockReader},
     {CPL_TABLE_END, nullptr},
 }};
+
+// One block of a sequence, without "#0": id (bit 7 of the first byte marks
+// the last block), length, data, checksum (`badChecksum`: off by one).
+std::string Block(std::uint16_t id, const std::string& data, bool last, CPL_BLOCK_ID idType,
+                  bool badChecksum = false) {
+  std::string bytes;
+  const std::uint8_t lastBit = last ? 0x80 : 0;
+  if (idType == CPL_BLOCK_ID_2BYTE) {
+    bytes += static_cast<char>((id >> 8) | lastBit);
+    bytes += static_cast<char>(id & 0xFF);
+  } else {
+    bytes += static_cast<char>(id | lastBit);
+  }
+  bytes += static_cast<char>(data.size() >> 8);
+  bytes += static_cast<char>(data.size() & 0xFF);
+  bytes += data;
+  std::uint8_t sum = 0;
+  for (const char c : data) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(c));
+  bytes += static_cast<char>(badChecksum ? sum + 1 : sum);
+  return bytes;
+}
 
 class CplLoop : public testing::Test {
  protected:
@@ -111,6 +154,44 @@ TEST_F(CplLoop, TheHooksRunAroundTheHandlerWithItsHeader) {
   EXPECT_EQ(Exchange("ab\r"), "0\r");
   mKernel->RunFor(100);
   EXPECT_EQ(gEvents, (std::vector<std::string>{"pre AB", "AB", "post AB"}));
+}
+
+// Data that read as command lines: a CR, a command, a CR.
+const std::string kCommandInData = std::string("xx\rAB\r", 6) + std::string(40, '\r') + "AB\r";
+
+TEST_F(CplLoop, TheFlushSkipsBlockDataByTheirLengthsAndRunsNoneOfThem) {
+  struct Case {
+    const char* name;
+    CPL_BLOCK_ID idType;
+    std::string line;  // after the header's CR
+  };
+  const auto one = CPL_BLOCK_ID_1BYTE;
+  const auto two = CPL_BLOCK_ID_2BYTE;
+  const std::vector<Case> cases = {
+      {"the rest of a sequence left after its first block", one,
+       "#0" + Block(1, "abc", false, one) + Block(2, kCommandInData, false, one) +
+           Block(3, "", false, one) + Block(4, kCommandInData, true, one) + "\r"},
+      {"two-byte ids", two,
+       "#0" + Block(300, "abc", false, two) + Block(301, kCommandInData, true, two) + "\r"},
+      {"a further sequence of the line after a bad checksum", one,
+       "#0" + Block(10, "abc", true, one, true) + ",#0" + Block(11, kCommandInData, true, one) +
+           ",#0" + Block(12, kCommandInData, false, one) + Block(13, "\r", true, one) + "\r"},
+  };
+  {
+    KRN_OutsideSection hold;
+    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEvents.clear();
+    gIdType = c.idType;
+    // One refusal; the loop then reads the next command, and no "AB" ran.
+    EXPECT_EQ(Exchange("BR\r" + c.line), "1\r");
+    EXPECT_EQ(Exchange("\r"), "0\r");
+    mKernel->RunFor(1000);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(gEvents, std::vector<std::string>{"BR"});
+  }
 }
 
 TEST(CplTables, MisuseIsAnAssertion) {

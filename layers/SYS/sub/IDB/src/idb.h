@@ -64,6 +64,11 @@
 // Sets (non-zero) or clears the exit-on-assertion flag.
 void IDB_SetExitOnAssertion(std::uint8_t flag);
 
+// The text of the failed assertion that halted the firmware (without its
+// CR), or null while the firmware has not halted. Host code reads it at the
+// exit, holding the processor.
+const char* IDB_GetHaltMessage();
+
 // Test-tool mode (the test tool's start): a failed assertion in `pTestTask`
 // (null: none) ends only the command that task runs: after the message has
 // been kept and written, interrupts are unlocked, `pOnAbort` runs in that

@@ -28,6 +28,9 @@ std::array<char, IDB_MESSAGE_SIZE> sAssertBuffer{};
 std::array<std::array<char, IDB_MESSAGE_SIZE>, kMaxLinesPerFailure> sFailureLines{};
 int sNrOfFailureLines = 0;
 bool sFailureInProgress = false;
+// The halt's message, once the firmware has halted.
+std::array<char, IDB_MESSAGE_SIZE> sHaltText{};
+bool sHalted = false;
 
 // Test-tool mode: the task whose failures end only its command.
 bool sTestToolMode = false;
@@ -104,6 +107,10 @@ void idb_CheckStacks() {
   if (pText != nullptr) {
     GDR_ShowAssertionScreen(pText);
   }
+  std::snprintf(sHaltText.data(), sHaltText.size(), "%s",
+                pText != nullptr ? pText : "the firmware stopped");
+  sHaltText[std::strcspn(sHaltText.data(), "\r")] = '\0';
+  sHalted = true;
   std::array<KRN_TASK*, kMaxCheckedTasks> tasks{};
   const UNSIGNED count = KRN_TaskPointers(tasks.data(), kMaxCheckedTasks);
   for (UNSIGNED i = 0; i < count; ++i) {
@@ -163,9 +170,12 @@ void idb_FormatAssertText(char* pBuffer, std::size_t size, const char* pSourcePa
 void idb_ResetAssert() {
   sExitOnAssertion = 0;
   sAssertBuffer.fill('\0');
+  sHalted = false;
 }
 
 void IDB_SetExitOnAssertion(std::uint8_t flag) { sExitOnAssertion = flag; }
+
+const char* IDB_GetHaltMessage() { return sHalted ? sHaltText.data() : nullptr; }
 
 void IDB_AssertFailed(const char* pSourcePath, int line, const char* pFormat, ...) {
   if (sFailureInProgress) {

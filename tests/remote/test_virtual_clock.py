@@ -1,0 +1,139 @@
+"""Black-box tests of kvx3sim-headless on the virtual clock with a client
+attached: the firmware's own work takes firmware time, not the client's;
+the instrument's clock starts at a fixed date, so answers repeat; and the
+program ends once the instrument has switched off for good."""
+
+import os
+import struct
+import sys
+import time
+import unittest
+
+import kvx_remote
+import test_remote_commands as base
+
+SWEEP_POSITION_AT = 38
+TRACE_ID = 10
+LAST = 0x80
+FIXED_DATE = b"2001,1,1\r"
+
+
+def blocks(client):
+    """The blocks of a sequence whose "#0" has been read: {id: data}."""
+    found = {}
+    while True:
+        head = client.receive(3)
+        body = client.receive(head[1] * 256 + head[2] + 1)
+        found[head[0] & 0x7F] = body[:-1]
+        if head[0] & LAST:
+            return found
+
+
+class OnTheVirtualClock(base.Instrument):
+    def seconds_of_day(self):
+        hour, minute, second = (int(v) for v in self.ask(b"RT").split(b","))
+        return hour * 3600 + minute * 60 + second
+
+    def set_sweep_time(self, seconds):
+        self.client.send(b"QS\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        self.assertEqual(self.client.receive(2), b"#0")
+        nodes = blocks(self.client)
+        self.assertEqual(self.client.receive(1), b"\r")
+        # Node 13: the sweep time, set by hand.
+        slow = nodes[13][:2] + b"\x00" + struct.pack(">d", seconds)
+        data = b"#0" + kvx_remote.block(13, slow)
+        self.assertEqual(self.lines(b"PS\r" + data + b"\r", 2), [b"0\r", b"0\r"])
+
+    def complete_trace(self):
+        """QW 'A' until the trace is complete; the record and the count."""
+        for count in range(1, 100):
+            self.client.send(b"QW\r'A'\r")
+            self.assertEqual([self.client.receive_until(), self.client.receive_until()],
+                             [b"0\r", b"0\r"])
+            self.assertEqual(self.client.receive(2), b"#0")
+            record = blocks(self.client)[TRACE_ID]
+            self.assertEqual(self.client.receive(1), b"\r")
+            if struct.unpack(">H", record[SWEEP_POSITION_AT:SWEEP_POSITION_AT + 2])[0] >= 301:
+                return record, count
+        self.fail("the trace never completed")
+
+    def test_a_long_sweep_takes_its_time_in_firmware_time(self):
+        self.set_sweep_time(5.0)
+        before = self.seconds_of_day()
+        record, _ = self.complete_trace()
+        after = self.seconds_of_day()
+        # A full sweep of 5 s passed on the instrument's clock, and the
+        # trace's time stamp (hhmmss at offset 8) lies after its start.
+        self.assertGreaterEqual(after - before, 5)
+        stamp = record[8:14].decode()
+        stamped = int(stamp[0:2]) * 3600 + int(stamp[2:4]) * 60 + int(stamp[4:6])
+        self.assertGreaterEqual(stamped - before, 4)
+
+    def test_the_instrument_clock_starts_at_a_fixed_date(self):
+        self.assertEqual(self.ask(b"RD"), FIXED_DATE)
+        self.assertLess(self.seconds_of_day(), 60)
+
+
+class AnswersRepeat(unittest.TestCase):
+    COMMANDS = [b"RD\r", b"ID\r", b"QI\r10\r", b"QI\r12\r", b"QS\r", b"LD\r", b"LK\r"]
+
+    def answers(self, pause_s):
+        """The bytes answered to COMMANDS, each sent after `pause_s`."""
+        with kvx_remote.Headless(base.PROGRAM, *base.Instrument.OPTIONS) as program:
+            client = kvx_remote.RemoteClient(program.read_remote_line())
+            try:
+                client.sync()
+                got = []
+                for command in self.COMMANDS:
+                    time.sleep(pause_s)
+                    client.send(command)
+                    # Each answer is complete once the line stays quiet.
+                    data = client.receive(1)
+                    while not client.nothing_within(0.3):
+                        data += client.port.read(client.port.in_waiting or 1)
+                    got.append(data)
+                return got
+            finally:
+                client.close()
+
+    def test_the_same_commands_with_other_pauses_answer_the_same(self):
+        quick = self.answers(0.0)
+        slow = self.answers(0.4)
+        self.assertEqual(quick, slow)
+        self.assertEqual(quick[0], b"0\r" + FIXED_DATE)
+
+
+class TheEndAtOff(unittest.TestCase):
+    """RI, and EO in the service state, switch the instrument off for good:
+    the program ends with 0, says so, and its shutdown wrote the files."""
+
+    def test_switched_off_for_good_ends_the_program(self):
+        cases = [("RI while on", [], b"RI\r"),
+                 ("EO in the service state", [b"EM\rservicework\r"], b"EO\r")]
+        for name, before, off in cases:
+            with self.subTest(name):
+                with kvx_remote.Headless(base.PROGRAM, *base.Instrument.OPTIONS) as program:
+                    client = kvx_remote.RemoteClient(program.read_remote_line())
+                    try:
+                        client.sync()
+                        for line in before:
+                            client.send(line)
+                            self.assertEqual([client.receive_until(), client.receive_until()],
+                                             [b"0\r", b"0\r"])
+                        time.sleep(0.5)
+                        client.send(off)
+                        self.assertEqual(client.receive_until(), b"0\r")
+                        code, err = program.wait(bound_s=20)
+                    finally:
+                        client.close()
+                    self.assertEqual(code, 0, err)
+                    self.assertIn("the instrument switched off", err)
+                    flash = os.path.join(program.root.name, "FLASH")
+                    for name_ in ("cable.bin", "dset.bin"):
+                        self.assertTrue(os.path.exists(os.path.join(flash, name_)), name_)
+
+
+if __name__ == "__main__":
+    base.PROGRAM = sys.argv.pop(1)
+    unittest.main()
