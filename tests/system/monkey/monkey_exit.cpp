@@ -90,13 +90,13 @@ ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands
   line.Run(static_cast<std::uint32_t>(random.Uniform(0, kLongestPause)));
 
   SIM_SetWindowPump([&line](std::uint32_t ms) { line.Run(ms); });
-  const bool ran = fwhost::StopTasksAndSave();
+  const fwhost::ExitSave save = fwhost::StopTasksAndSave();
   SIM_SetWindowPump(nullptr);
   result.pending = Shown(pending);
   const std::string waiting =
       pending.empty() ? std::string() : " (a command waited for the client: " + result.pending + ")";
-  if (!ran) {
-    result.failure = "the exit did not run" + waiting;
+  if (!save.saved) {
+    result.failure = "the exit saved nothing: " + save.failure + waiting;
     return result;
   }
   for (const char* pName : kSavedFiles) {
