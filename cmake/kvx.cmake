@@ -133,8 +133,11 @@ function(kvx_add_firmware_interface)
   target_include_directories(kvx_firmware INTERFACE ${includes})
   # The layers call each other's phase routines and services in both
   # directions, so the linker must rescan the group until all are resolved.
+  # The group brings its members only: the kernel's context-switch library
+  # follows it.
   target_link_libraries(kvx_firmware INTERFACE
-    "$<LINK_GROUP:RESCAN,kvx_SYS,kvx_HAL,kvx_ISP,kvx_IDP,kvx_IMP,kvx_APL,kvx_platform>")
+    "$<LINK_GROUP:RESCAN,kvx_SYS,kvx_HAL,kvx_ISP,kvx_IDP,kvx_IMP,kvx_APL,kvx_platform>"
+    Boost::context)
 endfunction()
 
 # The fixtures every test may use: the subs' testing folders (their sources
