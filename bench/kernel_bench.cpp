@@ -5,6 +5,14 @@
 //   BM_HandOver        two tasks ping-pong an event group on the real-time
 //                      clock; counter handover_median_us is the median time
 //                      of one hand-over (half a round trip).
+//   BM_FiberSwitch     switches between two user-space contexts, the
+//                      port's own step below every hand-over; the time is
+//                      that of two switches (there and back), items per
+//                      second counts switches.
+//   BM_OutsideHandOver the benchmark's thread, an outside thread, takes the
+//                      processor from a task that keeps it busy and gives
+//                      it back (two host wake-ups); counter
+//                      round_trip_median_us is the median of one round.
 //   BM_VirtualSeconds  a task sleeping one tick in a loop for 10 simulated
 //                      seconds on the virtual clock; the time is host time.
 //   BM_IdleCpu         a real-time kernel with a few idle tasks for 2 s;
@@ -28,6 +36,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -37,6 +46,7 @@
 #include "firmware_core.h"
 #include "idb.h"
 #include "krn.h"
+#include "krn_fiber.h"
 #include "krn_testing.h"
 #include "sim_window.h"
 #include "sys.h"
@@ -115,6 +125,60 @@ void BM_HandOver(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRoundsPerBatch * 2);
 }
 BENCHMARK(BM_HandOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// --- (a) one user-space switch
+
+void BM_FiberSwitch(benchmark::State& state) {
+  const std::unique_ptr<krn_Fiber> here = krn_Fiber::ForThisThread();
+  bool done = false;
+  std::unique_ptr<krn_Fiber> other;
+  other = krn_Fiber::Create([&]() -> krn_Fiber& {
+    while (!done) krn_Fiber::Switch(*other, *here);
+    return *here;
+  });
+  for (auto _ : state) {
+    krn_Fiber::Switch(*here, *other);  // there and back
+  }
+  done = true;
+  krn_Fiber::Switch(*here, *other);  // lets the body return
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2);
+}
+BENCHMARK(BM_FiberSwitch);
+
+// --- (a) a hand-over to an outside thread and back
+
+std::atomic<bool> sBusyStarted{false};
+
+void Busy(UNSIGNED, void*) {
+  sBusyStarted = true;
+  sBusyStarted.notify_one();
+  for (;;) KRN_RetrieveClock();  // a kernel call: the outside thread gets in here
+}
+
+void BM_OutsideHandOver(benchmark::State& state) {
+  std::vector<double> rounds;
+  rounds.reserve(1u << 20);
+  sBusyStarted = false;
+  KRN_StartKernel(0, nullptr, [](void*) { CreateTask(0, "busy", Busy, 10); });
+  sBusyStarted.wait(false);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto last = start;
+    for (int round = 0; round < kRoundsPerBatch; ++round) {
+      KRN_EnterFromOutside();
+      KRN_LeaveFromOutside();
+      const auto now = Clock::now();
+      rounds.push_back(std::chrono::duration<double, std::micro>(now - last).count());
+      last = now;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(last - start).count());
+  }
+  KRN_Shutdown();
+  std::nth_element(rounds.begin(), rounds.begin() + rounds.size() / 2, rounds.end());
+  state.counters["round_trip_median_us"] = rounds[rounds.size() / 2];
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRoundsPerBatch);
+}
+BENCHMARK(BM_OutsideHandOver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // --- (b) virtual time
 

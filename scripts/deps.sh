@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          zlib1g-dev libpng-dev libasound2-dev qt6-base-dev fonts-dejavu-core xvfb
+          libboost-context-dev zlib1g-dev libpng-dev libasound2-dev qt6-base-dev fonts-dejavu-core xvfb
           pngcheck ghostscript python3-serial xfonts-base pcf2bdf unifont "$@")
 
 missing=()

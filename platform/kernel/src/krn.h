@@ -2,12 +2,12 @@
 //
 // This is the only kernel header firmware code includes. Behind it runs our
 // hosted kernel: every task and every high-level interrupt routine (HISR) is
-// a host thread, and exactly one of them holds the single "processor" at a
-// time. Priority 0 is most urgent; HISRs run before any task; equal
-// priorities run first in, first out, with time slices where a task has one.
-// A host thread cannot be stopped between two instructions, so pre-emption
-// takes effect at the running thread's next kernel call: every KRN_ call is
-// a scheduling point.
+// a kernel thread (a user-space context of one host thread), and exactly one
+// of them holds the single "processor" at a time. Priority 0 is most urgent;
+// HISRs run before any task; equal priorities run first in, first out, with
+// time slices where a task has one. A running thread cannot be stopped
+// between two instructions, so pre-emption takes effect at its next kernel
+// call: every KRN_ call is a scheduling point.
 //
 // Control blocks belong to the caller (usually static memory of a sub) and
 // must stay in place while the object exists. The kernel keeps its own
@@ -198,12 +198,12 @@ STATUS KRN_SuspendTask(KRN_TASK* pTask);
 // Stops a task for good (until reset), taking it out of any wait and giving
 // back the protection records it holds. A task may terminate itself (the
 // call does not return). A finished or terminated task: KRN_SUCCESS.
-// A host thread cannot be stopped in the middle of arbitrary code, so the
+// A thread cannot be stopped in the middle of arbitrary code, so the
 // task's thread stays parked in the kernel call it was in; reset, delete and
 // KRN_Shutdown unwind it (destructors of its frames run then, and kernel
 // calls they make do nothing).
 STATUS KRN_TerminateTask(KRN_TASK* pTask);
-// Removes a finished or terminated task from the kernel and ends its host
+// Removes a finished or terminated task from the kernel and ends its
 // thread; an active task: KRN_INVALID_OPERATION.
 STATUS KRN_DeleteTask(KRN_TASK* pTask);
 // Returns the old priority (0 for an unknown task). A ready task goes to the

@@ -1,16 +1,16 @@
 // krn_hisr.cpp - high-level interrupt routines.
 //
-// A HISR is a host thread that runs its entry once per activation, to
+// A HISR is a kernel thread that runs its entry once per activation, to
 // completion, before any task and only while the interrupt level is 0.
 // Activations are counted: two activations before the routine gets to run
 // make two runs.
 //
 // A HISR that comes next when a task reaches a scheduling point (a task
 // that activates one at interrupt level 0, or lowers the level) runs on the
-// task's own host thread, as does one the virtual clock's driver finds
-// pending (krn_inline.cpp). Runs chosen anywhere else (after another HISR,
-// when an outside thread leaves, on the real-time tick) use the HISR's own
-// thread.
+// task's own stack, as does one the virtual clock's driver finds pending on
+// the driver's host thread (krn_inline.cpp). Runs chosen anywhere else
+// (after another HISR, when an outside thread leaves, on the real-time
+// tick) use the HISR's own fiber.
 #include <unordered_map>
 
 #include "krn_local.h"
@@ -90,7 +90,7 @@ STATUS KRN_CreateHisr(KRN_HISR* pHisr, const char* name, KRN_HISR_ENTRY entry, O
   thread->hisr = hisr.get();
   hisr->borrowed = std::make_unique<krn_Thread>(krn_Kind::HISR);
   hisr->borrowed->hisr = hisr.get();
-  if (!thread->host.Start(pHisr->name, [thread] { krn_HisrMain(thread); })) {
+  if (!krn_StartFiber(thread, krn_HisrMain)) {
     return KRN_NO_MEMORY;
   }
   pHisr->pKernel = hisr.get();

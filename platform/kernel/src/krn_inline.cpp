@@ -1,16 +1,17 @@
-// krn_inline.cpp - interrupt contexts run on the host thread that hands the
+// krn_inline.cpp - interrupt contexts run on the thread that hands the
 // processor over.
 //
 // The timer context and the HISRs run to completion, before every task and
-// without waiting. When a task (or the virtual clock's driver) reaches a
-// scheduling point and one of them is next, handing the processor to the
-// context's own host thread and back would cost two host wake-ups for a few
-// microseconds of work. Instead the calling host thread runs the context
-// itself, as a borrowed record: for the kernel that record is the running
-// context (no task, no waits, its own protection holds), so every decision
-// is the one the context's own thread would have made. Only an outside
-// thread can take the processor meanwhile, at one of the context's kernel
-// calls; the borrowed record then parks on this host thread like any other.
+// without waiting. When a task, the virtual clock's driver or the real-time
+// tick thread reaches a scheduling point and one of them is next, the
+// caller runs the context itself, on its own stack, as a borrowed record:
+// for a task that saves two switches, for the driver and the tick thread
+// (host threads) two host wake-ups. For the kernel the borrowed record is
+// the running context (no task, no waits, its own protection holds), so
+// every decision is the one the context's own thread would have made. Only
+// an outside thread can take the processor meanwhile, at one of the
+// context's kernel calls; the borrowed record then parks where the
+// borrower's code runs (krn_Thread::runsOn) like any other.
 #include <exception>
 
 #include "krn_local.h"
@@ -55,15 +56,16 @@ krn_Thread* krn_RunInterruptsHere(krn_Lock& lock, krn_Thread* self, krn_Thread* 
       break;
     }
     self->guest = guest;
+    guest->runsOn = self->runsOn;  // it parks where the borrower's code runs
     c.running = guest;
     c.interrupt = guest;
     krn_Thread* const previous = krn_SwapSelf(guest);
     try {
       krn_RunGuest(lock, guest, hisr);
     } catch (const krn_Unwind&) {
-      // The host thread is being abandoned (shutdown, reset) while the
+      // The borrower is being abandoned (shutdown, reset) while the
       // context waited for an outside thread inside a kernel call: the
-      // context's run ends here and the host thread unwinds.
+      // context's run ends here and the borrower's stack unwinds.
       krn_SwapSelf(previous);
       self->exiting = true;
       if (!lock.owns_lock()) lock.lock();

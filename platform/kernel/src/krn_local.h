@@ -8,12 +8,14 @@
 // firmware code holds the processor, and each hand-over passes through the
 // mutex, so the next holder sees everything the previous one wrote.
 //
-// Files: krn_port.cpp (host threads), krn_sched.cpp (scheduler core, waits,
-// outside threads), krn_start.cpp (start, shutdown, errors), and one file
-// per object kind: krn_task, krn_hisr, krn_event, krn_semaphore, krn_pipe,
-// krn_pool, krn_timer, krn_clock (tick, clock, interrupt level), krn_protect,
-// krn_inline (interrupt contexts run on the host thread that hands over),
-// krn_virtual (the virtual clock's driver).
+// Files: krn_port.cpp (the processor's host thread, parking and waking),
+// krn_fiber.cpp (the user-space contexts kernel threads run on),
+// krn_sched.cpp (scheduler core, waits, outside threads), krn_start.cpp
+// (start, shutdown, errors), and one file per object kind: krn_task,
+// krn_hisr, krn_event, krn_semaphore, krn_pipe, krn_pool, krn_timer,
+// krn_clock (tick, clock, interrupt level), krn_protect, krn_inline
+// (interrupt contexts run on the thread that hands over), krn_virtual (the
+// virtual clock's driver).
 #pragma once
 
 #include <pthread.h>
@@ -32,22 +34,20 @@
 #include <vector>
 
 #include "krn.h"
+#include "krn_fiber.h"
 
 // ---------------------------------------------------------------------------
-// Host-thread port (krn_port.cpp)
+// Host threads (krn_port.cpp)
 
-// Host stack of every kernel thread: host code (and sanitizers) need far
-// more than the firmware's stack blocks.
+// Host stack of the processor's thread and the real-time tick thread.
 inline constexpr std::size_t KRN_HOST_STACK_BYTES = std::size_t{4} << 20;
 
-// One thread's wake-up: a counter the thread sleeps on in the host's futex.
-// Whoever hands the processor over wakes the next holder's own counter (no
-// other thread wakes) and then sleeps on its own. The waiter does not spin
-// first: the other side of a hand-over is nearly always asleep in the host
-// kernel itself and needs a host wake-up before it can answer, so a spin of
-// any length worth having rarely saw the answer and only added its own CPU
-// time to the hand-over (bench/sac_bench measures it). The wake-up makes a
-// system call only when the waiter has reached the futex.
+// One host thread's wake-up: a counter the thread sleeps on in the host's
+// futex. Only threads that are not the processor's (outside threads, the
+// tick thread) and the processor's thread itself, while no kernel thread
+// is ready, sleep on one. The waiter does not spin first: the other side of
+// a hand-over is nearly always asleep in the host kernel itself. The
+// wake-up makes a system call only when the waiter has reached the futex.
 //
 // Ordering: Wake's increment (release) and the waiter's load that sees it
 // (acquire) order the two threads; the futex only puts the waiter to sleep,
@@ -105,12 +105,20 @@ struct krn_Thread {
   krn_Kind kind;
   krn_Task* task = nullptr;
   krn_Hisr* hisr = nullptr;
-  krn_Parker parker;
-  bool unwind = false;   // ordered out: its next wake-up unwinds it
-  bool exiting = false;  // unwinding: kernel calls return at once
+  krn_Parker parker;      // a thread on a host thread of its own sleeps here
+  bool unwind = false;    // ordered out: its next wake-up unwinds it
+  bool exiting = false;   // unwinding: kernel calls return at once
   std::vector<krn_ProtectHold> protects;
-  krn_HostThread host;
-  // A host thread that runs an interrupt context in its place (see
+  // Tasks, HISRs and the timer context: their own context on the
+  // processor's thread (krn_port.cpp).
+  std::unique_ptr<krn_Fiber> fiber;
+  // The context its code runs in on the processor's thread: its own fiber,
+  // or the borrower's for a borrowed record; null for code on another host
+  // thread, which sleeps on `parker`.
+  krn_Fiber* runsOn = nullptr;
+  // Unwinding: the context that waits for its end.
+  krn_Fiber* returnTo = nullptr;
+  // A thread that runs an interrupt context in its place (see
   // krn_inline.cpp): the context's borrowed record, while that run lasts.
   krn_Thread* guest = nullptr;
 };
@@ -174,7 +182,7 @@ struct krn_Hisr {
   OPTION priority = 0;
   UNSIGNED activations = 0;  // activations not yet run
   std::unique_ptr<krn_Thread> thread;
-  // The record of runs on another host thread (krn_inline.cpp).
+  // The record of runs on another thread's stack (krn_inline.cpp).
   std::unique_ptr<krn_Thread> borrowed;
 };
 
@@ -227,7 +235,7 @@ struct krn_Core {
 
   // The tick.
   std::unique_ptr<krn_Thread> timerThread;  // the timer context
-  std::unique_ptr<krn_Thread> timerGuest;   // its record on other host threads
+  std::unique_ptr<krn_Thread> timerGuest;   // its record on other threads' stacks
   std::uint64_t pendingTicks = 0;           // ticks counted but not yet processed
   std::uint64_t ticks = 0;                  // KRN_RetrieveClock
   UNSIGNED timeOfDay = 0;
@@ -241,10 +249,20 @@ struct krn_Core {
   std::condition_variable tickWake;
   bool tickStop = false;
 
-  // Virtual clock.
-  // Host threads of tasks that were reset or deleted by a HISR running on
-  // them: they end once that run is over and are joined at shutdown.
+  // The processor's host thread, which runs every task, HISR and the timer
+  // context (krn_port.cpp).
+  krn_HostThread processorThread;
+  krn_Parker processorParker;           // it sleeps here while no kernel thread may run
+  krn_Fiber* processorMain = nullptr;   // its own context
+  krn_Thread* unwindRequest = nullptr;  // a thread to end, asked by another host thread
+  krn_Thread* unwindRequester = nullptr;
+  bool processorStop = false;
+
+  // Threads of tasks that were reset or deleted by a HISR running on them:
+  // they end once that run is over and are freed at shutdown.
   std::vector<std::unique_ptr<krn_Thread>> orphans;
+
+  // Virtual clock.
 
   std::uint64_t virtualNowMs = 0;
   std::uint64_t ticksOccurred = 0;  // tick times passed, lost ones included
@@ -253,6 +271,23 @@ struct krn_Core {
 
 krn_Core& krn_GetCore();
 using krn_Lock = std::unique_lock<std::mutex>;
+
+// ---------------------------------------------------------------------------
+// The port (krn_port.cpp): where kernel threads run, park and wake.
+
+// Gives `thread` a fiber that runs `main` on the processor's thread.
+bool krn_StartFiber(krn_Thread* thread, void (*main)(krn_Thread*));
+// Starts the processor's thread, and ends it once no kernel thread is left.
+bool krn_StartProcessor();
+void krn_StopProcessor(krn_Lock& lock);
+// Parks `self` until it holds the processor, waking `wake` first.
+void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake = nullptr);
+// Lets `holder`, just granted the processor, run: wakes its host thread.
+// (On the processor's thread the caller's next park switches to it.)
+void krn_WakeHolder(krn_Thread* holder);
+// Runs an abandoned kernel thread (`unwind` set) to its end; the lock is
+// held before and after.
+void krn_EndThread(krn_Lock& lock, krn_Thread* thread);
 
 // ---------------------------------------------------------------------------
 // Scheduler core (krn_sched.cpp)
@@ -271,8 +306,6 @@ void krn_Grant(krn_Thread* next);
 // Scheduling point of a kernel thread: hands the processor on if another
 // thread should run, and returns once `self` holds it again.
 void krn_Switch(krn_Lock& lock, krn_Thread* self);
-// Parks `self` until it holds the processor, waking `wake` first.
-void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake = nullptr);
 // Orders a parked thread out, waits for it to end and frees it.
 void krn_ReleaseThread(krn_Lock& lock, std::unique_ptr<krn_Thread>& thread);
 

@@ -1,9 +1,18 @@
-// krn_port.cpp - the host-thread port: kernel threads as POSIX threads.
+// krn_port.cpp - the port: kernel threads as fibers on the processor's
+// host thread.
 //
-// Every task, every HISR and the timer context gets a host thread of its own
-// with a host stack of KRN_HOST_STACK_BYTES; the firmware's stack block is
-// only recorded in the task's control block. The port knows nothing of
-// scheduling: the core parks and wakes threads through krn_Parker.
+// Every task, every HISR and the timer context runs in a fiber of its own
+// (krn_fiber.h), and one host thread, the processor's, runs them all. A
+// hand-over between two of them is a switch of user-space contexts. Outside
+// threads (the window, a test's driver, the remote line's pump, the
+// real-time tick) stay host threads: they sleep on their own parker until
+// they are granted the processor, and the processor's thread sleeps in its
+// own context, on its parker, while the processor is theirs or idle.
+//
+// The scheduler core decides who holds the processor (krn_Core::running);
+// this file only makes that thread's code run. The lock is never held
+// across a switch: the thread that switches has granted the processor
+// before, so whoever takes the lock meanwhile sees the decision.
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,6 +23,9 @@
 #include <utility>
 
 #include "krn_local.h"
+
+// ---------------------------------------------------------------------------
+// Host threads
 
 bool krn_HostThread::Start(const char* name, std::function<void()> body) {
   body_ = std::move(body);
@@ -29,7 +41,7 @@ bool krn_HostThread::Start(const char* name, std::function<void()> body) {
 
 void* krn_HostThread::Trampoline(void* self) {
   auto* thread = static_cast<krn_HostThread*>(self);
-  // Host thread names are at most 15 characters; kernel names are at most 8.
+  // Host thread names are at most 15 characters.
   char name[16] = "krn:";
   std::strncat(name, thread->name_.c_str(), sizeof name - std::strlen(name) - 1);
   pthread_setname_np(pthread_self(), name);
@@ -73,5 +85,172 @@ void krn_Parker::Wake() {
   seq_.fetch_add(1, std::memory_order_seq_cst);
   if (sleepers_.load(std::memory_order_seq_cst) != 0) {
     port_Futex(&seq_, FUTEX_WAKE, std::numeric_limits<int>::max());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The processor's thread
+
+namespace {
+
+krn_Core& sCore = krn_GetCore();
+
+// The context running on the calling host thread; null on every host
+// thread but the processor's.
+thread_local krn_Fiber* tContext = nullptr;
+
+// On the processor's thread: leaves the running context for `to`. The
+// calling context's thread record is its own again when it resumes.
+void port_SwitchTo(krn_Fiber& to) {
+  krn_Fiber& from = *tContext;
+  krn_Thread* const self = krn_SwapSelf(nullptr);
+  tContext = &to;
+  krn_Fiber::Switch(from, to);
+  tContext = &from;
+  krn_SwapSelf(self);
+}
+
+void port_WakeHost(krn_Thread* thread) {
+  if (thread != nullptr && thread->runsOn == nullptr) thread->parker.Wake();
+}
+
+// On the processor's thread, while its running context cannot go on: runs
+// the context of the processor's holder, or goes to the thread's own
+// context, which ends abandoned threads for other host threads and sleeps
+// while no context here may run. Wakes `wake` first if it is a host thread.
+void port_Step(krn_Lock& lock, krn_Thread* wake) {
+  krn_Core& c = sCore;
+  krn_Fiber* const here = tContext;
+  krn_Fiber* target = (c.running != nullptr) ? c.running->runsOn : nullptr;
+  if (target == here) target = nullptr;
+  if (target == nullptr && here != c.processorMain) target = c.processorMain;
+  if (target != nullptr) {
+    lock.unlock();
+    port_WakeHost(wake);
+    port_SwitchTo(*target);
+    lock.lock();
+    return;
+  }
+  if (c.unwindRequest != nullptr) {
+    krn_Thread* const thread = c.unwindRequest;
+    thread->returnTo = here;
+    lock.unlock();
+    port_WakeHost(wake);
+    port_SwitchTo(*thread->fiber);
+    lock.lock();
+    c.unwindRequest = nullptr;
+    c.unwindRequester->parker.Wake();
+    return;
+  }
+  const std::uint32_t ticket = c.processorParker.Ticket();
+  const bool stop = c.processorStop;
+  lock.unlock();
+  port_WakeHost(wake);
+  if (!stop) c.processorParker.Wait(ticket);
+  lock.lock();
+}
+
+void port_ProcessorMain() {
+  krn_Core& c = sCore;
+  const std::unique_ptr<krn_Fiber> main = krn_Fiber::ForThisThread();
+  tContext = main.get();
+  krn_Lock lock(c.lock);
+  c.processorMain = main.get();
+  while (!c.processorStop) port_Step(lock, nullptr);
+  c.processorMain = nullptr;
+  tContext = nullptr;
+}
+
+// Where an ended fiber goes: to the context that waits for its end, to the
+// processor's holder, or to the thread's own context.
+krn_Fiber& port_ExitTarget(krn_Thread* thread) {
+  krn_Core& c = sCore;
+  krn_Lock lock(c.lock);
+  if (thread->returnTo != nullptr) return *thread->returnTo;
+  krn_Fiber* holder = (c.running != nullptr) ? c.running->runsOn : nullptr;
+  if (holder != nullptr && holder != thread->fiber.get()) return *holder;
+  return *c.processorMain;
+}
+
+}  // namespace
+
+bool krn_StartProcessor() {
+  sCore.processorStop = false;
+  return sCore.processorThread.Start("cpu", [] { port_ProcessorMain(); });
+}
+
+void krn_StopProcessor(krn_Lock& lock) {
+  sCore.processorStop = true;
+  lock.unlock();
+  sCore.processorParker.Wake();
+  sCore.processorThread.Join();
+  lock.lock();
+}
+
+bool krn_StartFiber(krn_Thread* thread, void (*main)(krn_Thread*)) {
+  thread->fiber = krn_Fiber::Create([thread, main]() -> krn_Fiber& {
+    main(thread);
+    krn_Fiber& next = port_ExitTarget(thread);
+    tContext = &next;
+    return next;
+  });
+  thread->runsOn = thread->fiber.get();
+  return thread->fiber != nullptr;
+}
+
+void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
+  while (sCore.running != self) {
+    if (self->unwind) {
+      // A thread granted the processor on the way out still gets going.
+      krn_WakeHolder(wake);
+      self->exiting = true;
+      throw krn_Unwind{};
+    }
+    if (tContext != nullptr) {
+      port_Step(lock, wake);
+    } else {
+      const std::uint32_t ticket = self->parker.Ticket();
+      lock.unlock();
+      krn_WakeHolder(wake);
+      self->parker.Wait(ticket);
+      lock.lock();
+    }
+    wake = nullptr;
+  }
+}
+
+void krn_WakeHolder(krn_Thread* holder) {
+  if (holder == nullptr) return;
+  if (holder->runsOn == nullptr) {
+    holder->parker.Wake();
+  } else if (tContext == nullptr) {
+    sCore.processorParker.Wake();
+  }
+}
+
+void krn_EndThread(krn_Lock& lock, krn_Thread* thread) {
+  krn_Fiber* const fiber = thread->fiber.get();
+  // A fiber never switched to holds nothing on its stack.
+  if (fiber == nullptr || !fiber->Started() || fiber->Finished()) return;
+  if (tContext != nullptr) {
+    thread->returnTo = tContext;
+    lock.unlock();
+    port_SwitchTo(*fiber);
+    lock.lock();
+    return;
+  }
+  krn_Core& c = sCore;
+  krn_Thread* const self = krn_Self();
+  c.unwindRequest = thread;
+  c.unwindRequester = self;
+  std::uint32_t ticket = self->parker.Ticket();
+  lock.unlock();
+  c.processorParker.Wake();
+  lock.lock();
+  while (c.unwindRequest == thread) {
+    lock.unlock();
+    self->parker.Wait(ticket);
+    lock.lock();
+    ticket = self->parker.Ticket();
   }
 }

@@ -113,25 +113,6 @@ void krn_Grant(krn_Thread* next) {
   }
 }
 
-void krn_Park(krn_Lock& lock, krn_Thread* self, krn_Thread* wake) {
-  while (sCore.running != self) {
-    if (self->unwind) {
-      // A thread granted the processor on the way out still gets going.
-      if (wake != nullptr) wake->parker.Wake();
-      self->exiting = true;
-      throw krn_Unwind{};
-    }
-    const std::uint32_t ticket = self->parker.Ticket();
-    lock.unlock();
-    if (wake != nullptr) {
-      wake->parker.Wake();
-      wake = nullptr;
-    }
-    self->parker.Wait(ticket);
-    lock.lock();
-  }
-}
-
 void krn_Switch(krn_Lock& lock, krn_Thread* self) {
   if (sCore.outsideHolder == self) return;  // keeps the processor until it leaves
   krn_Thread* next = krn_Pick();
@@ -148,20 +129,16 @@ void krn_ReleaseThread(krn_Lock& lock, std::unique_ptr<krn_Thread>& thread) {
   thread->unwind = true;
   krn_Thread* guest = thread->guest;
   if (guest != nullptr && guest == krn_Self()) {
-    // A HISR running on this very host thread resets or deletes the task
-    // it interrupted: the thread cannot join itself, so it ends once the
-    // HISR's run is over (it is never picked again) and is joined later.
+    // A HISR running on this very thread's stack resets or deletes the task
+    // it interrupted: the thread cannot end itself, so it ends once the
+    // HISR's run is over (it is never picked again) and is freed later.
     sCore.orphans.push_back(std::move(thread));
     return;
   }
   if (guest != nullptr) guest->unwind = true;
-  lock.unlock();
   // The thread unwinds (or returns) while this one waits for it, so the two
   // never run firmware code at the same time.
-  thread->parker.Wake();
-  if (guest != nullptr) guest->parker.Wake();
-  thread->host.Join();
-  lock.lock();
+  krn_EndThread(lock, thread.get());
   thread.reset();
 }
 
@@ -193,7 +170,7 @@ void krn_LeaveLocked(krn_Lock& lock, krn_Thread* self) {
   krn_Grant(next);
   if (next != nullptr && next != self) {
     lock.unlock();
-    next->parker.Wake();
+    krn_WakeHolder(next);
     lock.lock();
   }
 }

@@ -1,8 +1,8 @@
 // krn_start.cpp - starting and stopping the kernel, clock choice, errors.
 //
-// KRN_StartKernel runs the start hook in the caller's thread as the
-// initialisation context (no task or HISR runs meanwhile, nothing may wait),
-// then lets the tasks run. On the real-time clock a host thread raises the
+// KRN_StartKernel starts the processor's host thread (krn_port.cpp), runs
+// the start hook in the caller's thread as the initialisation context (no
+// task or HISR runs meanwhile, nothing may wait), then lets the tasks run. On the real-time clock a host thread raises the
 // tick, first KRN_START_DELAY_MS after the hook's return and then every
 // KRN_TICK_MS, on absolute deadlines so that it does not drift; when the
 // processor is idle it processes the tick itself (krn_inline.cpp). On the
@@ -10,8 +10,9 @@
 // drives time (krn_virtual.cpp).
 //
 // KRN_Shutdown takes the processor like any outside thread, so no firmware
-// code runs any more, then ends every kernel thread one after the other and
-// clears all state, so the kernel can be started again.
+// code runs any more, then ends every kernel thread one after the other,
+// then the processor's thread, and clears all state, so the kernel can be
+// started again.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ void krn_TickThreadMain() {
       krn_Grant(next);
       if (next != nullptr) {
         lock.unlock();
-        next->parker.Wake();
+        krn_WakeHolder(next);
         lock.lock();
       }
     }
@@ -78,6 +79,8 @@ void krn_ResetCore() {
   c.argc = 0;
   c.argv = nullptr;
   c.tickStop = false;
+  c.unwindRequest = nullptr;
+  c.unwindRequester = nullptr;
 }
 
 }  // namespace
@@ -133,10 +136,13 @@ void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook) {
   c.argc = argc;
   c.argv = argv;
   c.initState = KRN_IN_INITIALIZE;
+  if (!krn_StartProcessor()) {
+    lock.unlock();
+    krn_Fatal(KRN_ERROR_TIMER_TASK);
+  }
   c.timerThread = std::make_unique<krn_Thread>(krn_Kind::TIMER);
   c.timerGuest = std::make_unique<krn_Thread>(krn_Kind::TIMER);
-  krn_Thread* timer = c.timerThread.get();
-  if (!timer->host.Start("timer", [timer] { krn_TimerMain(timer); })) {
+  if (!krn_StartFiber(c.timerThread.get(), krn_TimerMain)) {
     c.timerThread.reset();
     lock.unlock();
     krn_Fatal(KRN_ERROR_TIMER_HISR);
@@ -168,7 +174,7 @@ void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook) {
   krn_Thread* next = krn_Pick();
   krn_Grant(next);
   lock.unlock();
-  if (next != nullptr) next->parker.Wake();
+  krn_WakeHolder(next);
 }
 
 void KRN_Shutdown() {
@@ -199,6 +205,7 @@ void KRN_Shutdown() {
   krn_ReleaseAllHisrs(lock);
   krn_ReleaseThread(lock, c.timerThread);
   c.timerGuest.reset();
+  krn_StopProcessor(lock);
 
   krn_ClearTimers();
   krn_ClearProtects();

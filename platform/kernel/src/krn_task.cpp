@@ -2,11 +2,12 @@
 //
 // A task's life: ACTIVE (ready, blocked and/or suspended), then FINISHED
 // when its entry returns or TERMINATED; KRN_ResetTask makes it ACTIVE and
-// suspended again, KRN_DeleteTask removes it. A host thread cannot be
-// stopped in the middle of arbitrary code, so a terminated task's thread
-// stays parked inside the kernel call it was in; reset, delete and shutdown
-// unwind it (krn_ReleaseThread) before anything else runs, and reset gives
-// the task a fresh thread that starts at the entry.
+// suspended again, KRN_DeleteTask removes it. A task's fiber cannot be
+// dropped in the middle of arbitrary code (host objects live on its
+// stack), so a terminated task's fiber stays parked inside the kernel call
+// it was in; reset, delete and shutdown unwind it (krn_ReleaseThread)
+// before anything else runs, and reset gives the task a fresh fiber that
+// starts at the entry.
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -48,7 +49,7 @@ bool krn_StartTaskThread(krn_Task* task) {
   task->thread = std::make_unique<krn_Thread>(krn_Kind::TASK);
   krn_Thread* thread = task->thread.get();
   thread->task = task;
-  if (!thread->host.Start(task->block->name, [thread] { krn_TaskMain(thread); })) {
+  if (!krn_StartFiber(thread, krn_TaskMain)) {
     task->thread.reset();
     return false;
   }

@@ -64,8 +64,8 @@ void krn_Burst(krn_Lock& lock, krn_Thread* self) {
   c.outsideHolder = nullptr;
   c.driver = self;
   c.driverWaiting = true;
-  // The tick and the HISRs it activates run on this thread; a task's host
-  // thread wakes only when that task runs.
+  // The tick and the HISRs it activates run on this thread; the processor's
+  // thread wakes only when a task runs.
   krn_Thread* next = krn_RunInterruptsHere(lock, self, krn_Pick());
   krn_Grant(next);
   if (next != self) krn_Park(lock, self, next);

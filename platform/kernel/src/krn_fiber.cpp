@@ -1,0 +1,158 @@
+// krn_fiber.cpp - user-space contexts on Boost.Context's fcontext layer.
+//
+// Every switch passes a Hop (the two contexts) to the context it jumps to;
+// whoever arrives stores where the context it came from stopped, and tells
+// AddressSanitizer that the switch is complete. The fiber that ends makes a
+// last jump and never comes back; its stack is unmapped by its owner, on
+// another context, when the fiber object goes.
+#include "krn_fiber.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <boost/context/detail/fcontext.hpp>
+#include <cstdlib>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KRN_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KRN_TSAN 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRN_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define KRN_TSAN 1
+#endif
+#endif
+
+#if KRN_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+#if KRN_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace ctx = boost::context::detail;
+
+namespace {
+
+// Host code, and the sanitizers above all, need far more stack than the
+// firmware's stack blocks; the pages are taken only when touched.
+#if KRN_ASAN || KRN_TSAN
+constexpr std::size_t kStackBytes = std::size_t{16} << 20;
+#else
+constexpr std::size_t kStackBytes = std::size_t{4} << 20;
+#endif
+
+}  // namespace
+
+struct krn_Fiber::Token {};
+
+struct krn_FiberAccess {
+  struct Hop {
+    krn_Fiber* from;
+    krn_Fiber* to;
+  };
+
+  // The sanitizers' side of leaving `from` for `to`; `from` ends for good
+  // when it has finished.
+  static void Leave(krn_Fiber& from, krn_Fiber& to) {
+#if KRN_ASAN
+    __sanitizer_start_switch_fiber(from.finished_ ? nullptr : &from.fakeStack_, to.stackBottom_,
+                                   to.stackBytes_);
+#endif
+#if KRN_TSAN
+    __tsan_switch_to_fiber(to.tsanFiber_, 0);  // 0: the switch orders the two contexts
+#endif
+    (void)from;
+    to.started_ = true;
+  }
+
+  // Runs first in the context `self` after every jump into it.
+  static void Arrive(ctx::transfer_t transfer, krn_Fiber& self) {
+    krn_Fiber& from = *static_cast<Hop*>(transfer.data)->from;
+    from.context_ = transfer.fctx;
+#if KRN_ASAN
+    const void* bottom = nullptr;
+    std::size_t bytes = 0;
+    __sanitizer_finish_switch_fiber(self.fakeStack_, &bottom, &bytes);
+    if (from.mapping_ == nullptr) {  // a host thread's own stack: learnt on its first switch
+      from.stackBottom_ = bottom;
+      from.stackBytes_ = bytes;
+    }
+#else
+    (void)self;
+#endif
+  }
+
+  // An exception that leaves a body ends the process, as on a host thread.
+  [[noreturn]] static void Entry(ctx::transfer_t transfer) noexcept {
+    krn_Fiber& self = *static_cast<Hop*>(transfer.data)->to;
+    Arrive(transfer, self);
+    krn_Fiber& next = self.body_();
+    self.finished_ = true;
+    Leave(self, next);
+    Hop last{&self, &next};
+    ctx::jump_fcontext(std::exchange(next.context_, nullptr), &last);
+    std::abort();  // a finished fiber is never resumed
+  }
+};
+
+std::unique_ptr<krn_Fiber> krn_Fiber::ForThisThread() {
+  auto fiber = std::make_unique<krn_Fiber>(Token{});
+  fiber->started_ = true;
+#if KRN_TSAN
+  fiber->tsanFiber_ = __tsan_get_current_fiber();
+#endif
+  return fiber;
+}
+
+std::unique_ptr<krn_Fiber> krn_Fiber::Create(Body body) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t mapped = kStackBytes + page;
+  void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  if (mprotect(mapping, page, PROT_NONE) != 0) {  // the guard page: stacks grow down onto it
+    munmap(mapping, mapped);
+    return nullptr;
+  }
+  auto fiber = std::make_unique<krn_Fiber>(Token{});
+  fiber->mapping_ = mapping;
+  fiber->mappedBytes_ = mapped;
+  fiber->stackBottom_ = static_cast<char*>(mapping) + page;
+  fiber->stackBytes_ = kStackBytes;
+  fiber->body_ = std::move(body);
+  fiber->context_ = ctx::make_fcontext(static_cast<char*>(mapping) + mapped, kStackBytes,
+                                       &krn_FiberAccess::Entry);
+#if KRN_TSAN
+  fiber->tsanFiber_ = __tsan_create_fiber(0);
+  fiber->ownsTsanFiber_ = true;
+#endif
+  return fiber;
+}
+
+krn_Fiber::~krn_Fiber() {
+#if KRN_TSAN
+  if (ownsTsanFiber_) __tsan_destroy_fiber(tsanFiber_);
+#endif
+  if (mapping_ != nullptr) {
+#if KRN_ASAN
+    // Frames abandoned on the stack leave poisoned shadow behind.
+    __asan_unpoison_memory_region(stackBottom_, stackBytes_);
+#endif
+    munmap(mapping_, mappedBytes_);
+  }
+}
+
+void krn_Fiber::Switch(krn_Fiber& from, krn_Fiber& to) {
+  krn_FiberAccess::Leave(from, to);
+  krn_FiberAccess::Hop hop{&from, &to};
+  const ctx::transfer_t transfer = ctx::jump_fcontext(std::exchange(to.context_, nullptr), &hop);
+  krn_FiberAccess::Arrive(transfer, from);
+}
