@@ -1,7 +1,8 @@
 // sic_feed_test.cpp - service paths into the measurement that the live
 // state may not take: a sweep feed (GW) with levels beyond the processing
 // chain's reach, and the calibration steps that set the centre frequency
-// or the span (CL 1004, 1012) in a measurement without a frequency axis.
+// or the span (CL 1004, 1012) in a measurement without a frequency axis,
+// and the span where the cable length sets it (the distance display).
 // Each is answered "2" and the instrument sweeps on.
 #include <gtest/gtest.h>
 
@@ -108,6 +109,8 @@ TEST_F(SicFeed, FrequencyStepsWithoutAFrequencyAxisAreNotExecuted) {
       {"centre, none", MEASUREMENT_NON, sic_ClCenterFrequency, "2\r"},
       {"span, none", MEASUREMENT_NON, sic_ClSpan, "2\r"},
       {"centre, channel power", MEASUREMENT_CHP, sic_ClCenterFrequency, "0\r"},
+      {"span, distance to fault", MEASUREMENT_DTF, sic_ClSpan, "2\r"},
+      {"centre, distance to fault", MEASUREMENT_DTF, sic_ClCenterFrequency, "0\r"},
       {"span, spectrum", MEASUREMENT_SPA, sic_ClSpan, "0\r"},
       {"centre, spectrum", MEASUREMENT_SPA, sic_ClCenterFrequency, "0\r"},
   };
