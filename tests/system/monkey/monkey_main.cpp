@@ -313,6 +313,13 @@ int Play(const Options& options, const std::string& program) {
   // Back to a known state: on, out of every box and game, PRESET.
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
   EndRemoteSettings(line);
+  // The stream does not wait for its lines: a GD still at work when the
+  // instrument was found on takes it to standby only now.
+  if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
+  // A command that still waits for its line holds the application's
+  // semaphore, and the keys wait behind it: PRESET would restart the sweep
+  // only then, just before the count.
+  if (!CatchUp(line)) return Fail(options, "the line does not answer CV at the end"), 1;
   for (const std::uint8_t key : {KEY_CANCEL, KEY_BACK, KEY_CANCEL, KEY_BACK, KEY_PRESET}) {
     ui.Press(key);
   }

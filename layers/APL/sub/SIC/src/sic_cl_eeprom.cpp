@@ -226,8 +226,15 @@ void sic_ClCalibrationVersion() {
   CPL_WriteUInt32(static_cast<std::uint32_t>(DRV_EEPROM_CAL_VERSION), CPL_DEC_NUM, CPL_RMT);
 }
 
+// The EEPROM shares the front end's serial bus: with the front end off
+// (the power sensor's measurement, none) the bus lines are down and no
+// byte can be read.
 void sic_ClEepromDump() {
   if (!sic_ReadLineEnd()) return;
+  if (DRV_GetMeasMode() != DRV_MEAS_MODE_FRONTEND) {
+    CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+    return;
+  }
   std::array<std::uint8_t, kDumpSize> image{};
   if (DRV_I2cEepromRead(0, 0, kDumpSize, image.data()) != kDumpSize) {
     CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);

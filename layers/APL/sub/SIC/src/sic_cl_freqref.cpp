@@ -6,6 +6,7 @@
 #include "dob.h"
 #include "drv_misc.h"
 #include "idh.h"
+#include "imc_dtf.h"
 #include "imc_frequency.h"
 #include "imc_manager.h"
 #include "imc_settings.h"
@@ -88,6 +89,14 @@ bool sic_HasLiveFrequencyAxis() {
   const std::int32_t type = IMC_GetActiveMeasurementType();
   return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_CHP ||
          type == MEASUREMENT_TDA || type == MEASUREMENT_DTF;
+}
+
+// In the distance display the span is the cable length's: only the length
+// setter may change it, and the distance block stops on any other span.
+bool sic_HasSettableSpan() {
+  if (!sic_HasLiveFrequencyAxis()) return false;
+  return IMC_GetActiveMeasurementType() != MEASUREMENT_DTF ||
+         IMC_msGetDtfMeasMode() != MEAS_MODE_DTF;
 }
 
 sic_FREQ_REF_RESULT sic_AdjustFrequencyReference(const sic_FREQ_REF_IO& io, double target,

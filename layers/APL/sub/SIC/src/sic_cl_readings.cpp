@@ -96,7 +96,7 @@ void sic_ClTraceMean() {
 
 // The frequency steps need a measurement with a frequency axis: the power
 // sensor's (and none) has nothing to set, and the centre setter stops the
-// firmware for it.
+// firmware for it. The distance display's span is set by the cable length.
 void sic_ClCenterFrequency() {
   double frequency = 0.0;
   if (!sic_ReadCommaFloat64(&frequency, 0)) return;
@@ -111,7 +111,7 @@ void sic_ClCenterFrequency() {
 void sic_ClSpan() {
   double span = 0.0;
   if (!sic_ReadCommaFloat64(&span, 0)) return;
-  if (!sic_HasLiveFrequencyAxis()) {
+  if (!sic_HasSettableSpan()) {
     CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
     return;
   }

@@ -59,6 +59,9 @@ bool sic_HasLiveMarker();
 // The measurement that runs has a frequency axis (every type but the power
 // sensor's, and none).
 bool sic_HasLiveFrequencyAxis();
+// The span of the measurement that runs may be set: it has a frequency axis
+// whose span does not follow the cable length (the distance display).
+bool sic_HasSettableSpan();
 // Temperatures in tenths of a degree as "-1.5" (no CR).
 void sic_WriteTemperature(std::int32_t tenths, CPL_SEPARATOR separator);
 

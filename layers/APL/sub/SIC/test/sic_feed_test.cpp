@@ -1,8 +1,10 @@
 // sic_feed_test.cpp - service paths into the measurement that the live
 // state may not take: a sweep feed (GW) with levels beyond the processing
 // chain's reach, and the calibration steps that set the centre frequency
-// or the span (CL 1004, 1012) in a measurement without a frequency axis.
-// Each is answered "2" and the instrument sweeps on.
+// or the span (CL 1004, 1012) in a measurement without a frequency axis,
+// and the span where the cable length sets it (the distance display).
+// Each is answered "2" and the instrument sweeps on. The EEPROM dump
+// (CL 1099) with the front end off is answered "1".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +110,8 @@ TEST_F(SicFeed, FrequencyStepsWithoutAFrequencyAxisAreNotExecuted) {
       {"centre, none", MEASUREMENT_NON, sic_ClCenterFrequency, "2\r"},
       {"span, none", MEASUREMENT_NON, sic_ClSpan, "2\r"},
       {"centre, channel power", MEASUREMENT_CHP, sic_ClCenterFrequency, "0\r"},
+      {"span, distance to fault", MEASUREMENT_DTF, sic_ClSpan, "2\r"},
+      {"centre, distance to fault", MEASUREMENT_DTF, sic_ClCenterFrequency, "0\r"},
       {"span, spectrum", MEASUREMENT_SPA, sic_ClSpan, "0\r"},
       {"centre, spectrum", MEASUREMENT_SPA, sic_ClCenterFrequency, "0\r"},
   };
@@ -123,6 +127,30 @@ TEST_F(SicFeed, FrequencyStepsWithoutAFrequencyAxisAreNotExecuted) {
   double centre = 0.0;
   mUi->Call([&] { centre = IMC_msGetCenterFreq(); });
   EXPECT_DOUBLE_EQ(centre, 1e9);
+}
+
+// The dump reads the EEPROM over the front end's bus: "1" while the front
+// end is off, the 1024 bytes while it runs.
+TEST_F(SicFeed, EepromDumpNeedsTheFrontEnd) {
+  const struct {
+    std::int32_t type;
+    std::string answer;
+  } cases[] = {
+      {MEASUREMENT_PWS, "1\r"},
+      {MEASUREMENT_NON, "1\r"},
+      {MEASUREMENT_SPA, "0\r"},
+  };
+  for (const auto& c : cases) {
+    RunInCommandTask([&] { IMC_msSetMeasurementType(c.type); });
+    ASSERT_TRUE(mUi->Settle()) << c.type;
+    mUi->Advance(500);
+    const std::string answer = RunInCommandTask(sic_ClEepromDump, "\r");
+    EXPECT_EQ(answer.substr(0, 2), c.answer) << c.type;
+    if (c.type == MEASUREMENT_SPA) {
+      EXPECT_GT(answer.size(), 1024u);
+    }
+    ASSERT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r") << c.type;
+  }
 }
 
 }  // namespace

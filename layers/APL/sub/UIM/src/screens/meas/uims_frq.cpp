@@ -23,10 +23,23 @@ std::size_t FormatFrequency(char* p, std::size_t capacity, double hz) {
   return uims_FormatValue(p, capacity, 10, hz, "Hz");
 }
 
-IMC_SET_STATUS SetCenter(double hz) { return IMC_msSetCenterFreq(hz); }
+// A box opened before a PC changed the measurement may stay open where its
+// value is not the user's (no centre for the power sensor; no start and
+// stop where the span follows the channel, the burst or the cable length):
+// its keys then set nothing.
+bool CenterIsSettable() { return UIM_Button_CenterFreq_IsEnabled(); }
+bool EdgesAreSettable() { return UIM_Button_StartFreq_IsEnabled(); }
+
+IMC_SET_STATUS SetCenter(double hz) {
+  return CenterIsSettable() ? IMC_msSetCenterFreq(hz) : IMC_SET_OK;
+}
 IMC_SET_STATUS SetStep(double hz) { return IMC_msSetFreqStepSize(hz); }
-IMC_SET_STATUS SetStartTyped(double hz) { return IMC_msSetStartFreq(hz, 1); }
-IMC_SET_STATUS SetStopTyped(double hz) { return IMC_msSetStopFreq(hz, 1); }
+IMC_SET_STATUS SetStartTyped(double hz) {
+  return EdgesAreSettable() ? IMC_msSetStartFreq(hz, 1) : IMC_SET_OK;
+}
+IMC_SET_STATUS SetStopTyped(double hz) {
+  return EdgesAreSettable() ? IMC_msSetStopFreq(hz, 1) : IMC_SET_OK;
+}
 
 // The start's and the stop's steps: three significant digits finely, one
 // coarsely.
@@ -85,6 +98,7 @@ std::uint8_t UIM_EntryBox_Center_Rotary(std::uint8_t key) {
     UIM_ShowSetStatus(IMC_SET_OK);
     return key;
   }
+  if (!CenterIsSettable()) return KEY_NOKEY;
   const bool coarse = key == KEY_UP || key == KEY_DOWN;
   double step = 0.0;
   switch (IMC_fcGetFreqStepSizeMode()) {
@@ -156,6 +170,7 @@ std::uint8_t UIM_EntryBox_Start_Rotary(std::uint8_t key) {
     UIM_ShowSetStatus(IMC_SET_OK);
     return key;
   }
+  if (!EdgesAreSettable()) return KEY_NOKEY;
   const double start = IMC_fcGetStartFreq();
   if ((key == KEY_LEFT || key == KEY_DOWN) && start <= 0.0) {
     UIM_ShowStepStatus(IMC_SET_MIN_REACHED);
@@ -184,6 +199,7 @@ std::uint8_t UIM_EntryBox_Stop_Rotary(std::uint8_t key) {
     UIM_ShowSetStatus(IMC_SET_OK);
     return key;
   }
+  if (!EdgesAreSettable()) return KEY_NOKEY;
   IMC_SET_STATUS status = IMC_msSetStopFreq(StepEdge(key, IMC_fcGetStopFreq()), 0);
   if ((key == KEY_RIGHT || key == KEY_UP) && status == IMC_SET_MIN_REACHED) status = IMC_SET_OK;
   UIM_ShowStepStatus(status);

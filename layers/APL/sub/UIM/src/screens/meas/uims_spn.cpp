@@ -23,7 +23,13 @@ bool IsPowerChannelOrTdma() {
   return uims_IsPowerSensor() || uims_IsType(MEASUREMENT_CHP) || uims_IsType(MEASUREMENT_TDA);
 }
 
-IMC_SET_STATUS SetSpan(double hz) { return IMC_msSetSpan(hz); }
+// A box opened before a PC changed the measurement may stay open where the
+// span is not the user's (the distance display, the power measurements):
+// its keys then set nothing.
+IMC_SET_STATUS SetSpan(double hz) {
+  if (!UIM_Button_ManualSpan_IsEnabled()) return IMC_SET_OK;
+  return IMC_msSetSpan(hz);
+}
 
 }  // namespace
 
@@ -56,6 +62,7 @@ std::uint8_t UIM_EntryBox_Span_Rotary(std::uint8_t key) {
     UIM_ShowSetStatus(IMC_SET_OK);
     return key;
   }
+  if (!UIM_Button_ManualSpan_IsEnabled()) return KEY_NOKEY;
   const double span = IMC_fcGetSpan();
   const bool up = key == KEY_RIGHT || key == KEY_UP;
   if (!up && APL_F64_IsEqual(span, 0.0)) {
