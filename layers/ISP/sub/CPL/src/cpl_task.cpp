@@ -115,7 +115,10 @@ void CPL_SkipToMessageTerminator() {
   for (;;) {
     std::uint8_t b = 0;
     if (cpl_ReadByte(&b, true) != CPL_DONE) return;
-    KRN_Sleep(1);
+    // A tick's pause where the line pauses, not after every byte: a tick a
+    // byte kept a client waiting a minute for the refusal of a line of a
+    // few thousand bytes, and its next answers came out of step.
+    if (MSS_QueryReceiveCount(CPL_PORT) == 0) KRN_Sleep(1);
     if (cpl_ClassOf(b) == CPL_CC_TERMINATOR) return;
     if (c.lineAt == CPL_LINE_SEQUENCE) cpl_SkipSequenceFromStart();
   }

@@ -71,7 +71,25 @@ void RefusingHeaderReader() {
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 5> kTable = {{
+// A command of a long line of numbers that refuses the line at its first
+// value that does not read, as a feed of trace points does.
+void RefusingNumberReader() {
+  gEvents.push_back("NR");
+  std::int32_t value = 0;
+  CPL_SEPARATOR separator = CPL_PDS;
+  while (separator == CPL_PDS && CPL_ReadInt32(&value) == CPL_DONE &&
+         CPL_ReadSeparator(&separator) == CPL_DONE) {
+  }
+  if (separator == CPL_PMT) {
+    CPL_WriteAcknowledge(CPL_ACK_OK);
+    return;
+  }
+  CPL_SkipToMessageTerminator();
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+}
+
+constexpr std::array<CPL_COMM_DEF_ENTRY, 6> kTable = {{
+    {'N' + 256 * 'R', RefusingNumberReader},
     {'A' + 256 * 'B', Handler},
     {'B' + 256 * 'R', RefusingBlockReader},
     {'R' + 256 * 'F', RefusedAtOnce},
@@ -233,6 +251,25 @@ TEST_F(CplLoop, TheFlushSkipsBlockDataByTheirLengthsAndRunsNoneOfThem) {
     mKernel->RunFor(1000);
     EXPECT_EQ(Sent(), "");
     EXPECT_EQ(gEvents, std::vector<std::string>{c.header});
+  }
+}
+
+TEST_F(CplLoop, ALongRefusedLineIsAnsweredAsSoonAsItHasArrived) {
+  {
+    KRN_OutsideSection hold;
+    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+  }
+  std::string rest;
+  for (int i = 0; i < 150; ++i) rest += ",0,-1";  // within the receive ring
+  for (const char* first : {"2147483647", "-2147483647"}) {
+    EXPECT_EQ(Exchange(std::string("NR\r") + first + rest + "\r", "\r", 2000), "0\r");
+  }
+  // Hundreds of bytes after the refused value: the client waits for the
+  // answer, not the flush for a tick after every byte.
+  for (const char* first : {"-2147483648", "2147483648", "-2147483649", "1x"}) {
+    SCOPED_TRACE(first);
+    EXPECT_EQ(Exchange(std::string("NR\r") + first + rest + "\r", "\r", 2000), "1\r");
+    EXPECT_EQ(Exchange("\r", "\r", 2000), "0\r");
   }
 }
 
