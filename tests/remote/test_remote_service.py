@@ -364,6 +364,23 @@ class InService(Instrument):
             self.assertRegex(row, rb"^.{15}(0x[0-9A-F]{8}     ){3}0x[0-9A-F]{8}\r$")
 
 
+class OnTheRealClock(Instrument):
+    """Waits as long as a PC's: the firmware on the wall clock."""
+    OPTIONS = ("--power-on", "--remote=pty")
+
+    def test_a_feed_refused_at_its_first_value_is_answered_at_once(self):
+        # Some 8000 bytes follow the refused value; the answer may not wait
+        # for a tick after each of them.
+        for first in [b"-2147483648", b"2147483648", b"x"]:
+            groups = [b"100000,100000,100000,1,1e10"] * 301
+            groups[0] = first + b",0,0,1,1.0"
+            self.client.send(b"GW\r1," + b",".join(groups) + b"\r")
+            self.assertEqual(self.client.receive_until(bound_s=10.0), b"0\r", first)
+            self.assertEqual(self.client.receive_until(bound_s=10.0), b"1\r", first)
+            self.assertTrue(self.client.nothing_within(0.5), first)
+            self.assertNotEqual(self.status_word(), 0, first)
+
+
 class WithoutFlush(Instrument):
     """Lines the service commands leave to the client's time-outs: the
     wait for a byte is the client's real 10 s, and nothing is flushed

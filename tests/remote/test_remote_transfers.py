@@ -442,6 +442,30 @@ class Datasets(Transfers):
         self.assertTrue(self.status() & base.IS_SWITCHED_ON)
         self.assertEqual(self.list_datasets(), "0")
 
+    def test_a_dataset_sent_in_standby_is_refused_once_and_runs_nothing(self):
+        header, nodes, objects = self.query_dataset(b"")
+        named = b'"RT.001",' + b",".join(header.split(b",")[1:])
+        # Both records hold bytes that read as lines, one a switch-on.
+        records = []
+        for record in objects:
+            record = bytearray(record)
+            data = record[5:-1]
+            data[4:12] = b"\rSO\r\rSO\r"
+            record[5:-1] = data
+            record[-1] = sum(data) & 0xFF
+            records.append(bytes(record))
+        self.assertEqual(self.lines(b"GD\r", 1), [b"0\r"])
+        self.wait_for_status(base.IS_STANDBY)
+        self.client.send(b"PD\r" + named + b"," + nodes + b"," + b",".join(records) + b"\r")
+        self.assertEqual(self.ack(), b"1\r")
+        self.assertTrue(self.client.nothing_within(0.5))
+        # The next command is answered at once, and the state is as it was.
+        self.client.send(b"IS\r")
+        self.assertEqual(self.client.receive_until(bound_s=5.0), b"0\r")
+        word = int(self.client.receive_until(bound_s=5.0))
+        self.assertTrue(word & base.IS_STANDBY)
+        self.assertFalse(word & base.IS_SWITCHED_ON)
+
     def test_a_dataset_the_pool_file_could_not_load_is_refused(self):
         header, nodes, objects = self.query_dataset(b"")
         fields = header.split(b",")

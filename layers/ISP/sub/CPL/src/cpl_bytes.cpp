@@ -40,6 +40,54 @@ void cpl_EndElement() {
   sControl.inSequence = 0;
 }
 
+void cpl_BeginLine() {
+  sControl.lineAt = CPL_LINE_ELEMENT_START;
+  sControl.lineQuote = 0;
+}
+
+void cpl_ScanLine(std::uint8_t byte) {
+  cpl_CONTROL& c = sControl;
+  if (c.lineAt == CPL_LINE_SEQUENCE) return;  // binary
+  const bool quote = byte == '\'' || byte == '"';
+  if (cpl_ClassOf(byte) == CPL_CC_TERMINATOR) {
+    // No text holds a CR: the line ends in any state.
+    c.lineAt = CPL_LINE_ELEMENT_START;
+    return;
+  }
+  switch (c.lineAt) {
+    case CPL_LINE_QUOTED:
+      if (byte == c.lineQuote) c.lineAt = CPL_LINE_QUOTE_END;
+      return;
+    case CPL_LINE_QUOTE_END:
+      if (byte == c.lineQuote) {
+        c.lineAt = CPL_LINE_QUOTED;
+        return;
+      }
+      break;
+    case CPL_LINE_ELEMENT_START:
+      if (cpl_IsSpace(byte)) return;
+      if (byte == '#') {
+        c.lineAt = CPL_LINE_HASH;
+        return;
+      }
+      if (quote) {
+        c.lineAt = CPL_LINE_QUOTED;
+        c.lineQuote = byte;
+        return;
+      }
+      break;
+    case CPL_LINE_HASH:
+      if (byte == '0') {
+        c.lineAt = CPL_LINE_SEQUENCE;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  c.lineAt = byte == ',' ? CPL_LINE_ELEMENT_START : CPL_LINE_IN_ELEMENT;
+}
+
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
   if (sControl.pushBack) {
     sControl.pushBack = 0;
@@ -49,6 +97,7 @@ CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
   // An answer is on the wire before the instrument waits for the request.
   MSS_WaitTransmitComplete(CPL_PORT);
   if (MSS_ReadComPort(CPL_PORT, pByte, 1, CPL_READ_TIMEOUT) != 1) return CPL_READ_ABORTED;
+  cpl_ScanLine(*pByte);
   if (checkEscape && cpl_ClassOf(*pByte) == CPL_CC_ESCAPE) return CPL_READ_ABORTED;
   return CPL_DONE;
 }

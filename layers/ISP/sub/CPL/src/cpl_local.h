@@ -47,9 +47,28 @@ struct cpl_CONTROL {
   std::uint8_t checksum;
   std::uint8_t idType;        // CPL_BLOCK_ID of the sequence being read
   std::uint8_t inSequence;    // past its "#0", before the end of its last block
-  std::uint8_t lineHasBlocks; // the command's line has carried a block sequence
+  // Where the bytes read so far leave the line (cpl_LINE_AT), and the quote
+  // of the text it is in: the flush needs it to find block sequences.
+  std::uint8_t lineAt;
+  std::uint8_t lineQuote;
 };
 cpl_CONTROL& cpl_Control();
+
+// The line's elements as the bytes show them, whichever reader takes them:
+// a sequence begins with "#0" at an element's start, never inside a quoted
+// text; its binary bytes are the block readers' to tell apart.
+enum cpl_LINE_AT : std::uint8_t {
+  CPL_LINE_ELEMENT_START = 0,  // the line's start or after ',': white space
+  CPL_LINE_HASH = 1,           // '#' began the element
+  CPL_LINE_IN_ELEMENT = 2,
+  CPL_LINE_QUOTED = 3,         // inside a quoted text
+  CPL_LINE_QUOTE_END = 4,      // its quote read; a second one is a doubled quote
+  CPL_LINE_SEQUENCE = 5,       // a block sequence, to the end of its last block
+};
+// A new line begins (the command header); every byte read from the port
+// then moves it on.
+void cpl_BeginLine();
+void cpl_ScanLine(std::uint8_t byte);
 
 // A new element: state 0, empty token; an element that returned
 // CPL_MORE_AVAILABLE continues instead.

@@ -30,6 +30,7 @@ CPL_STATUS block_End(cpl_CONTROL& c, std::uint8_t checksum) {
   c.headerFound = 0;
   if (block_IsLast(c)) {
     cpl_EndElement();
+    c.lineAt = CPL_LINE_IN_ELEMENT;
   } else {
     c.parseState = kFirstId;
   }
@@ -40,8 +41,11 @@ CPL_STATUS block_End(cpl_CONTROL& c, std::uint8_t checksum) {
   return CPL_DONE;
 }
 
+// What is left of the line after a read that failed is unknown: the flush
+// reads it for its CR.
 CPL_STATUS block_Aborted(CPL_STATUS status) {
   cpl_EndElement();
+  cpl_Control().lineAt = CPL_LINE_IN_ELEMENT;
   return status;
 }
 
@@ -68,7 +72,7 @@ CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlock
         if (b != '0') return cpl_SyntaxError(b);
         c.parseState = kFirstId;
         c.inSequence = 1;
-        c.lineHasBlocks = 1;
+        c.lineAt = CPL_LINE_SEQUENCE;
         continue;
       case kFirstId:
         c.rawId = b;

@@ -253,7 +253,10 @@ std::uint16_t ReadCommandHeader() {
   c.tokenLength = 0;
   c.parseInProgress = 0;
   c.inSequence = 0;
-  c.lineHasBlocks = 0;
+  // A sequence the flush meets before any block reader ran: one-byte ids,
+  // the kind of every sequence but the calibration records'.
+  c.idType = CPL_BLOCK_ID_1BYTE;
+  cpl_BeginLine();
   std::uint16_t header = 0;
   for (;;) {
     std::uint8_t b = 0;

@@ -102,25 +102,25 @@ void CPL_HandleEmptyCommand() {
 void CPL_SkipToMessageTerminator() {
   // Binary data are skipped by their blocks' lengths, never read for a CR:
   // a trace or a name may hold bytes that read as a command line. That is
-  // the rest of a sequence a reader left, and on a line that has carried a
-  // sequence every further one (after a ',', as a dataset's records follow
-  // its nodes).
+  // every sequence the rest of the line holds, wherever the command gave
+  // up: before its first sequence, inside one, or after.
+  cpl_CONTROL& c = cpl_Control();
+  if (c.lineAt == CPL_LINE_SEQUENCE && !c.inSequence) {
+    // A reader other than the block header's took the "#0" and gave its
+    // '0' back.
+    if (c.pushBack && c.pushBackByte == '0') c.pushBack = 0;
+    cpl_SkipSequenceFromStart();
+  }
   cpl_SkipRestOfSequence();
-  const bool lineHasBlocks = cpl_Control().lineHasBlocks != 0;
-  std::uint8_t previous = 0;
-  std::uint8_t beforePrevious = 0;
   for (;;) {
     std::uint8_t b = 0;
     if (cpl_ReadByte(&b, true) != CPL_DONE) return;
-    KRN_Sleep(1);
+    // A tick's pause where the line pauses, not after every byte: a tick a
+    // byte kept a client waiting a minute for the refusal of a line of a
+    // few thousand bytes, and its next answers came out of step.
+    if (MSS_QueryReceiveCount(CPL_PORT) == 0) KRN_Sleep(1);
     if (cpl_ClassOf(b) == CPL_CC_TERMINATOR) return;
-    if (lineHasBlocks && beforePrevious == ',' && previous == '#' && b == '0') {
-      cpl_SkipSequenceFromStart();
-      b = 0;
-      previous = 0;
-    }
-    beforePrevious = previous;
-    previous = b;
+    if (c.lineAt == CPL_LINE_SEQUENCE) cpl_SkipSequenceFromStart();
   }
 }
 

@@ -124,9 +124,14 @@ TEST(CplReadInteger, SignedWidthsRefuseTheMostNegativeValueAndNonDecimals) {
                                       {"+", CPL_SYNTAX_ERROR, "", kFormat, CPL_PMT},
                                       {"1-", CPL_SYNTAX_ERROR, "", kFormat, CPL_NOSEP},
                                   });
+  // The limits, and one beyond each; a refused value leaves its separator.
   RunCases(Integer(CPL_ReadInt32), {
+                                       {"2147483647", CPL_DONE, "2147483647", 0, CPL_PMT},
+                                       {"2147483648,", CPL_TYPE_MISMATCH, "", kRange, CPL_PDS},
                                        {"-2147483647", CPL_DONE, "-2147483647", 0, CPL_PMT},
-                                       {"-2147483648", CPL_TYPE_MISMATCH, "", kRange, CPL_PMT},
+                                       {"-2147483648,", CPL_TYPE_MISMATCH, "", kRange, CPL_PDS},
+                                       {"-2147483649", CPL_TYPE_MISMATCH, "", kRange, CPL_PMT},
+                                       {"-99999999999", CPL_TYPE_MISMATCH, "", kRange, CPL_PMT},
                                    });
   RunCases(Integer(CPL_ReadUInt32), {
                                         {"#HFFFFFFFF", CPL_DONE, "4294967295", 0, CPL_PMT},

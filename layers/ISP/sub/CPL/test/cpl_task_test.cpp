@@ -4,6 +4,8 @@
 // transmit ring while the firmware is parked.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "cpl_port_testing.h"
@@ -46,9 +48,52 @@ void RefusingBlockReader() {
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 3> kTable = {{
+// A command refused before it reads its line (its state forbids it).
+void RefusedAtOnce() {
+  gEvents.push_back("RF");
+  CPL_SkipToMessageTerminator();
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+}
+
+// A command whose header fields fail before its sequences: a name, then a
+// number that does not read.
+void RefusingHeaderReader() {
+  gEvents.push_back("BH");
+  std::array<char, 16> name{};
+  std::uint16_t length = name.size();
+  std::int8_t number = 0;
+  CPL_SEPARATOR separator = CPL_NOSEP;
+  if (CPL_ReadString(name.data(), &length) == CPL_DONE &&
+      CPL_ReadSeparator(&separator) == CPL_DONE) {
+    CPL_ReadInt8(&number);
+  }
+  CPL_SkipToMessageTerminator();
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+}
+
+// A command of a long line of numbers that refuses the line at its first
+// value that does not read, as a feed of trace points does.
+void RefusingNumberReader() {
+  gEvents.push_back("NR");
+  std::int32_t value = 0;
+  CPL_SEPARATOR separator = CPL_PDS;
+  while (separator == CPL_PDS && CPL_ReadInt32(&value) == CPL_DONE &&
+         CPL_ReadSeparator(&separator) == CPL_DONE) {
+  }
+  if (separator == CPL_PMT) {
+    CPL_WriteAcknowledge(CPL_ACK_OK);
+    return;
+  }
+  CPL_SkipToMessageTerminator();
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+}
+
+constexpr std::array<CPL_COMM_DEF_ENTRY, 6> kTable = {{
+    {'N' + 256 * 'R', RefusingNumberReader},
     {'A' + 256 * 'B', Handler},
     {'B' + 256 * 'R', RefusingBlockReader},
+    {'R' + 256 * 'F', RefusedAtOnce},
+    {'B' + 256 * 'H', RefusingHeaderReader},
     {CPL_TABLE_END, nullptr},
 }};
 
@@ -162,20 +207,34 @@ const std::string kCommandInData = std::string("xx\rAB\r", 6) + std::string(40, 
 TEST_F(CplLoop, TheFlushSkipsBlockDataByTheirLengthsAndRunsNoneOfThem) {
   struct Case {
     const char* name;
+    const char* header;  // the refusing command
     CPL_BLOCK_ID idType;
     std::string line;  // after the header's CR
   };
   const auto one = CPL_BLOCK_ID_1BYTE;
   const auto two = CPL_BLOCK_ID_2BYTE;
+  const std::string sequence = "#0" + Block(10, kCommandInData, false, one) +
+                               Block(11, "", false, one) + Block(12, kCommandInData, true, one);
+  const std::string last = ",#0" + Block(13, kCommandInData, true, one) + "\r";
   const std::vector<Case> cases = {
-      {"the rest of a sequence left after its first block", one,
+      {"the rest of a sequence left after its first block", "BR", one,
        "#0" + Block(1, "abc", false, one) + Block(2, kCommandInData, false, one) +
            Block(3, "", false, one) + Block(4, kCommandInData, true, one) + "\r"},
-      {"two-byte ids", two,
+      {"two-byte ids", "BR", two,
        "#0" + Block(300, "abc", false, two) + Block(301, kCommandInData, true, two) + "\r"},
-      {"a further sequence of the line after a bad checksum", one,
+      {"a further sequence of the line after a bad checksum", "BR", one,
        "#0" + Block(10, "abc", true, one, true) + ",#0" + Block(11, kCommandInData, true, one) +
            ",#0" + Block(12, kCommandInData, false, one) + Block(13, "\r", true, one) + "\r"},
+      {"refused before its line was read", "RF", one, "'RT.001',3, " + sequence + last},
+      {"a sequence first on the line", "RF", one, sequence + last},
+      {"a header field that fails before the sequences", "BH", one,
+       "'RT.001',x9," + sequence + last},
+      {"a number reader that met the sequence", "BH", one, "'RT.001'," + sequence + last},
+      {"a name too long for its field", "BH", one, "'RT.001 and on, #0 and on'," + sequence + last},
+      // Texts and elements that hold "#0" are no sequences: the line ends
+      // at its CR (else the skip would wait for blocks until the time-out).
+      {"'#0' inside quoted texts", "RF", one, "'a,#0',\"#0\",'it''s, #0','say \"#0',\"x'#0\"\r"},
+      {"'#0' inside an element", "RF", one, "12#0,abc#0, #B0,\r"},
   };
   {
     KRN_OutsideSection hold;
@@ -185,12 +244,32 @@ TEST_F(CplLoop, TheFlushSkipsBlockDataByTheirLengthsAndRunsNoneOfThem) {
     SCOPED_TRACE(c.name);
     gEvents.clear();
     gIdType = c.idType;
-    // One refusal; the loop then reads the next command, and no "AB" ran.
-    EXPECT_EQ(Exchange("BR\r" + c.line), "1\r");
+    // One refusal, well within the read's time-out; the loop then reads
+    // the next command, and no "AB" ran.
+    EXPECT_EQ(Exchange(c.header + std::string("\r") + c.line, "\r", 5000), "1\r");
     EXPECT_EQ(Exchange("\r"), "0\r");
     mKernel->RunFor(1000);
     EXPECT_EQ(Sent(), "");
-    EXPECT_EQ(gEvents, std::vector<std::string>{"BR"});
+    EXPECT_EQ(gEvents, std::vector<std::string>{c.header});
+  }
+}
+
+TEST_F(CplLoop, ALongRefusedLineIsAnsweredAsSoonAsItHasArrived) {
+  {
+    KRN_OutsideSection hold;
+    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+  }
+  std::string rest;
+  for (int i = 0; i < 150; ++i) rest += ",0,-1";  // within the receive ring
+  for (const char* first : {"2147483647", "-2147483647"}) {
+    EXPECT_EQ(Exchange(std::string("NR\r") + first + rest + "\r", "\r", 2000), "0\r");
+  }
+  // Hundreds of bytes after the refused value: the client waits for the
+  // answer, not the flush for a tick after every byte.
+  for (const char* first : {"-2147483648", "2147483648", "-2147483649", "1x"}) {
+    SCOPED_TRACE(first);
+    EXPECT_EQ(Exchange(std::string("NR\r") + first + rest + "\r", "\r", 2000), "1\r");
+    EXPECT_EQ(Exchange("\r", "\r", 2000), "0\r");
   }
 }
 
