@@ -99,6 +99,14 @@ bool sic_HasSettableSpan() {
          IMC_msGetDtfMeasMode() != MEAS_MODE_DTF;
 }
 
+bool sic_HasSettableCenter() {
+  if (!sic_HasLiveFrequencyAxis()) return false;
+  const std::int32_t type = IMC_GetActiveMeasurementType();
+  const bool keepsSpan = type == MEASUREMENT_CHP ||
+                         (type == MEASUREMENT_DTF && IMC_msGetDtfMeasMode() == MEAS_MODE_DTF);
+  return !keepsSpan || !IMC_msIsZeroSpan();
+}
+
 sic_FREQ_REF_RESULT sic_AdjustFrequencyReference(const sic_FREQ_REF_IO& io, double target,
                                                  std::uint32_t sweepTimeMs, std::uint16_t oldDac) {
   sic_Adjuster adjuster{io, sweepTimeMs};

@@ -100,7 +100,7 @@ void sic_ClTraceMean() {
 void sic_ClCenterFrequency() {
   double frequency = 0.0;
   if (!sic_ReadCommaFloat64(&frequency, 0)) return;
-  if (!sic_HasLiveFrequencyAxis()) {
+  if (!sic_HasSettableCenter()) {
     CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
     return;
   }

@@ -62,6 +62,9 @@ bool sic_HasLiveFrequencyAxis();
 // The span of the measurement that runs may be set: it has a frequency axis
 // whose span does not follow the cable length (the distance display).
 bool sic_HasSettableSpan();
+// The centre of the measurement that runs may be set: it has a frequency
+// axis, and the channel-power and distance rules, which keep a span, have one.
+bool sic_HasSettableCenter();
 // Temperatures in tenths of a degree as "-1.5" (no CR).
 void sic_WriteTemperature(std::int32_t tenths, CPL_SEPARATOR separator);
 
