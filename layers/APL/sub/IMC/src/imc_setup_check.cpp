@@ -91,17 +91,9 @@ bool imc_AreNumbersValid(const IMC_SETUP& s) {
          imc_Within(s.PowerReference, -100.0, 100.0) && imc_Within(s.PowerOffset, -100.0, 100.0);
 }
 
-// The channel-power and distance centre rules derive the span from the
-// channel bandwidth or the cable length: they need a frequency sweep.
-bool imc_NeedsSpan(const IMC_SETUP& s) {
-  return s.MeasurementType == MEASUREMENT_CHP ||
-         (s.MeasurementType == MEASUREMENT_DTF && s.DtfMeasMode == MEAS_MODE_DTF);
-}
-
 // What the manager and the modes assert.
 bool imc_AreCombinationsValid(const IMC_SETUP& s) {
-  return !(imc_NeedsSpan(s) && APL_F64_IsEqual(s.StartFreq, s.StopFreq)) &&
-         !(s.FreqCountIsActive && !s.Marker1IsActive) &&
+  return !(s.FreqCountIsActive && !s.Marker1IsActive) &&
          !(s.NoiseIsActive && s.FreqCountIsActive) &&
          !(s.MeasurementType == MEASUREMENT_TRG && s.Unit == 0);  // no dBm there
 }

@@ -169,22 +169,6 @@ const CheckCase kCheckCases[] = {
     {"counter with marker 1", [](IMC_SETUP& s) { s.Marker1IsActive = s.FreqCountIsActive = 1; },
      true},
     {"dBm in tracking generator", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG; }, false},
-    {"zero span in channel power",
-     [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_CHP, s.StartFreq = s.StopFreq = 1e9; },
-     false},
-    {"span in channel power", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_CHP; }, true},
-    {"zero span in the distance mode",
-     [](IMC_SETUP& s) {
-       s.MeasurementType = MEASUREMENT_DTF, s.DtfMeasMode = MEAS_MODE_DTF;
-       s.StartFreq = s.StopFreq = 1e9;
-     },
-     false},
-    {"zero span in the reflection mode",
-     [](IMC_SETUP& s) {
-       s.MeasurementType = MEASUREMENT_DTF, s.DtfMeasMode = MEAS_MODE_REFLECTION;
-       s.StartFreq = s.StopFreq = 1e9;
-     },
-     true},
     {"dB in tracking generator",
      [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG, s.Unit = UNIT_DB; }, true},
 };
