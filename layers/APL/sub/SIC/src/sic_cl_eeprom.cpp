@@ -10,6 +10,7 @@
 
 #include "drv_eeprom.h"
 #include "drv_misc.h"
+#include "mmm.h"
 #include "sac_exec.h"
 #include "sic_local.h"
 #include "sic_service_local.h"
@@ -133,14 +134,19 @@ bool sic_ParseBlock(const sic_CAL_BLOCK& block, sic_CAL_RECORD* pRecord) {
   return true;
 }
 
-// Writes the record with the sweep list stopped around the write.
+// Writes the record with the sweep list stopped around the write. Only a
+// list the program model started is restarted: a stopped one may hold a
+// sweep that was changed and not yet built again.
 bool sic_WriteRecord(const sic_CAL_RECORD& record) {
-  SAC_StopSweepList();
+  const bool restart = MMM_IsSweepListStarted();
+  if (restart) SAC_StopSweepList();
   const bool written =
       DRV_EepromWriteCalibration(&record.dateTime, record.calibrated, record.wordA, record.wordB,
                                  &record.corrData, record.corrEnabled);
-  SAC_StartSweepList();
-  SAC_HoldSweep();
+  if (restart) {
+    SAC_StartSweepList();
+    SAC_HoldSweep();
+  }
   return written;
 }
 

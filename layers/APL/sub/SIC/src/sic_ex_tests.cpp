@@ -20,6 +20,7 @@
 #include "kbm.h"
 #include "krn.h"
 #include "lib_time.h"
+#include "mmm.h"
 #include "mss.h"
 #include "sac_exec.h"
 #include "sic_local.h"
@@ -108,9 +109,12 @@ constexpr std::uint32_t kLoopBackTimeoutMs = 200;
 constexpr std::uint32_t kLoopBackBaudrate = 115200;
 
 // The sweep list stops while the measurement mode is changed: a sweep that
-// runs on across the change miscounts its samples.
+// runs on across the change miscounts its samples. Only a list the program
+// model started is restarted: a stopped one (standby, a service screen) may
+// hold a sweep that is changed and not yet built again.
 bool sic_LoopBack() {
-  SAC_StopSweepList();
+  const bool restart = MMM_IsSweepListStarted();
+  if (restart) SAC_StopSweepList();
   const std::uint32_t oldMode = DRV_GetMeasMode();
   DRV_SetMeasMode(DRV_MEAS_MODE_POWER_SENSOR);
   MSS_OpenComPort(PSP_PORT);
@@ -129,8 +133,10 @@ bool sic_LoopBack() {
   MSS_ControlComPort(PSP_PORT, DISABLE);
   MSS_CloseComPort(PSP_PORT);
   DRV_SetMeasMode(oldMode);
-  SAC_StartSweepList();
-  SAC_HoldSweep();
+  if (restart) {
+    SAC_StartSweepList();
+    SAC_HoldSweep();
+  }
   return received == kLoopBackLength && std::memcmp(echo.data(), kLoopBackText, received) == 0;
 }
 
