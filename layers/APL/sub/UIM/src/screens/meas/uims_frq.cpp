@@ -27,8 +27,12 @@ std::size_t FormatFrequency(char* p, std::size_t capacity, double hz) {
 // value is not the user's (no centre for the power sensor; no start and
 // stop where the span follows the channel, the burst or the cable length):
 // its keys then set nothing.
-bool CenterIsSettable() { return UIM_Button_CenterFreq_IsEnabled(); }
-bool EdgesAreSettable() { return UIM_Button_StartFreq_IsEnabled(); }
+bool CenterIsSettable() {
+  return UIM_Button_CenterFreq_IsEnabled() && uims_MeasureHasFrequencyAxis();
+}
+bool EdgesAreSettable() {
+  return UIM_Button_StartFreq_IsEnabled() && uims_MeasureHasFrequencyAxis();
+}
 
 IMC_SET_STATUS SetCenter(double hz) {
   return CenterIsSettable() ? IMC_msSetCenterFreq(hz) : IMC_SET_OK;

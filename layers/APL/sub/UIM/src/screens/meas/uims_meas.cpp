@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imc_focus_getters.h"
+#include "imc_settings.h"
 #include "ios_kbd.h"
 #include "uim_format.h"
 #include "uim_set_status.h"
@@ -24,6 +25,12 @@ ISM_REPORT_SET uims_ShownReports(std::initializer_list<IMC_REPORT_ID> ids) {
 bool uims_IsType(std::int32_t type) { return IMC_fcGetMeasurementType() == type; }
 
 bool uims_IsPowerSensor() { return uims_IsType(MEASUREMENT_PWS); }
+
+bool uims_MeasureHasFrequencyAxis() {
+  const std::int32_t type = IMC_msGetMeasurementType();
+  return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_CHP ||
+         type == MEASUREMENT_TDA || type == MEASUREMENT_DTF;
+}
 
 bool uims_IsDtfDistanceMode() {
   return uims_IsType(MEASUREMENT_DTF) && IMC_fcGetDtfMeasMode() == MEAS_MODE_DTF;

@@ -23,6 +23,10 @@ bool uims_IsType(std::int32_t type);
 bool uims_IsPowerSensor();
 // A distance-to-fault measurement in distance mode.
 bool uims_IsDtfDistanceMode();
+// Whether the measurement the setters act on has a frequency axis. The
+// setup in focus follows it at the next notification, so a key that comes
+// right after a PC changed the type checks both.
+bool uims_MeasureHasFrequencyAxis();
 
 bool uims_IsArrowKey(std::uint8_t key);
 

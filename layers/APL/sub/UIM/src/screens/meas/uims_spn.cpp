@@ -27,7 +27,7 @@ bool IsPowerChannelOrTdma() {
 // span is not the user's (the distance display, the power measurements):
 // its keys then set nothing.
 IMC_SET_STATUS SetSpan(double hz) {
-  if (!UIM_Button_ManualSpan_IsEnabled()) return IMC_SET_OK;
+  if (!UIM_Button_ManualSpan_IsEnabled() || !uims_MeasureHasFrequencyAxis()) return IMC_SET_OK;
   return IMC_msSetSpan(hz);
 }
 
@@ -62,7 +62,7 @@ std::uint8_t UIM_EntryBox_Span_Rotary(std::uint8_t key) {
     UIM_ShowSetStatus(IMC_SET_OK);
     return key;
   }
-  if (!UIM_Button_ManualSpan_IsEnabled()) return KEY_NOKEY;
+  if (!UIM_Button_ManualSpan_IsEnabled() || !uims_MeasureHasFrequencyAxis()) return KEY_NOKEY;
   const double span = IMC_fcGetSpan();
   const bool up = key == KEY_RIGHT || key == KEY_UP;
   if (!up && APL_F64_IsEqual(span, 0.0)) {
