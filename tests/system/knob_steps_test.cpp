@@ -31,6 +31,14 @@ class KnobSteps : public app_test::AppBoot {
     ASSERT_TRUE(SIM_PutKeyRelease(key));
     Kernel().RunFor(gapMs);
   }
+  // One knob step right alone, applied and settled: the step size.
+  double OneStepRight() {
+    const double start = Centre();
+    Step(KEY_RIGHT);
+    Kernel().RunFor(1000);
+    Settle();
+    return Centre() - start;
+  }
   // On, at a span of 100 MHz whose limits 30 steps either way do not
   // reach, so that no step moves the span and every step has the same
   // size; the centre at 1.5 GHz.
@@ -50,10 +58,7 @@ TEST_F(KnobSteps, ThirtyKnobStepsAndThirtyArrowKeysAtTenPerSecondAreAllApplied) 
   ASSERT_NO_FATAL_FAILURE(OnAtSpan100MHz());
   const double start = Centre();
   // One knob step alone gives the step size.
-  Step(KEY_RIGHT);
-  Kernel().RunFor(1000);
-  Settle();
-  const double step = Centre() - start;
+  const double step = OneStepRight();
   ASSERT_GT(step, 0.0);
   // 29 more knob steps: 30 in all.
   for (int i = 0; i < 29; ++i) Step(KEY_RIGHT);
@@ -78,10 +83,7 @@ TEST_F(KnobSteps, ThirtyKnobStepsAndThirtyArrowKeysAtTenPerSecondAreAllApplied) 
 TEST_F(KnobSteps, NotchesFasterThanTheKeyProcessingTakesThemWaitInTheKeyRingAndAreAllApplied) {
   ASSERT_NO_FATAL_FAILURE(OnAtSpan100MHz());
   const double start = Centre();
-  Step(KEY_RIGHT);
-  Kernel().RunFor(1000);
-  Settle();
-  const double step = Centre() - start;
+  const double step = OneStepRight();
   ASSERT_GT(step, 0.0);
   for (int i = 0; i < 29; ++i) Step(KEY_RIGHT, 30);
   for (int i = 0; i < 10; ++i) Step(KEY_LEFT, 30);
@@ -157,10 +159,7 @@ TEST_P(ClickAfterNotches, AShortClickRightAfterTwoNotchesIsAppliedAfterThem) {
 TEST_F(ClickAfterNotches, AShortClickDuringABurstOfNotchesComesAfterAllOfThem) {
   ASSERT_NO_FATAL_FAILURE(OnAtSpan100MHz());
   const double start = Centre();
-  Step(KEY_RIGHT);
-  Kernel().RunFor(1000);
-  Settle();
-  const double step = Centre() - start;
+  const double step = OneStepRight();
   ASSERT_GT(step, 0.0);
   for (int i = 0; i < 10; ++i) Step(KEY_RIGHT, 30);
   ASSERT_TRUE(SIM_PutKeyPress(KEY_AMPT));

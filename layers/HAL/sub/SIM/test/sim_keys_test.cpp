@@ -41,12 +41,16 @@ class KeyRing : public sim_link_test::LinkTest {
     return placed;
   }
   // The key reader ("KBMKYPRC", kept in pReader_ to resume it) suspended on
-  // a running firmware, then one knob step right and one left.
-  void StepRightThenLeftWithTheReaderSuspended() {
+  // a running firmware.
+  void BootWithTheReaderSuspended() {
     Boot();
     kernel_->RunFor(1000);
     pReader_ = FindTask("KBMKYPRC");
     ASSERT_EQ(KRN_SuspendTask(pReader_), KRN_SUCCESS);
+  }
+  // Then one knob step right and one left.
+  void StepRightThenLeftWithTheReaderSuspended() {
+    ASSERT_NO_FATAL_FAILURE(BootWithTheReaderSuspended());
     SIM_PutKeyPress(KEY_RIGHT);
     SIM_PutKeyRelease(KEY_RIGHT);
     SIM_PutKeyPress(KEY_LEFT);
@@ -151,10 +155,7 @@ TEST_F(KeyRing, AKnobStepWaitsInTheRingWhileThePipeHoldsTheLastOne) {
 // released", so a click behind a knob step waits in the ring as the step
 // does: both its press and its release reach the pipe, after the step.
 TEST_F(KeyRing, AClickBehindAKnobStepWaitsInTheRingAndReachesThePipeWhole) {
-  Boot();
-  kernel_->RunFor(1000);
-  pReader_ = FindTask("KBMKYPRC");
-  ASSERT_EQ(KRN_SuspendTask(pReader_), KRN_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(BootWithTheReaderSuspended());
   SIM_PutKeyPress(KEY_RIGHT);
   SIM_PutKeyRelease(KEY_RIGHT);
   SIM_PutKeyPress(KEY_AMPT);
