@@ -53,10 +53,10 @@ class Program {
       : mClock{[this](int argc, char** argv) {
                  mKernel = std::make_unique<krn_testing::VirtualKernel>(
                      Hook, std::vector<std::string>(argv, argv + argc));
-                 mKernel->AddOutsideCallback(200, [this] {
+                 mKernel->AddOutsideCallbackOnThisThread(200, [this] {
                    if (mpWindow != nullptr) mpWindow->Tick();
                  });
-                 mKernel->AddOutsideCallback(20, [this] {
+                 mKernel->AddOutsideCallbackOnThisThread(20, [this] {
                    if (mpWindow != nullptr) mpWindow->TakeFrame();
                  });
                },

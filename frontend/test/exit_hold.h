@@ -67,12 +67,12 @@ inline ExitHoldResult ExitWhileHolding(UNSIGNED holdTicks) {
             HolderHook, std::vector<std::string>(argv, argv + argc));
         // The window's 200 ms timer: the update passes of the notification
         // task wait for its frames.
-        kernel->AddOutsideCallback(200, [&] {
+        kernel->AddOutsideCallbackOnThisThread(200, [&] {
           if (pWindow != nullptr) pWindow->Tick();
         });
         // A requested frame is taken at the next tick, as the window takes it
         // within milliseconds on the real clock.
-        kernel->AddOutsideCallback(20, [&] {
+        kernel->AddOutsideCallbackOnThisThread(20, [&] {
           if (pWindow != nullptr) pWindow->TakeFrame();
         });
       },

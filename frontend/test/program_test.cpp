@@ -75,12 +75,12 @@ void ProgramTest::onOffReachesTheFirmwareAndFramesReachTheWindow() {
       [&](int argc, char** argv) {
         arguments.assign(argv, argv + argc);
         kernel = std::make_unique<krn_testing::VirtualKernel>(Hook, arguments);
-        kernel->AddOutsideCallback(200, [&] {
+        kernel->AddOutsideCallbackOnThisThread(200, [&] {
           if (pWindow != nullptr) pWindow->Tick();
         });
         // A requested frame is taken at the next tick, as the window takes it
         // within milliseconds on the real clock.
-        kernel->AddOutsideCallback(20, [&] {
+        kernel->AddOutsideCallbackOnThisThread(20, [&] {
           if (pWindow != nullptr) pWindow->TakeFrame();
         });
       },

@@ -56,7 +56,7 @@ krn_Thread* krn_RunInterruptsHere(krn_Lock& lock, krn_Thread* self, krn_Thread* 
       break;
     }
     self->guest = guest;
-    guest->runsOn = self->runsOn;  // it parks where the borrower's code runs
+    guest->runsOn = self->runsOn.load();  // it parks where the borrower's code runs
     c.running = guest;
     c.interrupt = guest;
     krn_Thread* const previous = krn_SwapSelf(guest);

@@ -113,9 +113,13 @@ struct krn_Thread {
   // processor's thread (krn_port.cpp).
   std::unique_ptr<krn_Fiber> fiber;
   // The context its code runs in on the processor's thread: its own fiber,
-  // or the borrower's for a borrowed record; null for code on another host
-  // thread, which sleeps on `parker`.
-  krn_Fiber* runsOn = nullptr;
+  // the borrower's for a borrowed record, the processor thread's own for
+  // the virtual clock's driver while its run is hosted there; null for code
+  // on another host thread, which sleeps on `parker`. Atomic: another host
+  // thread reads it to tell how to wake a holder it has just granted.
+  std::atomic<krn_Fiber*> runsOn{nullptr};
+  // Outside records: nesting depth of KRN_EnterFromOutside.
+  int outsideDepth = 0;
   // Unwinding: the context that waits for its end.
   krn_Fiber* returnTo = nullptr;
   // A thread that runs an interrupt context in its place (see
@@ -202,6 +206,7 @@ struct krn_OutsideCallback {
   std::uint64_t periodMs;
   std::uint64_t nextMs;
   std::function<void()> callback;
+  bool onCaller;  // runs on the test thread itself, not where its run goes on
 };
 
 // The scheduler's and clock's state. Guarded by `lock`.
@@ -256,6 +261,7 @@ struct krn_Core {
   krn_Fiber* processorMain = nullptr;   // its own context
   krn_Thread* unwindRequest = nullptr;  // a thread to end, asked by another host thread
   krn_Thread* unwindRequester = nullptr;
+  struct krn_HostedRun* hostedRun = nullptr;  // work to run there for an outside thread
   bool processorStop = false;
 
   // Threads of tasks that were reset or deleted by a HISR running on them:
@@ -288,6 +294,22 @@ void krn_WakeHolder(krn_Thread* holder);
 // Runs an abandoned kernel thread (`unwind` set) to its end; the lock is
 // held before and after.
 void krn_EndThread(krn_Lock& lock, krn_Thread* thread);
+// The context the caller's code runs in: the calling record's runsOn, or
+// the calling host thread's own record (krn_testing::RunningContext).
+const void* krn_RunningContext();
+// Runs `work` on the processor's thread, in its own context, as `self` (an
+// outside thread that holds the processor), while the calling host thread
+// sleeps: the kernel threads `work` lets run are then switched to and from
+// without a host wake-up. Called on the processor's thread, runs `work` at
+// once. The lock is held before and after, and around `work`.
+void krn_RunOnProcessor(krn_Lock& lock, krn_Thread* self, const std::function<void(krn_Lock&)>& work);
+// Inside such work: runs `call` on the host thread the work runs for, and
+// returns once it is done; elsewhere runs it at once. The lock is held
+// before and after, not around `call`.
+void krn_CallOnRequester(krn_Lock& lock, const std::function<void()>& call);
+// Whether the caller is `self`'s own host thread, running a call handed
+// back while its work runs on the processor's thread.
+bool krn_HandedBack(const krn_Thread* self);
 
 // ---------------------------------------------------------------------------
 // Scheduler core (krn_sched.cpp)
@@ -312,7 +334,7 @@ void krn_ReleaseThread(krn_Lock& lock, std::unique_ptr<krn_Thread>& thread);
 // Outside threads.
 void krn_EnterLocked(krn_Lock& lock, krn_Thread* self);
 void krn_LeaveLocked(krn_Lock& lock, krn_Thread* self);
-// Nesting depth of KRN_EnterFromOutside in the calling thread.
+// Nesting depth of KRN_EnterFromOutside of the calling thread's record.
 void krn_SetOutsideDepth(int depth);
 
 // Ready lists.
@@ -412,6 +434,6 @@ void krn_ClearProtects();
 // moves time (see testing/krn_testing.h). Returns what the harness returns.
 bool krn_VirtualRun(std::uint64_t limitMs, bool stopWhenIdle,
                     const std::function<bool()>* condition);
-void krn_VirtualAddCallback(std::uint32_t periodMs, std::function<void()> callback);
+void krn_VirtualAddCallback(std::uint32_t periodMs, std::function<void()> callback, bool onCaller);
 std::uint64_t krn_VirtualNow();
 void krn_VirtualRaiseTick();

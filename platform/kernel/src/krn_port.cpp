@@ -121,7 +121,7 @@ void port_WakeHost(krn_Thread* thread) {
 void port_Step(krn_Lock& lock, krn_Thread* wake) {
   krn_Core& c = sCore;
   krn_Fiber* const here = tContext;
-  krn_Fiber* target = (c.running != nullptr) ? c.running->runsOn : nullptr;
+  krn_Fiber* target = (c.running != nullptr) ? c.running->runsOn.load() : nullptr;
   if (target == here) target = nullptr;
   if (target == nullptr && here != c.processorMain) target = c.processorMain;
   if (target != nullptr) {
@@ -150,13 +150,56 @@ void port_Step(krn_Lock& lock, krn_Thread* wake) {
   lock.lock();
 }
 
+}  // namespace
+
+// Work an outside thread asked the processor's thread to run for it.
+struct krn_HostedRun {
+  krn_Thread* thread;
+  const std::function<void(krn_Lock&)>* work;
+  bool done = false;
+  // A call the work hands back to the requester's host thread, until done.
+  const std::function<void()>* call = nullptr;
+  bool callDone = false;
+};
+
+namespace {
+
+// On the processor's thread, in its own context: runs an outside thread's
+// work as that thread. Its record parks here meanwhile (runsOn), so a
+// thread that grants it the processor switches here, and its kernel calls
+// and outside entries are counted in its own record.
+krn_HostedRun* sHosted = nullptr;  // the run port_Host is running (processor's thread only)
+
+void port_Host(krn_Lock& lock, krn_HostedRun& run) {
+  krn_Core& c = sCore;
+  c.hostedRun = nullptr;
+  sHosted = &run;
+  krn_Thread* const thread = run.thread;
+  thread->runsOn = c.processorMain;
+  krn_Thread* const previous = krn_SwapSelf(thread);
+  (*run.work)(lock);
+  krn_SwapSelf(previous);
+  sHosted = nullptr;
+  thread->runsOn = nullptr;
+  run.done = true;
+  lock.unlock();
+  thread->parker.Wake();
+  lock.lock();
+}
+
 void port_ProcessorMain() {
   krn_Core& c = sCore;
   const std::unique_ptr<krn_Fiber> main = krn_Fiber::ForThisThread();
   tContext = main.get();
   krn_Lock lock(c.lock);
   c.processorMain = main.get();
-  while (!c.processorStop) port_Step(lock, nullptr);
+  while (!c.processorStop) {
+    if (c.hostedRun != nullptr && c.running == c.hostedRun->thread) {
+      port_Host(lock, *c.hostedRun);
+    } else {
+      port_Step(lock, nullptr);
+    }
+  }
   c.processorMain = nullptr;
   tContext = nullptr;
 }
@@ -167,7 +210,7 @@ krn_Fiber& port_ExitTarget(krn_Thread* thread) {
   krn_Core& c = sCore;
   krn_Lock lock(c.lock);
   if (thread->returnTo != nullptr) return *thread->returnTo;
-  krn_Fiber* holder = (c.running != nullptr) ? c.running->runsOn : nullptr;
+  krn_Fiber* holder = (c.running != nullptr) ? c.running->runsOn.load() : nullptr;
   if (holder != nullptr && holder != thread->fiber.get()) return *holder;
   return *c.processorMain;
 }
@@ -227,6 +270,68 @@ void krn_WakeHolder(krn_Thread* holder) {
     sCore.processorParker.Wake();
   }
 }
+
+const void* krn_RunningContext() {
+  krn_Lock lock(sCore.lock);
+  krn_Thread* const self = krn_Self();
+  krn_Fiber* const fiber = self->runsOn.load();
+  if (fiber != nullptr) return fiber;
+  return self;
+}
+
+void krn_RunOnProcessor(krn_Lock& lock, krn_Thread* self, const std::function<void(krn_Lock&)>& work) {
+  if (tContext != nullptr) {
+    work(lock);
+    return;
+  }
+  krn_Core& c = sCore;
+  krn_HostedRun run{self, &work};
+  c.hostedRun = &run;
+  bool asked = false;
+  while (!run.done) {
+    if (run.call != nullptr) {
+      const std::function<void()>* const call = std::exchange(run.call, nullptr);
+      lock.unlock();
+      (*call)();
+      lock.lock();
+      run.callDone = true;
+      lock.unlock();
+      c.processorParker.Wake();
+      lock.lock();
+      continue;
+    }
+    const std::uint32_t ticket = self->parker.Ticket();
+    lock.unlock();
+    if (!asked) c.processorParker.Wake();
+    asked = true;
+    self->parker.Wait(ticket);
+    lock.lock();
+  }
+}
+
+void krn_CallOnRequester(krn_Lock& lock, const std::function<void()>& call) {
+  krn_HostedRun* const run = (tContext != nullptr) ? sHosted : nullptr;
+  if (run == nullptr) {
+    lock.unlock();
+    call();
+    lock.lock();
+    return;
+  }
+  krn_Core& c = sCore;
+  run->call = &call;
+  run->callDone = false;
+  lock.unlock();
+  run->thread->parker.Wake();
+  lock.lock();
+  while (!run->callDone) {
+    const std::uint32_t ticket = c.processorParker.Ticket();
+    lock.unlock();
+    c.processorParker.Wait(ticket);
+    lock.lock();
+  }
+}
+
+bool krn_HandedBack(const krn_Thread* self) { return tContext == nullptr && self->runsOn.load() != nullptr; }
 
 void krn_EndThread(krn_Lock& lock, krn_Thread* thread) {
   krn_Fiber* const fiber = thread->fiber.get();

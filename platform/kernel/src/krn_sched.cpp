@@ -175,14 +175,10 @@ void krn_LeaveLocked(krn_Lock& lock, krn_Thread* self) {
   }
 }
 
-namespace {
-thread_local int tOutsideDepth = 0;
-}
-
 void KRN_EnterFromOutside() {
   krn_Thread* self = krn_Self();
   if (self->kind != krn_Kind::OUTSIDE) return;  // kernel threads hold it already
-  if (tOutsideDepth++ > 0) return;
+  if (self->outsideDepth++ > 0) return;
   krn_Lock lock(sCore.lock);
   if (!sCore.started || sCore.running == self) return;
   krn_EnterLocked(lock, self);
@@ -190,14 +186,16 @@ void KRN_EnterFromOutside() {
 
 void KRN_LeaveFromOutside() {
   krn_Thread* self = krn_Self();
-  if (self->kind != krn_Kind::OUTSIDE || tOutsideDepth == 0) return;
-  if (--tOutsideDepth > 0) return;
+  if (self->kind != krn_Kind::OUTSIDE || self->outsideDepth == 0) return;
+  if (--self->outsideDepth > 0) return;
   krn_Lock lock(sCore.lock);
   krn_LeaveLocked(lock, self);
 }
 
 // Used by the start and the shutdown: the calling outside thread's depth.
-void krn_SetOutsideDepth(int depth) { tOutsideDepth = depth; }
+// The depth belongs to the record, not the host thread: the driver's run
+// hosted on the processor's thread nests its callbacks' entries in it.
+void krn_SetOutsideDepth(int depth) { krn_Self()->outsideDepth = depth; }
 
 // ---------------------------------------------------------------------------
 // Ready lists

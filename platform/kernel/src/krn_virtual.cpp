@@ -1,8 +1,11 @@
 // krn_virtual.cpp - the virtual clock's driver.
 //
 // On the virtual clock the test thread is the only source of time. Between
-// its calls it holds the processor; krn_VirtualRun hands it to the firmware
-// and gets it back once every kernel thread is blocked (a "burst"). Then
+// its calls it holds the processor; krn_VirtualRun runs its loop on the
+// processor's thread, on the test thread's behalf (krn_RunOnProcessor), so
+// the outside callbacks and the run's condition run there too, with every
+// kernel thread parked. The loop hands the processor to the firmware and
+// gets it back once every kernel thread is blocked (a "burst"). Then
 // time jumps: to the next tick that has work (a sleep or time-out that ends,
 // a timer that expires), to the next outside callback, or to the end of the
 // run, whichever comes first. Ticks without work on the way are counted in
@@ -91,23 +94,25 @@ bool krn_RunDueCallbacks(krn_Lock& lock) {
     if (due == sCore.callbacks.size()) return ran;
     sCore.callbacks[due].nextMs += sCore.callbacks[due].periodMs;
     std::function<void()> callback = sCore.callbacks[due].callback;
-    lock.unlock();
-    callback();
-    lock.lock();
+    if (sCore.callbacks[due].onCaller) {
+      krn_CallOnRequester(lock, callback);
+    } else {
+      lock.unlock();
+      callback();
+      lock.lock();
+    }
     ran = true;
   }
 }
 
 }  // namespace
 
-bool krn_VirtualRun(std::uint64_t limitMs, bool stopWhenIdle,
-                    const std::function<bool()>* condition) {
+namespace {
+
+// The driver's loop: bursts, callbacks and the condition, moving time.
+bool krn_DriveVirtualClock(krn_Lock& lock, krn_Thread* self, std::uint64_t limitMs,
+                           bool stopWhenIdle, const std::function<bool()>* condition) {
   krn_Core& c = sCore;
-  krn_Thread* self = krn_Self();
-  krn_Lock lock(c.lock);
-  if (!c.started || c.stopping || c.clock != KRN_CLOCK::VIRTUAL_TIME || c.outsideHolder != self) {
-    return false;
-  }
   const std::uint64_t target = c.virtualNowMs + limitMs;
   auto holds = [&]() {
     if (condition == nullptr) return false;
@@ -133,11 +138,35 @@ bool krn_VirtualRun(std::uint64_t limitMs, bool stopWhenIdle,
   }
 }
 
-void krn_VirtualAddCallback(std::uint32_t periodMs, std::function<void()> callback) {
+}  // namespace
+
+bool krn_VirtualRun(std::uint64_t limitMs, bool stopWhenIdle,
+                    const std::function<bool()>* condition) {
+  krn_Core& c = sCore;
+  krn_Thread* self = krn_Self();
+  krn_Lock lock(c.lock);
+  if (!c.started || c.stopping || c.clock != KRN_CLOCK::VIRTUAL_TIME || c.outsideHolder != self) {
+    return false;
+  }
+  // A callback handed back to this thread cannot start a run of its own:
+  // the run it came from stands still meanwhile.
+  if (krn_HandedBack(self)) return false;
+  // The whole run, its callbacks and condition included, goes on the
+  // processor's thread: a burst of work is then a switch of contexts there,
+  // not two host wake-ups.
+  bool result = false;
+  const std::function<void(krn_Lock&)> drive = [&](krn_Lock& held) {
+    result = krn_DriveVirtualClock(held, self, limitMs, stopWhenIdle, condition);
+  };
+  krn_RunOnProcessor(lock, self, drive);
+  return result;
+}
+
+void krn_VirtualAddCallback(std::uint32_t periodMs, std::function<void()> callback, bool onCaller) {
   krn_Call call;
   if (call.Dead()) return;
   const std::uint64_t period = std::max<std::uint64_t>(periodMs, 1);
-  sCore.callbacks.push_back({period, sCore.virtualNowMs + period, std::move(callback)});
+  sCore.callbacks.push_back({period, sCore.virtualNowMs + period, std::move(callback), onCaller});
 }
 
 std::uint64_t krn_VirtualNow() {

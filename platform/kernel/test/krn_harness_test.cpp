@@ -72,6 +72,29 @@ TEST_F(VirtualKernelHarness, OutsideCallbacksRunOnTimeWhileTheFirmwareIsParked) 
   EXPECT_EQ(seen, expected);
 }
 
+// A callback tied to the test's thread runs there, in the same order and
+// with the firmware parked, and may nest the outside entry as the other.
+TEST_F(VirtualKernelHarness, CallbacksOnTheTestsThreadRunThereInTimeOrder) {
+  krn_testing::VirtualKernel kernel(TickerHook);
+  const std::thread::id test = std::this_thread::get_id();
+  std::vector<std::string> seen;
+  kernel.AddOutsideCallbackOnThisThread(300, [&] {
+    KRN_OutsideSection nested;
+    seen.push_back("T" + std::to_string(kernel.NowMs()) + "/" + std::to_string(sCounter) +
+                   (std::this_thread::get_id() == test ? "" : "!"));
+    kernel.RunFor(100);  // refused: the run it came from stands still
+  });
+  kernel.AddOutsideCallback(200, [&] {
+    seen.push_back("P" + std::to_string(kernel.NowMs()) + "/" + std::to_string(sCounter));
+  });
+  kernel.RunFor(900);
+  // Equal times keep the order of registration.
+  const std::vector<std::string> expected = {"P200/0", "T300/0", "P400/0", "T600/6",
+                                             "P600/6", "P800/16", "T900/21"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(kernel.NowMs(), 900u);
+}
+
 TEST_F(VirtualKernelHarness, RaisedTickMovesTimeToThatTick) {
   static std::uint64_t seenAt = 0;
   krn_testing::VirtualKernel kernel([](void*) {

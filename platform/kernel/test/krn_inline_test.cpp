@@ -1,11 +1,11 @@
-// The timer context and HISRs run on the host thread that hands the
-// processor over (the virtual clock's driver, a task at a kernel call), so
-// a tick wakes no host thread but those of the tasks that run. What the
-// firmware sees stays the same: the order of events, the context of each
-// kernel call, the tick count.
-#include <pthread.h>
-
+// The timer context and HISRs run in the context that hands the processor
+// over (the virtual clock's driver, a task at a kernel call), on its stack,
+// so a tick switches to no context but those of the tasks that run. What
+// the firmware sees stays the same: the order of events, the context of
+// each kernel call, the tick count. Where code runs is asked of the kernel
+// (krn_testing::RunningContext): every context shares one host thread.
 #include <string>
+#include <thread>
 
 #include "krn_test_support.h"
 
@@ -20,14 +20,26 @@ KRN_HISR sHisr;
 KRN_TASK sTask;
 KRN_SEMAPHORE sSemaphore;
 char sHisrStack[256];
-pthread_t sDriver;
-pthread_t sTaskThread;
+const void* sDriver = nullptr;
+const void* sTaskContext = nullptr;
 
-// Where the code runs: on the test's thread, the task's thread or elsewhere.
+// Where the code runs: in the driver's context, the task's or elsewhere.
 std::string Where() {
-  if (pthread_equal(pthread_self(), sDriver)) return "driver";
-  if (pthread_equal(pthread_self(), sTaskThread)) return "task";
+  const void* here = krn_testing::RunningContext();
+  if (here == sDriver) return "driver";
+  if (here == sTaskContext) return "task";
   return "other";
+}
+
+// The driver's context, learnt from a run's condition (checked there
+// before anything runs), then the run itself.
+bool RunNotingTheDriver(krn_testing::VirtualKernel& kernel, std::uint32_t ms) {
+  return kernel.RunUntil(
+      [] {
+        sDriver = krn_testing::RunningContext();
+        return false;
+      },
+      ms);
 }
 
 // --- The tick on the virtual clock's driver ----------------------------------
@@ -45,7 +57,7 @@ void ActivatingTimer(UNSIGNED) {
 }
 
 void WaitingTask(UNSIGNED, void*) {
-  sTaskThread = pthread_self();
+  sTaskContext = krn_testing::RunningContext();
   for (int round = 0; round < 2; ++round) {
     KRN_ObtainSemaphore(&sSemaphore, KRN_SUSPEND);
     Note("task@" + Where() + "/" + std::to_string(KRN_RetrieveClock()));
@@ -59,10 +71,9 @@ void TickHook(void*) {
   CreateTask(&sTask, "task", WaitingTask, 5);
 }
 
-TEST_F(KernelInline, TheTickAndItsHisrRunOnTheDriversThreadAndTheTaskOnItsOwn) {
-  sDriver = pthread_self();
+TEST_F(KernelInline, TheTickAndItsHisrRunInTheDriversContextAndTheTaskInItsOwn) {
   krn_testing::VirtualKernel kernel(TickHook);
-  kernel.RunFor(680);  // ticks 1..10: the timer is due at 3, 6 and 9
+  RunNotingTheDriver(kernel, 680);  // ticks 1..10: the timer is due at 3, 6 and 9
   EXPECT_EQ(Joined(),
             "timer@driver/3 no-wait hisr@driver no-task task@task/3 "
             "timer@driver/6 no-wait hisr@driver no-task task@task/6 "
@@ -75,7 +86,7 @@ TEST_F(KernelInline, TheTickAndItsHisrRunOnTheDriversThreadAndTheTaskOnItsOwn) {
 void NotingTimer(UNSIGNED) { Note("timer@" + Where() + "/" + std::to_string(KRN_RetrieveClock())); }
 
 void TickingTask(UNSIGNED, void*) {
-  sTaskThread = pthread_self();
+  sTaskContext = krn_testing::RunningContext();
   Note("task");
   krn_testing::RaiseTick();  // the tick comes while the task keeps working
   Note("task-after/" + std::to_string(KRN_RetrieveClock()));
@@ -86,21 +97,21 @@ void TaskTickHook(void*) {
   CreateTask(&sTask, "task", TickingTask, 5);
 }
 
-TEST_F(KernelInline, ATickThatComesWhileATaskRunsIsProcessedOnTheTasksThread) {
-  sDriver = pthread_self();
+TEST_F(KernelInline, ATickThatComesWhileATaskRunsIsProcessedOnTheTasksStack) {
   krn_testing::VirtualKernel kernel(TaskTickHook);
-  EXPECT_TRUE(kernel.RunUntilIdle());
+  RunNotingTheDriver(kernel, 1000);
   EXPECT_EQ(Joined(), "task timer@task/1 task-after/1");
 }
 
 void RestartingTimer(UNSIGNED) {
-  Note("timer");
+  Note("timer@" + Where());
   KRN_TerminateTask(&sTask);
   Note(KRN_ResetTask(&sTask, 7, nullptr) == KRN_SUCCESS ? "reset" : "reset!");
   KRN_ResumeTask(&sTask);
 }
 
 void RestartedTask(UNSIGNED argc, void*) {
+  sTaskContext = krn_testing::RunningContext();
   Note("start" + std::to_string(argc));
   if (argc == 0) {
     krn_testing::RaiseTick();
@@ -113,17 +124,82 @@ void RestartHook(void*) {
   CreateTask(&sTask, "task", RestartedTask, 5);
 }
 
-TEST_F(KernelInline, ATimerRoutineOnATasksThreadMayRestartThatTask) {
+// The timer routine runs on the task's own stack and restarts that task:
+// the task's old thread is orphaned, ends once the routine's run is over
+// and is freed at the shutdown.
+TEST_F(KernelInline, ATimerRoutineOnATasksStackMayRestartThatTask) {
   {
     krn_testing::VirtualKernel kernel(RestartHook);
     EXPECT_TRUE(kernel.RunUntilIdle());
-    EXPECT_EQ(Joined(), "start0 timer reset start7");
+    EXPECT_EQ(Joined(), "start0 timer@task reset start7");
   }
   // The kernel shut down cleanly (the old thread joined) and starts again.
   Log().clear();
   krn_testing::VirtualKernel kernel(RestartHook);
   EXPECT_TRUE(kernel.RunUntilIdle());
-  EXPECT_EQ(Joined(), "start0 timer reset start7");
+  EXPECT_EQ(Joined(), "start0 timer@task reset start7");
+}
+
+// --- A borrowed run abandoned while it waits for an outside thread ------------
+
+std::thread sOutside;
+int sFramesDestroyed = 0;
+
+// Counts the destruction of a task's frame.
+struct Frame {
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+  Frame() = default;
+  ~Frame() { ++sFramesDestroyed; }
+};
+
+// The outside thread takes the processor at the routine's next kernel call
+// and restarts the task whose stack the routine runs on.
+void RestartFromOutside() {
+  KRN_OutsideSection hold;
+  Note("outside");
+  KRN_TerminateTask(&sTask);
+  Note(KRN_ResetTask(&sTask, 7, nullptr) == KRN_SUCCESS ? "reset" : "reset!");
+  KRN_ResumeTask(&sTask);
+}
+
+void WaitingTimer(UNSIGNED) {
+  Note("timer@" + Where());
+  sOutside = std::thread(RestartFromOutside);
+  // Each call is a scheduling point: the one after the outside thread
+  // asked for the processor parks the routine, which never comes back.
+  for (;;) KRN_RetrieveClock();
+}
+
+void AbandonedTask(UNSIGNED argc, void*) {
+  sTaskContext = krn_testing::RunningContext();
+  Frame frame;
+  Note("start" + std::to_string(argc));
+  if (argc == 0) {
+    krn_testing::RaiseTick();
+    Note("never");
+  }
+}
+
+void AbandonHook(void*) {
+  KRN_CreateTimer(&sTimer, "timer", WaitingTimer, 0, 1, 0, KRN_ENABLE_TIMER);
+  CreateTask(&sTask, "task", AbandonedTask, 5);
+}
+
+TEST_F(KernelInline, ABorrowedRunThatWaitsForAnOutsideThreadUnwindsWithItsBorrower) {
+  sFramesDestroyed = 0;
+  {
+    krn_testing::VirtualKernel kernel(AbandonHook);
+    EXPECT_TRUE(kernel.RunUntilIdle());
+    sOutside.join();
+    EXPECT_EQ(Joined(), "start0 timer@task outside reset start7");
+    EXPECT_EQ(sFramesDestroyed, 2);  // the abandoned frame once, the restarted one at its end
+    // The timer context is free again: a tick processes normally.
+    EXPECT_EQ(KRN_RetrieveClock(), 1u);
+    kernel.RunFor(100);
+    EXPECT_EQ(KRN_RetrieveClock(), 6u);
+  }
+  EXPECT_EQ(sFramesDestroyed, 2);
 }
 
 }  // namespace

@@ -33,11 +33,18 @@ bool VirtualKernel::RunUntil(const std::function<bool()>& condition, std::uint32
 }
 
 void VirtualKernel::AddOutsideCallback(std::uint32_t periodMs, std::function<void()> callback) {
-  krn_VirtualAddCallback(periodMs, std::move(callback));
+  krn_VirtualAddCallback(periodMs, std::move(callback), false);
+}
+
+void VirtualKernel::AddOutsideCallbackOnThisThread(std::uint32_t periodMs,
+                                                   std::function<void()> callback) {
+  krn_VirtualAddCallback(periodMs, std::move(callback), true);
 }
 
 std::uint64_t VirtualKernel::NowMs() const { return krn_VirtualNow(); }
 
 void RaiseTick() { krn_VirtualRaiseTick(); }
+
+const void* RunningContext() { return krn_RunningContext(); }
 
 }  // namespace krn_testing

@@ -49,8 +49,15 @@ class VirtualKernel {
 
   // Registers a callback that runs every `periodMs` of virtual time, first
   // at now + periodMs, while every firmware thread is parked (the desktop
-  // program's 200 ms window timer in later tests).
+  // program's 200 ms window timer in later tests). The runs above go on on
+  // the kernel's processor thread, on the caller's behalf, and so do these
+  // callbacks and a run's condition: they may use firmware memory and host
+  // calls, but nothing tied to the calling thread.
   void AddOutsideCallback(std::uint32_t periodMs, std::function<void()> callback);
+  // The same for code tied to the calling thread (a window's widgets and
+  // timers): the run hands each call back to that thread, at the cost of two
+  // host wake-ups. Such a callback cannot start a run of its own.
+  void AddOutsideCallbackOnThisThread(std::uint32_t periodMs, std::function<void()> callback);
 
   // Virtual milliseconds since the kernel started (the start hook's return).
   std::uint64_t NowMs() const;
@@ -62,5 +69,12 @@ class VirtualKernel {
 // processed at once (this call is a scheduling point). For tests of time
 // slices and of work that does not block; firmware never calls it.
 void RaiseTick();
+
+// The context the calling code runs in, as the kernel sees it: the stack of
+// the task, HISR or timer context that runs it (the borrower's when a HISR
+// or the timer context runs on another thread's stack), the processor's own
+// while the virtual clock's driver runs there, or the calling host thread
+// for any other outside code. For tests that ask where code runs.
+const void* RunningContext();
 
 }  // namespace krn_testing
