@@ -22,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -57,6 +58,8 @@ class krn_Parker {
   std::uint32_t Ticket() const { return seq_.load(std::memory_order_acquire); }
   // Sleeps until Wake() has been called after Ticket() returned `ticket`.
   void Wait(std::uint32_t ticket);
+  // Waits awake, for at most `bound`, for the same; whether it came.
+  bool Spin(std::uint32_t ticket, std::chrono::nanoseconds bound) const;
   void Wake();
 
  private:

@@ -81,6 +81,17 @@ void krn_Parker::Wait(std::uint32_t ticket) {
   sleepers_.fetch_sub(1, std::memory_order_relaxed);
 }
 
+bool krn_Parker::Spin(std::uint32_t ticket, std::chrono::nanoseconds bound) const {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    for (int round = 0; round < 64; ++round) {
+      if (seq_.load(std::memory_order_acquire) != ticket) return true;
+      __builtin_ia32_pause();
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+  }
+}
+
 void krn_Parker::Wake() {
   seq_.fetch_add(1, std::memory_order_seq_cst);
   if (sleepers_.load(std::memory_order_seq_cst) != 0) {
@@ -168,7 +179,10 @@ namespace {
 // work as that thread. Its record parks here meanwhile (runsOn), so a
 // thread that grants it the processor switches here, and its kernel calls
 // and outside entries are counted in its own record.
-krn_HostedRun* sHosted = nullptr;  // the run port_Host is running (processor's thread only)
+krn_HostedRun* sHosted = nullptr;
+
+// How long the processor's thread waits awake for the driver's next run.
+constexpr std::chrono::nanoseconds kNextRunSpin = std::chrono::microseconds(50);  // the run port_Host is running (processor's thread only)
 
 void port_Host(krn_Lock& lock, krn_HostedRun& run) {
   krn_Core& c = sCore;
@@ -196,6 +210,13 @@ void port_ProcessorMain() {
   while (!c.processorStop) {
     if (c.hostedRun != nullptr && c.running == c.hostedRun->thread) {
       port_Host(lock, *c.hostedRun);
+      // The driver's next run nearly always follows within microseconds
+      // (it only looks at the time between two): waiting for it awake for
+      // a moment saves the two host wake-ups a sleep would cost.
+      const std::uint32_t ticket = c.processorParker.Ticket();
+      lock.unlock();
+      c.processorParker.Spin(ticket, kNextRunSpin);
+      lock.lock();
     } else {
       port_Step(lock, nullptr);
     }
