@@ -41,13 +41,7 @@ namespace ctx = boost::context::detail;
 
 namespace {
 
-// Host code, and the sanitizers above all, need far more stack than the
-// firmware's stack blocks; the pages are taken only when touched.
-#if KRN_ASAN || KRN_TSAN
-constexpr std::size_t kStackBytes = std::size_t{16} << 20;
-#else
-constexpr std::size_t kStackBytes = std::size_t{4} << 20;
-#endif
+constexpr std::size_t kStackBytes = KRN_FIBER_STACK_BYTES;
 
 }  // namespace
 

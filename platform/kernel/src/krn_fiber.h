@@ -12,6 +12,22 @@
 #include <functional>
 #include <memory>
 
+// The usable host stack of every kernel thread's fiber and of the
+// processor's host thread, which runs the virtual clock's driver and its
+// callbacks. Host code, and the sanitizers above all, need far more stack
+// than the firmware's stack blocks; the pages are taken only when touched.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{16} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{16} << 20;
+#else
+inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
+#endif
+#else
+inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
+#endif
+
 class krn_Fiber {
  public:
   // What a new fiber runs; it returns the context to switch to when it ends.

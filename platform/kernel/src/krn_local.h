@@ -40,8 +40,9 @@
 // ---------------------------------------------------------------------------
 // Host threads (krn_port.cpp)
 
-// Host stack of the processor's thread and the real-time tick thread.
-inline constexpr std::size_t KRN_HOST_STACK_BYTES = std::size_t{4} << 20;
+// Host stack of the processor's thread and the real-time tick thread: the
+// fibers' size, as the virtual clock's callbacks run on the processor's.
+inline constexpr std::size_t KRN_HOST_STACK_BYTES = KRN_FIBER_STACK_BYTES;
 
 // One host thread's wake-up: a counter the thread sleeps on in the host's
 // futex. Only threads that are not the processor's (outside threads, the

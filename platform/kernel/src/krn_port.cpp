@@ -255,6 +255,8 @@ bool krn_StartFiber(krn_Thread* thread, void (*main)(krn_Thread*)) {
   thread->fiber = krn_Fiber::Create([thread, main]() -> krn_Fiber& {
     main(thread);
     krn_Fiber& next = port_ExitTarget(thread);
+    // A fiber that starts here (its first switch) never passes through
+    // port_SwitchTo's return, which sets tContext for a resumed one.
     tContext = &next;
     return next;
   });
