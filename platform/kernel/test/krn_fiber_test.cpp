@@ -1,6 +1,7 @@
 // The contexts kernel threads run in: a task's host stack ends on a guard
 // page, and a task's thread ends exactly once, its frames destroyed, however
 // it is stopped (deleted, reset, shut down) and whatever it was doing.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,14 +24,56 @@ KRN_TASK sDeep;
 std::uintptr_t sStackTop = 0;
 std::array<char, 64 * 1024> sAlternateStack;
 
-// Exits 3 when the fault lies in the page below the task's usable stack,
-// 4 when it lies anywhere else.
+std::array<char, 1 << 20> sMaps;
+
+std::uintptr_t ParseHex(const char*& p) {
+  std::uintptr_t value = 0;
+  for (;; ++p) {
+    const char ch = *p;
+    if (ch >= '0' && ch <= '9') {
+      value = value * 16 + static_cast<std::uintptr_t>(ch - '0');
+    } else if (ch >= 'a' && ch <= 'f') {
+      value = value * 16 + static_cast<std::uintptr_t>(ch - 'a' + 10);
+    } else {
+      return value;
+    }
+  }
+}
+
+// Exits 3 when the fault lies in an inaccessible page of its own right
+// below the mapping of the task's stack (its guard page), 4 otherwise.
+// Only system calls and plain code: it runs in the signal handler.
 extern "C" void OnFault(int, siginfo_t* info, void*) {
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  // The task's first frame lies a little below the top of its stack.
-  const std::uintptr_t bottom = sStackTop - KRN_FIBER_STACK_BYTES;
-  const bool onGuard = address < bottom + 16 * 1024 && address + 2 * page >= bottom;
+  const int fd = open("/proc/self/maps", O_RDONLY);
+  std::size_t length = 0;
+  for (;;) {
+    const ssize_t got = read(fd, sMaps.data() + length, sMaps.size() - 1 - length);
+    if (got <= 0) break;
+    length += static_cast<std::size_t>(got);
+  }
+  sMaps[length] = '\0';
+  std::uintptr_t guardStart = 0;
+  std::uintptr_t guardEnd = 0;
+  bool guardFound = false;
+  bool stackAbove = false;
+  for (const char* p = sMaps.data(); *p != '\0';) {
+    const std::uintptr_t start = ParseHex(p);
+    ++p;  // '-'
+    const std::uintptr_t end = ParseHex(p);
+    ++p;  // ' '
+    const bool inaccessible = p[0] == '-' && p[1] == '-' && p[2] == '-';
+    if (start <= address && address < end && inaccessible) {
+      guardStart = start;
+      guardEnd = end;
+      guardFound = true;
+    }
+    if (guardFound && start == guardEnd && start <= sStackTop && sStackTop < end) stackAbove = true;
+    while (*p != '\0' && *p != '\n') ++p;
+    if (*p == '\n') ++p;
+  }
+  const bool onGuard = guardFound && stackAbove && guardEnd - guardStart == page;
   _exit(onGuard ? 3 : 4);
 }
 
