@@ -103,6 +103,16 @@ def cpu_share(pid, window_s):
     return used / TICKS_PER_S / (time.monotonic() - start)
 
 
+def cpu_bound(release_share):
+    """The bound on a CPU share: the target of a release build, five times it
+    for a sanitizer build, whose checks multiply the firmware's own work that
+    runs on while the client waits (the sweep). Spinning is far above both."""
+    with open(PROGRAM, "rb") as f:
+        image = f.read()
+    sanitized = b"__asan_init" in image or b"__tsan_init" in image
+    return release_share * (5 if sanitized else 1)
+
+
 class Session:
     """One program and its client, synchronised by one CR and its answer:
     the line's path is printed once the firmware reads the line, so the CR
@@ -158,7 +168,7 @@ class SentAhead(unittest.TestCase):
         paced, wall, share = self.round(10.0)
         print("200 QS unread 10 s: clock %+d s over the own work %d s, wall %.1f s, "
               "CPU %.2f %%" % (paced - own, own, wall, 100 * share), file=sys.stderr)
-        self.assertLess(share, 0.02)
+        self.assertLess(share, cpu_bound(0.02))
         # Each RT reads whole seconds: 1 s of slack for the two readings.
         self.assertLessEqual(paced - own, wall + 1 + 1)
         self.assertGreaterEqual(paced - own, 8)
@@ -180,8 +190,8 @@ class Halted(unittest.TestCase):
         closed = cpu_share(pid, 4.0)
         print("halted: CPU %.2f %% with the client, %.2f %% after it closed"
               % (100 * with_client, 100 * closed), file=sys.stderr)
-        self.assertLess(with_client, 0.01)
-        self.assertLess(closed, 0.01)
+        self.assertLess(with_client, cpu_bound(0.01))
+        self.assertLess(closed, cpu_bound(0.01))
         self.assertIsNone(session.program.process.poll())
 
 
