@@ -42,6 +42,7 @@ namespace {
 constexpr std::uint32_t kRefreshMs = 200;  // the main loop's step on the virtual clock
 constexpr std::uint32_t kTickMs = 20;
 constexpr std::uint64_t kSwitchOnBoundMs = 30000;
+constexpr std::uint32_t kListenBoundMs = 5000;  // the firmware's start until it reads the line
 // The virtual clock's noise seed and the instrument clock's start,
 // 2001-01-01 00:00:00: two runs with the same input at the same pacing
 // answer the same, whatever the host's time.
@@ -121,6 +122,15 @@ class RealFrames {
 };
 
 // The kernel on the virtual clock, with the remote line's pump.
+//
+// With a device attached, the firmware's time follows the wall clock only
+// while the firmware waits for its client (a pause of the client), and then
+// in whole steps of kPauseStepMs: a pause counts as its wall length rounded
+// to the nearest step. The client's bytes and the room it makes by reading
+// reach the firmware only at the step boundaries of a pause, so a few
+// milliseconds of host jitter never change what the firmware sees: a client
+// that answers at once costs no firmware time, one that sleeps 1 s costs
+// exactly 1 s, and two runs of one script at one pacing repeat.
 class VirtualDriver {
  public:
   VirtualDriver(const std::string& modulePath, Screen& screen)
@@ -131,83 +141,146 @@ class VirtualDriver {
 
   std::uint64_t NowMs() const { return mKernel.NowMs(); }
 
+  // Runs the firmware's start until it waits for its client on the line
+  // (its port's start-up, which discards what waits on the line, is over
+  // then), or for at most `boundMs`.
+  void StartListening(std::uint32_t boundMs) {
+    mKernel.RunUntil(
+        [] {
+          (void)IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+          return IOS_IsWaitingForClient() || StopRequested();
+        },
+        boundMs);
+  }
+
   // The program's own switch-on runs as fast as the host allows, whatever
   // the line does: from the press of ON/OFF until the state task has
   // switched on and let go of "ISM_Sema" (bounded, should it never).
-  void SwitchingOn() { mSwitchOnEndMs = NowMs() + kSwitchOnBoundMs; }
+  void SwitchingOn() {
+    mSwitchingOn = true;
+    mSwitchOnEndMs = NowMs() + kSwitchOnBoundMs;
+  }
 
-  // Lets `ms` of firmware time pass (less when a stop is asked for). With a
-  // device attached, time follows the wall clock only while the firmware
-  // waits for its client (a read of the line that finds nothing, an answer
-  // the client has not taken): after a step of at most one tick in which no
-  // byte moved and none waits for the firmware, the pump waits on the
-  // device while firmware time is ahead of the wall time since the wait
-  // began, and a byte from the client ends the wait. A command's own work (a sweep it waits for, a calibration step)
-  // runs as fast as the host allows, so a client's time-outs stay real and
-  // nothing else waits on the wall clock.
+  // Lets `ms` of firmware time pass (less when a stop is asked for).
   void Advance(std::uint64_t ms) {
     if (mRunning) return;  // a wait inside a refresh: the firmware runs already
     mRunning = true;
     const std::uint64_t target = NowMs() + ms;
     while (!StopRequested() && NowMs() < target) {
-      const std::uint64_t left = target - NowMs();
       if (!IOS_HasHostDevice()) {
+        const std::uint64_t left = target - NowMs();
         mKernel.RunUntil(StopRequested, static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 60000)));
-        continue;
+      } else if (!mPause.active) {
+        RunUntilPause(target);
+      } else {
+        Pace(target);
       }
-      const auto step = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kTickMs));
-      const auto started = std::chrono::steady_clock::now();
-      const std::uint64_t startMs = NowMs();
-      bool active = false;
-      mKernel.RunUntil(
-          [&active] {
-            const IOS_PUMP_RESULT result = IOS_PumpHostPort();
-            active = active || result.moved || result.receiveWaiting;
-            return StopRequested();
-          },
-          step);
-      if (active || !WaitsForClient()) {
-        mPaced = false;
-        continue;
-      }
-      // A wait for the client keeps to the wall clock from its start, so
-      // that the host's own delays (a late wake-up, a slow step) do not
-      // lengthen the client's time-outs: time behind is made up at once.
-      if (!mPaced) {
-        mPaced = true;
-        mPacedSinceMs = startMs;
-        mPacedSince = started;
-      }
-      const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - mPacedSince)
-                              .count();
-      const auto ahead = static_cast<std::int64_t>(NowMs() - mPacedSinceMs) - wallMs;
-      if (ahead > 0) IOS_WaitHostInput(static_cast<int>(std::min<std::int64_t>(ahead, kTickMs)));
     }
     mRunning = false;
   }
 
  private:
+  static constexpr std::uint64_t kPauseStepMs = 100;
+
+  // A wait for the client in progress: where it began in both clocks and
+  // the whole steps it has run.
+  struct Pause {
+    bool active = false;
+    std::uint64_t startMs = 0;
+    std::chrono::steady_clock::time_point startWall{};
+    std::uint64_t steps = 0;
+  };
+
+  // The firmware's own work, as fast as the host allows, until the firmware
+  // waits for its client: a pause begins there. The answers go out as they
+  // come; the client's bytes stay on the device until the pause.
+  void RunUntilPause(std::uint64_t target) {
+    bool waits = false;
+    const std::uint64_t left = std::min<std::uint64_t>(target - NowMs(), 60000);
+    mKernel.RunUntil(
+        [this, &waits] {
+          (void)IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+          waits = WaitsForClient();
+          return waits || StopRequested();
+        },
+        static_cast<std::uint32_t>(left));
+    if (mSwitchingOn && NowMs() >= mSwitchOnEndMs) mSwitchingOn = false;
+    if (!waits) return;
+    mPause.active = true;
+    mPause.startMs = NowMs();
+    mPause.startWall = std::chrono::steady_clock::now();
+    mPause.steps = 0;
+  }
+
+  // One move of a pause. At a step boundary the client's bytes and room come
+  // in; the pause ends when the firmware then has what it waited for. Step
+  // k + 1 runs once the pause's wall length reaches (k + 1/2) steps, so a
+  // change of the client at wall length w reaches the firmware at the
+  // boundary nearest to w. Time behind is made up at once, so the host's
+  // own delays do not lengthen the client's time-outs.
+  void Pace(std::uint64_t target) {
+    const std::uint64_t boundaryMs = mPause.startMs + mPause.steps * kPauseStepMs;
+    if (NowMs() == boundaryMs) {
+      (void)IOS_PumpHostPort(IOS_PUMP_WAY::BOTH);
+      if (!WaitsForClient()) {
+        mPause.active = false;
+        return;
+      }
+      const auto due = mPause.startWall +
+                       std::chrono::milliseconds(mPause.steps * kPauseStepMs + kPauseStepMs / 2);
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+      if (wait.count() > 0) {
+        // The loop comes back here: what came is let in at this boundary.
+        (void)IOS_WaitHostChange(static_cast<int>(std::min<std::int64_t>(wait.count(), kPauseStepMs)));
+        return;
+      }
+    }
+    // The step, or the rest of one that an earlier Advance ended.
+    const std::uint64_t stepEndMs = boundaryMs + kPauseStepMs;
+    bool ended = false;
+    mKernel.RunUntil(
+        [this, &ended] {
+          (void)IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+          ended = !WaitsForClient();
+          return ended || StopRequested();
+        },
+        static_cast<std::uint32_t>(std::min(stepEndMs, target) - NowMs()));
+    if (NowMs() >= stepEndMs) ++mPause.steps;
+    // The firmware goes on by itself (a read's time-out ended the wait).
+    if (ended) mPause.active = false;
+  }
+
   // With the firmware parked. A halted firmware waits for nobody but
   // would otherwise spin the clock.
   bool WaitsForClient() {
-    if (mSwitchOnEndMs != 0) {
+    if (mSwitchingOn) {
       const std::uint32_t state = APL_GetState();
       const bool on = state == APL_STATE_ON || state == APL_STATE_SERVICE || state == APL_STATE_OFF;
-      if ((on && ISM_IsSemaphoreHeld() == 0) || NowMs() >= mSwitchOnEndMs) mSwitchOnEndMs = 0;
+      if (!on || ISM_IsSemaphoreHeld() != 0) return false;
+      mSwitchingOn = false;
     }
     if (IDB_GetHaltMessage() != nullptr) return true;
-    return mSwitchOnEndMs == 0 && IOS_IsWaitingForClient();
+    return IOS_IsWaitingForClient();
   }
 
   krn_testing::VirtualKernel mKernel;
   bool mRunning = false;
-  std::uint64_t mSwitchOnEndMs = 0;  // 0: not switching on
-  // The wait for the client in progress: since when, in both clocks.
-  bool mPaced = false;
-  std::uint64_t mPacedSinceMs = 0;
-  std::chrono::steady_clock::time_point mPacedSince{};
+  bool mSwitchingOn = false;
+  std::uint64_t mSwitchOnEndMs = 0;
+  Pause mPause;
 };
+
+// The real clock: until the firmware waits on the line (bounded).
+void AwaitListening() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kListenBoundMs);
+  while (!StopRequested() && std::chrono::steady_clock::now() < until) {
+    {
+      KRN_OutsideSection hold;
+      if (IOS_IsWaitingForClient()) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+  }
+}
 
 std::uint64_t RealNowMs() {
   KRN_OutsideSection hold;
@@ -221,6 +294,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   sExiting = false;
   InstallStopSignals();
   const std::string choice = options.itt ? "" : fwhost::RemoteChoice(options.remote);
+  std::string clientPath;
   if (options.itt && !fwhost::RemoteChoice("").empty()) {
     std::cerr << "kvx3sim-headless: KVX3SIM_REMOTE is ignored with --itt "
                  "(test-tool runs use no outside device)\n";
@@ -231,7 +305,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
       std::cerr << "kvx3sim-headless: remote line: " << line.error << "\n";
       return 2;
     }
-    if (choice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
+    clientPath = line.clientPath;
   }
 
   Screen screen;
@@ -264,6 +338,17 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     KRN_StartKernel(1, arguments.data(), StartHook);
     fwhost::SeedSimulation(static_cast<std::uint32_t>(std::time(nullptr)));
     IOS_StartHostPump();
+  }
+  // The pseudo-terminal's path is printed once the firmware waits on the
+  // line: its port's start-up discards what waits there, and a client that
+  // writes the moment it has the path must lose nothing.
+  if (choice == "pty") {
+    if (virtualDriver) {
+      virtualDriver->StartListening(kListenBoundMs);
+    } else {
+      AwaitListening();
+    }
+    std::cout << "remote: " << clientPath << std::endl;
   }
   if (extensions.afterStart) extensions.afterStart();
   if (options.powerOn) {

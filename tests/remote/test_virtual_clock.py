@@ -75,24 +75,44 @@ class OnTheVirtualClock(base.Instrument):
         self.assertLess(self.seconds_of_day(), 60)
 
 
+def read_lines(count):
+    return lambda client: b"".join(client.receive_until() for _ in range(count))
+
+
+def read_setup(client):
+    """QS: the acknowledge, the setup's block sequence and its CR."""
+    answer = client.receive_until() + client.receive(2)
+    while True:
+        head = client.receive(3)
+        answer += head + client.receive(head[1] * 256 + head[2] + 1)
+        if head[0] & LAST:
+            return answer + client.receive(1)
+
+
 class AnswersRepeat(unittest.TestCase):
-    COMMANDS = [b"RD\r", b"ID\r", b"QI\r10\r", b"QI\r12\r", b"QS\r", b"LD\r", b"LK\r"]
+    # Each command with the reader of its answer's shape: an answer ends
+    # where its shape says, never at a quiet line.
+    COMMANDS = [(b"RD\r", read_lines(2)), (b"ID\r", read_lines(2)), (b"QI\r10\r", read_lines(3)),
+                (b"QI\r12\r", read_lines(3)), (b"QS\r", read_setup), (b"LD\r", read_lines(2)),
+                (b"LK\r", read_lines(2))]
 
     def answers(self, pause_s):
         """The bytes answered to COMMANDS, each sent after `pause_s`."""
         with kvx_remote.Headless(base.PROGRAM, *base.Instrument.OPTIONS) as program:
             client = kvx_remote.RemoteClient(program.read_remote_line())
             try:
-                client.sync()
+                # The path comes once the firmware reads the line: one CR is
+                # enough, and nothing else comes before its answer.
+                client.send(b"\r")
+                self.assertEqual(client.receive(2), b"0\r")
                 got = []
-                for command in self.COMMANDS:
+                for command, read in self.COMMANDS:
                     time.sleep(pause_s)
                     client.send(command)
-                    # Each answer is complete once the line stays quiet.
-                    data = client.receive(1)
-                    while not client.nothing_within(0.3):
-                        data += client.port.read(client.port.in_waiting or 1)
-                    got.append(data)
+                    got.append(read(client))
+                # Nothing beyond the shapes read: the next answer is the next.
+                client.send(b"\r")
+                self.assertEqual(client.receive(2), b"0\r")
                 return got
             finally:
                 client.close()
@@ -121,7 +141,16 @@ class TheEndAtOff(unittest.TestCase):
                             client.send(line)
                             self.assertEqual([client.receive_until(), client.receive_until()],
                                              [b"0\r", b"0\r"])
-                        time.sleep(0.5)
+                        # The state task acts after the command: asked until
+                        # it has switched on (and into the service state).
+                        wanted = base.IS_SWITCHED_ON | (base.IS_SERVICE if before else 0)
+                        for _ in range(50):
+                            client.send(b"IS\r")
+                            self.assertEqual(client.receive_until(), b"0\r")
+                            if int(client.receive_until()) & wanted == wanted:
+                                break
+                        else:
+                            self.fail("the state never came")
                         client.send(off)
                         self.assertEqual(client.receive_until(), b"0\r")
                         code, err = program.wait(bound_s=20)

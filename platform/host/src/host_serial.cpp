@@ -144,7 +144,17 @@ void HOST_SerialPort::PurgeInput() {
 }
 
 void HOST_SerialPort::PurgeOutput() {
-  if (mFd >= 0) ::tcflush(mFd, TCOFLUSH);
+  if (mFd < 0) return;
+  ::tcflush(mFd, TCOFLUSH);
+  // On a pseudo-terminal's master the output queue is empty at once: what
+  // waits for the client sits in the input queue of the client's end, and
+  // survives the client's close. Only a flush of that end drops it.
+  std::array<char, 128> name{};
+  if (::ptsname_r(mFd, name.data(), name.size()) != 0) return;
+  const int client = ::open(name.data(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (client < 0) return;
+  ::tcflush(client, TCIFLUSH);
+  ::close(client);
 }
 
 void HOST_SerialPort::Purge() {
@@ -163,6 +173,18 @@ bool HOST_SerialPort::WaitInput(int milliseconds) const {
     const int ready = ::poll(&fd, 1, milliseconds);
     if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
     if (ready == 0) return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  return false;
+}
+
+bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
+  const short events = static_cast<short>((input ? POLLIN : 0) | (room ? POLLOUT : 0));
+  if (mFd >= 0 && events != 0) {
+    pollfd fd{mFd, events, 0};
+    const int ready = ::poll(&fd, 1, milliseconds);
+    if (ready == 0) return false;
+    if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return false;

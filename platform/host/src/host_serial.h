@@ -76,7 +76,8 @@ class HOST_SerialPort {
   // pseudo-terminal it is the client's unread input.
   void PurgeInput();
   // Discards the output not yet taken by the peer (on a pseudo-terminal,
-  // what waits for the client to read). Input is left alone.
+  // what waits for the client to read, also after the client closed its
+  // end). Input is left alone.
   void PurgeOutput();
   // Discards everything queued in both directions.
   void Purge();
@@ -87,6 +88,10 @@ class HOST_SerialPort {
   // Waits up to `milliseconds` for input; true when some is there. A hung-up
   // device sleeps the time instead, so that a caller's loop never spins.
   bool WaitInput(int milliseconds) const;
+  // Waits up to `milliseconds` until input is there (with `input`) or the
+  // device takes output (with `room`); true when so. A hung-up device, or
+  // nothing to wait for, sleeps the time.
+  bool WaitReady(int milliseconds, bool input, bool room) const;
   // As WaitInput, and also ends at once when `wake` is raised (taking the
   // raise back); true when input is there or the wake came.
   bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake) const;

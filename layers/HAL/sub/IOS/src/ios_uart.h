@@ -171,23 +171,38 @@ struct IOS_PUMP_RESULT {
   bool receiveWaiting;   // bytes wait in the receive ring for the firmware
   bool transmitWaiting;  // bytes wait in the transmit ring for the device
 };
+// Which way a pump step moves bytes: the program that drives the virtual
+// clock lets the client's bytes in only at the moments its pacing chooses.
+enum class IOS_PUMP_WAY { BOTH, TRANSMIT_ONLY };
 // One step of the pump; the caller holds the processor. Moves from the
-// device into the receive ring only as many bytes as fit, raising the port's
-// receive high-level routine, and from the transmit ring what the device
-// takes. While the device's peer is gone (no client on a pseudo-terminal)
-// the firmware's output is dropped; a new peer finds nothing stale.
-IOS_PUMP_RESULT IOS_PumpHostPort();
+// device into the receive ring as many bytes as are there and fit, raising
+// the port's receive high-level routine for each (not with TRANSMIT_ONLY),
+// and from the transmit ring what the device takes. When the device's peer
+// goes (the client closes its end of a pseudo-terminal), everything queued
+// for the client is dropped: the transmit ring, what the device holds for
+// it and the commands it sent that the firmware has not read; until a peer
+// comes back the firmware's output is dropped and its reads of the line
+// find nothing after one tick. A new peer finds nothing stale.
+IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // input on the device; true when some came. Without a device (or with its
 // peer gone) it sleeps the time.
 bool IOS_WaitHostInput(int milliseconds);
+// Waits, without the processor, up to `milliseconds` of wall-clock time for
+// something a pump step could move: input while the receive ring has room,
+// room on the device while the transmit ring holds bytes. Never returns
+// early for what cannot move (a full ring, a gone peer), so that a caller's
+// loop does not spin; true when something can move.
+bool IOS_WaitHostChange(int milliseconds);
 
 // The outside port's waits for its client (host code, holding the
 // processor). A wait for the client is a task's sleep until bytes come from
 // the outside port (a read that finds too few), until the transmit ring has
 // room, or until the device has sent what it got (IOS_WaitTransmitComplete):
 // the times a PC keeps the instrument waiting, as opposed to the
-// instrument's own work.
+// instrument's own work. True while a task sleeps in such a wait and what
+// it waits for is not there yet (a task whose bytes have come goes on at its
+// next tick: it waits for nobody).
 bool IOS_IsWaitingForClient();
 // Drops the outside line for the rest of the run, as an unplugged cable
 // that never comes back: both rings are emptied, every wait for the client

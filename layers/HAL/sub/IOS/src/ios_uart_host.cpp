@@ -44,7 +44,7 @@ constexpr std::array<pc_Baudrate, 12> pcBaudrateTable = {{
 }};
 
 constexpr int kTickMs = 20;
-constexpr std::size_t kChunk = 256;  // bytes moved per direction and pump step
+constexpr std::size_t kChunk = 256;  // bytes moved per call of the device
 
 std::shared_ptr<HOST_SerialPort> sDevice;
 bool sHungUp = false;  // the device's peer was gone at the last pump step
@@ -110,38 +110,59 @@ std::uint32_t host_RateFor(std::uint32_t targetBaudrate) {
   return pcBaudrateTable[i].hostBaudrate;
 }
 
-// Device to receive ring: only as many bytes as fit, each announced by the
-// port's receive high-level routine, as the simulated sensor does.
+// Device to receive ring: as many bytes as are there and fit, each
+// announced by the port's receive high-level routine, as the simulated
+// sensor does.
 std::size_t host_MoveReceived(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
-  const std::size_t room =
-      static_cast<std::size_t>(ios_RECEIVE_BUFFER_LENGTH - ucb.receiveBufferCount);
-  std::array<std::uint8_t, kChunk> bytes{};
-  const std::size_t n = device.Read(bytes.data(), std::min(room, bytes.size()));
-  for (std::size_t i = 0; i < n; ++i) {
-    (void)IOS_PutByteInReceiveBuffer(IOS_H_UART_0, bytes[i]);
-    CTI_QueueHisrSource(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
+  std::size_t total = 0;
+  for (;;) {
+    const std::size_t room =
+        static_cast<std::size_t>(ios_RECEIVE_BUFFER_LENGTH - ucb.receiveBufferCount);
+    std::array<std::uint8_t, kChunk> bytes{};
+    const std::size_t n = device.Read(bytes.data(), std::min(room, bytes.size()));
+    for (std::size_t i = 0; i < n; ++i) {
+      (void)IOS_PutByteInReceiveBuffer(IOS_H_UART_0, bytes[i]);
+      CTI_QueueHisrSource(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
+    }
+    total += n;
+    if (n < bytes.size()) return total;
   }
-  return n;
 }
 
 // Transmit ring to device: what the device takes now leaves the ring.
 std::size_t host_MoveTransmitted(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
-  std::array<std::uint8_t, kChunk> bytes{};
-  std::size_t n = 0;
-  std::uint16_t index = ucb.transmitReadIndex;
-  while (n < bytes.size() && n < static_cast<std::size_t>(ucb.transmitBufferCount)) {
-    bytes[n++] = ucb.transmitBuffer[index];
-    index = static_cast<std::uint16_t>((index + 1) % ios_TRANSMIT_BUFFER_LENGTH);
+  std::size_t total = 0;
+  while (ucb.transmitBufferCount > 0) {
+    std::array<std::uint8_t, kChunk> bytes{};
+    std::size_t n = 0;
+    std::uint16_t index = ucb.transmitReadIndex;
+    while (n < bytes.size() && n < static_cast<std::size_t>(ucb.transmitBufferCount)) {
+      bytes[n++] = ucb.transmitBuffer[index];
+      index = static_cast<std::uint16_t>((index + 1) % ios_TRANSMIT_BUFFER_LENGTH);
+    }
+    const long written = device.Write(bytes.data(), n);
+    // A failed device takes nothing: its bytes are dropped, as the port's
+    // failures are ignored, so that nobody waits for them.
+    const std::size_t taken = written < 0 ? n : static_cast<std::size_t>(written);
+    ucb.transmitReadIndex =
+        static_cast<std::uint16_t>((ucb.transmitReadIndex + taken) % ios_TRANSMIT_BUFFER_LENGTH);
+    ucb.transmitBufferCount = static_cast<std::int16_t>(ucb.transmitBufferCount - taken);
+    total += taken;
+    if (taken < n) break;
   }
-  if (n == 0) return 0;
-  const long written = device.Write(bytes.data(), n);
-  // A failed device takes nothing: its bytes are dropped, as the port's
-  // failures are ignored, so that nobody waits for them.
-  const std::size_t taken = written < 0 ? n : static_cast<std::size_t>(written);
-  ucb.transmitReadIndex =
-      static_cast<std::uint16_t>((ucb.transmitReadIndex + taken) % ios_TRANSMIT_BUFFER_LENGTH);
-  ucb.transmitBufferCount = static_cast<std::int16_t>(ucb.transmitBufferCount - taken);
-  return taken;
+  return total;
+}
+
+// The client went: everything queued for it goes with it. What the firmware
+// still sends is lost, and so is what the client wrote and the firmware has
+// not read (commands whose answers would otherwise reach the next client).
+// Called once, when the hang-up is seen: a new client's bytes are never in
+// it then.
+void host_DropClient(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
+  device.PurgeInput();
+  device.PurgeOutput();
+  ios_InterruptLock lock;
+  while (ucb.receiveBufferCount > 0) (void)ios_RingTakeReceived(ucb);
 }
 
 }  // namespace
@@ -194,36 +215,54 @@ void IOS_StopHostPump() { sPumpThread.Stop(); }
 
 bool IOS_HasHostDevice() { return ios_HostIsOpen(); }
 
-IOS_PUMP_RESULT IOS_PumpHostPort() {
+bool ios_HostHungUp() { return ios_HostIsOpen() && sDevice->HungUp(); }
+
+IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   IOS_PUMP_RESULT result{};
   IOS_UART_UCB& ucb = ios_Ucb(IOS_H_UART_0, ios_EITHER_PORT);
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
   if (ios_LineDropped()) return result;
   if (device.HungUp()) {
-    // An unplugged cable: what the firmware sends is lost, and what the
-    // client that went wrote and the pump had not read yet goes with it.
-    // The input is dropped once, when the hang-up is seen: a new client's
-    // bytes are never in it then.
-    if (!sHungUp) device.PurgeInput();
+    // An unplugged cable: what the firmware sends is lost.
+    if (!sHungUp) host_DropClient(device, ucb);
     sHungUp = true;
     result.moved = ucb.transmitBufferCount > 0;
     ucb.transmitReadIndex = ucb.transmitWriteIndex;
     ucb.transmitBufferCount = 0;
   } else {
     if (sHungUp) {
-      // What the device still holds for the last client is dropped; what
-      // the new client has written already is its own and stays.
+      // What the device may still hold for the last client is dropped
+      // before anything is sent to the new one; what the new client has
+      // written already is its own and stays.
       device.PurgeOutput();
       sHungUp = false;
     }
-    const std::size_t in = host_MoveReceived(device, ucb);
+    const std::size_t in = way == IOS_PUMP_WAY::BOTH ? host_MoveReceived(device, ucb) : 0;
     const std::size_t out = host_MoveTransmitted(device, ucb);
     result.moved = in + out > 0;
   }
   result.receiveWaiting = ucb.receiveBufferCount > 0;
   result.transmitWaiting = ucb.transmitBufferCount > 0;
   return result;
+}
+
+bool IOS_WaitHostChange(int milliseconds) {
+  std::shared_ptr<HOST_SerialPort> device;
+  bool input = false;
+  bool room = false;
+  {
+    KRN_OutsideSection hold;
+    device = sDevice;
+    const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
+    input = ucb.receiveBufferCount < static_cast<std::int16_t>(ios_RECEIVE_BUFFER_LENGTH);
+    room = ucb.transmitBufferCount > 0;
+  }
+  if (device == nullptr) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return false;
+  }
+  return device->WaitReady(milliseconds, input, room);
 }
 
 bool IOS_WaitHostInput(int milliseconds) {

@@ -55,6 +55,9 @@ bool ios_HostTakesBaudrate(std::uint32_t baudrate);
 // Applies the host settings (rate, handshakes, format) and purges the
 // device's input; nothing without a device.
 void ios_ApplyHostSettings();
+// Whether the device's peer is gone now (no client holds the
+// pseudo-terminal's other end).
+bool ios_HostHungUp();
 // Bytes the device got but has not sent yet.
 std::uint32_t ios_HostOutputQueued();
 // Tells the pump that bytes wait in the transmit ring; never blocks.

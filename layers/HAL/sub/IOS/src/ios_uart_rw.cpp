@@ -16,28 +16,56 @@
 
 namespace {
 
-// The outside port's waits for its client: how many tasks sleep now until
-// the client sends or takes bytes, and whether the line has been dropped
-// for good (the program's exit). Touched by firmware tasks and by host code
-// holding the processor, never both at once.
-std::uint8_t sClientWaits = 0;
+// The outside port's waits for its client: the tasks that sleep now until
+// the client sends or takes bytes, each with what it waits for, and whether
+// the line has been dropped for good (the program's exit). Touched by
+// firmware tasks and by host code holding the processor, never both at
+// once.
+enum class rw_WaitKind : std::uint8_t { kBytes, kRoom, kDrain };
+class rw_ClientWait;
+rw_ClientWait* sFirstWait = nullptr;
 bool sLineDropped = false;
 
-// Counts the caller as waiting for the client while it lives; ports other
-// than the outside one count nothing.
+// Lists the caller as waiting for the client while it lives; ports other
+// than the outside one list nothing. A wait lives on its task's stack.
 class rw_ClientWait {
  public:
-  explicit rw_ClientWait(IOS_HANDLE handle) : mCounts(handle == IOS_H_UART_0) {
-    if (mCounts) ++sClientWaits;
+  rw_ClientWait(IOS_HANDLE handle, rw_WaitKind kind, std::uint16_t need = 0)
+      : mListed(handle == IOS_H_UART_0), mKind(kind), mNeed(need) {
+    if (!mListed) return;
+    mpNext = sFirstWait;
+    sFirstWait = this;
   }
   ~rw_ClientWait() {
-    if (mCounts) --sClientWaits;
+    if (!mListed) return;
+    rw_ClientWait** ppLink = &sFirstWait;
+    while (*ppLink != this) ppLink = &(*ppLink)->mpNext;
+    *ppLink = mpNext;
   }
   rw_ClientWait(const rw_ClientWait&) = delete;
   rw_ClientWait& operator=(const rw_ClientWait&) = delete;
 
+  // Whether what the task waits for is there: it goes on at its next tick.
+  bool Satisfied() const {
+    if (sLineDropped) return true;
+    const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
+    switch (mKind) {
+      case rw_WaitKind::kBytes:
+        return ucb.receiveBufferCount >= static_cast<std::int16_t>(mNeed);
+      case rw_WaitKind::kRoom:
+        return ucb.transmitBufferCount < static_cast<std::int16_t>(ios_TRANSMIT_BUFFER_LENGTH);
+      case rw_WaitKind::kDrain:
+        return !ios_HostIsOpen() || (ucb.transmitBufferCount == 0 && ios_HostOutputQueued() == 0);
+    }
+    return true;
+  }
+  const rw_ClientWait* Next() const { return mpNext; }
+
  private:
-  bool mCounts;
+  bool mListed;
+  rw_WaitKind mKind;
+  std::uint16_t mNeed;
+  rw_ClientWait* mpNext = nullptr;
 };
 
 bool rw_Dropped(IOS_HANDLE handle) { return handle == IOS_H_UART_0 && sLineDropped; }
@@ -92,7 +120,14 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
         KRN_Sleep(1);
         break;
       }
-      rw_ClientWait waiting(handle);
+      rw_ClientWait waiting(handle, rw_WaitKind::kBytes, nrBytes);
+      if (handle == IOS_H_UART_0 && ios_HostHungUp()) {
+        // No client holds the line: the read ends after this tick, as at
+        // the end of its time-out, so that a command in progress ends
+        // before a new client comes and none of it reaches that client.
+        KRN_Sleep(1);
+        break;
+      }
       rw_SleepOnce(&wait);
     }
   }
@@ -118,7 +153,7 @@ void rw_WriteRing(IOS_HANDLE handle, const std::uint8_t* pData, std::uint16_t nr
     while (ucb.transmitBufferCount >= static_cast<std::int16_t>(ios_TRANSMIT_BUFFER_LENGTH)) {
       if (rw_Dropped(handle)) return;
       if (handle == IOS_H_UART_0) ios_HostTransmitQueued();
-      rw_ClientWait waiting(handle);
+      rw_ClientWait waiting(handle, rw_WaitKind::kRoom);
       KRN_Sleep(1);
     }
     ios_InterruptLock lock;
@@ -180,7 +215,7 @@ void IOS_WaitTransmitComplete(IOS_HANDLE handle) {
     // empties the ring itself.
     while (!sLineDropped && ios_HostIsOpen() &&
            (ucb.transmitBufferCount != 0 || ios_HostOutputQueued() != 0)) {
-      rw_ClientWait waiting(handle);
+      rw_ClientWait waiting(handle, rw_WaitKind::kDrain);
       KRN_Sleep(1);
     }
     return;
@@ -193,13 +228,18 @@ void IOS_WaitTransmitComplete(IOS_HANDLE handle) {
   }
 }
 
-bool IOS_IsWaitingForClient() { return sClientWaits != 0; }
+bool IOS_IsWaitingForClient() {
+  for (const rw_ClientWait* pWait = sFirstWait; pWait != nullptr; pWait = pWait->Next()) {
+    if (!pWait->Satisfied()) return true;
+  }
+  return false;
+}
 
 bool ios_LineDropped() { return sLineDropped; }
 
 void ios_ReconnectOutsideLine() {
   sLineDropped = false;
-  sClientWaits = 0;
+  sFirstWait = nullptr;
 }
 
 void IOS_DropOutsideLine() {

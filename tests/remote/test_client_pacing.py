@@ -1,0 +1,271 @@
+"""Black-box tests of kvx3sim-headless on the virtual clock with a client
+that sends ahead, pauses, stops reading and comes back: the instrument's
+clock follows the client's pauses (rounded to 0.1 s) and nothing else, the
+program does not spin while it waits, two runs of one script answer the same
+bytes, and a new client finds nothing of the last one's answers.
+
+Figures are read from the instrument itself (RT) or from the process's CPU
+ticks in /proc over a fixed wall window; every answer is read by its shape,
+never by a quiet line."""
+
+import os
+import sys
+import time
+import unittest
+
+import kvx_remote
+
+PROGRAM = None
+OPTIONS = ("--virtual-clock", "--power-on", "--remote=pty")
+LAST = 0x80
+TICKS_PER_S = os.sysconf("SC_CLK_TCK")
+
+
+# ---- reading answers by their shape
+
+def ack(client):
+    return client.receive_until()
+
+
+def sequence(client):
+    """A block sequence, "#0" to the block with the last-block bit."""
+    raw = client.receive(2)
+    if raw != b"#0":
+        raise AssertionError("no block sequence: %r" % raw)
+    while True:
+        head = client.receive(3)
+        raw += head + client.receive(head[1] * 256 + head[2] + 1)
+        if head[0] & LAST:
+            return raw
+
+
+def lines(count):
+    return lambda client: b"".join(client.receive_until() for _ in range(count))
+
+
+def acks_then_sequence(count):
+    def read(client):
+        raw = b"".join(ack(client) for _ in range(count))
+        return raw + sequence(client) + client.receive(1)
+    return read
+
+
+def dataset(client):
+    """QD: two acknowledges, the header up to its nodes, the nodes, and the
+    records separated by ',' up to the CR."""
+    raw = ack(client) + ack(client)
+    while not raw.endswith(b",#0"):
+        raw += client.receive(1)
+    while True:
+        head = client.receive(3)
+        raw += head + client.receive(head[1] * 256 + head[2] + 1)
+        if head[0] & LAST:
+            break
+    while True:
+        raw += client.receive(1)
+        if raw.endswith(b"\r"):
+            return raw
+        raw += sequence(client)
+
+
+def screen(client):
+    """QP and every block of the image, asked for one at a time."""
+    raw = ack(client) + sequence(client) + client.receive(1)
+    size = client.receive_until(b",")
+    raw += size
+    while True:
+        client.send(b"0\r")
+        raw += ack(client)
+        block = client.receive(5)
+        raw += block + client.receive(block[3] * 256 + block[4] + 1) + client.receive(1)
+        if block[2] & LAST:
+            return raw
+
+
+def seconds_of(rt_answer):
+    """The time of day of RT's answer ("0" CR and hh,mm,ss CR), in s."""
+    hour, minute, second = (int(v) for v in rt_answer.split(b"\r")[-2].split(b","))
+    return hour * 3600 + minute * 60 + second
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def cpu_share(pid, window_s):
+    """The process's share of one core over `window_s` of wall time."""
+    before = cpu_ticks(pid)
+    start = time.monotonic()
+    time.sleep(window_s)
+    used = cpu_ticks(pid) - before
+    return used / TICKS_PER_S / (time.monotonic() - start)
+
+
+def cpu_bound(release_share):
+    """The bound on a CPU share: the target of a release build, five times it
+    for a sanitizer build, whose checks multiply the firmware's own work that
+    runs on while the client waits (the sweep). Spinning is far above both."""
+    with open(PROGRAM, "rb") as f:
+        image = f.read()
+    sanitized = b"__asan_init" in image or b"__tsan_init" in image
+    return release_share * (5 if sanitized else 1)
+
+
+class Session:
+    """One program and its client, synchronised by one CR and its answer:
+    the line's path is printed once the firmware reads the line, so the CR
+    is never discarded and the start repeats."""
+
+    def __init__(self):
+        self.program = kvx_remote.Headless(PROGRAM, *OPTIONS)
+        self.client = kvx_remote.RemoteClient(self.program.read_remote_line())
+        self.client.send(b"\r")
+        if self.client.receive(2) != b"0\r":
+            raise AssertionError("no answer to the first CR")
+
+    def clock(self):
+        self.client.send(b"RT\r")
+        return seconds_of(lines(2)(self.client))
+
+    def close(self):
+        self.client.close()
+        self.program.close()
+
+
+class SentAhead(unittest.TestCase):
+    COUNT = 200
+
+    def setUp(self):
+        self.session = Session()
+        self.addCleanup(self.session.close)
+
+    def round(self, unread_s):
+        """COUNT × QS and an RT in one write, nothing read for `unread_s`,
+        then every answer: the instrument's clock over the round, the wall
+        time from the write to the last answer, the CPU share while nothing
+        was read."""
+        client = self.session.client
+        before = self.session.clock()
+        start = time.monotonic()
+        client.send(b"QS\r" * self.COUNT + b"RT\r")
+        share = None
+        if unread_s:
+            time.sleep(1.0)
+            share = cpu_share(self.session.program.process.pid, unread_s - 2.0)
+            time.sleep(max(0.0, unread_s - (time.monotonic() - start)))
+        for _ in range(self.COUNT):
+            acks_then_sequence(1)(client)
+        after = seconds_of(lines(2)(client))
+        return after - before, time.monotonic() - start, share
+
+    def test_a_client_that_does_not_read_keeps_the_clock_to_the_wall_and_the_process_idle(self):
+        # The commands' own work, answered at once, then the same while the
+        # client reads nothing for 10 s: the transmit ring fills and the
+        # firmware waits for its client, at the wall clock's pace.
+        own, _, _ = self.round(0)
+        paced, wall, share = self.round(10.0)
+        print("200 QS unread 10 s: clock %+d s over the own work %d s, wall %.1f s, "
+              "CPU %.2f %%" % (paced - own, own, wall, 100 * share), file=sys.stderr)
+        self.assertLess(share, cpu_bound(0.02))
+        # Each RT reads whole seconds: 1 s of slack for the two readings.
+        self.assertLessEqual(paced - own, wall + 1 + 1)
+        self.assertGreaterEqual(paced - own, 8)
+
+
+class Halted(unittest.TestCase):
+    def test_a_halted_firmware_waits_without_spinning_with_and_after_its_client(self):
+        session = Session()
+        self.addCleanup(session.close)
+        client = session.client
+        for line in [b"EX\r2777,0\r", b"EM\rservicework\r", b"EX\r2666\r"]:
+            client.send(line)
+            self.assertEqual([ack(client), ack(client)], [b"0\r", b"0\r"])
+        # Bytes the halted firmware never reads.
+        client.send(b"ID\r" * 10)
+        pid = session.program.process.pid
+        with_client = cpu_share(pid, 4.0)
+        client.close()
+        closed = cpu_share(pid, 4.0)
+        print("halted: CPU %.2f %% with the client, %.2f %% after it closed"
+              % (100 * with_client, 100 * closed), file=sys.stderr)
+        self.assertLess(with_client, cpu_bound(0.01))
+        self.assertLess(closed, cpu_bound(0.01))
+        self.assertIsNone(session.program.process.poll())
+
+
+class NothingStale(unittest.TestCase):
+    def test_a_new_client_reads_only_its_own_answers(self):
+        for later_s in [2.0, 8.0]:
+            with self.subTest(later_s=later_s):
+                session = Session()
+                try:
+                    session.client.send(b"QW\r'A'\r" * 50)
+                    session.client.receive(4096)
+                    session.client.close()
+                    time.sleep(later_s)
+                    session.client = kvx_remote.RemoteClient(session.program.remote_path)
+                    # Its first bytes answer its own command: no trace data of
+                    # the last client comes before them.
+                    session.client.send(b"RD\r")
+                    self.assertEqual(lines(2)(session.client), b"0\r2001,1,1\r")
+                    session.client.send(b"\r")
+                    self.assertEqual(session.client.receive(2), b"0\r")
+                finally:
+                    session.close()
+
+
+class RunsRepeat(unittest.TestCase):
+    """The same script run twice at one pacing answers the same bytes,
+    traces, datasets and the screen included, and saves the same dataset
+    file."""
+
+    SCRIPT = [
+        (b"RT\r", lines(2)),
+        (b"QW\r'A'\r", acks_then_sequence(2)),
+        (b"QW\r'A'\r", acks_then_sequence(2)),
+        (b"QM\r", acks_then_sequence(1)),
+        (b"QS\r", acks_then_sequence(1)),
+        (b"QD\r''\r", dataset),
+        (b"QP\r", screen),
+        (b"QW\r'A'\r", acks_then_sequence(2)),
+        (b"RT\r", lines(2)),
+    ]
+
+    def run_script(self, pauses):
+        session = Session()
+        try:
+            answers = []
+            for index, (command, read) in enumerate(self.SCRIPT):
+                pause = pauses[index % len(pauses)]
+                if pause:
+                    time.sleep(pause)
+                session.client.send(command)
+                answers.append(read(session.client))
+            session.client.close()
+            session.program.terminate()
+            code, err = session.program.wait()
+            self.assertEqual(code, 0, err)
+            with open(os.path.join(session.program.root.name, "FLASH", "dset.bin"), "rb") as f:
+                answers.append(f.read())
+            return answers
+        finally:
+            session.close()
+
+    def test_two_runs_at_one_pacing_answer_the_same_bytes(self):
+        for pauses in [(0.0,), (0.3, 1.0)]:
+            with self.subTest(pauses=pauses):
+                first = self.run_script(pauses)
+                second = self.run_script(pauses)
+                for index, (a, b) in enumerate(zip(first, second)):
+                    self.assertEqual(a, b, "answer %d" % index)
+                if pauses[0]:
+                    # The pauses count exactly: 4 of 0.3 s and 4 of 1.0 s lie
+                    # between the two RTs, besides the commands' own work.
+                    self.assertGreaterEqual(seconds_of(first[-2]) - seconds_of(first[0]), 5)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
