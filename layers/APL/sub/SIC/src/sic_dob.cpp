@@ -12,6 +12,7 @@
 #include "idh.h"
 #include "lib_time.h"
 #include "sic_def.h"
+#include "sic_dob_limits.h"
 #include "sic_local.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 constexpr std::uint16_t kHeaderSize = 15;
 constexpr std::uint16_t kTracePointsAt = 47;
 constexpr std::int32_t kNoValue = INT32_MAX;
+constexpr std::uint16_t kPointFormatAt = 40;
+constexpr std::uint8_t kPointFormatBits = 0x70;
 constexpr std::uint8_t kTwoValuesBit = 0x40;
 constexpr std::int32_t kAutoPeakDetector = 2;
 
@@ -71,6 +74,13 @@ class sic_Reader {
       mOk = false;
     }
     return internal;
+  }
+  // A field read well but outside what the object may hold: the record
+  // fails with CPL_ERR_DATA_OUT_OF_RANGE.
+  void Check(bool inRange) {
+    if (inRange) return;
+    if (mOk) CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
+    mOk = false;
   }
   void Skip(std::uint16_t count) {
     if (mAt + count > mLength) {
@@ -183,16 +193,22 @@ int sic_Digits(sic_Reader& r, int count) {
   return digits ? value : -1;
 }
 
+// A record's time stamp and status flag, read before they are taken.
+struct sic_DOB_HEADER {
+  LIB_TIME time;
+  std::uint8_t flag;
+};
+
 // The time stamp, checked field by field before the conversion, which
 // treats a field out of range as fatal.
-bool sic_ReadDobHeader(sic_Reader& r, DOB_HANDLE h) {
+bool sic_ReadDobHeader(sic_Reader& r, sic_DOB_HEADER* pHeader) {
   const int year = sic_Digits(r, 4);
   const int month = sic_Digits(r, 2);
   const int day = sic_Digits(r, 2);
   const int hour = sic_Digits(r, 2);
   const int minute = sic_Digits(r, 2);
   const int second = sic_Digits(r, 2);
-  const auto flag = static_cast<std::uint8_t>(r.Code(SIC_DEF_BOOLEAN));
+  pHeader->flag = static_cast<std::uint8_t>(r.Code(SIC_DEF_BOOLEAN));
   if (!r.Ok() || !sic_IsCalendarDate(year, month, day) ||
       !sic_IsTimeOfDay(hour, minute, second)) {
     return false;
@@ -204,12 +220,10 @@ bool sic_ReadDobHeader(sic_Reader& r, DOB_HANDLE h) {
   date.hour = static_cast<std::int8_t>(hour);
   date.minute = static_cast<std::int8_t>(minute);
   date.second = static_cast<std::int8_t>(second);
-  LIB_TIME time{};
-  if (LIB_DateToTime(__FILE__, __LINE__, &date, &time) != 0) return false;
-  DOB_SetTimeStamp(h, &time);
-  DOB_SetStatusFlag(h, flag);
-  return true;
+  return LIB_DateToTime(__FILE__, __LINE__, &date, &pHeader->time) == 0;
 }
+
+// The body readers read and check every field before they store any.
 
 bool sic_ReadTraceDob(sic_Reader& r, DOB_HANDLE h) {
   const std::int32_t offset = r.I32();
@@ -223,9 +237,22 @@ bool sic_ReadTraceDob(sic_Reader& r, DOB_HANDLE h) {
   const std::int32_t lineLevel = r.I32();
   const std::int32_t linLog = r.Code(SIC_DEF_SCALE);
   const std::uint16_t position = r.U16();
-  const std::uint8_t format = r.U8();
-  if (!r.Ok() || (format & 0x70 & ~kTwoValuesBit) != 0) return false;
-  const bool two = (format & kTwoValuesBit) != 0;
+  // Bits 4 to 6 decide; the record's length has matched them.
+  const bool two = (r.U8() & kPointFormatBits) == kTwoValuesBit;
+  r.Skip(6);  // the no-value mark and the count
+  std::array<std::int32_t, DOB_NR_OF_TRACE_POINTS> mins{};
+  std::array<std::int32_t, DOB_NR_OF_TRACE_POINTS> maxs{};
+  for (std::size_t i = 0; i < maxs.size(); ++i) {
+    // With one value per point it is both the minimum and the maximum.
+    mins[i] = r.I32();
+    maxs[i] = two ? r.I32() : mins[i];
+    r.Check(sic_IsShownLevel(mins[i], unit, unitOffset) &&
+            sic_IsShownLevel(maxs[i], unit, unitOffset));
+  }
+  r.Check(sic_IsLevelOffset(offset) && sic_IsLevelOffset(unitOffset) &&
+          sic_IsTriggerLevel(trigLevel) && sic_IsLevel(lineLevel) &&
+          position <= DOB_NR_OF_TRACE_POINTS);
+  if (!r.Ok()) return false;
   DOB_TrcSetOffset(h, offset);
   DOB_TrcSetPixelFactor(h, factor);
   DOB_TrcSetUnit(h, unit);
@@ -237,14 +264,11 @@ bool sic_ReadTraceDob(sic_Reader& r, DOB_HANDLE h) {
   DOB_TrcSetLineLevel(h, lineLevel);
   DOB_TrcSetLinLog(h, linLog);
   DOB_TrcSetSweepPosition(h, position);
-  r.Skip(6);  // the no-value mark and the count
   for (std::int16_t i = 0; i < DOB_NR_OF_TRACE_POINTS; ++i) {
-    const std::int32_t min = two ? r.I32() : 0;
-    const std::int32_t max = r.I32();
-    DOB_TrcSetMinValue(h, two ? min : max, i);
-    DOB_TrcSetMaxValue(h, max, i);
+    DOB_TrcSetMinValue(h, mins[static_cast<std::size_t>(i)], i);
+    DOB_TrcSetMaxValue(h, maxs[static_cast<std::size_t>(i)], i);
   }
-  return r.Ok();
+  return true;
 }
 
 bool sic_ReadMarkerDob(sic_Reader& r, DOB_HANDLE h) {
@@ -267,6 +291,12 @@ bool sic_ReadMarkerDob(sic_Reader& r, DOB_HANDLE h) {
   const std::int32_t factor = r.I32();
   const std::int32_t linLog = r.Code(SIC_DEF_SCALE);
   const auto absolute = static_cast<std::uint8_t>(r.Code(SIC_DEF_BOOLEAN));
+  r.Check(sic_IsLevelOffset(unitOffset) && sic_IsLevelOffset(offset));
+  for (const std::int32_t level : {noise1, level1, noise2, level2}) {
+    r.Check(sic_IsShownLevel(level, unit, unitOffset));
+  }
+  r.Check(sic_IsPointPosition(position1) && sic_IsPointPosition(position2) &&
+          sic_IsFinite(freq1) && sic_IsFinite(freq2) && sic_IsCountFrequency(count));
   if (!r.Ok()) return false;
   DOB_MrkSetMarker1Active(h, active1);
   DOB_MrkSetMarker1NoiseLevel(h, noise1);
@@ -297,6 +327,10 @@ bool sic_ReadPowerDob(sic_Reader& r, DOB_HANDLE h) {
   const std::uint16_t line1 = r.U16();
   const std::uint16_t line2 = r.U16();
   const std::int32_t level = r.I32();
+  // The lines are trace columns; one outside the trace is -1 in 16 bits.
+  r.Check(sic_IsLevelOffset(unitOffset) && sic_IsShownLevel(level, unit, unitOffset) &&
+          sic_IsPointPosition(static_cast<std::int16_t>(line1)) &&
+          sic_IsPointPosition(static_cast<std::int16_t>(line2)));
   if (!r.Ok()) return false;
   DOB_PwrSetActive(h, active);
   DOB_PwrSetUnit(h, unit);
@@ -313,6 +347,8 @@ bool sic_ReadPowerSensorDob(sic_Reader& r, DOB_HANDLE h) {
   const float reference = r.F32();
   const std::int32_t level = r.I32();
   const float bar = r.F32();
+  r.Check(sic_IsLevelOffset(unitOffset) && sic_IsShownLevel(level, unit, unitOffset) &&
+          sic_IsFinite(reference) && sic_IsFinite(bar));
   if (!r.Ok()) return false;
   DOB_PwrsSetUnit(h, unit);
   DOB_PwrsSetUnitOffset(h, unitOffset);
@@ -332,12 +368,14 @@ std::uint8_t sic_BlockIdOf(std::uint32_t type) {
   }
 }
 
-// The one length a record of `type` has (a trace by its point format).
+// The one length a record of `type` has (a trace by bits 4 to 6 of its
+// point format: 0 one value per point, 0x40 two).
 bool sic_IsRecordLength(std::uint32_t type, std::uint16_t length) {
   switch (type) {
     case DOB_TRACE: {
-      if (length == SIC_TRACE_RECORD_SIZE) return sBuffer[40] == SIC_POINT_FORMAT_MAX;
-      if (length == SIC_TRACE_MINMAX_RECORD_SIZE) return sBuffer[40] == SIC_POINT_FORMAT_MINMAX;
+      const std::uint8_t format = sBuffer[kPointFormatAt] & kPointFormatBits;
+      if (length == SIC_TRACE_RECORD_SIZE) return format == 0;
+      if (length == SIC_TRACE_MINMAX_RECORD_SIZE) return format == kTwoValuesBit;
       return false;
     }
     case DOB_MARKER: return length == SIC_MARKER_RECORD_SIZE;
@@ -366,14 +404,20 @@ bool sic_ParseDobRecord(DOB_HANDLE hObject, std::uint16_t length) {
   const std::uint32_t type = DOB_QueryDataObjectType(hObject);
   if (!sic_IsRecordLength(type, length)) return false;
   sic_Reader r(length);
-  if (!sic_ReadDobHeader(r, hObject)) return false;
+  sic_DOB_HEADER header{};
+  if (!sic_ReadDobHeader(r, &header)) return false;
+  bool read = false;
   switch (type) {
-    case DOB_TRACE: return sic_ReadTraceDob(r, hObject);
-    case DOB_MARKER: return sic_ReadMarkerDob(r, hObject);
-    case DOB_POWER: return sic_ReadPowerDob(r, hObject);
-    case DOB_POWER_SENSOR: return sic_ReadPowerSensorDob(r, hObject);
-    default: return false;
+    case DOB_TRACE: read = sic_ReadTraceDob(r, hObject); break;
+    case DOB_MARKER: read = sic_ReadMarkerDob(r, hObject); break;
+    case DOB_POWER: read = sic_ReadPowerDob(r, hObject); break;
+    case DOB_POWER_SENSOR: read = sic_ReadPowerSensorDob(r, hObject); break;
+    default: break;
   }
+  if (!read) return false;
+  DOB_SetTimeStamp(hObject, &header.time);
+  DOB_SetStatusFlag(hObject, header.flag);
+  return true;
 }
 
 std::uint8_t* sic_TransferBuffer() { return sBuffer.data(); }

@@ -35,6 +35,8 @@ CPL_STATUS SIC_SendDataObject(DOB_HANDLE hObject);
 // Reads one complete block and fills the object (of `expectedType`) from
 // it: 0 done, 1 refused (not one complete block, a block over
 // MAX_DATA_SIZE with CPL_ERR_DATA_OUT_OF_RANGE, a read error, another
-// type's id, a length other than the type's, a wire code its table does
-// not hold with CPL_ERR_DATA_OUT_OF_RANGE, a time stamp that is no date).
+// type's id, a length other than the type's, a time stamp that is no date,
+// and with CPL_ERR_DATA_OUT_OF_RANGE a wire code its table does not hold or
+// a field outside what the object may hold, sic_dob_limits.h). A refused
+// record leaves the object as it was.
 std::uint8_t SIC_ReceiveDataObject(DOB_HANDLE hObject, DOB_OBJECT_TYPE expectedType);

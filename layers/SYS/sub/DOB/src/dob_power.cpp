@@ -41,7 +41,15 @@ LIB_LEVEL dob_AverageLevel(DOB_FILTER* pFilter, LIB_LEVEL level) {
   }
   const double watts = std::pow(10.0, (level / FACTOR_DB - 30.0) / 10.0);
   const double average = DOB_FilterValue(pFilter, watts);
-  return static_cast<LIB_LEVEL>((10.0 * std::log10(average) + 30.0) * FACTOR_DB);
+  const double averaged = (10.0 * std::log10(average) + 30.0) * FACTOR_DB;
+  // Beyond about +-3000 dB a power in watts is infinite or zero in a
+  // double: the level saturates at the ends of a level below the no-value
+  // mark, as LIB_LevelToLinear saturates; a power that is no number has no
+  // level.
+  if (std::isnan(averaged)) return INT32_MAX;
+  if (averaged >= static_cast<double>(INT32_MAX - 1)) return INT32_MAX - 1;
+  if (averaged <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  return static_cast<LIB_LEVEL>(averaged);
 }
 
 }  // namespace

@@ -138,3 +138,39 @@ TEST(DobFilterSetup, ADepthOutsideTheRingIsFatal) {
 }
 
 }  // namespace
+
+// Levels whose power in watts a double cannot hold (infinite above about
+// +3110 dB, zero below about -3200 dB) and the ends of a level: the stored
+// level saturates below the no-value mark, with and without averaging; the
+// first reading after a reset passes the filter unchanged.
+TEST_F(DobFiltering, LevelsAtTheEndsOfTheirTypeSaturate) {
+  Start([] {
+    struct Case {
+      LIB_LEVEL input;
+      LIB_LEVEL stored;
+    };
+    constexpr LIB_LEVEL kHighest = INT32_MAX - 1;
+    const Case kCases[] = {
+        {INT32_MIN, INT32_MIN},
+        {INT32_MIN + 1, INT32_MIN},
+        {static_cast<LIB_LEVEL>(-3300 * FACTOR_DB), INT32_MIN},  // 0 W
+        {static_cast<LIB_LEVEL>(-500 * FACTOR_DB), static_cast<LIB_LEVEL>(-500 * FACTOR_DB)},
+        {static_cast<LIB_LEVEL>(500 * FACTOR_DB), static_cast<LIB_LEVEL>(500 * FACTOR_DB)},
+        {static_cast<LIB_LEVEL>(3200 * FACTOR_DB), kHighest},  // infinite watts
+        {kHighest, kHighest},
+    };
+    for (const DOB_OBJECT_TYPE type : {DOB_POWER, DOB_POWER_SENSOR}) {
+      const DOB_HANDLE h = DOB_CreateDataObject(type, 0);
+      ProducerLock lock(h);
+      for (const std::uint8_t filtering : {1, 0}) {
+        DOB_SetFiltering(filtering);
+        for (const Case& c : kCases) {
+          SetLevel(h, INT32_MAX);  // resets the filter
+          SetLevel(h, c.input);
+          EXPECT_NEAR(QueryLevel(h), c.stored, 2) << c.input << " filtering " << int(filtering);
+        }
+      }
+      DOB_SetFiltering(1);
+    }
+  });
+}

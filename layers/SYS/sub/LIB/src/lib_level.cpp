@@ -6,6 +6,7 @@
 // mantissa between 1 and 2, and the linear table the mantissa of a rest.
 #include "lib_level.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -65,6 +66,11 @@ std::int32_t lib_ScaleAmplitude(std::int64_t v, std::int32_t t) {
   return static_cast<std::int32_t>((v + half) / sPower2[shift]);
 }
 
+// The largest magnitude LIB_LevelToDecimal converts: the last octave the
+// table holds (about 1800 dB); beyond it the amplitude saturates there, as
+// LIB_LevelToLinear saturates beyond its range.
+constexpr LIB_LEVEL kDecimalLimit = (pwr2Size - 1) * lib_OCTAVE - 1;
+
 constexpr std::int32_t kSmallestShift = -30;  // below: amplitude 0
 constexpr std::int32_t kLargestShift = 8;     // above: INT32_MAX
 
@@ -99,8 +105,9 @@ LIB_LEVEL LIB_UintToLevel(std::uint32_t value) {
   return lib_octaveTable[mostSignificantBit] + lib_logTable[index];
 }
 
-void LIB_LevelToDecimal(LIB_LEVEL level, LIB_DECIMAL* pOutput) {
+void LIB_LevelToDecimal(LIB_LEVEL input, LIB_DECIMAL* pOutput) {
   IDB_ASSERT_MSG(pOutput != nullptr, "Output != 0");
+  const LIB_LEVEL level = std::clamp(input, -kDecimalLimit, kDecimalLimit);
   const std::int64_t count = lib_OctaveCount(level);
   std::int64_t shift = level >= 0 ? count : count + 1;  // the octave-table entry used
   IDB_ASSERT((shift < pwr2Size) && (shift >= 0));
@@ -109,10 +116,14 @@ void LIB_LevelToDecimal(LIB_LEVEL level, LIB_DECIMAL* pOutput) {
     shift = split.octaves;
     IDB_ASSERT(shift > 0);
   }
-  const std::int32_t index = split.rest / kInterpolationStep;
+  // Far from level 0 the rounding of the octave table (a third of a unit
+  // per octave) moves the rest up to about 100 units outside its octave;
+  // such a rest is taken at the octave's edge.
+  const std::int32_t rest = std::clamp(split.rest, 0, lib_OCTAVE - 1);
+  const std::int32_t index = rest / kInterpolationStep;
   IDB_ASSERT((index < (linSize - 1)) && (index >= 0));
   std::int64_t mantissa =
-      lib_linTable[index] + ((split.rest % kInterpolationStep) *
+      lib_linTable[index] + ((rest % kInterpolationStep) *
                              (lib_linTable[index + 1] - lib_linTable[index])) / kInterpolationStep;
 
   // The amplitude is mantissa x 2^t x 10^exponent; trade powers of two for

@@ -36,7 +36,8 @@ LIB_LEVEL LIB_FloatToLevel(float value, std::uint8_t bias);
 LIB_LEVEL LIB_UintToLevel(std::uint32_t value);
 
 // The linear amplitude 2^(level / 349525) as mantissa x 10^exponent, with
-// interpolation. Level 0 gives 10000 x 10^-4.
+// interpolation. Level 0 gives 10000 x 10^-4. Beyond about +-1800 dB (the
+// octave table's end) the amplitude saturates at the table's last one.
 void LIB_LevelToDecimal(LIB_LEVEL level, LIB_DECIMAL* pOutput);
 
 // The integer amplitude 2^(level / 349525), rounded, without interpolation:

@@ -247,9 +247,46 @@ TEST(LibLevelToDecimal, NeedsAnOutput) {
   EXPECT_ASSERTION(LIB_LevelToDecimal(0, nullptr), "Output != 0");
 }
 
-TEST(LibLevelToDecimal, RefusesLevelsBeyondTheOctaveTable) {
-  LIB_DECIMAL decimal{};
-  EXPECT_ASSERTION(LIB_LevelToDecimal(INT32_MAX, &decimal), "(shift < pwr2Size) && (shift >= 0)");
+// log10 of the amplitude a decimal stands for.
+double DecimalLog10(const LIB_DECIMAL& decimal) {
+  return std::log10(static_cast<double>(decimal.mantissa)) + decimal.exponent;
+}
+
+TEST(LibLevelToDecimal, FollowsTheAmplitudeOverTheWholeOctaveTable) {
+  // Far from level 0 the octave table's rounding moves the rest of a level
+  // out of its octave (from about +578 dB and -770 dB on); every level the
+  // table holds still converts, within the tables' precision.
+  constexpr LIB_LEVEL kLast = 299 * 349525 - 1;
+  for (std::int64_t level = -kLast; level <= kLast; level += 4999) {
+    LIB_DECIMAL decimal{};
+    LIB_LevelToDecimal(static_cast<LIB_LEVEL>(level), &decimal);
+    ASSERT_LE(decimal.mantissa, 10000) << level;
+    ASSERT_GE(decimal.mantissa, 1000) << level;
+    const double expected = static_cast<double>(level) / kUnitsPerOctave * std::log10(2.0);
+    ASSERT_NEAR(DecimalLog10(decimal), expected, 3e-4) << level;
+  }
+}
+
+TEST(LibLevelToDecimal, SaturatesBeyondTheOctaveTable) {
+  constexpr LIB_LEVEL kLast = 299 * 349525 - 1;
+  LIB_DECIMAL highest{};
+  LIB_DECIMAL lowest{};
+  LIB_LevelToDecimal(kLast, &highest);
+  LIB_LevelToDecimal(-kLast, &lowest);
+  struct Case {
+    LIB_LEVEL level;
+    const LIB_DECIMAL& saturated;
+  };
+  for (const Case c : {Case{kLast + 1, highest}, Case{INT32_MAX - 1, highest},
+                       Case{INT32_MAX, highest}, Case{-kLast - 1, lowest},
+                       Case{-INT32_MAX, lowest}, Case{INT32_MIN, lowest}}) {
+    LIB_DECIMAL decimal{};
+    LIB_LevelToDecimal(c.level, &decimal);
+    EXPECT_EQ(decimal.mantissa, c.saturated.mantissa) << c.level;
+    EXPECT_EQ(decimal.exponent, c.saturated.exponent) << c.level;
+  }
+  EXPECT_NEAR(DecimalLog10(highest), 90.0, 0.1);  // 2^299
+  EXPECT_NEAR(DecimalLog10(lowest), -90.0, 0.1);
 }
 
 }  // namespace
