@@ -23,17 +23,29 @@ class ProgramError(AssertionError):
     pass
 
 
+class _KeptFolder:
+    """A data root its caller keeps across runs: not removed at close."""
+
+    def __init__(self, path):
+        self.name = path
+
+    def cleanup(self):
+        pass
+
+
 class Headless:
     """The program as a child process; its data root is a fresh folder
     whose FLASH holds the UI stores the build generates."""
 
-    def __init__(self, program, *options, env=None, flash_files=None):
+    def __init__(self, program, *options, env=None, flash_files=None, root=None):
         """`flash_files` maps file names to the bytes they hold in FLASH
-        before the program starts."""
-        self.root = tempfile.TemporaryDirectory(prefix="kvx_remote_")
+        before the program starts. With `root` the program runs on that
+        folder instead, which outlives it, so that a later run finds what
+        this one wrote."""
+        self.root = _KeptFolder(root) if root else tempfile.TemporaryDirectory(prefix="kvx_remote_")
         flash = os.path.join(self.root.name, "FLASH")
         stores = os.environ.get("KVX_UI_FLASH_DIR")
-        if stores:
+        if stores and not os.path.isdir(flash):
             shutil.copytree(stores, flash)
         for name, data in (flash_files or {}).items():
             os.makedirs(flash, exist_ok=True)

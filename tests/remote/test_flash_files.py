@@ -10,6 +10,8 @@ import sys
 import tempfile
 import unittest
 
+import kvx_remote
+
 PROGRAM = None
 
 MARKER = 0xA5A5A5A5
@@ -136,6 +138,135 @@ class FlashFiles(unittest.TestCase):
         self.run_program()
         self.assertEqual(self.read("dset.bin.bad"), damaged)
         self.assertFalse(os.path.exists(self.path("dset.bin.bad2")))
+
+
+
+IS_SWITCHED_ON = 0x2000
+KEY_SAVE, KEY_F1, KEY_ENTER = 9, 24, 15
+OLD_CABLE = b'"OLD CABLE",2010,6,15,12,30,45,"before the clear",2.0e8,1.0e2,1.0e-01,1.0e3,2.5e-01'
+NEW_CABLE = b'"NEW CABLE",2011,7,16,13,31,46,"after the clear",2.0e8,1.0e2,1.0e-01,1.0e3,2.5e-01'
+
+
+class Session:
+    """One run of the program on the test's data root, switched on, with a
+    client on its remote line; `stop` ends it as the user does (SIGTERM,
+    which writes the files)."""
+
+    def __init__(self, test):
+        self.test = test
+        self.program = kvx_remote.Headless(PROGRAM, "--virtual-clock", "--power-on",
+                                           "--remote=pty", root=test.root)
+        self.client = kvx_remote.RemoteClient(self.program.read_remote_line())
+        self.client.sync()
+        for _ in range(50):
+            if int(self.ask(b"IS")) & IS_SWITCHED_ON:
+                return
+        test.fail("the instrument never switched on")
+
+    def lines(self, data, count):
+        self.client.send(data)
+        return [self.client.receive_until() for _ in range(count)]
+
+    def ask(self, header):
+        acknowledge, answer = self.lines(header + b"\r", 2)
+        self.test.assertEqual(acknowledge, b"0\r", header)
+        return answer
+
+    def datasets(self):
+        return self.ask(b"LD")
+
+    def cables(self):
+        return self.ask(b"LK")
+
+    def store_cable(self, line):
+        self.test.assertEqual(self.lines(b"PK\r" + line + b"\r", 2), [b"0\r", b"0\r"])
+
+    def store_dataset(self, name):
+        """The live measurement (QD of the empty name) sent back under `name`."""
+        self.client.send(b"QD\r''\r")
+        self.test.assertEqual([self.client.receive_until(), self.client.receive_until()],
+                              [b"0\r", b"0\r"])
+        header = b""
+        while not header.endswith(b",#0"):
+            header += self.client.receive(1)
+        body = b"#0" + self.blocks()
+        while self.client.receive(1) != b"\r":
+            body += b"," + self.client.receive(2) + self.blocks()
+        named = b'"' + name + b'",' + b",".join(header[:-3].split(b",")[1:])
+        self.test.assertEqual(self.lines(b"PD\r" + named + b"," + body + b"\r", 2),
+                              [b"0\r", b"0\r"])
+
+    def blocks(self):
+        raw = b""
+        while True:
+            head = self.client.receive(3)
+            raw += head + self.client.receive(head[1] * 256 + head[2] + 1)
+            if head[0] & 0x80:
+                return raw
+
+    def save_on_the_panel(self):
+        """SAVE, then F1 and ENTER store the live measurement under the name
+        the save screen proposes; waits until the list shows it."""
+        count = int(self.datasets().split(b",")[0])
+        for key in (KEY_SAVE, KEY_F1, KEY_ENTER):
+            self.test.assertEqual(self.lines(b"EX\r1990,%d\r" % key, 2), [b"0\r", b"0\r"])
+        for _ in range(50):
+            if int(self.datasets().split(b",")[0]) == count + 1:
+                return
+        self.test.fail("the panel save stored nothing")
+
+    def clear(self):
+        self.test.assertEqual(self.lines(b"CM\r", 1), [b"0\r"])
+
+    def stop(self):
+        self.client.close()
+        self.program.terminate()
+        code, err = self.program.wait()
+        self.program.close()
+        self.test.assertEqual(code, 0, err)
+
+
+class DataAfterTheMemoryClear(FlashFiles):
+    """CM empties the pool and asks the next start for the defaults; what a
+    user stores after it is kept across the exit and a new start, and no
+    file is set aside for it."""
+
+    def after_the_clear(self, store):
+        """A run that stores a cable and a dataset, clears the memory and
+        calls `store`; then the lists a new start shows."""
+        first = Session(self)
+        first.store_cable(OLD_CABLE)
+        first.store_dataset(b"OLD.001")
+        first.clear()
+        self.assertEqual(first.datasets(), b"0\r")
+        store(first)
+        first.stop()
+        second = Session(self)
+        lists = second.datasets(), second.cables()
+        second.stop()
+        aside = [name for name in os.listdir(self.flash) if ".bad" in name]
+        self.assertEqual(aside, [])
+        return lists
+
+    def test_each_store_after_the_clear_is_kept_and_nothing_else(self):
+        cases = [
+            ("the clear alone", lambda s: None, 0, 0),
+            ("a panel save", lambda s: s.save_on_the_panel(), 1, 0),
+            ("a dataset sent", lambda s: s.store_dataset(b"NEW.001"), 1, 0),
+            ("a cable sent", lambda s: s.store_cable(NEW_CABLE), 0, 1),
+        ]
+        for label, store, dataset_count, cable_count in cases:
+            with self.subTest(label):
+                for name in os.listdir(self.flash):
+                    if name.startswith(("dset.bin", "cable.bin")):
+                        os.remove(self.path(name))
+                datasets, cable_list = self.after_the_clear(store)
+                self.assertEqual(int(datasets.split(b",")[0]), dataset_count, datasets)
+                self.assertNotIn(b"OLD.001", datasets)
+                self.assertEqual(int(cable_list.split(b",")[0]), cable_count, cable_list)
+                self.assertNotIn(b"OLD CABLE", cable_list)
+                if cable_count:
+                    self.assertIn(b'"NEW CABLE"', cable_list)
 
 
 if __name__ == "__main__":

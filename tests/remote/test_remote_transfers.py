@@ -722,6 +722,19 @@ class Items(Transfers):
         self.assertEqual(self.lines(b"CI\r103,5\rCV\r", 3), [b"0\r", b"2\r", b"1993.0\r"])
 
 
+class CalibrationFlashWrite(Transfers):
+    def test_a_continent_the_flash_does_not_take_is_not_answered_as_set(self):
+        self.enter_service()
+        # A folder where the flash file's temporary goes: the write fails.
+        temporary = os.path.join(self.program.root.name, "c", "tmp", "flash.bin.tmp")
+        os.makedirs(temporary)
+        self.assertEqual(self.lines(b"CI\r50,2\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"QI\r50\r", 3), [b"0\r", b"0\r", b"3\r"])
+        os.rmdir(temporary)
+        self.assertEqual(self.lines(b"CI\r50,2\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"QI\r50\r", 3), [b"0\r", b"0\r", b"2\r"])
+
+
 if __name__ == "__main__":
     base.PROGRAM = sys.argv.pop(1)
     unittest.main()

@@ -145,6 +145,7 @@ IMC_CABLE_HANDLE IMC_CreateCable(const char* pName, const char* pDescr, LIB_TIME
   IDB_ASSERT(pName != NULL);
   IDB_ASSERT(pDescr != NULL);
   IDB_ASSERT(pSpec != NULL);
+  imc_TakeCableDefaultsIfCleared();
   const IMC_CABLE_HANDLE hCable = imc_GetFreeCable();
   if (hCable == IMC_INVALID_CABLE_HANDLE) return IMC_INVALID_CABLE_HANDLE;
   IMC_CABLE& cable = imc_Cables().table[hCable];

@@ -165,6 +165,7 @@ void IMC_LoadCableFile() {
 }
 
 void IMC_SaveCableFile() {
+  imc_TakeCableDefaultsIfCleared();
   imc_EncodeCableFile(imc_Cables(), imc_CableMarker(), sImage.data());
   imc_WriteFileSafely(kFileName, sImage.data(), IMC_CABLE_FILE_SIZE);
 }

@@ -237,6 +237,7 @@ std::uint8_t IMC_StoreDataset(IMC_DATASET_HANDLE hDatasetToStore) {
   // refuse (a name the pool cannot hold, an unsound setup or image) would
   // cost every dataset of the file.
   if (!imc_IsDatasetSound(source)) return 1;
+  imc_TakeDatasetDefaultsIfCleared();
   IMC_DATASET_HANDLE target = IMC_FindDataset(source.name);
   if (target != NULL) {
     if (!source.complete) return 1;

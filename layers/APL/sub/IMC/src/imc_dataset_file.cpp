@@ -447,6 +447,7 @@ void IMC_LoadDatasetFile() {
 }
 
 void IMC_SaveDatasetFile() {
+  imc_TakeDatasetDefaultsIfCleared();
   imc_EncodeDatasetFile(imc_Datasets(), imc_DatasetMarker(), IMC_DATASET_FILE_BASE, sImage.data());
   imc_WriteFileSafely(kFileName, sImage.data(), IMC_DATASET_FILE_SIZE);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "host_files.h"
 #include "imc_local.h"
 #include "ios_fs.h"
 
@@ -52,20 +53,7 @@ std::uint8_t imc_WriteFileSafely(const char* pFileName, const std::uint8_t* pDat
   const std::string target = imc_HostPath(pFileName);
   const std::string temporary = imc_HostPath(std::string(pFileName) + ".tmp");
   if (target.empty() || temporary.empty()) return 1;
-  bool written = false;
-  {
-    const imc_File file(std::fopen(temporary.c_str(), "wb"));
-    if (file) {
-      written = std::fwrite(pData, 1, size, file.get()) == size && std::fflush(file.get()) == 0;
-    }
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, target, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
-    return 1;
-  }
-  return 0;
+  return HOST_ReplaceFile(target, temporary, pData, size) ? 0 : 1;
 }
 
 void imc_SetFileAside(const char* pFileName) {

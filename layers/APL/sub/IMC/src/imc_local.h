@@ -90,6 +90,11 @@ inline constexpr std::uint32_t IMC_RAM_MARKER_VALID = 0xA5A5A5A5u;
 std::uint32_t& imc_SetupMarker();
 std::uint32_t& imc_DatasetMarker();
 std::uint32_t& imc_CableMarker();
+// When the marker was cleared: the record as the next start would make it
+// (the pool or the table empty), the marker valid again. Stores and the
+// file save call them.
+void imc_TakeDatasetDefaultsIfCleared();
+void imc_TakeCableDefaultsIfCleared();
 
 // ---------------------------------------------------------------------------
 // Start-up parts of the pool and the table

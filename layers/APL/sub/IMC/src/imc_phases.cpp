@@ -50,6 +50,24 @@ void IMC_Stop() {
   IMC_SaveDatasetFile();
 }
 
+// A cleared marker asks the next start for the defaults of its record.
+// The first store after the clear takes those defaults at once and sets the
+// marker again, so that what it stores is kept across a restart; the file
+// written while a marker is clear holds the defaults, so that the next
+// start loads an empty pool or table instead of taking the file for
+// damaged.
+void imc_TakeDatasetDefaultsIfCleared() {
+  if (sDatasetMarker == IMC_RAM_MARKER_VALID) return;
+  sDatasetMarker = IMC_RAM_MARKER_VALID;
+  imc_ClearPooledDatasets();
+}
+
+void imc_TakeCableDefaultsIfCleared() {
+  if (sCableMarker == IMC_RAM_MARKER_VALID) return;
+  sCableMarker = IMC_RAM_MARKER_VALID;
+  imc_InitCables();
+}
+
 void IMC_ClearRamMarkers() {
   sSetupMarker = 0;
   sDatasetMarker = 0;

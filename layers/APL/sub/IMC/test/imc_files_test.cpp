@@ -13,6 +13,7 @@
 #include "imc_cable_file_local.h"
 #include "imc_codec_local.h"
 #include "imc_dataset_file_local.h"
+#include "imc_memory.h"
 
 namespace {
 
@@ -124,6 +125,58 @@ TEST_F(ImcFiles, WhileTheMarkersHoldARestartKeepsThePoolAndTheFileOverwritesIt) 
     EXPECT_THAT(DatasetNames(), ElementsAre("ALPHA.000", "MEAS.001"));
   });
 }
+
+// ---------------------------------------------------------------------------
+// The remote reset: the pool emptied and the markers cleared, so that the
+// next start loads the defaults; what is stored after it is kept.
+
+struct AfterClearCase {
+  const char* label;
+  bool storeDataset;
+  bool addCable;
+  std::vector<std::string> datasets;  // after the exit and a new start
+  std::vector<std::string> cables;
+};
+
+void PrintTo(const AfterClearCase& c, std::ostream* pOut) { *pOut << c.label; }
+
+class ImcAfterClear : public ImcFiles, public testing::WithParamInterface<AfterClearCase> {};
+
+TEST_P(ImcAfterClear, KeepsWhatIsStoredAfterItAndSetsNoFileAside) {
+  const AfterClearCase& c = GetParam();
+  Start([this, &c] {
+    KnownContents();
+    IMC_Stop();
+    IMC_ClearDatasetPool();
+    IMC_ClearRamMarkers();
+    if (c.storeDataset) imc_test::StoreDataset("LATER.001", 900);
+    // The table the next start begins with: the older cables are gone.
+    if (c.addCable) {
+      imc_test::AddCable("NEWCABLE", 3000);
+      EXPECT_EQ(CableNames(), std::vector<std::string>{"NEWCABLE"});
+    }
+    IMC_Stop();
+    Restart();
+    EXPECT_EQ(DatasetNames(), c.datasets);
+    EXPECT_EQ(CableNames(), c.cables);
+    // The start after that keeps them too.
+    IMC_Stop();
+    Restart();
+    EXPECT_EQ(DatasetNames(), c.datasets);
+    EXPECT_EQ(CableNames(), c.cables);
+    for (const char* pName : {"dset.bin.bad", "cable.bin.bad"}) {
+      EXPECT_FALSE(std::filesystem::exists(Flash() / pName)) << pName;
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImcAfterClear,
+    testing::Values(AfterClearCase{"Alone", false, false, {}, {}},
+                    AfterClearCase{"ThenADataset", true, false, {"LATER.001"}, {}},
+                    AfterClearCase{"ThenACable", false, true, {}, {"NEWCABLE"}},
+                    AfterClearCase{"ThenBoth", true, true, {"LATER.001"}, {"NEWCABLE"}}),
+    [](const testing::TestParamInfo<AfterClearCase>& info) { return info.param.label; });
 
 // ---------------------------------------------------------------------------
 // Damaged files

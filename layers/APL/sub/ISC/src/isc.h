@@ -65,8 +65,9 @@ ISC_LANGUAGE ISC_GetLanguage();
 // The language's English name ("English" ... "Korean").
 const char* ISC_GetLanguageText();
 // Stores the continent in the persistent record (saved only when it
-// changed), then sets the language to English.
-void ISC_SetContinent(ISC_CONTINENT continent);
+// changed), then sets the language to English. 0 when kept; 1 when the
+// record could not be saved, and the continent stays as it was.
+std::uint8_t ISC_SetContinent(ISC_CONTINENT continent);
 ISC_CONTINENT ISC_GetContinent();
 // "EUROPE", "AMERICA", "ASIA", "WORLD".
 const char* ISC_GetContinentText();

@@ -33,7 +33,7 @@ isc_INSTRUMENT_RECORD isc_DefaultRecord();
 // The record in use; before the calibration object exists, the default.
 isc_INSTRUMENT_RECORD& isc_Record();
 // Writes the record into its section and saves the calibration object.
-void isc_SaveRecord();
+std::uint8_t isc_SaveRecord();  // 0 saved (or no record open yet), 1 failed
 void isc_InitRecord();
 
 // The battery manager's event function.

@@ -75,10 +75,10 @@ void isc_InitRecord() {
   sRecord = isc_DefaultRecord();
 }
 
-void isc_SaveRecord() {
-  if (spCalSection == nullptr) return;
+std::uint8_t isc_SaveRecord() {
+  if (spCalSection == nullptr) return 0;
   isc_EncodeRecord(sRecord, spCalSection);
-  DOB_SaveRamCalDataObject();
+  return DOB_SaveRamCalDataObject();
 }
 
 CONTROL_TYPE ISC_Calibrate(CONTROL_TYPE control) {
@@ -149,14 +149,24 @@ std::int16_t ISC_GetPinAttemptsLeft() { return sPinAttemptsLeft; }
 // ---------------------------------------------------------------------------
 // Continent
 
-void ISC_SetContinent(ISC_CONTINENT continent) {
+std::uint8_t ISC_SetContinent(ISC_CONTINENT continent) {
   IDB_ASSERT(continent < CONTINENT_MAX);
+  std::uint8_t status = 0;
   if (sRecord.continent != continent) {
+    const ISC_CONTINENT previous = sRecord.continent;
     sRecord.continent = continent;
-    isc_SaveRecord();
-    isc_Notify(ISC_REPORT::CONTINENT);
+    if (isc_SaveRecord() == 0) {
+      isc_Notify(ISC_REPORT::CONTINENT);
+    } else {
+      // Not stored: the continent stays the one the next start reads, so
+      // that asking again stores it.
+      sRecord.continent = previous;
+      if (spCalSection != nullptr) isc_EncodeRecord(sRecord, spCalSection);
+      status = 1;
+    }
   }
   ISC_SetLanguage(LANGUAGE_ENGLISH);
+  return status;
 }
 
 ISC_CONTINENT ISC_GetContinent() { return sRecord.continent; }

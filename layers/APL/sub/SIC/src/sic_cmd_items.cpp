@@ -157,8 +157,8 @@ constexpr std::array<sic_CONFIG_ITEM, 9> kConfigItems = {{
      [] {
        std::uint8_t continent = 0;
        if (!sic_ReadWireCode(&SIC_DEF_CONTINENT, &continent)) return;
-       ISC_SetContinent(continent);
-       CPL_WriteAcknowledge(CPL_ACK_OK);
+       // A continent the flash did not take is not reported as set.
+       CPL_WriteAcknowledge(ISC_SetContinent(continent) == 0 ? CPL_ACK_OK : CPL_ACK_EXEC_ERR);
      }},
     {51,
      [] {

@@ -62,6 +62,60 @@ TEST_F(Mis, AFlashFileThatCannotBeWrittenGivesOne) {
   EXPECT_EQ(MIS_WriteCalibrationData(block.data(), block.size()), 1);
 }
 
+// Copy A valid with `counter` and the byte `first` at its start, copy B
+// erased.
+std::uint8_t* ValidCopyA(std::uint32_t counter, std::uint8_t first) {
+  std::uint8_t* pImage = SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE);
+  std::fill_n(pImage, SIN_CAL_FLASH_IMAGE_SIZE, std::uint8_t{0});
+  pImage[0] = first;
+  *SIN_GetCalFlashCounterField(pImage) = counter;
+  *SIN_GetCalFlashCrcField(pImage) = LIB_Crc16(pImage, SIN_CAL_FLASH_IMAGE_SIZE);
+  return pImage;
+}
+
+struct CounterCase {
+  std::uint32_t valid;     // the valid copy's counter before the write
+  std::uint32_t written;   // the new copy's counter
+  std::uint32_t older;     // the older copy's counter afterwards
+  std::uint32_t next;      // the counter of the write after that
+};
+
+// Counters at the top of their range: the write after 0xFFFFFFFE must not
+// carry 0xFFFFFFFF, which reads as erased.
+constexpr CounterCase kCounterCases[] = {
+    {1, 2, 1, 3},
+    {0xFFFFFFFDu, 0xFFFFFFFEu, 0xFFFFFFFDu, 2},
+    {0xFFFFFFFEu, 2, 1, 3},
+};
+
+TEST_F(Mis, TheCounterStepsPastTheErasedValueAndTheNewCopyIsRead) {
+  for (const CounterCase& c : kCounterCases) {
+    SCOPED_TRACE(c.valid);
+    SIN_LoadCalFlashFile();
+    std::filesystem::remove(mRoot.Path() / "c" / "tmp" / "flash.bin");
+    SIN_LoadCalFlashFile();
+    const std::uint8_t* pOlder = ValidCopyA(c.valid, 1);
+    ASSERT_EQ(MIS_GetCalibrationData(), pOlder);
+    std::array<std::uint8_t, 4> block{2};
+    ASSERT_EQ(MIS_WriteCalibrationData(block.data(), block.size()), 0);
+    const auto* pNew = static_cast<const std::uint8_t*>(MIS_GetCalibrationData());
+    ASSERT_NE(pNew, pOlder);
+    EXPECT_EQ(pNew[0], 2);
+    EXPECT_EQ(*SIN_GetCalFlashCounterField(pNew), c.written);
+    EXPECT_EQ(*SIN_GetCalFlashCounterField(pOlder), c.older);
+    // A new start reads the new copy, and the next write follows it.
+    SIN_LoadCalFlashFile();
+    ASSERT_EQ(MIS_GetCalibrationData(), pNew);
+    block[0] = 3;
+    ASSERT_EQ(MIS_WriteCalibrationData(block.data(), block.size()), 0);
+    SIN_LoadCalFlashFile();
+    const auto* pNext = static_cast<const std::uint8_t*>(MIS_GetCalibrationData());
+    ASSERT_EQ(pNext, pOlder);
+    EXPECT_EQ(pNext[0], 3);
+    EXPECT_EQ(*SIN_GetCalFlashCounterField(pNext), c.next);
+  }
+}
+
 TEST(MisBoard, BatteryBytes) {
   EXPECT_EQ(MIS_IsBatteryPresent(), 1);
   EXPECT_EQ(MIS_IsBatteryFull(), 0);

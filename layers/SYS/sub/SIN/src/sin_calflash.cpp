@@ -3,7 +3,8 @@
 //
 // The loader and the saver use the same host file: the data root's mapping
 // of "c:\tmp\flash.bin", so a calibration saved in one run is read in the
-// next. The file is little-endian, written and read field by field:
+// next. It is replaced whole, through a temporary beside it. The file is
+// little-endian, written and read field by field:
 //   0      copy A image (16376)    16376 copy A counter   16380 copy A CRC
 //   16382  two bytes without meaning (written as found, ignored when read)
 //   16384  copy B image (16376)    32760 copy B counter   32764 copy B CRC
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "host_files.h"
 #include "host_paths.h"
 #include "idb.h"
 #include "lib_crc.h"
@@ -125,11 +127,11 @@ STATUS SIN_SaveCalFlashFile() {
   if (path.empty()) {
     return 1;
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return file ? OK : 1;
+  // Through "flash.bin.tmp": a write that stops half-way leaves both
+  // copies of the previous file.
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  return HOST_ReplaceFile(path, temporary, bytes.data(), bytes.size()) ? OK : 1;
 }
 
 std::uint8_t* SIN_GetCalFlashImage(std::uint8_t mode) {

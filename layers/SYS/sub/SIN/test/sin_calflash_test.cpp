@@ -64,6 +64,11 @@ void WriteFlashFile(const std::filesystem::path& path, CopySpec a, CopySpec b) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 // 'A' or 'B' by the image's fill, '-' for none.
 char Which(const std::uint8_t* pImage) {
   if (pImage == nullptr) return '-';
@@ -158,6 +163,26 @@ TEST(CalFlashFile, AFileThatCannotBeWrittenIsReported) {
   std::filesystem::create_directories(root.FlashFile());  // a folder in the file's place
   SIN_LoadCalFlashFile();
   EXPECT_NE(SIN_SaveCalFlashFile(), OK);
+}
+
+TEST(CalFlashFile, AFailedWriteLeavesThePreviousFileWhole) {
+  TemporaryRoot root;
+  WriteFlashFile(root.FlashFile(), CopySpec{0xAA, 3, true}, CopySpec{0xBB, 4, true});
+  const std::vector<std::uint8_t> before = ReadFile(root.FlashFile());
+  SIN_LoadCalFlashFile();
+  SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE)[0] = 0x55;
+  // A folder where the temporary goes: the write fails before the file is
+  // touched (as root too, which a read-only folder would not stop).
+  std::filesystem::path temporary = root.FlashFile();
+  temporary += ".tmp";
+  std::filesystem::create_directory(temporary);
+  EXPECT_NE(SIN_SaveCalFlashFile(), OK);
+  EXPECT_EQ(ReadFile(root.FlashFile()), before);
+  std::filesystem::remove(temporary);
+  // Written, it leaves no temporary behind.
+  EXPECT_EQ(SIN_SaveCalFlashFile(), OK);
+  EXPECT_EQ(ReadFile(root.FlashFile())[0], 0x55);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 TEST(CalFlashFile, AShortFileLeavesTheCopyItDoesNotHoldErased) {
