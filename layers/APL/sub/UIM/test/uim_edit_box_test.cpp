@@ -109,6 +109,8 @@ TEST_F(UimEditBox, NamesAndNumbersByMultiTap) {
        {'A', kFinal, 'B', kFinal, '.', kFinal, '1', '2', '3', '4'},
        {"AB.123"}},
       {"BACK takes the last character back", {'A', kFinal, 'B', kFinal, KEY_BACK}, {"A", kCursor}},
+      {"BACK takes a pending letter back, and only that", {'A', kFinal, 'B', KEY_BACK}, {"A", kCursor}},
+      {"a knob notch takes a pending letter as shown", {'A', kFinal, 'B', KEY_RIGHT}, {"AB", kCursor}},
       {"BACK when fresh shows the pool's proposal (the shown name while the pool is empty)",
        {KEY_BACK},
        {"DATASET.000"}},

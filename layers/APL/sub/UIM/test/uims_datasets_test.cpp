@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "gdr.h"
 #include "imc.h"
+#include "lib_time.h"
 #include "ios_kbd.h"
+#include "uim_lcd_text_testing.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
@@ -262,6 +265,57 @@ TEST_F(UimsSave, DeleteAllKeepsTheLockedDatasets) {
   ui.Press(KEY_F5);  // YES
   EXPECT_EQ(Box(), UIR_NULL_OBJECT);
   EXPECT_EQ(DatasetNames(), std::vector<std::string>{"LOCK.001"});
+}
+
+// The free-locations value on the LCD, read in its field right of the label.
+std::string FreeLocationsShown(const UiHarness& ui) {
+  const TXT_FONT* pFont = GDR_GetDefaultFont();
+  const int valueX = 196 + static_cast<int>(TXT_GetStringWidth("Free Locations:", pFont)) + 4;
+  // The longest numbers first: "9" is the start of "99".
+  for (int count = static_cast<int>(MAX_DATASET_CNT); count >= 0; --count) {
+    const std::string text = std::to_string(count);
+    const auto found =
+        uim_lcd_testing::FindText(ui.Frame(), pFont, text, valueX, 38, valueX + 30, 49);
+    if (found.found && found.x == valueX) return text;
+  }
+  return "none";
+}
+
+// A PC stores and clears datasets while the dialog is open: the count on
+// the screen follows the pool.
+TEST_F(UimsSave, FreeLocationsFollowThePoolWhileTheDialogIsOpen) {
+  StoreDataset(ui, "MEAS.001", false);
+  OpenDialog();
+  ASSERT_TRUE(DialogShown());
+  EXPECT_EQ(FreeLocationsShown(ui), "99");
+  StoreDataset(ui, "PC.000", false);
+  StoreDataset(ui, "PC.001", true);
+  EXPECT_EQ(FreeLocationsShown(ui), "97");
+  ui.Call([] { IMC_DeleteAllDatasets(); });
+  EXPECT_EQ(FreeLocationsShown(ui), "99");
+  EXPECT_TRUE(DialogShown());
+}
+
+// The dialog that comes back after an error box saves the measurement as
+// it is then: its time, not the first SAVE's.
+TEST_F(UimsSave, AfterAnErrorBoxTheDialogSavesTheMeasurementAsItIsNow) {
+  OpenDialog();
+  TypeName(ui, "A");
+  ui.Press(KEY_BACK);
+  ui.Press(KEY_ENTER);
+  ASSERT_EQ(Box(), kBoxNoName);
+  ui.Advance(5000);
+  static std::uint32_t sBoxClosed;
+  ui.Call([] {
+    LIB_TIME now{};
+    LIB_GetSystemTime(&now);
+    sBoxClosed = now.seconds;
+  });
+  ui.Press(KEY_ENTER);
+  ASSERT_TRUE(DialogShown());
+  ui.Press(KEY_ENTER);
+  ASSERT_EQ(DatasetNames(), std::vector<std::string>{"DATASET.000"});
+  EXPECT_GE(SecondsOf("DATASET.000"), sBoxClosed);
 }
 
 // ---------------------------------------------------------------------------

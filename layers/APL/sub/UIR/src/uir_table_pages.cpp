@@ -76,7 +76,7 @@ const std::array<uir_ROW<UIR_PARA_BOX_RES>, 116> uir_ParaBoxRows = {{
     {362, {480, 5, 0, uir_labels::kTraceMode, 6, 48, 12, 310, uims_StaGetTraceModeText, uims_StaGetTraceModeNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[38]},
     {363, {480, 5, 0, uir_labels::kDetector, 6, 36, 12, 310, uims_StaGetDetectorText, uims_StaGetDetectorNotfReq, nullptr, nullptr, 3, 53, 56}, &uir_Heap.ParaBox[39]},
     {364, {463, 5, 30, "Name:", 7, 38, 12, 37, nullptr, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[40]},
-    {365, {463, 5, 30, "Free Locations:", 196, 38, 12, 121, UIM_ParaBox_FreeLocations_GetValue, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[41]},
+    {365, {463, 5, 30, "Free Locations:", 196, 38, 12, 121, UIM_ParaBox_FreeLocations_GetValue, UIM_ParaBox_FreeLocations_GetNotfReq, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[41]},
     {366, {463, 5, 30, "Type a name or press ENTER for default name:", 7, 56, 12, 290, nullptr, nullptr, nullptr, nullptr, 3, 53, 55}, &uir_Heap.ParaBox[42]},
     {367, {8, 2, 0, "Freq:", 2, 23, 12, 137, UIM_ParaBox_PowerFreq_GetValue, UIM_ParaBox_PowerFreq_GetNotfReq, nullptr, nullptr, 1, 43, 44}, &uir_Heap.ParaBox[43]},
     {368, {30, 2, 0, "Meas Time:", 179, 23, 12, 137, UIM_EntryBox_TdmaMeasTime_GetValueText, UIM_ParaBox_TdmaMeasTime_GetNotfReq, nullptr, nullptr, 3, 43, 44}, &uir_Heap.ParaBox[44]},

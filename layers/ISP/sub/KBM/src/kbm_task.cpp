@@ -123,11 +123,18 @@ void kbm_Idle(KbmTask& task) {
 
   kbm_ReadList(task);
   const std::uint8_t first = task.keysArrived[0];
-  const int alphaIndex = kbm.numericMode == 0 ? kbm_AlphaKeyIndex(first) : -1;
+  int alphaIndex = kbm.numericMode == 0 ? kbm_AlphaKeyIndex(first) : -1;
+  bool accepted = false;
   if (alphaIndex >= 0 && kbm.lastAlphaKey != KEY_NOKEY && kbm.lastAlphaKey != first) {
-    // Another letter key: the pending letter is final, the new key starts
-    // with its first letter.
+    // Another letter key: the pending letter is final. The receiver may
+    // switch the keypad to digits on taking it (a dataset name's '.'): the
+    // new key is then a plain key, as it is once the letter has timed out.
     kbm_AcceptLetter(kbm);
+    accepted = true;
+    if (kbm.numericMode != 0) alphaIndex = -1;
+  }
+  if (alphaIndex >= 0 && accepted) {
+    // The new key starts with its first letter.
     kbm.currentLetter = kbm_NextAlphaChar(alphaIndex, 0);
     task.repeatWaitMs = kbm_CallKey(KBM_KEY_PRESSED, kbm.currentLetter);
     task.heldKey = first;

@@ -241,6 +241,27 @@ TEST_F(KeyProcessing, TheTimeoutFunctionRunsAfterEveryPeriodAndANewTimeoutActsAt
   EXPECT_EQ(sTimeoutTicks[0] - releasedAt, 1000u / KRN_TICK_MS);
 }
 
+// A receiver that switches the keypad to digits when it takes a '.' (as
+// the dataset name's box does).
+std::uint16_t DigitsAfterDot(std::uint8_t kind, std::uint8_t single, std::uint16_t data) {
+  if (kind == KBM_ALPHA_ACCEPTED && data == '.') KBM_SetupNumericMode(1);
+  return RecordKey(kind, single, data);
+}
+
+// A letter key pressed while '.' is pending makes it final, and the key
+// then comes as the plain digit key the receiver asked for, not as a letter.
+TEST_F(KeyProcessing, AKeyAfterALetterThatTurnedOnDigitsIsAPlainKey) {
+  KBM_SetupNumericMode(0);
+  KBM_SetupKeyFunction(DigitsAfterDot);
+  Play({{0, KEY_DOT, true}, {100, KEY_DOT, false}, {200, KEY_7, true}, {100, KEY_7, false},
+        {200, KEY_0, true}, {100, KEY_0, false}},
+       2000);
+  const std::vector<KeyEvent> expected = {
+      {0, 1, 1, '.'},       {100, 0, 1, '.'},     {300, 3, 1, '.'},     {300, 1, 1, KEY_7},
+      {400, 0, 1, KEY_7},   {600, 1, 1, KEY_0},   {700, 0, 1, KEY_0}};
+  EXPECT_THAT(sEvents, ElementsAreArray(expected));
+}
+
 TEST(KeyProcessingSetup, NumericModeIsOnAfterInitAndTheSetterReturnsTheFlag) {
   KBM_Init();
   EXPECT_EQ(KBM_QueryNumericMode(), 1u);

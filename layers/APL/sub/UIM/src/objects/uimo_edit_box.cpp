@@ -93,7 +93,11 @@ void EditNumber(std::uint8_t key) {
   }
 }
 
-// The name (the keypad gives letters by multi-tap).
+bool IsLetterPending() { return sPending != kCursor && sPending != kNoPending; }
+
+// The name (the keypad gives letters by multi-tap). What is drawn is what
+// is stored: a pending letter is either taken or dropped, never left
+// behind by a key that is not part of the name.
 void EditName(std::uint8_t key) {
   if (IsNameCharacter(key)) {
     if (uimo_EditBoxNameLength() >= kMaxName) {
@@ -105,10 +109,17 @@ void EditName(std::uint8_t key) {
   } else if (key == KEY_DOT) {
     sPending = uimo_EditBoxNameLength() > 0 ? '.' : kCursor;
   } else if (key == UIM_KEY_ALPHA_ACCEPTED || key == KEY_ENTER) {
-    if (sPending != kCursor && sPending != kNoPending) uimo_EditBoxAppendChar(sPending);
+    if (IsLetterPending()) uimo_EditBoxAppendChar(sPending);
     sPending = kCursor;
   } else if (key == KEY_BACK) {
-    uimo_EditBoxDeleteChar();
+    // One character back: the pending letter first (the key processing
+    // has let go of it), else the last one taken.
+    if (!IsLetterPending()) uimo_EditBoxDeleteChar();
+    sPending = kCursor;
+  } else if (IsLetterPending()) {
+    // Any other key (the knob, a cursor key) ends the letter in the key
+    // processing without making it final: it is taken as shown.
+    uimo_EditBoxAppendChar(sPending);
     sPending = kCursor;
   }
 }

@@ -1,8 +1,10 @@
 // uimo_info_box.cpp - the info box (kind UIR_INFO_BOX): a full-screen page
 // that drives its children, makes display layer 5 opaque while it is shown
 // and, when asked to, draws the title line with the live date and time.
-// The clock runs on an application timer of 1 s that the box restarts on
-// each of its reports.
+// The clock runs on an application timer that the box sets, on each of
+// its reports, to end at the first 200 ms step after the clock's next
+// second: the line shows each second within one step of its start.
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -11,6 +13,7 @@
 #include "gdr.h"
 #include "idb.h"
 #include "isc.h"
+#include "lib_time.h"
 #include "uim_local.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
@@ -20,12 +23,29 @@ namespace {
 
 constexpr std::uint8_t kTextColor = 53;
 constexpr std::uint8_t kFillColor = 56;
-// Each tick is a notification round, and its update pass waits for the
-// LCD's frame while "ISM_Sema" is held. At 200 ms a frame that comes late
-// in the period meets the next tick and the burst never ends: keys and the
-// other application tasks wait for seconds. A tick a second shows every
-// change of a time given in whole seconds.
-constexpr std::uint16_t kClockPeriod = 5;  // 1 s
+// Each tick is a notification round, and the notification task waits for
+// each round's frame. A tick every step would keep it from ever being idle
+// while the window takes frames at its own pace; a fixed tick a second
+// shows the seconds late and skips some, as the restart after each round
+// adds to the period. A tick timed to the next second does neither.
+constexpr std::uint32_t kClockStepMs = 200;
+
+// Steps of the application timer until just past the clock's next second
+// (at least one).
+std::uint16_t StepsToNextSecond() {
+  LIB_TIME now{};
+  LIB_GetSystemTime(&now);
+  const std::uint32_t toNextMs = 1000u - std::min<std::uint32_t>(now.milliseconds, 999u);
+  return static_cast<std::uint16_t>(std::max<std::uint32_t>(1, (toNextMs + kClockStepMs - 1) / kClockStepMs));
+}
+
+// The timer for the next second (the application timers keep the period
+// they were allocated with, so a new one takes the freed one's place).
+void StartClock(UIR_INFO_BOX_VAR* pVar) {
+  if (pVar->hTimer != ISM_NO_TIMER) ISM_FreeTimer(pVar->hTimer);
+  pVar->hTimer = ISM_AllocateTimer(StepsToNextSecond(), pVar->Report);
+  ISM_StartTimer(pVar->hTimer);
+}
 
 struct InfoBox {
   const UIR_INFO_BOX_RES* pRes;
@@ -102,8 +122,8 @@ void UIMO_InfoBoxOpen(UIR_HANDLE hObj) {
   pVar->hTimeWindow = TitleWindow(hObj, 248, 228, 70, 12, uimo_InfoBoxPaintTime);
   pVar->hRuleWindow = TitleWindow(hObj, 2, 227, 316, 1, uimo_InfoBoxPaintRule);
   pVar->Report = ISM_AllocateReport();
-  pVar->hTimer = ISM_AllocateTimer(kClockPeriod, pVar->Report);
-  ISM_StartTimer(pVar->hTimer);
+  pVar->hTimer = ISM_NO_TIMER;
+  StartClock(pVar);
   UIM_RequestReport(pVar->Report);
 }
 
@@ -140,7 +160,7 @@ void UIMO_InfoBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET set) {
     if (UIM_IsReportNotified(pVar->Report)) {
       WIM_InvalidateWindow(pVar->hDateWindow);
       WIM_InvalidateWindow(pVar->hTimeWindow);
-      ISM_StartTimer(pVar->hTimer);
+      StartClock(pVar);
     }
     UIM_RequestReport(pVar->Report);
   }

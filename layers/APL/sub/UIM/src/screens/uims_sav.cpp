@@ -107,9 +107,21 @@ void PrintStatusPage(std::uint8_t hDocument) {
 void uims_SaveClearDefaultButton() { sDefaultButton = UIR_NULL_OBJECT; }
 
 UIR_HANDLE UIM_ButtonBar_Save_GetDefaultButton() { return sDefaultButton; }
-void UIM_ButtonBar_Save_Open() { sDefaultButton = UIR_NULL_OBJECT; }
 
 bool UIM_Button_Save_IsEnabled() { return IMC_GetActiveMeasurementType() != MEASUREMENT_NON; }
+
+// The bar opens with SAVE selected after an error box: the dialog comes
+// back with a new save buffer, so that ENTER saves the measurement as it
+// is now, not as it was at the first SAVE. Where none can be made (a PC
+// filled the pool or stopped the measurement meanwhile) the old one stays
+// and the store refuses it as before.
+void UIM_ButtonBar_Save_Open() {
+  if (sDefaultButton == kSaveButton && UIM_Button_Save_IsEnabled() &&
+      IMC_GetFreeLocationCnt() > 0) {
+    sSaveDataset = IMC_CreateMeasurementDataset(IMC_DATASET_SAVE);
+  }
+  sDefaultButton = UIR_NULL_OBJECT;
+}
 
 void UIM_Button_Save_Press() {
   if (IMC_GetFreeLocationCnt() == 0) {
@@ -164,6 +176,10 @@ std::size_t UIM_ParaBox_FreeLocations_GetValue(char* pBuffer, std::size_t capaci
   const int length = std::snprintf(pBuffer, capacity, "%u",
                                    static_cast<unsigned>(IMC_GetFreeLocationCnt()));
   return static_cast<std::size_t>(length);
+}
+
+ISM_REPORT_SET UIM_ParaBox_FreeLocations_GetNotfReq() {
+  return ISM_MakeReportSet(IMC_GetReport(IMC_REPORT_DATASET_LIST));
 }
 
 // Without a free location the dialog is of no use: OK returns to the bar.

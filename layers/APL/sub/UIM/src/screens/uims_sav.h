@@ -32,6 +32,8 @@ std::size_t UIM_EditBox_Save_GetText(char* pBuffer, std::size_t capacity);
 void UIM_EditBox_Save_Enter(const char* pText);
 void UIM_EditBox_Save_Cancel();
 std::size_t UIM_ParaBox_FreeLocations_GetValue(char* pBuffer, std::size_t capacity);
+// The count follows the pool, also while a PC stores or deletes.
+ISM_REPORT_SET UIM_ParaBox_FreeLocations_GetNotfReq();
 
 // 303 no free location, 305 no name, 297 locked, 298 overwrite, 296 delete all.
 void UIM_MsgBox_SaveFull_HandleKey(std::uint8_t key);
