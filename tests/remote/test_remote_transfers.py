@@ -283,6 +283,23 @@ class SetupAndScreen(Transfers):
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
         self.assertEqual(self.query_setup()[0], raw)
 
+    def test_channel_power_chosen_over_zero_span_sweeps_the_span_of_its_standard(self):
+        # A zero-span spectrum at 1.5 GHz, then a PS of the type alone.
+        zero = struct.pack(">d", 1.5e9)
+        self.assertEqual(self.put_setup({10: zero, 11: zero}), b"0\r")
+        self.set_measurement_type(4)
+        _, nodes = self.query_setup()
+        start = struct.unpack(">d", nodes[10])[0]
+        stop = struct.unpack(">d", nodes[11])[0]
+        self.assertAlmostEqual(stop - start, 4.608e6, delta=10.0)
+        self.assertAlmostEqual((start + stop) / 2, 1.5e9, delta=10.0)
+        # The channel power of that sweep comes back.
+        self.client.send(b"QM\r")
+        self.assertEqual(self.ack(), b"0\r")
+        _, block_id, _ = self.record()
+        self.expect(b"\r")
+        self.assertEqual(block_id, POWER_ID)
+
     def test_a_sweep_time_too_short_for_the_bandwidths_is_raised_and_the_sweep_runs(self):
         # 0.1 ms passes the setup check, but at 1 kHz RBW the sweep needs
         # more: 7.7 ms in zero span, the setter's 0.1 s over a span. The

@@ -85,7 +85,12 @@ class DistanceToFault : public app_test::AppBoot {
     Settle();
   }
 
+  // The three steps as the screen runs them; the displays between and after
+  // the steps are those of the measurement mode in use.
   void Calibrate() {
+    const bool distance = Live().DtfMeasMode == MEAS_MODE_DTF;
+    const std::int32_t uncalibrated = distance ? MBB_MODE_DTF_NO_REFERENCE : MBB_MODE_ANALYSER;
+    const std::int32_t calibrated = distance ? MBB_MODE_DTF : MBB_MODE_NORMALIZED;
     const IMC_SETUP user = Live();
     Call([] { IMC_msStartDtfCal(); });
     EXPECT_EQ(SimType(), kSimShort);
@@ -101,7 +106,7 @@ class DistanceToFault : public app_test::AppBoot {
     EXPECT_EQ(+wide.Detector, DETECTOR_SAMPLE);
     ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_CAL_SHORTCPLR_DTF); }));
     // READY2: the user's settings are back and the screen asks for the load.
-    ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_DTF_NO_REFERENCE); }));
+    ASSERT_TRUE(RunUntil([uncalibrated] { return BlockMode(uncalibrated); }));
     Settle();
     EXPECT_DOUBLE_EQ(+Live().StartFreq, +user.StartFreq);
     EXPECT_DOUBLE_EQ(+Live().StopFreq, +user.StopFreq);
@@ -111,8 +116,8 @@ class DistanceToFault : public app_test::AppBoot {
     ASSERT_TRUE(RunUntil([] { return +Live().DtfCalState == CAL_STATE_VALID; }));
     Settle();
     EXPECT_EQ(SimType(), kSimCable);
-    EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_DTF);
-    EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF);
+    EXPECT_EQ(+Live().InstrumentMode, calibrated);
+    EXPECT_EQ(MBB_straGetInstrumentMode(), calibrated);
     EXPECT_DOUBLE_EQ(+Live().StartFreq, +user.StartFreq);
     EXPECT_DOUBLE_EQ(+Live().StopFreq, +user.StopFreq);
     EXPECT_EQ(+Live().RbwIndex, +user.RbwIndex);
@@ -128,6 +133,21 @@ class DistanceToFault : public app_test::AppBoot {
       IDH_ConsumerUnlockDataObject(hTrace);
     });
     return row;
+  }
+
+  // The trace in its unit (dB in the reflection mode).
+  std::array<double, 301> TraceDb() {
+    std::array<double, 301> db{};
+    Call([&db] {
+      const DOB_HANDLE hTrace = IMC_GetTraceDob();
+      IDH_ConsumerLockDataObject(hTrace);
+      const LIB_LEVEL unitOffset = DOB_TrcQueryUnitOffset(hTrace);
+      for (std::int16_t i = 0; i < 301; ++i) {
+        db[i] = (DOB_TrcQueryMaxValue(hTrace, i) + unitOffset) / FACTOR_DB;
+      }
+      IDH_ConsumerUnlockDataObject(hTrace);
+    });
+    return db;
   }
 };
 
@@ -147,6 +167,44 @@ TEST_F(DistanceToFault, TheCalibratedDistanceTraceShowsTheOpenEndAndTheJoint) {
   EXPECT_NEAR(near, FaultDistanceM(14000e3), 2 * bin) << dump;
   EXPECT_NEAR(FaultDistanceM(7000e3), 18.0, 0.1);
   EXPECT_NEAR(FaultDistanceM(14000e3), 8.5, 0.1);
+}
+
+// In the reflection mode the calibrated trace is the cable against the
+// short, which reflects all the generator sends: the open-ended cable
+// reads at or below 0 dB, and it still reflects most of it. The generator's
+// tone is seen alike at every RBW, so the short taken at the calibration's
+// 300 kHz holds for the 1 MHz and the 100 kHz of the measurement.
+TEST_F(DistanceToFault, InTheReflectionModeTheCalibratedCableReadsBelowTheShortAtEveryRbw) {
+  // The cable's noise floor (at most -50 dBm at 1 MHz) lies 11 dB and more
+  // below its lowest level (-38.4 dBm): it lifts a point by 0.3 dB at most.
+  constexpr double kNoiseDb = 0.3;
+  Call([] { IMC_msSetDtfMeasMode(MEAS_MODE_REFLECTION); });
+  Kernel().RunFor(3000);
+  Calibrate();
+  struct Case {
+    const char* what;
+    void (*set)();
+  };
+  const Case kCases[] = {
+      {"automatic RBW (1 MHz)", [] {}},
+      {"RBW 100 kHz", [] { IMC_msSetRbw(100e3); }},
+  };
+  double means[2] = {};
+  for (std::size_t c = 0; c < std::size(kCases); ++c) {
+    Call(kCases[c].set);
+    Kernel().RunFor(5000);
+    EXPECT_EQ(+Live().DtfCalState, CAL_STATE_VALID) << kCases[c].what;
+    const std::array<double, 301> trace = TraceDb();
+    double sum = 0.0;
+    for (int i = 0; i < 301; ++i) {
+      const double db = trace[i];
+      EXPECT_LE(db, kNoiseDb) << kCases[c].what << " point " << i;
+      EXPECT_GT(db, -10.0) << kCases[c].what << " point " << i;
+      sum += db;
+    }
+    means[c] = sum / 301.0;
+  }
+  EXPECT_NEAR(means[1], means[0], 0.5);
 }
 
 TEST_F(DistanceToFault, TheCouplerStepSweeps900MhzAroundTheCentreWithinTheBand) {

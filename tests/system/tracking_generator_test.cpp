@@ -63,9 +63,24 @@ class TrackingGenerator : public app_test::AppBoot {
     Settle();
   }
 
+  // The open and the short step, as the calibration screen runs them.
+  void CalibrateReflection() {
+    Call([] { IMC_msStartOpenCal(); });
+    // The open step's end hands the block back to the analyser.
+    ASSERT_TRUE(RunUntil([] { return MBB_straGetInstrumentMode() == MBB_MODE_ANALYSER; }));
+    Settle();
+    Call([] { IMC_msStartShortCal(); });
+    ASSERT_TRUE(RunUntil([] { return +Live().ReflectionCalState == CAL_STATE_VALID; }));
+    Settle();
+  }
+
   // The trace in dB, after a sweep with the scenario.
   std::array<double, 301> SweepTrace(std::int32_t simType) {
     Call([simType] { DRV_SimSelectType(simType); });
+    return TraceAfterTwoSweeps();
+  }
+
+  std::array<double, 301> TraceAfterTwoSweeps() {
     Kernel().RunFor(kTwoSweepsMs);
     std::array<double, 301> db{};
     Call([&db] {
@@ -81,15 +96,9 @@ class TrackingGenerator : public app_test::AppBoot {
   }
 };
 
-TEST_F(TrackingGenerator, TheThroughCalibrationNormalisesTheTraceAndShowsTheBandpass) {
-  CalibrateTransmission();
-  EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_NORMALIZED);
-  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_NORMALIZED);
-  EXPECT_EQ(SimType(), kSimBandpass);
-
-  const std::array<double, 301> through = SweepTrace(kSimThrough);
-  for (int k = 0; k < 301; ++k) EXPECT_NEAR(through[k], 0.0, 0.5) << k;
-
+// The filter measured against the generator's full level: its pass band
+// at the top, nowhere above what it receives.
+void ExpectTheFilterAgainstTheFullLevel(const std::array<double, 301>& bandpass) {
   // The band-pass against the through connection, both worked out from
   // their scenario rows at the coupled 1 MHz RBW.
   const auto expected = [](int k) {
@@ -102,7 +111,6 @@ TEST_F(TrackingGenerator, TheThroughCalibrationNormalisesTheTraceAndShowsTheBand
   }
   ASSERT_NEAR(expectedTop, 150, 3);
   ASSERT_NEAR(expected(expectedTop), -7.0, 0.5);
-  const std::array<double, 301> bandpass = SweepTrace(kSimBandpass);
   int top = 0;
   for (int k = 1; k < 301; ++k) {
     if (bandpass[k] > bandpass[top]) top = k;
@@ -115,6 +123,28 @@ TEST_F(TrackingGenerator, TheThroughCalibrationNormalisesTheTraceAndShowsTheBand
       EXPECT_LT(bandpass[k], -60.0) << k;
     }
   }
+  // A passive filter passes or reflects no more than it receives; the
+  // random spread of the filter and of the reference is 0.1 dB each.
+  for (int k = 0; k < 301; ++k) EXPECT_LE(bandpass[k], 0.2) << k;
+}
+
+TEST_F(TrackingGenerator, TheThroughCalibrationNormalisesTheTraceAndShowsTheBandpass) {
+  CalibrateTransmission();
+  EXPECT_EQ(+Live().InstrumentMode, MBB_MODE_NORMALIZED);
+  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_NORMALIZED);
+  EXPECT_EQ(SimType(), kSimBandpass);
+
+  const std::array<double, 301> through = SweepTrace(kSimThrough);
+  for (int k = 0; k < 301; ++k) EXPECT_NEAR(through[k], 0.0, 0.5) << k;
+  ExpectTheFilterAgainstTheFullLevel(SweepTrace(kSimBandpass));
+}
+
+// The open and the short each reflect all the generator sends, so the
+// filter connected after the calibration reads against that full level.
+TEST_F(TrackingGenerator, TheReflectionCalibrationReferencesTheFullReflection) {
+  CalibrateReflection();
+  EXPECT_EQ(SimType(), kSimBandpass);
+  ExpectTheFilterAgainstTheFullLevel(TraceAfterTwoSweeps());
 }
 
 TEST_F(TrackingGenerator, ALevelChangeMarksTheCalibrationAndAFrequencyChangeVoidsIt) {

@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::int32_t kSimBandpass = 7;
 constexpr std::int32_t kSimThrough = 8;
+// An open or a short at the port returns the generator's level, as the
+// through connection passes it.
+constexpr std::int32_t kSimFullReflection = kSimThrough;
 constexpr std::int32_t kRange5dbPerDiv = 1;
 constexpr std::int32_t kUnitDbm = 0;
 constexpr std::int32_t kUnitDb = 5;
@@ -90,17 +93,20 @@ void ApplyCalibrationStep() {
     sState.transmission = CurrentSettings();
     StepDone(nullptr, kSimBandpass);
   } else if (Pending(IMC_REPORT_ACTION_START2)) {
+    // The open and the short each reflect all the generator sends: the
+    // step sees that full reflection, not the filter, so the filter
+    // measured against it reads no more than it receives.
     sState.aborted = 0;
     BothStatesNone();
     MBB_straSetInstrumentMode(MBB_MODE_CAL_OPEN);
-    StepDone(imc_OpenCalReady, kSimBandpass);
+    StepDone(imc_OpenCalReady, kSimFullReflection);
   } else if (Pending(IMC_REPORT_ACTION_READY2) && running) {
     // The screen now asks for the short.
     imc_SetInstrumentMode(st, MBB_MODE_ANALYSER);
     StepDone(nullptr, kSimBandpass);
   } else if (Pending(IMC_REPORT_ACTION_START3) && running) {
     MBB_straSetInstrumentMode(MBB_MODE_CAL_CLOSED);
-    StepDone(imc_ShortCalReady, kSimBandpass);
+    StepDone(imc_ShortCalReady, kSimFullReflection);
   } else if (Pending(IMC_REPORT_ACTION_READY3) && running) {
     imc_SetReflectionCalState(st, CAL_STATE_VALID);
     imc_SetInstrumentMode(st, MBB_MODE_NORMALIZED);

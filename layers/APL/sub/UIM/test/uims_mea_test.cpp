@@ -9,10 +9,12 @@
 
 #include "drv_eeprom_testing.h"
 #include "imc.h"
+#include "imc_frequency.h"
 #include "ios_kbd.h"
 #include "uim_kinds_testing.h"
 #include "uim_testing.h"
 #include "uims_mea.h"
+#include "uims_spn.h"
 
 namespace {
 
@@ -74,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(TrackingGenerator, MeasurementMenu, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Present") : std::string("Absent");
                          });
+
+// Channel power integrates over a frequency span: chosen on the panel from
+// a zero-span spectrum, it sweeps the span of its standard around the
+// centre, and its span bar offers no way back to zero span.
+TEST(UimsMeasSelect, ChannelPowerChosenFromZeroSpanSweepsTheSpanOfItsStandard) {
+  UiHarness ui;
+  ui.Call([] { IMC_msSetCenterFreq(1.5e9); });
+  ui.Press(KEY_SPAN);
+  ui.Press(KEY_F3);  // ZERO SPAN
+  double span = -1.0;
+  ui.Call([&] { span = IMC_fcGetSpan(); });
+  ASSERT_EQ(span, 0.0);
+  ui.Press(KEY_MEAS);
+  for (int row = 0; row < 3; ++row) ui.Press(KEY_DOWN);
+  ui.Press(KEY_ENTER);  // CHANNEL POWER
+  ui.Settle();
+  std::int32_t type = 0;
+  double centre = 0.0;
+  bool zeroSpanOffered = true;
+  ui.Call([&] {
+    type = IMC_fcGetMeasurementType();
+    span = IMC_fcGetSpan();
+    centre = IMC_fcGetCenterFreq();
+    zeroSpanOffered = UIM_Button_ZeroSpan_IsEnabled();
+  });
+  EXPECT_EQ(type, MEASUREMENT_CHP);
+  EXPECT_NEAR(span, 4.608e6, 10.0);
+  EXPECT_NEAR(centre, 1.5e9, 10.0);
+  EXPECT_FALSE(zeroSpanOffered);
+}
 
 TEST(UimsMeasSelect, AnalyzerIsTheActiveItemBeforeAnyMeasurement) {
   UiHarness ui;

@@ -80,7 +80,7 @@ drv_SimPointValues PlainPoint(std::uint32_t k) {
   const drv_SimSettings& settings = drv_SimGetSettings();
   const double t0 = drv_SimPointTime(k);
   const double dt = settings.sweepTime / (static_cast<double>(DRV_SIM_SUBSAMPLES) * 300.0);
-  const bool wide = (scenario.simType == DRV_SIM_BANDPASS) || (scenario.simType == DRV_SIM_THROUGH);
+  const bool wide = drv_SimIsGeneratorFed(scenario.simType);
   const double signalRbw = wide ? kWideRbw : settings.rbw;
   const std::int32_t correction = IBB_GetLevelCorrection();
   const double baseLevel = scenario.signalBase - correction + (std::log10(signalRbw) - 6.0) * kF10;

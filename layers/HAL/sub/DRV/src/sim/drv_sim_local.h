@@ -80,6 +80,8 @@ struct drv_SimPointValues {
 // Scenarios (drv_sim_signal.cpp, drv_sim_tables.cpp).
 const DRV_SIM_SIGNAL& drv_SimPresetSignal(std::int32_t simType);
 const char* drv_SimInfoText(std::int32_t simType);
+// A scenario the tracking generator feeds: seen with the full 1 MHz.
+bool drv_SimIsGeneratorFed(std::int32_t simType);
 void drv_SimConvertSignal(std::int32_t simType, DRV_SIM_SCENARIO* pScenario,
                           const DRV_SIM_SIGNAL* pSignal);
 void drv_SimConvertScenario(const DRV_SIM_SCENARIO* pScenario, DRV_SIM_SIGNAL* pSignal);

@@ -159,8 +159,8 @@ void drv_SimComputePoint(std::uint32_t k) {
   const drv_SimSettings& settings = drv_SimGetSettings();
   const double t0 = drv_SimPointTime(k);
   const double dt = settings.sweepTime / (static_cast<double>(DRV_SIM_SUBSAMPLES) * 300.0);
-  // The band-pass and the fed-through signal are seen with the full 1 MHz.
-  const bool wide = (scenario.simType == DRV_SIM_BANDPASS) || (scenario.simType == DRV_SIM_THROUGH);
+  // What the tracking generator feeds is seen with the full 1 MHz.
+  const bool wide = drv_SimIsGeneratorFed(scenario.simType);
   const double signalRbw = wide ? kWideRbw : settings.rbw;
   const std::int32_t correction = IBB_GetLevelCorrection();
   const double baseLevel = scenario.signalBase - correction + (point_Log10(&sSignalRbwLog, signalRbw) - 6.0) * kF10;

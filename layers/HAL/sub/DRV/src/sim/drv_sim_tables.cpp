@@ -4,6 +4,11 @@
 // (MHz, dB, kHz, channels), signal 2, signal base (dBm), noise base (dBm),
 // noise amplitude (dB), period (ms), duty cycle (%), slope (%), signal noise
 // (dB), mode.
+//
+// The short (type 4) stands 4 dB higher than the cable (type 6): a short
+// reflects all the generator sends, and the open-ended cable, whose ripples
+// rise up to 2.8 dB above an equal base, must read below it once the short
+// is its reference.
 #include "drv_sim_local.h"
 
 namespace {
@@ -13,7 +18,7 @@ constexpr DRV_SIM_SIGNAL kPresets[DRV_SIM_NR_OF_TYPES] = {
     {{{1499.4, 106, 4700, 2}, {0, 0, 5000, 6}}, -120, -99, 20, 1, 100, 0, 1, 2},
     {{{1500.1, 126, 2600, 2}, {0, 0, 2000, 3}}, -140, -99, 20, 1, 100, 0, 1, 2},
     {{{1499.4, 83, 4700, 2}, {0, 0, 5000, 6}}, -99, -99, 20, 1, 58, 0, 1, 2},
-    {{{0, 4, 130000, 200}, {0, 0, 130000, 200}}, -40, -99, 20, 1, 100, 0, 0, 0},
+    {{{0, 4, 130000, 200}, {0, 0, 130000, 200}}, -36, -99, 20, 1, 100, 0, 0, 0},
     {{{1501.8, 0, 5000, 4}, {1500, 0, 5000, 4}}, -99, -60, 10, 1, 100, 0, 0, 0},
     {{{0, 4.3, 7000, 3000}, {3000, 3.1, 14000, 280}}, -40, -60, 10, 1, 100, 0, 0, 0},
     {{{1525.4, 213, 100000, 2}, {1538, 223, 100000, 3}}, -130, -99, 20, 1, 100, 0, 0.1, 1},
@@ -42,7 +47,18 @@ constexpr const char* kInfoTexts[DRV_SIM_NR_OF_TYPES] = {
     "Invalid ",
 };
 
+// The scenarios the tracking generator feeds: the receiver follows the
+// generator's single tone, so the level it sees does not depend on the
+// resolution bandwidth (counted as the full 1 MHz).
+constexpr bool kGeneratorFed[DRV_SIM_NR_OF_TYPES] = {
+    false, false, false, false, true, true, true, true, true, false, false, false,
+};
+
 }  // namespace
+
+bool drv_SimIsGeneratorFed(std::int32_t simType) {
+  return (simType >= 0) && (simType < DRV_SIM_NR_OF_TYPES) && kGeneratorFed[simType];
+}
 
 const DRV_SIM_SIGNAL& drv_SimPresetSignal(std::int32_t simType) { return kPresets[simType]; }
 
