@@ -41,7 +41,7 @@ void Actions::OnOff(std::uint32_t afterMs) {
 }
 
 void Actions::Send(const std::string& bytes) {
-  if (mpRecord != nullptr) *mpRecord << "send " << Quoted(bytes) << "\n";
+  if (mpRecord != nullptr) *mpRecord << "send " << SendParts(bytes) << "\n";
   const std::uint32_t state = APL_GetState();
   if (bytes == "CM\r" && (state == APL_STATE_ON || state == APL_STATE_SERVICE)) mClearSent = true;
   mLine.Send(bytes);

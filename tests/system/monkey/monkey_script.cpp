@@ -1,6 +1,7 @@
 // monkey_script.cpp - reading and playing the scripts of monkey_script.h.
 #include "monkey_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "apl.h"
 #include "ios_kbd.h"
+#include "isc_factory.h"
 
 namespace monkey {
 namespace {
@@ -34,6 +36,15 @@ constexpr std::array kKeyNames{
     NamedKey{KEY_5, "5"},           NamedKey{KEY_6, "6"},           NamedKey{KEY_7, "7"},
     NamedKey{KEY_8, "8"},           NamedKey{KEY_9, "9"},
 };
+
+struct NamedWord {
+  ISC_FACTORY_SETTING setting;
+  const char* pName;
+};
+constexpr std::array kWords{NamedWord{ISC_FACTORY_SETTING::SERVICE_WORD, "service-word"},
+                            NamedWord{ISC_FACTORY_SETTING::REMOTE_SERVICE_WORD, "remote-service-word"}};
+
+std::string WordOf(const NamedWord& word) { return ISC_GetFactorySetting(word.setting); }
 
 constexpr std::array<const char*, 5> kStateNames{"init", "on", "service", "standby", "off"};
 
@@ -100,6 +111,56 @@ std::optional<std::string> Unquoted(std::string_view line, std::size_t& at) {
   return std::nullopt;
 }
 
+// One part of a send at `at` (after blanks), appended to `bytes`; `at`
+// moves past it.
+bool ReadPart(std::string_view text, std::size_t& at, std::string& bytes) {
+  if (text[at] == '"') {
+    std::optional<std::string> part = Unquoted(text, at);
+    if (!part) return false;
+    std::uint32_t times = 1;
+    if (at < text.size() && text[at] == '*') {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      const std::optional<std::uint32_t> n = Number(text.substr(at + 1, end - at - 1));
+      if (!n) return false;
+      times = *n;
+      at = end;
+    }
+    for (std::uint32_t i = 0; i < times; ++i) bytes += *part;
+    return true;
+  }
+  const std::size_t end = std::min(text.find(' ', at), text.size());
+  const std::string_view name = text.substr(at, end - at);
+  at = end;
+  for (const NamedWord& word : kWords) {
+    const std::string whole = WordOf(word);
+    if (name == word.pName) {
+      bytes += whole;
+      return true;
+    }
+    const std::string_view prefix = std::string_view(word.pName);
+    if (name.size() > prefix.size() + 1 && name.substr(0, prefix.size()) == prefix &&
+        name[prefix.size()] == ':') {
+      const std::optional<std::uint32_t> n = Number(name.substr(prefix.size() + 1));
+      if (!n || *n > whole.size()) return false;
+      bytes += whole.substr(0, *n);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> SendBytes(std::string_view text) {
+  std::string bytes;
+  std::size_t at = 0;
+  bool any = false;
+  for (;;) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at >= text.size() || text[at] == '#') return any ? std::optional(bytes) : std::nullopt;
+    if (!ReadPart(text, at, bytes)) return std::nullopt;
+    any = true;
+  }
+}
+
 // The words of a line after its first, up to a comment.
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
@@ -119,19 +180,20 @@ std::optional<ScriptStep> ReadStep(std::string_view line, std::optional<ExitPlan
   const std::string_view verb = line.substr(0, space);
   const std::string_view rest = space == std::string_view::npos ? "" : line.substr(space + 1);
   ScriptStep step;
-  if (verb == "send" || verb == "exit") {
-    std::size_t at = 0;
-    while (at < rest.size() && rest[at] == ' ') ++at;
-    std::optional<std::string> bytes = Unquoted(rest, at);
+  if (verb == "send") {
+    std::optional<std::string> bytes = SendBytes(rest);
     if (!bytes) return std::nullopt;
-    const std::vector<std::string_view> after = Words(rest.substr(at));
-    if (verb == "send") {
-      if (!after.empty()) return std::nullopt;
-      step.kind = ScriptStep::Kind::kSend;
-      step.bytes = std::move(*bytes);
-      return step;
-    }
-    const std::optional<std::uint32_t> pause = after.size() == 1 ? Number(after[0]) : std::nullopt;
+    step.kind = ScriptStep::Kind::kSend;
+    step.bytes = std::move(*bytes);
+    return step;
+  }
+  if (verb == "exit") {
+    // The bytes, then the pause after the last blank.
+    const std::size_t blank = rest.rfind(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    std::optional<std::string> bytes = SendBytes(rest.substr(0, blank));
+    const std::optional<std::uint32_t> pause = Number(rest.substr(blank + 1));
+    if (!bytes) return std::nullopt;
     if (!pause) return std::nullopt;
     exit = ExitPlan{std::move(*bytes), *pause};
     step.kind = ScriptStep::Kind::kExit;
@@ -173,6 +235,8 @@ std::string KeyName(std::uint8_t key) {
   return std::to_string(key);
 }
 
+namespace {
+
 std::string Quoted(const std::string& bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text = "\"";
@@ -194,6 +258,41 @@ std::string Quoted(const std::string& bytes) {
     }
   }
   return text + "\"";
+}
+
+}  // namespace
+
+std::string SendParts(const std::string& bytes) {
+  // The access words (whole, or the start of one a cut line ends with) by
+  // their names, the rest quoted.
+  std::string parts;
+  std::string plain;
+  const auto flush = [&] {
+    if (plain.empty()) return;
+    parts += (parts.empty() ? "" : " ") + Quoted(plain);
+    plain.clear();
+  };
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    bool named = false;
+    if (at >= 3 && bytes.compare(at - 3, 3, "EM\r") == 0) {
+      for (const NamedWord& word : kWords) {
+        const std::string whole = WordOf(word);
+        std::size_t n = 0;
+        while (n < whole.size() && at + n < bytes.size() && bytes[at + n] == whole[n]) ++n;
+        if (n == 0 || (n < whole.size() && at + n < bytes.size())) continue;
+        flush();
+        parts += std::string(parts.empty() ? "" : " ") + word.pName +
+                 (n < whole.size() ? ":" + std::to_string(n) : std::string());
+        at += n;
+        named = true;
+        break;
+      }
+    }
+    if (!named) plain += bytes[at++];
+  }
+  flush();
+  return parts;
 }
 
 std::optional<Script> ReadScript(const std::string& path, std::string& error) {

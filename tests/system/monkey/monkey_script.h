@@ -5,7 +5,11 @@
 //   key SAVE 120        press SAVE, 40 ms, release, then 120 ms
 //   hold UP 1500        hold UP 1500 ms, release, then 100 ms
 //   onoff 2000          the ON/OFF key, then 2000 ms
-//   send "CM\r"         bytes on the remote line (\r \n \\ \" \xNN)
+//   send "CM\r"         bytes on the remote line (\r \n \\ \" \xNN); a
+//                       send joins its parts: "text"*N repeats a text,
+//                       service-word and remote-service-word stand for
+//                       the factory's access words (service-word:N for
+//                       their first N characters), which no file holds
 //   run 500             500 ms of firmware time
 //   state service       the power state here must be this one (init, on,
 //                       service, standby, off): the script still meets
@@ -28,8 +32,8 @@ namespace monkey {
 
 // The key's name in a script (KEY_SAVE: "SAVE", KEY_5: "5").
 std::string KeyName(std::uint8_t key);
-// Bytes as a script's quoted text.
-std::string Quoted(const std::string& bytes);
+// Bytes as the parts of a script's send, the access words by their names.
+std::string SendParts(const std::string& bytes);
 
 // What the run's end sends before it exits, and how long it then waits.
 struct ExitPlan {
