@@ -297,14 +297,21 @@ void EndRemoteSettings(monkey::MemoryLine& line) {
 // the failure's report) when a script cannot be read or no longer meets
 // its situation.
 bool PlayStream(const Options& options, monkey::EventStream& stream, monkey::Actions& actions,
-                std::optional<monkey::ExitPlan>& plan) {
+                monkey::MemoryLine& line, std::optional<monkey::ExitPlan>& plan) {
   if (!options.replay.empty()) {
     std::string error;
     const std::optional<monkey::Script> script = monkey::ReadScript(options.replay, error);
     if (!script) return Fail(options, error);
     plan = script->exit;
-    const std::optional<std::string> failure = monkey::PlayScript(
-        *script, actions, [](const monkey::ScriptStep& step) { gScriptLine = step.lineNumber; });
+    // With the trace on, what the line answered shows before each step.
+    const std::optional<std::string> failure =
+        monkey::PlayScript(*script, actions, [&](const monkey::ScriptStep& step) {
+          if (options.trace) {
+            std::printf("line %d %s answered %s\n", step.lineNumber, StateName(),
+                        monkey::Shown(line.TakeReceived()).c_str());
+          }
+          gScriptLine = step.lineNumber;
+        });
     gScriptLine = -1;
     if (failure) return Fail(options, options.replay + ": " + *failure);
     return true;
@@ -357,7 +364,7 @@ int Play(const Options& options, const std::string& program) {
   monkey::EventStream stream(random, actions, commands);
   stream.TraceLines(options.trace);
   std::optional<monkey::ExitPlan> plan;
-  if (!PlayStream(options, stream, actions, plan)) return 1;
+  if (!PlayStream(options, stream, actions, line, plan)) return 1;
   actions.Record(nullptr);
   record.close();
   // Back to a known state: on, out of every box and game, PRESET.
