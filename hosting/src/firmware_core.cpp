@@ -43,12 +43,14 @@ bool RunHoldingApplication(Work work) {
 
 // What the exit's call found; written by "RPCTASK", read by the outside
 // thread after the call returned.
-enum class SaveOutcome : std::uint8_t { kNone, kSaved, kSwitchedOff, kBusy };
+enum class SaveOutcome : std::uint8_t { kNone, kSaved, kSwitchedOff, kSwitchOffUnfinished, kBusy };
 SaveOutcome sSaveOutcome = SaveOutcome::kNone;
 
 // The state task has switched the instrument off for good and its power-down
 // has run to the end (its files written): the board's off or standby
-// command is out. The caller holds the processor.
+// command is out. The state reads OFF from the switch-off's start, while it
+// may still stop the sweep before it writes the files: only this rule says
+// the files are done. The caller holds the processor.
 bool OffForGood() {
   constexpr std::uint16_t kPoweredDown = DRV_OUT_POWER_OFF | DRV_OUT_STANDBY;
   return APL_GetState() == APL_STATE_OFF &&
@@ -67,10 +69,15 @@ void SetAntenna() {
 // measurement would wait for the suspended sweep task, and the kernel
 // stops right after anyway.
 void SuspendOthersAndSave() {
-  // Switched off for good: the shutdown wrote the files, and the task that
-  // powered down keeps "ISM_Sema".
+  // Switching off for good: its power-down writes the files, and its task
+  // keeps "ISM_Sema" meanwhile. An exit that comes before the power-down's
+  // end lets it finish (kernel sleeps, bounded), so the files are whole
+  // when the exit reports them saved.
   if (APL_GetState() == APL_STATE_OFF) {
-    sSaveOutcome = SaveOutcome::kSwitchedOff;
+    for (std::uint32_t waited = 0; !OffForGood() && waited < kSemaphoreWaitTicks; ++waited) {
+      KRN_Sleep(1);
+    }
+    sSaveOutcome = OffForGood() ? SaveOutcome::kSwitchedOff : SaveOutcome::kSwitchOffUnfinished;
     return;
   }
   const bool ran = RunHoldingApplication([] {
@@ -152,12 +159,15 @@ ExitSave StopTasksAndSave() {
   // same, without writing files that a task may have left half changed.
   if (pHalt == nullptr) result.callRan = SIM_RemoteCall(SuspendOthersAndSave);
   SIM_CloseWindowWaits();
-  result.saved = result.callRan && sSaveOutcome != SaveOutcome::kBusy;
+  result.saved = result.callRan &&
+                 (sSaveOutcome == SaveOutcome::kSaved || sSaveOutcome == SaveOutcome::kSwitchedOff);
   result.switchedOff = result.callRan && sSaveOutcome == SaveOutcome::kSwitchedOff;
   if (pHalt != nullptr) {
     result.failure = std::string("the firmware has halted: ") + pHalt + "; the files were not written";
   } else if (!result.callRan) {
     result.failure = "the firmware took no exit call; the files were not written";
+  } else if (sSaveOutcome == SaveOutcome::kSwitchOffUnfinished) {
+    result.failure = "the switch-off did not come to its end; the files were not written";
   } else if (!result.saved) {
     result.failure = "a task of the firmware kept it busy; the files were not written";
   }

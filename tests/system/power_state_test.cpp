@@ -148,22 +148,40 @@ TEST_F(SimulatorPower, AWarmUpStartsInServiceModeCountsDownAndOnOffPowersDownToS
 }
 
 // "MAIN INIT" of a sub runs its INIT only the first time: ISM's INIT frees
-// every report, so allocation starts again at 0 once, not twice.
+// every report, so allocation starts again at 0 once, not twice. The hook
+// notes what it saw; the test reads it after the kernel ran.
+struct MainInitSeen {
+  bool hookDone = false;
+  int firstRun = -1;   // ITT's answers to the two "ISM MAIN INIT"
+  int secondRun = -1;
+  int afterFirst = -1;  // the report allocated after each
+  int afterSecond = -1;
+};
+MainInitSeen gMainInitSeen;
+
 void MainInitHook(void* pMemory) {
   SYS_ApplicationInitialize(pMemory);
   IDB_SetExitOnAssertion(1);
-  ASSERT_FALSE(APL_RegisterTestMenus());
+  if (APL_RegisterTestMenus()) return;
   ISM_AllocateReport();
   ISM_AllocateReport();
-  ASSERT_EQ(ITT_RunCommandLine("ISM MAIN INIT"), 0);
-  EXPECT_EQ(ISM_AllocateReport(), 0);
-  ASSERT_EQ(ITT_RunCommandLine("ISM MAIN INIT"), 0);
-  EXPECT_EQ(ISM_AllocateReport(), 1);
+  gMainInitSeen.firstRun = ITT_RunCommandLine("ISM MAIN INIT");
+  gMainInitSeen.afterFirst = ISM_AllocateReport();
+  gMainInitSeen.secondRun = ITT_RunCommandLine("ISM MAIN INIT");
+  gMainInitSeen.afterSecond = ISM_AllocateReport();
+  gMainInitSeen.hookDone = true;
 }
 
 TEST_F(SimulatorPower, MainInitTwiceForOneSubRunsItsInitOnce) {
-  krn_testing::VirtualKernel kernel(MainInitHook);
-  kernel.RunFor(100);
+  {
+    krn_testing::VirtualKernel kernel(MainInitHook);
+    kernel.RunFor(100);
+  }
+  ASSERT_TRUE(gMainInitSeen.hookDone);
+  EXPECT_EQ(gMainInitSeen.firstRun, 0);
+  EXPECT_EQ(gMainInitSeen.afterFirst, 0);
+  EXPECT_EQ(gMainInitSeen.secondRun, 0);
+  EXPECT_EQ(gMainInitSeen.afterSecond, 1);
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 
 #include <alsa/asoundlib.h>
 
+#include "host_beep_testing.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,6 +28,7 @@ constexpr unsigned kLatencyUs = 100000;
 constexpr std::uint32_t kMaxDurationMs = 5000;
 
 std::atomic<bool> sSoundEnabled{false};
+std::atomic<bool> sSilenceReported{false};
 
 // The library reports every failure of an open (a machine without a sound
 // device gets a page of them) through this handler: the program's own
@@ -32,9 +37,7 @@ void host_IgnoreSoundLibraryError(const char*, int, const char*, int, const char
 
 // One line, the first time a tone cannot be played.
 void host_ReportSilence(int error) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
+  if (sSilenceReported.exchange(true)) return;
   std::fprintf(stderr, "kvx3sim: no sound (%s): the beeps are silent\n", snd_strerror(error));
 }
 
@@ -71,16 +74,22 @@ void host_Play(std::uint32_t frequencyHz, std::uint32_t durationMs) {
   snd_config_update_free_global();
 }
 
-// One pending request at most; the worker sleeps until one comes.
+using Player = std::function<void(std::uint32_t, std::uint32_t)>;
+
+// One pending request at most; the worker sleeps until one comes. At its
+// end a tone still playing ends first; the pending one is dropped.
 class BeepWorker {
  public:
-  BeepWorker() : mThread([this] { Run(); }) {}
-  ~BeepWorker() {
+  explicit BeepWorker(Player player) : mPlayer(std::move(player)), mThread([this] { Run(); }) {}
+  ~BeepWorker() { Stop({}); }
+  void Stop(const std::function<void()>& whileJoining) {
+    if (!mThread.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mMutex);
       mQuit = true;
     }
     mWake.notify_one();
+    if (whileJoining) whileJoining();
     mThread.join();
   }
   BeepWorker(const BeepWorker&) = delete;
@@ -113,7 +122,7 @@ class BeepWorker {
       const std::uint32_t frequencyHz = mFrequencyHz;
       const std::uint32_t durationMs = mDurationMs;
       lock.unlock();
-      host_Play(frequencyHz, durationMs);
+      mPlayer(frequencyHz, durationMs);
       lock.lock();
       mPlaying = false;
       mIdle.notify_all();
@@ -128,13 +137,19 @@ class BeepWorker {
   bool mQuit = false;
   std::uint32_t mFrequencyHz = 0;
   std::uint32_t mDurationMs = 0;
+  const Player mPlayer;
   std::thread mThread;  // last member: starts after the others are built
 };
 
-// Built on first use, joined at program exit.
+// Built on first use, joined at program exit (or by a test's reset).
+std::mutex sWorkerMutex;
+std::unique_ptr<BeepWorker> sWorker;
+Player sPlayer;  // empty: the sound library
+
 BeepWorker& host_Worker() {
-  static BeepWorker worker;
-  return worker;
+  std::lock_guard<std::mutex> lock(sWorkerMutex);
+  if (!sWorker) sWorker = std::make_unique<BeepWorker>(sPlayer ? sPlayer : Player(host_Play));
+  return *sWorker;
 }
 
 }  // namespace
@@ -148,3 +163,23 @@ void HOST_Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) {
 void HOST_WaitForBeeps() {
   if (sSoundEnabled.load()) host_Worker().WaitIdle();
 }
+
+namespace host_beep_testing {
+
+void SetPlayer(std::function<void(std::uint32_t, std::uint32_t)> player) {
+  std::lock_guard<std::mutex> lock(sWorkerMutex);
+  sPlayer = std::move(player);
+}
+
+void Reset(const std::function<void()>& whileJoining) {
+  std::unique_ptr<BeepWorker> worker;
+  {
+    std::lock_guard<std::mutex> lock(sWorkerMutex);
+    worker.swap(sWorker);
+  }
+  if (worker) worker->Stop(whileJoining);
+  sSoundEnabled = false;
+  sSilenceReported = false;
+}
+
+}  // namespace host_beep_testing

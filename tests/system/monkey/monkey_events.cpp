@@ -13,9 +13,7 @@
 #include <span>
 
 #include "apl.h"
-#include "app_task_testing.h"
 #include "ios_kbd.h"
-#include "sim_keys.h"
 
 namespace monkey {
 namespace {
@@ -106,11 +104,7 @@ std::string Shown(const std::string& line) {
 
 void EventStream::Key(std::uint8_t key) {
   // A full key ring takes nothing: the window's key is lost, as it is there.
-  if (SIM_PutKeyPress(key)) {
-    mLine.Run(40);
-    SIM_PutKeyRelease(key);
-  }
-  mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(20, 250)));
+  mActions.Key(key, static_cast<std::uint32_t>(mRandom.Uniform(20, 250)));
 }
 
 std::string EventStream::PlayKey() {
@@ -137,7 +131,7 @@ std::string EventStream::PlayGame() {
   for (int i = 0; i < moves; ++i) {
     const int draw = mRandom.Uniform(0, 10);
     Key(draw == 10 ? static_cast<std::uint8_t>(KEY_ENTER) : static_cast<std::uint8_t>(KEY_0 + draw));
-    if (mRandom.Uniform(0, 3) == 0) mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(100, 1500)));
+    if (mRandom.Uniform(0, 3) == 0) mActions.Run(static_cast<std::uint32_t>(mRandom.Uniform(100, 1500)));
   }
   Key(mRandom.Uniform(0, 1) == 0 ? KEY_BACK : KEY_CANCEL);
   return "game " + std::to_string(game) + " moves " + std::to_string(moves);
@@ -150,8 +144,6 @@ void EventStream::Announce(const std::string& bytes) const {
 }
 
 void EventStream::NoteWhole(const std::string& line) {
-  const std::uint32_t state = APL_GetState();
-  if (line == "CM\r" && (state == APL_STATE_ON || state == APL_STATE_SERVICE)) mClearSent = true;
   if (line == mCommands.ServiceLine()) mServiceSent = true;
 }
 
@@ -162,8 +154,8 @@ std::uint32_t EventStream::State() const {
 std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
   NoteWhole(line);
   Announce(line);
-  mLine.Send(line);
-  mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(50, 600)));
+  mActions.Send(line);
+  mActions.Run(static_cast<std::uint32_t>(mRandom.Uniform(50, 600)));
   return std::string(pWhat) + " " + Shown(line);
 }
 
@@ -173,9 +165,9 @@ std::string EventStream::PlayHalfLine() {
   const std::string line = mCommands.Any(State());
   const std::size_t sent = static_cast<std::size_t>(mRandom.Uniform(1, static_cast<int>(line.size()) - 1));
   Announce(line.substr(0, sent));
-  mLine.Send(line.substr(0, sent));
+  mActions.Send(line.substr(0, sent));
   const int ms = mRandom.Percent(60) ? kReadTimeoutMs + mRandom.Uniform(100, 2000) : mRandom.Uniform(10, 3000);
-  mLine.Run(static_cast<std::uint32_t>(ms));
+  mActions.Run(static_cast<std::uint32_t>(ms));
   return "half line (" + std::to_string(sent) + " bytes, then " + std::to_string(ms) + " ms) " +
          Shown(line.substr(0, sent));
 }
@@ -190,8 +182,8 @@ std::string EventStream::PlayScreenAndPool() {
   const std::string line = mCommands.PoolChange();
   NoteWhole(line);
   Announce(line);
-  mLine.Send(line);
-  mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(200, 1500)));
+  mActions.Send(line);
+  mActions.Run(static_cast<std::uint32_t>(mRandom.Uniform(200, 1500)));
   const int closing = mRandom.Uniform(1, 2);
   std::string keys;
   for (int i = 0; i < closing; ++i) {
@@ -219,16 +211,12 @@ std::string EventStream::PlayNext() {
     case Kind::kHold: {
       const std::uint8_t key = mRandom.Uniform(0, 1) == 0 ? KEY_UP : KEY_DOWN;
       const auto ms = static_cast<std::uint32_t>(mRandom.Uniform(500, 3000));
-      if (SIM_PutKeyPress(key)) {
-        mLine.Run(ms);
-        SIM_PutKeyRelease(key);
-      }
-      mLine.Run(100);
+      mActions.Hold(key, ms);
       return "hold " + std::to_string(key) + " " + std::to_string(ms) + " ms";
     }
     case Kind::kWait: {
       const auto ms = static_cast<std::uint32_t>(mRandom.Uniform(500, 4000));
-      mLine.Run(ms);
+      mActions.Run(ms);
       return "wait " + std::to_string(ms) + " ms";
     }
     case Kind::kGame:
@@ -239,13 +227,12 @@ std::string EventStream::PlayNext() {
     case Kind::kOnOff:
       // In the service state ON/OFF leaves it, into the off state.
       if (State() == APL_STATE_SERVICE) return PlayKey();
-      kvx_testing::AskOnOffPress();
-      mLine.Run(static_cast<std::uint32_t>(mRandom.Uniform(200, 6000)));
+      mActions.OnOff(static_cast<std::uint32_t>(mRandom.Uniform(200, 6000)));
       return "on/off";
     case Kind::kSave:
       // SAVE, its SAVE soft key and ENTER: a dataset under the default name.
       for (const std::uint8_t key : {KEY_SAVE, KEY_F1, KEY_ENTER}) Key(key);
-      mLine.Run(1000);
+      mActions.Run(1000);
       return "save";
     case Kind::kCommand:
       return PlayLine(mCommands.Any(State()), "line");

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "monkey_actions.h"
 #include "monkey_commands.h"
-#include "monkey_line.h"
 #include "monkey_random.h"
 
 namespace monkey {
 
 class EventStream {
  public:
-  EventStream(Random& random, MemoryLine& line, CommandLines& commands)
-      : mRandom(random), mLine(line), mCommands(commands) {}
+  EventStream(Random& random, Actions& actions, CommandLines& commands)
+      : mRandom(random), mActions(actions), mCommands(commands) {}
 
   // Plays the next event on the firmware; returns what it was.
   std::string PlayNext();
@@ -27,10 +27,6 @@ class EventStream {
   // A random screen key, or a knob step: what a user does between
   // commands; none of them stores or deletes anything.
   std::string PlayBrowsing();
-
-  // Whether a whole CM went out while the instrument could take it: the
-  // monkey does not read the answers of its stream, so it cannot be sure.
-  bool MayHaveCleared() const { return mClearSent; }
 
  private:
   void Key(std::uint8_t key);
@@ -45,9 +41,8 @@ class EventStream {
   void Announce(const std::string& bytes) const;
 
   Random& mRandom;
-  MemoryLine& mLine;
+  Actions& mActions;
   CommandLines& mCommands;
-  bool mClearSent = false;
   // The service word went out whole: from then on the stream plays as in
   // the service state, since the state changes only after the command.
   bool mServiceSent = false;

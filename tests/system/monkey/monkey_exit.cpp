@@ -47,7 +47,8 @@ StoredLists FromText(const std::string& text) {
 }
 
 ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands,
-                        EventStream& stream, const std::filesystem::path& flash) {
+                        EventStream& stream, const Actions& actions,
+                        const std::filesystem::path& flash, const std::optional<ExitPlan>& plan) {
   ExitResult result;
   // The last stores of the run; a full pool or table answers "3" and
   // stores nothing, which the lists then show.
@@ -73,7 +74,7 @@ ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands
   const int keys = random.Uniform(0, 4);
   for (int i = 0; i < keys; ++i) stream.PlayBrowsing();
   std::string pending;
-  switch (random.Uniform(0, 2)) {
+  switch (plan ? 3 : random.Uniform(0, 2)) {
     case 0: {
       const std::string whole = commands.Any(APL_STATE_ON);
       pending = whole.substr(0, static_cast<std::size_t>(random.Uniform(1, static_cast<int>(whole.size()) - 1)));
@@ -84,10 +85,14 @@ ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands
       pending = random.Pick(kWaitingHeaders);
       line.Send(pending);
       break;
+    case 3:
+      pending = plan->pending;
+      line.Send(pending);
+      break;
     default:
       break;
   }
-  line.Run(static_cast<std::uint32_t>(random.Uniform(0, kLongestPause)));
+  line.Run(plan ? plan->pauseMs : static_cast<std::uint32_t>(random.Uniform(0, kLongestPause)));
 
   SIM_SetWindowPump([&line](std::uint32_t ms) { line.Run(ms); });
   const fwhost::ExitSave save = fwhost::StopTasksAndSave();
@@ -105,7 +110,7 @@ ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands
       return result;
     }
   }
-  result.cleared = stream.MayHaveCleared();
+  result.cleared = actions.MayHaveCleared();
   result.ok = true;
   return result;
 }

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "monkey_commands.h"
 #include "monkey_events.h"
 #include "monkey_line.h"
 #include "monkey_random.h"
+#include "monkey_script.h"
 
 namespace monkey {
 
@@ -37,7 +39,10 @@ struct ExitResult {
 };
 
 // Stores, lists, browses, exits; `flash` is the folder the files go to.
+// `plan`, when given, says what is sent before the exit and how long the
+// exit then waits; otherwise both are drawn.
 ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands,
-                        EventStream& stream, const std::filesystem::path& flash);
+                        EventStream& stream, const Actions& actions,
+                        const std::filesystem::path& flash, const std::optional<ExitPlan>& plan);
 
 }  // namespace monkey

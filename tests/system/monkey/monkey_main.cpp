@@ -8,7 +8,8 @@
 // while a command waits for its client, with files that hold the lists as
 // they were and that a new start loads again.
 //
-//   monkey_test [--seed=N] [--events=N] [--trace]
+//   monkey_test [--seed=N] [--events=N] [--trace] [--record=FILE]
+//   monkey_test --replay=SCRIPT [--seed=N]
 //
 // The seed comes from --seed, else from KVX_MONKEY_SEED, else 1; the run is
 // the same for the same seed and number of events. An assertion of the
@@ -16,7 +17,11 @@
 // the monkey writes the seed, the event during which it fired, the
 // arguments that repeat the run up to that event and the asserting thread's
 // stack (addresses; addr2line -f -e monkey_test resolves them). --trace
-// prints every event as it is played.
+// prints every event as it is played; --record writes the stream's steps
+// to FILE as an event script (monkey_script.h).
+// --replay plays a script instead of the random stream (a regression: the
+// steps of a stream that once met a fault), then the same end; the seed
+// then draws only the end's stores, browsing and exit.
 // The reload runs in a fresh process (the firmware's statics belong to one
 // start): monkey_test --reload=FLASHDIR --expect=FILE, FILE holding the
 // answers of LD and LK before the exit; --cleared when a CM may have run
@@ -49,6 +54,7 @@
 #include "monkey_events.h"
 #include "monkey_exit.h"
 #include "monkey_line.h"
+#include "monkey_script.h"
 #include "sim_keys.h"
 #include "sim_lcd.h"
 #include "sim_window.h"
@@ -67,6 +73,8 @@ struct Options {
   std::uint32_t seed = 1;
   long events = 1000;
   bool trace = false;
+  std::string record;
+  std::string replay;
   std::string reloadFrom;
   std::string expected;
   bool cleared = false;
@@ -90,6 +98,10 @@ Options ParseOptions(int argc, char** argv) {
       options.events = std::stol(*v);
     } else if (argument == "--trace") {
       options.trace = true;
+    } else if (auto v = Value(argument, "--record=")) {
+      options.record = *v;
+    } else if (auto v = Value(argument, "--replay=")) {
+      options.replay = *v;
     } else if (auto v = Value(argument, "--reload=")) {
       options.reloadFrom = *v;
     } else if (auto v = Value(argument, "--expect=")) {
@@ -109,12 +121,16 @@ Options ParseOptions(int argc, char** argv) {
 // text sink, in the asserting thread.
 std::atomic<std::uint32_t> gSeed{0};
 std::atomic<long> gEvent{-1};
+std::atomic<int> gScriptLine{-1};
 
 void ReportAssertion(const char* pText) {
   if (std::string_view(pText).rfind("ASSERT:", 0) != 0) return;
   const long event = gEvent.load();
   const std::uint32_t seed = gSeed.load();
-  if (event >= 0) {
+  if (gScriptLine.load() >= 0) {
+    std::fprintf(stderr, "monkey: assertion during the script's line %d: %s\n", gScriptLine.load(),
+                 pText);
+  } else if (event >= 0) {
     std::fprintf(stderr,
                  "monkey: seed %u: assertion during event %ld: %s\n"
                  "monkey: repeat with --seed=%u --events=%ld --trace\n",
@@ -277,9 +293,50 @@ void EndRemoteSettings(monkey::MemoryLine& line) {
   if (APL_GetState() == APL_STATE_SERVICE) line.Exchange("CL\r160\r", 2, 10000);
 }
 
+// The random stream of `options`, or the script it names; false (after
+// the failure's report) when a script cannot be read or no longer meets
+// its situation.
+bool PlayStream(const Options& options, monkey::EventStream& stream, monkey::Actions& actions,
+                monkey::MemoryLine& line, std::optional<monkey::ExitPlan>& plan) {
+  if (!options.replay.empty()) {
+    std::string error;
+    const std::optional<monkey::Script> script = monkey::ReadScript(options.replay, error);
+    if (!script) return Fail(options, error);
+    plan = script->exit;
+    // With the trace on, what the line answered shows before each step.
+    const std::optional<std::string> failure =
+        monkey::PlayScript(*script, actions, [&](const monkey::ScriptStep& step) {
+          if (options.trace) {
+            std::printf("line %d %s answered %s\n", step.lineNumber, StateName(),
+                        monkey::Shown(line.TakeReceived()).c_str());
+          }
+          gScriptLine = step.lineNumber;
+        });
+    gScriptLine = -1;
+    if (failure) return Fail(options, options.replay + ": " + *failure);
+    return true;
+  }
+  for (long event = 0; event < options.events; ++event) {
+    gEvent = event;
+    const std::string what = stream.PlayNext();
+    actions.Note("event " + std::to_string(event) + " " + StateName() + " " + what);
+    if (options.trace) std::printf("%ld %s %s\n", event, StateName(), what.c_str());
+    if (options.trace || (event + 1) % 10000 == 0) {
+      std::printf("monkey: %ld events\n", event + 1);
+      std::fflush(stdout);
+    }
+  }
+  gEvent = -1;
+  return true;
+}
+
 int Play(const Options& options, const std::string& program) {
-  std::printf("monkey: seed %u, %ld events (repeat with --seed=%u --events=%ld)\n", options.seed,
-              options.events, options.seed, options.events);
+  if (options.replay.empty()) {
+    std::printf("monkey: seed %u, %ld events (repeat with --seed=%u --events=%ld)\n", options.seed,
+                options.events, options.seed, options.events);
+  } else {
+    std::printf("monkey: the script %s, seed %u\n", options.replay.c_str(), options.seed);
+  }
   std::fflush(stdout);
   uim_testing::HarnessOptions harness;
   harness.simulator = true;  // ON/OFF goes to standby and back, as in the window
@@ -297,19 +354,19 @@ int Play(const Options& options, const std::string& program) {
   const int baudRate = BaudRate(line);
   if (baudRate <= 0) return Fail(options, "QI 232 not answered"), 1;
   monkey::CommandLines commands(random, &*dataset, baudRate);
-  monkey::EventStream stream(random, line, commands);
-  stream.TraceLines(options.trace);
-  for (long event = 0; event < options.events; ++event) {
-    gEvent = event;
-    const std::string what = stream.PlayNext();
-    if (options.trace) std::printf("%ld %s %s\n", event, StateName(), what.c_str());
-    if (options.trace || (event + 1) % 10000 == 0) {
-      std::printf("monkey: %ld events\n", event + 1);
-      std::fflush(stdout);
-    }
+  monkey::Actions actions(line);
+  std::ofstream record;
+  if (!options.record.empty()) {
+    record.open(options.record, std::ios::binary);
+    if (!record) return Fail(options, "cannot write " + options.record), 1;
+    actions.Record(&record);
   }
-
-  gEvent = -1;
+  monkey::EventStream stream(random, actions, commands);
+  stream.TraceLines(options.trace);
+  std::optional<monkey::ExitPlan> plan;
+  if (!PlayStream(options, stream, actions, line, plan)) return 1;
+  actions.Record(nullptr);
+  record.close();
   // Back to a known state: on, out of every box and game, PRESET.
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
   EndRemoteSettings(line);
@@ -337,7 +394,7 @@ int Play(const Options& options, const std::string& program) {
            1;
   }
   const std::filesystem::path flash = ui.Root() / "FLASH";
-  const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, flash);
+  const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, actions, flash, plan);
   if (!exit.ok) return Fail(options, exit.failure), 1;
   const std::filesystem::path expected = ui.Root() / kExpectedListsFile;
   std::ofstream(expected, std::ios::binary) << monkey::ToText(exit.lists);

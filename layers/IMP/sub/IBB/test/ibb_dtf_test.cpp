@@ -15,6 +15,7 @@
 #include "ibb_corr.h"
 #include "ibb_params.h"
 #include "imm.h"
+#include "lib_fft.h"
 #include "mbb_dtf_types.h"
 
 namespace {
@@ -229,15 +230,36 @@ TEST_F(IbbDtfReflection, OutputAddsLevelOffsetAndLossAndStaysInsideTheLimits) {
   for (const LIB_LEVEL v : out) EXPECT_EQ(v, -23221600 + 1);
 }
 
+// An offset whose window would leave the transform buffer reads the window
+// of the nearest offset that fits: the highest one above, 0 below.
 TEST_F(IbbDtfReflection, ABinOffsetBeyondTheBufferReadsOnlyInsideIt) {
-  IBB_SetDtfBinOffset(5000);
-  CalibrateLoad();
-  IBB_DtfPrepare();
-  Row out{};
-  IMM_SetInstrumentMode(kDtf);
-  const Row cable = Reflection(0.05, 700 * BinDelay(), 0.0);
-  IBB_DtfTransform(cable.data(), out.data());
-  SUCCEED();  // the sanitizers see every element read
+  // The window (301 complex points and the 301 after them) of the highest
+  // offset ends at the buffer's last element.
+  constexpr std::int32_t kHighest = (static_cast<std::int32_t>(LIB_IFFT_BUFFER_SIZE) - 1 - 602) / 2;
+  const auto distanceTrace = [this](std::int32_t offset) {
+    IBB_SetDtfBinOffset(offset);
+    CalibrateLoad();
+    IBB_DtfPrepare();
+    IMM_SetInstrumentMode(kDtf);
+    const Row cable = Reflection(0.05, 700 * BinDelay(), 0.0);
+    Row out{};
+    IBB_DtfTransform(cable.data(), out.data());
+    return out;
+  };
+  const Row highest = distanceTrace(kHighest);
+  const Row lowest = distanceTrace(0);
+  ASSERT_NE(highest, lowest);  // the two windows show different parts
+  struct Case {
+    std::int32_t offset;
+    const Row& sameAs;
+  };
+  const Case kCases[] = {
+      {kHighest + 1, highest}, {5000, highest}, {INT32_MAX, highest}, {-1, lowest}, {INT32_MIN, lowest},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.offset);
+    EXPECT_EQ(distanceTrace(c.offset), c.sameAs);
+  }
 }
 
 TEST_F(IbbDtfReflection, AModeOutsideTheDistanceModesStopsTheFirmware) {

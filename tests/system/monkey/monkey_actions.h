@@ -1,0 +1,45 @@
+// monkey_actions.h - what the monkey does to the instrument, one step at a
+// time: a key, a held key, ON/OFF, bytes on the remote line, a wait. The
+// random stream and the replay of a regression's script both play through
+// it, so a recorded stream replays exactly; while recording, every step
+// is written as a line of the script form (monkey_script.h).
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "monkey_line.h"
+
+namespace monkey {
+
+class Actions {
+ public:
+  explicit Actions(MemoryLine& line) : mLine(line) {}
+
+  // Writes every later step to `pOut` (none: recording stops).
+  void Record(std::ostream* pOut) { mpRecord = pOut; }
+  // A comment line in the recording.
+  void Note(const std::string& text);
+
+  // Press, 40 ms, release, then `afterMs`; a full key ring takes nothing.
+  void Key(std::uint8_t key, std::uint32_t afterMs);
+  // Press, `ms` held, release, then 100 ms.
+  void Hold(std::uint8_t key, std::uint32_t ms);
+  // The ON/OFF key, then `afterMs`.
+  void OnOff(std::uint32_t afterMs);
+  // Bytes into the line's receive ring.
+  void Send(const std::string& bytes);
+  void Run(std::uint32_t ms);
+
+  // Whether a whole CM went out while the instrument could take it: the
+  // monkey does not read the answers of its stream, so it cannot be sure.
+  bool MayHaveCleared() const { return mClearSent; }
+
+ private:
+  MemoryLine& mLine;
+  std::ostream* mpRecord = nullptr;
+  bool mClearSent = false;
+};
+
+}  // namespace monkey
