@@ -6,6 +6,7 @@ firmware's read time-out."""
 
 import re
 import sys
+import time
 import unittest
 
 import kvx_remote
@@ -166,6 +167,46 @@ class SwitchedOn(Instrument):
         self.enter_service()
         self.assertTrue(self.refused(b"GL"))
         self.assertEqual(self.lines(b"CL\r9\r", 2), [b"0\r", b"2\r"])
+
+
+class RefusedLineFlush(Instrument):
+    """A refused line whose "#0" starts no sequence a command could take, or
+    that stops inside one, does not hold the line: the sync recipe (one CR
+    every 100 ms) is answered "0" within its first ten CRs (1 s)."""
+
+    def crs_until_synced(self, own):
+        """Sends a CR every 100 ms until the line's own answers (the pattern
+        `own`) are followed by the empty command's "0"; the CRs it took."""
+        pattern = re.compile(own + rb"(0\r)+")
+        received = b""
+        for crs in range(1, 41):
+            self.client.send(b"\r")
+            deadline = time.monotonic() + 0.1
+            while (left := deadline - time.monotonic()) > 0:
+                if self.client.nothing_within(left):
+                    break
+                received += self.client.port.read(self.client.port.in_waiting or 1)
+            if pattern.fullmatch(received):
+                return crs
+        self.fail("no empty-command answer after %d CRs: %r" % (crs, received))
+
+    def test_the_sync_recipe_answers_at_its_first_crs(self):
+        cases = [
+            # "#0" as text: its "length" takes the line's CR; ID then runs.
+            (b"ZZ\r#0AB\rID\r", rb"1\r0\rMorva[^\r]*\r"),
+            (b"ZZ\r#0\x7f\xff\xff\r", rb"1\r"),
+            (b"WT\r#0\xff\xff\xff\r", rb"0\r1\r"),
+            (b"ID\r#0\xff\xff\xff\r", rb"0\rMorva[^\r]*\r1\r"),
+            # A line that stops inside a block of a length a command takes.
+            (b"ZZ\r#0\x8a\x09\xc4abc", rb"1\r"),
+        ]
+        for line, own in cases:
+            with self.subTest(line=line):
+                self.client.send(line)
+                self.assertLessEqual(self.crs_until_synced(own), 10)
+                while not self.client.nothing_within(0.3):
+                    self.client.port.read(self.client.port.in_waiting or 1)
+                self.assertTrue(self.status() & IS_SWITCHED_ON)
 
 
 class InStandby(Instrument):

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint16_t kCalBlockId = 100;
 constexpr std::uint16_t kCalBlockSize = 559;
+static_assert(kCalBlockSize <= CPL_MAX_BLOCK_LENGTH, "the flush skips the block by its length");
 constexpr std::size_t kDateSize = 14;
 constexpr std::size_t kCorrOffset = 19;
 constexpr std::size_t kCorrSize = 539;

@@ -8,6 +8,9 @@
 #include "sic_local.h"
 #include "sic_service_local.h"
 
+static_assert(CALIBRATION_OBJECT_SIZE - CAL_OBJECT_HEADER_SIZE <= CPL_MAX_BLOCK_LENGTH,
+              "the flush skips a record by its length");
+
 namespace {
 
 // Set when a write of the sequence failed: the rest is not written.

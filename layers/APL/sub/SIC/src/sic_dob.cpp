@@ -26,6 +26,7 @@ constexpr std::uint8_t kTwoValuesBit = 0x40;
 constexpr std::int32_t kAutoPeakDetector = 2;
 
 std::array<std::uint8_t, MAX_DATA_SIZE> sBuffer{};
+static_assert(MAX_DATA_SIZE <= CPL_MAX_BLOCK_LENGTH, "the flush skips a record by its length");
 
 // Writes big-endian at a cursor into the transfer buffer.
 class sic_Writer {

@@ -23,6 +23,7 @@ constexpr std::uint8_t kBatteryTemperatureChannel = 3;
 constexpr std::uint32_t kBuzzerOn = 4;
 constexpr std::uint32_t kMaxBuzzerMs = 10000;
 constexpr std::uint8_t kNrOfColours = 64;
+constexpr std::uint16_t kMaxColourValue = 0x0FFF;  // 4 bits each of red, green, blue
 constexpr std::uint8_t kLastColourMode = 2;
 
 void sic_AnswerFloat(float value) {
@@ -120,6 +121,12 @@ void sic_ExColorValue() {
       !sic_ReadSeparatorIs(CPL_PDS) || CPL_ReadUInt16(&value) != CPL_DONE ||
       !sic_ReadSeparatorIs(CPL_PMT) || colour >= kNrOfColours) {
     sic_RefuseLine();
+    return;
+  }
+  // The colour table's entries hold 12 bits: a wider value is not stored,
+  // so no later binding of the colour hands the controller more.
+  if (value > kMaxColourValue) {
+    CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
     return;
   }
   DIS_SetColorValue(colour, value);

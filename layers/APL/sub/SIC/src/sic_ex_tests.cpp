@@ -265,9 +265,14 @@ void sic_ExBatteryReport() {
   CPL_WriteUInt8(BAM_QueryCapacityPercent(), CPL_DEC_NUM, CPL_RMT);
 }
 
+// The test takes the data controller over and the instrument then shuts
+// down: the sweep list stops first, as for the loop-back, since a sweep that
+// ran on across the mode change and the controller's stop would miscount
+// its samples. Nothing restarts it.
 void sic_ExTriggerTest() {
   if (!sic_ReadLineEndUnflushed()) return;
   CPL_WriteAcknowledge(CPL_ACK_OK);
+  if (MMM_IsSweepListStarted()) SAC_StopSweepList();
   DRV_SetMeasMode(DRV_MEAS_MODE_FRONTEND);
   CPL_WriteUInt32(DRV_DconTestTrigger(), CPL_DEC_NUM, CPL_RMT);
   MSS_WaitTransmitComplete(CPL_PORT);

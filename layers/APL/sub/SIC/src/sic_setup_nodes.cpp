@@ -4,6 +4,8 @@
 #include "sic_local.h"
 #include "sin.h"
 
+static_assert(MAX_SIZE_OF_SETUP <= CPL_MAX_BLOCK_LENGTH, "the flush skips a node by its length");
+
 namespace {
 
 // A scratch buffer for one scope.

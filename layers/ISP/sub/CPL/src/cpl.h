@@ -85,6 +85,10 @@ inline constexpr std::uint16_t CPL_ERR_CHECKSUM_ERROR = 0x4000;
 // Read time-out of every byte: 10 s.
 inline constexpr std::uint32_t CPL_READ_TIMEOUT = 10000;
 
+// The longest block any command takes (a data-object record); the flush of
+// a refused line takes a longer one for no block at all.
+inline constexpr std::uint16_t CPL_MAX_BLOCK_LENGTH = 2500;
+
 // Header codes of ReadCommandHeader besides a two-letter header.
 inline constexpr std::uint16_t CPL_HEADER_INVALID = 0;
 inline constexpr std::uint16_t CPL_HEADER_EMPTY = 1;
@@ -213,7 +217,8 @@ void CPL_ControlPort(CONTROL_TYPE control);
 // Traces "empty conmmand !" and acknowledges CPL_ACK_OK.
 void CPL_HandleEmptyCommand();
 // Reads and discards up to and with the next CR (or until a read ends),
-// sleeping one tick after every byte.
+// pausing a tick where the line pauses. Block sequences of the line are
+// skipped by their lengths, within the bounds of cpl_SkipRestOfSequence.
 void CPL_SkipToMessageTerminator();
 
 // The command loop (entry of "CPLMTASK").

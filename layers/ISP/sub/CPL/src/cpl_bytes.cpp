@@ -89,6 +89,10 @@ void cpl_ScanLine(std::uint8_t byte) {
 }
 
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
+  return cpl_ReadByteWithin(pByte, checkEscape, CPL_READ_TIMEOUT);
+}
+
+CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32_t timeoutMs) {
   if (sControl.pushBack) {
     sControl.pushBack = 0;
     *pByte = sControl.pushBackByte;
@@ -96,7 +100,7 @@ CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
   }
   // An answer is on the wire before the instrument waits for the request.
   MSS_WaitTransmitComplete(CPL_PORT);
-  if (MSS_ReadComPort(CPL_PORT, pByte, 1, CPL_READ_TIMEOUT) != 1) return CPL_READ_ABORTED;
+  if (MSS_ReadComPort(CPL_PORT, pByte, 1, timeoutMs) != 1) return CPL_READ_ABORTED;
   cpl_ScanLine(*pByte);
   if (checkEscape && cpl_ClassOf(*pByte) == CPL_CC_ESCAPE) return CPL_READ_ABORTED;
   return CPL_DONE;

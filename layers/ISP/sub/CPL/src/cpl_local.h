@@ -78,6 +78,8 @@ void cpl_EndElement();
 // Byte level. Waits until all output has left, then reads one byte with the
 // 10 s time-out; with `checkEscape` ESC also aborts the read.
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape);
+// The same with a time-out of `timeoutMs`.
+CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32_t timeoutMs);
 void cpl_PushBack(std::uint8_t byte);
 CPL_STATUS cpl_WriteBytes(const void* pData, std::uint16_t length);
 // CR for CPL_RMT, ',' for CPL_RDS, nothing otherwise.
@@ -93,11 +95,18 @@ bool cpl_IsSpace(std::uint8_t byte);
 
 // Skips what a reader left of a block sequence (an error inside it): the
 // rest of the current block, then each further block by its length, to the
-// block marked last. Binary data are never taken for text; a read that
-// ends (time-out, dropped line) ends the skip.
-void cpl_SkipRestOfSequence();
+// block marked last. Binary data are never taken for text, ESC included.
+// The skip is bounded: a pause of the line (CPL_SKIP_PAUSE without a byte)
+// or a block longer than any command takes ends it. True when the line
+// ended with it (a pause, or a CR among the bytes of a "block header" that
+// was none); false when the flush reads on for the line's CR.
+bool cpl_SkipRestOfSequence();
 // After the "#0" of a further sequence of the line, met by the flush.
-void cpl_SkipSequenceFromStart();
+bool cpl_SkipSequenceFromStart();
+
+// The longest pause within a refused line's binary data: a client sends a
+// line as a whole, and a client that syncs sends a CR every 100 ms.
+inline constexpr std::uint32_t CPL_SKIP_PAUSE = 60;
 
 // The writers' state and the status word are cleared by the INIT phase.
 void cpl_ResetFraming();

@@ -156,28 +156,74 @@ CPL_STATUS CPL_SkipBlockData() {
   return CPL_DONE;
 }
 
-void cpl_SkipRestOfSequence() {
+bool cpl_SkipRestOfSequence() {
   cpl_CONTROL& c = cpl_Control();
-  // Every round reads at least one byte, or ends the sequence.
+  // A CR among the id and length bytes of the block being read: if they
+  // turn out to be no block header, the line ended at that CR.
+  bool crInHeader = false;
   while (c.inSequence && c.parseInProgress) {
-    if (c.parseState == kData && c.headerFound) {
-      CPL_SkipBlockData();
-      continue;
+    std::uint8_t b = 0;
+    // A refused line comes as a whole: a pause of the line ends the skip and
+    // the line with it. ESC is data here (ids, lengths, data and checksums
+    // hold it), as is every other byte.
+    if (cpl_ReadByteWithin(&b, false, CPL_SKIP_PAUSE) != CPL_DONE) {
+      block_Aborted(CPL_READ_ABORTED);
+      return true;
     }
-    std::uint16_t id = 0;
-    std::uint16_t length = 0;
-    if (CPL_ReadBlockHeader(static_cast<CPL_BLOCK_ID>(c.idType), &id, &length) ==
-        CPL_READ_ABORTED) {
-      return;
+    const bool cr = cpl_ClassOf(b) == CPL_CC_TERMINATOR;
+    switch (c.parseState) {
+      case kData:
+        if (c.blockLength > 0) {
+          --c.blockLength;
+        } else {
+          c.checksum = b;  // not checked
+          block_End(c, b);
+        }
+        continue;
+      case kFirstId:
+        crInHeader = cr;
+        c.rawId = b;
+        c.blockId = static_cast<std::uint16_t>(b & 0x7F);
+        c.parseState = c.idType == CPL_BLOCK_ID_2BYTE ? kSecondId : kLengthHigh;
+        continue;
+      case kSecondId:
+        crInHeader = crInHeader || cr;
+        c.blockId = static_cast<std::uint16_t>((c.blockId << 8) | b);
+        c.parseState = kLengthHigh;
+        continue;
+      case kLengthHigh:
+        crInHeader = crInHeader || cr;
+        c.blockLength = static_cast<std::uint16_t>(b << 8);
+        c.parseState = kLengthLow;
+        continue;
+      case kLengthLow:
+        crInHeader = crInHeader || cr;
+        c.blockLength = static_cast<std::uint16_t>(c.blockLength | b);
+        if (c.blockLength > CPL_MAX_BLOCK_LENGTH) {
+          // No command takes such a block: the "#0" was text.
+          block_Aborted(CPL_SYNTAX_ERROR);
+          return crInHeader;
+        }
+        c.headerFound = c.blockLength > 0 ? 1 : 0;
+        c.parseState = c.blockLength > 0 ? kData : kEmptyChecksum;
+        continue;
+      case kEmptyChecksum:
+        c.checksum = b;
+        block_End(c, b);
+        continue;
+      default:  // not inside a sequence's blocks
+        block_Aborted(CPL_SYNTAX_ERROR);
+        return cr;
     }
   }
+  return false;
 }
 
-void cpl_SkipSequenceFromStart() {
+bool cpl_SkipSequenceFromStart() {
   cpl_CONTROL& c = cpl_Control();
   c.parseInProgress = 1;
   c.parseState = kFirstId;
   c.headerFound = 0;
   c.inSequence = 1;
-  cpl_SkipRestOfSequence();
+  return cpl_SkipRestOfSequence();
 }

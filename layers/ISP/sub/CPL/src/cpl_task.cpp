@@ -109,9 +109,9 @@ void CPL_SkipToMessageTerminator() {
     // A reader other than the block header's took the "#0" and gave its
     // '0' back.
     if (c.pushBack && c.pushBackByte == '0') c.pushBack = 0;
-    cpl_SkipSequenceFromStart();
+    if (cpl_SkipSequenceFromStart()) return;
   }
-  cpl_SkipRestOfSequence();
+  if (cpl_SkipRestOfSequence()) return;
   for (;;) {
     std::uint8_t b = 0;
     if (cpl_ReadByte(&b, true) != CPL_DONE) return;
@@ -120,7 +120,7 @@ void CPL_SkipToMessageTerminator() {
     // few thousand bytes, and its next answers came out of step.
     if (MSS_QueryReceiveCount(CPL_PORT) == 0) KRN_Sleep(1);
     if (cpl_ClassOf(b) == CPL_CC_TERMINATOR) return;
-    if (c.lineAt == CPL_LINE_SEQUENCE) cpl_SkipSequenceFromStart();
+    if (c.lineAt == CPL_LINE_SEQUENCE && cpl_SkipSequenceFromStart()) return;
   }
 }
 

@@ -254,6 +254,72 @@ TEST_F(CplLoop, TheFlushSkipsBlockDataByTheirLengthsAndRunsNoneOfThem) {
   }
 }
 
+// What looks like a sequence and is none ("#0" as text, lengths no command
+// takes, a line that stops or is aborted inside one) ends the skip: the
+// refusal comes at once and the line's next command runs.
+TEST_F(CplLoop, TheFlushSkipsNoMoreThanASequenceCanHold) {
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* answer;
+  };
+  const std::string id255 = "#0\xff\xff\xff";
+  const std::vector<Case> cases = {
+      {"'#0' text whose 'length' holds the line's CR", "ZZ\r#0AB\rAB\r", "1\r0\r"},
+      {"a length no command takes, on an unknown header", "ZZ\r#0\x7f\xff\xff\rAB\r",
+       "1\r0\r"},
+      {"a length no command takes, on a refused command", "RF\r" + id255 + "\rAB\r", "1\r0\r"},
+      {"after a malformed header", "#\r" + id255 + "\rAB\r", "1\r1\r0\r"},
+      {"the second block's length", "RF\r#0" + Block(1, "ab", false, CPL_BLOCK_ID_1BYTE) +
+                                        "\x02\x10\x01rest\rAB\r",
+       "1\r0\r"},
+      // Binary data hold ESC like any byte: it ends nothing there.
+      {"ESC inside a block's data",
+       "RF\r#0" + Block(1, "a\x1b" "AB\r", true, CPL_BLOCK_ID_1BYTE) + "\rAB\r", "1\r0\r"},
+  };
+  {
+    KRN_OutsideSection hold;
+    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+  }
+  ASSERT_EQ(Exchange("\r"), "0\r");  // the port has started
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEvents.clear();
+    gIdType = CPL_BLOCK_ID_1BYTE;
+    const std::uint64_t start = mKernel->NowMs();
+    EXPECT_EQ(Exchange(c.line, c.answer, 5000), c.answer);
+    EXPECT_LT(mKernel->NowMs() - start, 1000u);
+    mKernel->RunFor(1000);
+    EXPECT_EQ(Sent(), "");
+  }
+}
+
+// A client that syncs after a line that stopped inside a block (one CR
+// every 100 ms) is answered "1", then "0" to its first CR, not after the
+// block's 2,500 bytes.
+TEST_F(CplLoop, APauseInsideABlockEndsTheFlush) {
+  {
+    KRN_OutsideSection hold;
+    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+  }
+  ASSERT_EQ(Exchange("\r"), "0\r");  // the port has started
+  for (const char* header : {"ZZ", "RF"}) {
+    SCOPED_TRACE(header);
+    Feed(header + std::string("\r#0\x8a\x09\xc4" "abc"));
+    mKernel->RunFor(100);
+    std::string answer = Sent();
+    int crs = 0;
+    while (answer.find("0\r") == std::string::npos && crs < 50) {
+      Feed("\r");
+      ++crs;
+      mKernel->RunFor(100);
+      answer += Sent();
+    }
+    EXPECT_EQ(answer, "1\r0\r");
+    EXPECT_EQ(crs, 1);
+  }
+}
+
 TEST_F(CplLoop, ALongRefusedLineIsAnsweredAsSoonAsItHasArrived) {
   {
     KRN_OutsideSection hold;
