@@ -9,6 +9,7 @@ ticks in /proc over a fixed wall window; every answer is read by its shape,
 never by a quiet line."""
 
 import os
+import select
 import sys
 import time
 import unittest
@@ -195,25 +196,44 @@ class Halted(unittest.TestCase):
         self.assertIsNone(session.program.process.poll())
 
 
+def raw_answer(fd, end):
+    """What a client that opened the line with a plain open reads up to and
+    with `end` (nothing flushes its input at the open, as pyserial does)."""
+    got = b""
+    deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+    while not got.endswith(end):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise AssertionError("got %r, waited for %r" % (got[-64:], end))
+        got += os.read(fd, 65536)
+    return got
+
+
 class NothingStale(unittest.TestCase):
     def test_a_new_client_reads_only_its_own_answers(self):
         for later_s in [2.0, 8.0]:
             with self.subTest(later_s=later_s):
                 session = Session()
+                self.addCleanup(session.close)
+                session.client.send(b"QW\r'A'\r" * 50)
+                session.client.receive(4096)
+                # More answers wait unread on the line when it closes.
+                deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+                while session.client.port.in_waiting < 4000:
+                    self.assertLess(time.monotonic(), deadline, "the answers stopped")
+                    session.client.nothing_within(0.01)
+                session.client.close()
+                time.sleep(later_s)
+                fd = os.open(session.program.remote_path, os.O_RDWR | os.O_NOCTTY)
                 try:
-                    session.client.send(b"QW\r'A'\r" * 50)
-                    session.client.receive(4096)
-                    session.client.close()
-                    time.sleep(later_s)
-                    session.client = kvx_remote.RemoteClient(session.program.remote_path)
-                    # Its first bytes answer its own command: no trace data of
-                    # the last client comes before them.
-                    session.client.send(b"RD\r")
-                    self.assertEqual(lines(2)(session.client), b"0\r2001,1,1\r")
-                    session.client.send(b"\r")
-                    self.assertEqual(session.client.receive(2), b"0\r")
+                    # Its first bytes answer its own command: nothing of the
+                    # last client's traces comes before them.
+                    os.write(fd, b"RD\r")
+                    self.assertEqual(raw_answer(fd, b"2001,1,1\r"), b"0\r2001,1,1\r")
+                    os.write(fd, b"\r")
+                    self.assertEqual(raw_answer(fd, b"\r"), b"0\r")
                 finally:
-                    session.close()
+                    os.close(fd)
 
 
 class RunsRepeat(unittest.TestCase):

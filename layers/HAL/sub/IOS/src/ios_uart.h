@@ -195,6 +195,13 @@ bool IOS_WaitHostInput(int milliseconds);
 // loop does not spin; true when something can move.
 bool IOS_WaitHostChange(int milliseconds);
 
+// At the program's end, before the device closes (a pseudo-terminal's
+// client can read nothing once its master has gone): waits up to
+// `milliseconds` of wall-clock time until the client has taken what was
+// sent to it, so that the answer to the command that ended the program
+// reaches it. Returns at once without a client.
+void IOS_LetClientTakeOutput(int milliseconds);
+
 // The outside port's waits for its client (host code, holding the
 // processor). A wait for the client is a task's sleep until bytes come from
 // the outside port (a read that finds too few), until the transmit ring has

@@ -247,6 +247,19 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   return result;
 }
 
+void IOS_LetClientTakeOutput(int milliseconds) {
+  std::shared_ptr<HOST_SerialPort> device;
+  {
+    KRN_OutsideSection hold;
+    device = sDevice;
+  }
+  if (device == nullptr) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (device->PeerUnread() != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs / 2));
+  }
+}
+
 bool IOS_WaitHostChange(int milliseconds) {
   std::shared_ptr<HOST_SerialPort> device;
   bool input = false;
