@@ -179,10 +179,10 @@ enum class IOS_PUMP_WAY { BOTH, TRANSMIT_ONLY };
 // the port's receive high-level routine for each (not with TRANSMIT_ONLY),
 // and from the transmit ring what the device takes. When the device's peer
 // goes (the client closes its end of a pseudo-terminal), everything queued
-// for the client is dropped: the transmit ring, what the device holds for
-// it and the commands it sent that the firmware has not read; until a peer
-// comes back the firmware's output is dropped and its reads of the line
-// find nothing after one tick. A new peer finds nothing stale.
+// for the client is dropped: the transmit ring and what the device holds for
+// it; until a peer comes back the firmware's output is dropped and its reads
+// of the line find nothing after one tick, so the command in progress ends.
+// A new peer finds nothing stale.
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // input on the device; true when some came. Without a device (or with its
