@@ -127,7 +127,7 @@ class RealFrames {
 // With a device attached, the firmware's time follows the wall clock only
 // while the firmware waits for its client (a pause of the client), and then
 // in whole steps of kPauseStepMs: a pause counts as its wall length rounded
-// down to a step. Its wall length runs from the moment the client could act
+// to a step (from 20 ms short of a step to 80 ms past it). Its wall length runs from the moment the client could act
 // (the firmware's last bytes went out to it, or its own last bytes came in),
 // so the host's work between an answer and the wait is no pause. The
 // client's bytes and the room it makes by reading reach the firmware only at
@@ -186,6 +186,11 @@ class VirtualDriver {
 
  private:
   static constexpr std::uint64_t kPauseStepMs = 100;
+  // A pause of wall length w counts floor((w + kPauseLeadMs) / kPauseStepMs)
+  // steps: the window of a step reaches 20 ms before it and 80 ms past it,
+  // as a client's sleep is measured from its read, a little after the
+  // pause's start, and its lateness only lengthens the pause.
+  static constexpr std::uint64_t kPauseLeadMs = 20;
   static constexpr std::uint64_t kFirstByteBoundMs = 10000;
 
   // A wait for the client in progress: where it began in both clocks and
@@ -223,12 +228,10 @@ class VirtualDriver {
 
   // One move of a pause. At a step boundary the client's bytes and room come
   // in; the pause ends when the firmware then has what it waited for. Step
-  // k + 1 runs once the pause's wall length reaches k + 1 steps, so a change
-  // of the client at wall length w reaches the firmware at boundary
-  // floor(w / step): the client's own lateness (its wake-up, a loaded host),
-  // which only ever lengthens a pause, has a whole step of room. Time behind
-  // is made up at once, so the host's own delays do not lengthen the
-  // client's time-outs.
+  // k + 1 runs once the pause's wall length reaches k + 1 steps less the
+  // lead, so a change of the client at wall length w reaches the firmware at
+  // boundary floor((w + lead) / step). Time behind is made up at once, so
+  // the host's own delays do not lengthen the client's time-outs.
   void Pace(std::uint64_t target) {
     const std::uint64_t boundaryMs = mPause.startMs + mPause.steps * kPauseStepMs;
     if (NowMs() == boundaryMs) {
@@ -253,7 +256,8 @@ class VirtualDriver {
         mPause.startWall = now;
         mPause.steps = 0;
       }
-      const auto due = mPause.startWall + std::chrono::milliseconds((mPause.steps + 1) * kPauseStepMs);
+      const auto due = mPause.startWall +
+                       std::chrono::milliseconds((mPause.steps + 1) * kPauseStepMs - kPauseLeadMs);
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
       if (wait.count() > 0) {
         // The loop comes back here: what came is let in at this boundary.
