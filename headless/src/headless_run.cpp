@@ -127,7 +127,8 @@ class RealFrames {
 // With a device attached, the firmware's time follows the wall clock only
 // while the firmware waits for its client (a pause of the client), and then
 // in whole steps of kPauseStepMs: a pause counts as its wall length rounded
-// to a step (from 20 ms short of a step to 80 ms past it). Its wall length runs from the moment the client could act
+// to a step (from 20 ms short of a step to 80 ms past it), one shorter than
+// 180 ms as none. Its wall length runs from the moment the client could act
 // (the firmware's last bytes went out to it, or its own last bytes came in),
 // so the host's work between an answer and the wait is no pause. The
 // client's bytes and the room it makes by reading reach the firmware only at
@@ -191,6 +192,9 @@ class VirtualDriver {
   // as a client's sleep is measured from its read, a little after the
   // pause's start, and its lateness only lengthens the pause.
   static constexpr std::uint64_t kPauseLeadMs = 20;
+  // A pause shorter than this counts none: the client answered at once, as
+  // late as a loaded host may make it. Longer ones count all their steps.
+  static constexpr std::uint64_t kPauseFirstStepMs = 2 * kPauseStepMs - kPauseLeadMs;
   static constexpr std::uint64_t kFirstByteBoundMs = 10000;
 
   // A wait for the client in progress: where it began in both clocks and
@@ -256,8 +260,9 @@ class VirtualDriver {
         mPause.startWall = now;
         mPause.steps = 0;
       }
-      const auto due = mPause.startWall +
-                       std::chrono::milliseconds((mPause.steps + 1) * kPauseStepMs - kPauseLeadMs);
+      const std::uint64_t dueMs =
+          std::max((mPause.steps + 1) * kPauseStepMs - kPauseLeadMs, kPauseFirstStepMs);
+      const auto due = mPause.startWall + std::chrono::milliseconds(dueMs);
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
       if (wait.count() > 0) {
         // The loop comes back here: what came is let in at this boundary.
