@@ -42,7 +42,8 @@ namespace {
 constexpr std::uint32_t kRefreshMs = 200;  // the main loop's step on the virtual clock
 constexpr std::uint32_t kTickMs = 20;
 constexpr std::uint64_t kSwitchOnBoundMs = 30000;
-constexpr std::uint32_t kListenBoundMs = 5000;  // the firmware's start until it reads the line
+constexpr std::uint32_t kListenBoundMs = 5000;
+constexpr int kClientTakesOutputMs = 2000;  // the end's bound on the client's last read  // the firmware's start until it reads the line
 // The virtual clock's noise seed and the instrument clock's start,
 // 2001-01-01 00:00:00: two runs with the same input at the same pacing
 // answer the same, whatever the host's time.
@@ -126,11 +127,16 @@ class RealFrames {
 // With a device attached, the firmware's time follows the wall clock only
 // while the firmware waits for its client (a pause of the client), and then
 // in whole steps of kPauseStepMs: a pause counts as its wall length rounded
-// to the nearest step. The client's bytes and the room it makes by reading
-// reach the firmware only at the step boundaries of a pause, so a few
-// milliseconds of host jitter never change what the firmware sees: a client
-// that answers at once costs no firmware time, one that sleeps 1 s costs
-// exactly 1 s, and two runs of one script at one pacing repeat.
+// to a step (from 20 ms short of a step to 80 ms past it), one shorter than
+// 180 ms as none. Its wall length runs from the moment the client could act
+// (the firmware's last bytes went out to it, or its own last bytes came in),
+// so the host's work between an answer and the wait is no pause. The
+// client's bytes and the room it makes by reading reach the firmware only at
+// the step boundaries of a pause, so host jitter of less than a step never
+// changes what the firmware sees: a client that answers at once costs no
+// firmware time, one that sleeps 1 s costs exactly 1 s, and two runs of one
+// script at one pacing repeat. Until the client's first byte the firmware's
+// waits for it take no time, so when it opened the line does not count.
 class VirtualDriver {
  public:
   VirtualDriver(const std::string& modulePath, Screen& screen)
@@ -181,6 +187,15 @@ class VirtualDriver {
 
  private:
   static constexpr std::uint64_t kPauseStepMs = 100;
+  // A pause of wall length w counts floor((w + kPauseLeadMs) / kPauseStepMs)
+  // steps: the window of a step reaches 20 ms before it and 80 ms past it,
+  // as a client's sleep is measured from its read, a little after the
+  // pause's start, and its lateness only lengthens the pause.
+  static constexpr std::uint64_t kPauseLeadMs = 20;
+  // A pause shorter than this counts none: the client answered at once, as
+  // late as a loaded host may make it. Longer ones count all their steps.
+  static constexpr std::uint64_t kPauseFirstStepMs = 2 * kPauseStepMs - kPauseLeadMs;
+  static constexpr std::uint64_t kFirstByteBoundMs = 10000;
 
   // A wait for the client in progress: where it began in both clocks and
   // the whole steps it has run.
@@ -199,35 +214,55 @@ class VirtualDriver {
     const std::uint64_t left = std::min<std::uint64_t>(target - NowMs(), 60000);
     mKernel.RunUntil(
         [this, &waits] {
-          (void)IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+          if (IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY).moved) {
+            mLastMoveWall = std::chrono::steady_clock::now();
+          }
           waits = WaitsForClient();
           return waits || StopRequested();
         },
         static_cast<std::uint32_t>(left));
     if (mSwitchingOn && NowMs() >= mSwitchOnEndMs) mSwitchingOn = false;
     if (!waits) return;
+    const auto now = std::chrono::steady_clock::now();
     mPause.active = true;
     mPause.startMs = NowMs();
-    mPause.startWall = std::chrono::steady_clock::now();
+    mPause.startWall = mLastMoveWall == kNever ? now : std::min(now, mLastMoveWall);
     mPause.steps = 0;
   }
 
   // One move of a pause. At a step boundary the client's bytes and room come
   // in; the pause ends when the firmware then has what it waited for. Step
-  // k + 1 runs once the pause's wall length reaches (k + 1/2) steps, so a
-  // change of the client at wall length w reaches the firmware at the
-  // boundary nearest to w. Time behind is made up at once, so the host's
-  // own delays do not lengthen the client's time-outs.
+  // k + 1 runs once the pause's wall length reaches k + 1 steps less the
+  // lead, so a change of the client at wall length w reaches the firmware at
+  // boundary floor((w + lead) / step). Time behind is made up at once, so
+  // the host's own delays do not lengthen the client's time-outs.
   void Pace(std::uint64_t target) {
     const std::uint64_t boundaryMs = mPause.startMs + mPause.steps * kPauseStepMs;
     if (NowMs() == boundaryMs) {
-      (void)IOS_PumpHostPort(IOS_PUMP_WAY::BOTH);
+      const IOS_PUMP_RESULT result = IOS_PumpHostPort(IOS_PUMP_WAY::BOTH);
+      if (result.moved) mLastMoveWall = std::chrono::steady_clock::now();
+      if (result.receiveWaiting) mClientSpoke = true;
       if (!WaitsForClient()) {
         mPause.active = false;
         return;
       }
-      const auto due = mPause.startWall +
-                       std::chrono::milliseconds(mPause.steps * kPauseStepMs + kPauseStepMs / 2);
+      if (!mClientSpoke) {
+        // The client has not spoken yet: when it opened the line and wrote
+        // its first byte is no pause of it, so the instrument's clock waits
+        // for that byte (for at most kFirstByteBoundMs of wall time).
+        const auto now = std::chrono::steady_clock::now();
+        if (now < mStartWall + std::chrono::milliseconds(kFirstByteBoundMs)) {
+          (void)IOS_WaitHostChange(static_cast<int>(kPauseStepMs));
+          return;
+        }
+        mClientSpoke = true;
+        mPause.startMs = NowMs();
+        mPause.startWall = now;
+        mPause.steps = 0;
+      }
+      const std::uint64_t dueMs =
+          std::max((mPause.steps + 1) * kPauseStepMs - kPauseLeadMs, kPauseFirstStepMs);
+      const auto due = mPause.startWall + std::chrono::milliseconds(dueMs);
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
       if (wait.count() > 0) {
         // The loop comes back here: what came is let in at this boundary.
@@ -264,6 +299,10 @@ class VirtualDriver {
   }
 
   krn_testing::VirtualKernel mKernel;
+  const std::chrono::steady_clock::time_point mStartWall = std::chrono::steady_clock::now();
+  bool mClientSpoke = false;  // a byte has come from a client
+  static constexpr std::chrono::steady_clock::time_point kNever{};
+  std::chrono::steady_clock::time_point mLastMoveWall = kNever;  // bytes last moved on the line
   bool mRunning = false;
   bool mSwitchingOn = false;
   std::uint64_t mSwitchOnEndMs = 0;
@@ -391,6 +430,8 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     }
   }
   IOS_StopHostPump();
+  // The answer that ended the program (RI, EO) is on its way to the client.
+  IOS_LetClientTakeOutput(kClientTakesOutputMs);
   SIM_SetWindowPump(nullptr);
   if (virtualDriver) {
     virtualDriver.reset();

@@ -9,6 +9,7 @@ ticks in /proc over a fixed wall window; every answer is read by its shape,
 never by a quiet line."""
 
 import os
+import select
 import sys
 import time
 import unittest
@@ -195,25 +196,55 @@ class Halted(unittest.TestCase):
         self.assertIsNone(session.program.process.poll())
 
 
+def raw_answer(fd, end):
+    """What a client that opened the line with a plain open reads up to and
+    with `end` (nothing flushes its input at the open, as pyserial does)."""
+    got = b""
+    deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+    while not got.endswith(end):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise AssertionError("got %r, waited for %r" % (got[-64:], end))
+        got += os.read(fd, 65536)
+    return got
+
+
 class NothingStale(unittest.TestCase):
+    def leave_answers_unread(self, client):
+        """Sends 50 QW ahead, reads 4 KB of their answers and leaves more
+        waiting unread on the line."""
+        client.send(b"QW\r'A'\r" * 50)
+        client.receive(4096)
+        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+        while client.port.in_waiting < 4000:
+            self.assertLess(time.monotonic(), deadline, "the answers stopped")
+            client.nothing_within(0.01)
+
+    def leave_a_command_waiting(self, client):
+        """A QW whose line never comes: the firmware waits for it."""
+        client.send(b"QW\r")
+        self.assertEqual(ack(client), b"0\r")
+
     def test_a_new_client_reads_only_its_own_answers(self):
-        for later_s in [2.0, 8.0]:
-            with self.subTest(later_s=later_s):
+        cases = [(self.leave_answers_unread, 2.0), (self.leave_answers_unread, 8.0),
+                 (self.leave_a_command_waiting, 2.0)]
+        for leave, later_s in cases:
+            with self.subTest(leave=leave.__name__, later_s=later_s):
                 session = Session()
+                self.addCleanup(session.close)
+                leave(session.client)
+                session.client.close()
+                time.sleep(later_s)
+                fd = os.open(session.program.remote_path, os.O_RDWR | os.O_NOCTTY)
                 try:
-                    session.client.send(b"QW\r'A'\r" * 50)
-                    session.client.receive(4096)
-                    session.client.close()
-                    time.sleep(later_s)
-                    session.client = kvx_remote.RemoteClient(session.program.remote_path)
-                    # Its first bytes answer its own command: no trace data of
-                    # the last client comes before them.
-                    session.client.send(b"RD\r")
-                    self.assertEqual(lines(2)(session.client), b"0\r2001,1,1\r")
-                    session.client.send(b"\r")
-                    self.assertEqual(session.client.receive(2), b"0\r")
+                    # Its first bytes answer its own command: nothing the last
+                    # client's commands sent or would send comes before them.
+                    os.write(fd, b"RD\r")
+                    self.assertEqual(raw_answer(fd, b"2001,1,1\r"), b"0\r2001,1,1\r")
+                    os.write(fd, b"\r")
+                    self.assertEqual(raw_answer(fd, b"\r"), b"0\r")
                 finally:
-                    session.close()
+                    os.close(fd)
 
 
 class RunsRepeat(unittest.TestCase):

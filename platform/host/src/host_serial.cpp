@@ -213,6 +213,18 @@ std::size_t HOST_SerialPort::InputQueued() const {
   return static_cast<std::size_t>(count);
 }
 
+std::size_t HOST_SerialPort::PeerUnread() const {
+  std::array<char, 128> name{};
+  if (mFd < 0 || ::ptsname_r(mFd, name.data(), name.size()) != 0) return OutputQueued();
+  if (HungUp()) return 0;
+  const int client = ::open(name.data(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (client < 0) return 0;
+  int count = 0;
+  if (::ioctl(client, FIONREAD, &count) != 0 || count < 0) count = 0;
+  ::close(client);
+  return static_cast<std::size_t>(count);
+}
+
 std::size_t HOST_SerialPort::OutputQueued() const {
   int count = 0;
   if (mFd < 0 || ::ioctl(mFd, TIOCOUTQ, &count) != 0 || count < 0) return 0;

@@ -100,6 +100,10 @@ class HOST_SerialPort {
   // closed or unknown).
   std::size_t InputQueued() const;
   std::size_t OutputQueued() const;
+  // Bytes sent that the peer has not taken yet: on a pseudo-terminal what
+  // waits unread in the input queue of the client's end (0 without a
+  // client), on another device OutputQueued().
+  std::size_t PeerUnread() const;
 
   // Reads up to `maxBytes` bytes that are there; returns the count.
   std::size_t Read(void* pData, std::size_t maxBytes);

@@ -179,10 +179,10 @@ enum class IOS_PUMP_WAY { BOTH, TRANSMIT_ONLY };
 // the port's receive high-level routine for each (not with TRANSMIT_ONLY),
 // and from the transmit ring what the device takes. When the device's peer
 // goes (the client closes its end of a pseudo-terminal), everything queued
-// for the client is dropped: the transmit ring, what the device holds for
-// it and the commands it sent that the firmware has not read; until a peer
-// comes back the firmware's output is dropped and its reads of the line
-// find nothing after one tick. A new peer finds nothing stale.
+// for the client is dropped: the transmit ring and what the device holds for
+// it; until a peer comes back the firmware's output is dropped and its reads
+// of the line find nothing after one tick, so the command in progress ends.
+// A new peer finds nothing stale.
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // input on the device; true when some came. Without a device (or with its
@@ -194,6 +194,13 @@ bool IOS_WaitHostInput(int milliseconds);
 // early for what cannot move (a full ring, a gone peer), so that a caller's
 // loop does not spin; true when something can move.
 bool IOS_WaitHostChange(int milliseconds);
+
+// At the program's end, before the device closes (a pseudo-terminal's
+// client can read nothing once its master has gone): waits up to
+// `milliseconds` of wall-clock time until the client has taken what was
+// sent to it, so that the answer to the command that ended the program
+// reaches it. Returns at once without a client.
+void IOS_LetClientTakeOutput(int milliseconds);
 
 // The outside port's waits for its client (host code, holding the
 // processor). A wait for the client is a task's sleep until bytes come from

@@ -154,15 +154,12 @@ std::size_t host_MoveTransmitted(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
 }
 
 // The client went: everything queued for it goes with it. What the firmware
-// still sends is lost, and so is what the client wrote and the firmware has
-// not read (commands whose answers would otherwise reach the next client).
-// Called once, when the hang-up is seen: a new client's bytes are never in
-// it then.
-void host_DropClient(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
+// still sends is lost, and so is what the client wrote that the pump had not
+// read yet. Called once, when the hang-up is seen: a new client's bytes are
+// never in it then.
+void host_DropClient(HOST_SerialPort& device) {
   device.PurgeInput();
   device.PurgeOutput();
-  ios_InterruptLock lock;
-  while (ucb.receiveBufferCount > 0) (void)ios_RingTakeReceived(ucb);
 }
 
 }  // namespace
@@ -225,7 +222,7 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   if (ios_LineDropped()) return result;
   if (device.HungUp()) {
     // An unplugged cable: what the firmware sends is lost.
-    if (!sHungUp) host_DropClient(device, ucb);
+    if (!sHungUp) host_DropClient(device);
     sHungUp = true;
     result.moved = ucb.transmitBufferCount > 0;
     ucb.transmitReadIndex = ucb.transmitWriteIndex;
@@ -245,6 +242,19 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   result.receiveWaiting = ucb.receiveBufferCount > 0;
   result.transmitWaiting = ucb.transmitBufferCount > 0;
   return result;
+}
+
+void IOS_LetClientTakeOutput(int milliseconds) {
+  std::shared_ptr<HOST_SerialPort> device;
+  {
+    KRN_OutsideSection hold;
+    device = sDevice;
+  }
+  if (device == nullptr) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (device->PeerUnread() != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs / 2));
+  }
 }
 
 bool IOS_WaitHostChange(int milliseconds) {
