@@ -471,6 +471,15 @@ class ColourValues(Instrument):
         self.assertTrue(self.status() & 0x2000)
 
 
+class ArithmeticTest(Instrument):
+    def test_it_occupies_the_command_loop_for_good(self):
+        # "0", "0", then the first report of rounds and errors (round 0).
+        self.assertEqual(self.lines(b"EX\r2400\r", 3), [b"0\r", b"0\r", b"0,0\r"])
+        self.client.send(b"CV\r")
+        self.assertTrue(self.client.nothing_within(1.0))
+        self.assertIsNone(self.program.process.poll())
+
+
 class TriggerTest(unittest.TestCase):
     """EX 5204 takes the data controller over, then shuts the instrument
     down for good, which ends the program after the files are saved."""
