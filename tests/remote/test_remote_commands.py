@@ -4,6 +4,7 @@ one go, and a command that may be refused is followed by one more line (a
 refusal flushes the line after its header), so no answer waits for the
 firmware's read time-out."""
 
+import os
 import re
 import sys
 import time
@@ -207,6 +208,20 @@ class RefusedLineFlush(Instrument):
                 while not self.client.nothing_within(0.3):
                     self.client.port.read(self.client.port.in_waiting or 1)
                 self.assertTrue(self.status() & IS_SWITCHED_ON)
+
+
+class PrintFromThePanel(Instrument):
+    def test_a_command_sent_while_the_printer_holds_the_line_waits_for_it(self):
+        # STATUS, then its PRINTER soft key: the print job takes the shared
+        # line at once.
+        for key in [b"11", b"28"]:
+            self.assertEqual(self.lines(b"EX\r1990," + key + b"\r", 2), [b"0\r", b"0\r"])
+        self.client.send(b"IS\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        int(self.client.receive_until())
+        # Answered once the printer gave the line back: the page is written.
+        self.assertTrue(os.path.exists(os.path.join(self.program.root.name, "c", "tmp", "print.prt")))
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
 
 
 class InStandby(Instrument):

@@ -3,6 +3,7 @@ sweep feed, the calibration commands and records, and the service
 sub-commands, against kvx3sim-headless on the virtual clock in the service
 state (entered with the service word)."""
 
+import os
 import struct
 import sys
 import unittest
@@ -266,8 +267,10 @@ class InService(Instrument):
             bad[20] = 9
             self.assertEqual(self.write_cal_block(bad), [b"0\r", b"2\r"], date)
         self.assertEqual(self.cal_block(), changed)
-        # A block of another length is refused as malformed.
+        # A block of another length is refused as malformed, without a
+        # flush: the line's CR after it is an empty command.
         self.assertEqual(self.write_cal_block(changed[:100]), [b"0\r", b"1\r"])
+        self.assertEqual(self.client.receive_until(), b"0\r")
         self.assertEqual(self.lines(b"CL\r9\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.lines(b"CL\r1011\r", 3), [b"0\r", b"0\r", b"3\r"])
 
@@ -400,6 +403,26 @@ class WithoutFlush(Instrument):
                 self.assertTrue(self.client.nothing_within(14.0 if line == b"WC\r" else 0.2))
                 self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
 
+    def clock_seconds(self):
+        hour, minute, second = map(int, self.ask(b"RT").decode().split(","))
+        return hour * 3600 + minute * 60 + second
+
+    def test_a_calibration_block_that_does_not_come_is_answered_after_its_time_out(self):
+        # The instrument's own clock: one read time-out (10 s), no flush
+        # after it (which would take 10 s more).
+        start = self.clock_seconds()
+        self.client.send(b"CL\r1008,")
+        self.assertEqual([self.client.receive_until(bound_s=30) for _ in range(2)],
+                         [b"0\r", b"1\r"])
+        waited = self.clock_seconds() - start
+        self.assertGreaterEqual(waited, 10)
+        self.assertLess(waited, 15)
+        # A malformed part after the code: "1" at once, and the rest of the
+        # line goes to the command loop (the header reader drops the byte
+        # the number reader gave back, and its CR is an empty command).
+        self.assertEqual(self.lines(b"CL\r1006,x\r", 3), [b"0\r", b"1\r", b"0\r"])
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
 
 class SwitchedOnService(Instrument):
     def test_calibration_is_refused_at_once_while_on(self):
@@ -433,6 +456,59 @@ class InStandby(Instrument):
         read_blocks(self.client, two_byte_ids=False)
         self.assertEqual(self.client.receive(1), b"\r")
         self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
+
+class ColourValues(Instrument):
+    def test_a_value_above_12_bits_is_not_executed_and_not_stored(self):
+        for colour, value in [(41, 4096), (10, 65535), (63, 0x1000)]:
+            self.assertEqual(self.lines(b"EX\r1350,%d,%d\r" % (colour, value), 2),
+                             [b"0\r", b"2\r"], (colour, value))
+        # Every bound colour goes to the controller again, in each mode.
+        for mode in [b"1", b"2", b"0"]:
+            self.assertEqual(self.lines(b"EX\r1351," + mode + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"EX\r1350,41,4095\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"EX\r1350,64,0\r", 2), [b"0\r", b"1\r"])
+        self.assertTrue(self.status() & 0x2000)
+
+
+class ArithmeticTest(Instrument):
+    def test_it_occupies_the_command_loop_for_good(self):
+        # "0", "0", then the first report of rounds and errors (round 0).
+        self.assertEqual(self.lines(b"EX\r2400\r", 3), [b"0\r", b"0\r", b"0,0\r"])
+        self.client.send(b"CV\r")
+        self.assertTrue(self.client.nothing_within(1.0))
+        self.assertIsNone(self.program.process.poll())
+
+
+class TriggerTest(unittest.TestCase):
+    """EX 5204 takes the data controller over, then shuts the instrument
+    down for good, which ends the program after the files are saved."""
+
+    def test_while_the_sweep_runs_it_ends_with_the_files_saved(self):
+        # Where the continuous sweep stands when the command comes depends on
+        # the pace of the commands before it: a few paces.
+        for queries in range(8):
+            with self.subTest(queries=queries), \
+                    kvx_remote.Headless(PROGRAM, *Instrument.OPTIONS) as program:
+                client = kvx_remote.RemoteClient(program.read_remote_line())
+                self.addCleanup(client.close)
+                client.sync()
+                client.send(b"EM\rservicework\r")
+                self.assertEqual([client.receive_until() for _ in range(2)], [b"0\r", b"0\r"])
+                flash = os.path.join(program.root.name, "FLASH")
+                self.assertFalse(os.path.exists(os.path.join(flash, "dset.bin")))
+                for _ in range(queries):
+                    self.assertEqual(client.command(b"IS"), b"0\r")
+                    client.receive_until()
+                client.send(b"EX\r5204\r")
+                answers = [client.receive_until() for _ in range(3)]
+                self.assertEqual(answers[:2], [b"0\r", b"0\r"])
+                self.assertIn(answers[2], [b"0\r", b"1\r"])
+                code, err = program.wait()
+                self.assertNotIn("ASSERT", err)
+                self.assertEqual(code, 0, err)
+                for name in ["dset.bin", "cable.bin"]:
+                    self.assertTrue(os.path.exists(os.path.join(flash, name)), name)
 
 
 class StopOnPurpose(Instrument):

@@ -114,6 +114,10 @@ bool sSweepHeld = false;
 // next line).
 bool sLineEnded = false;
 
+// Set for a command whose malformed parts are answered without a flush
+// (CL and its sub-commands): the line's rest is left to the command loop.
+bool sNoFlush = false;
+
 // A header of no row (a table linked for tests) holds the sweep.
 bool sic_HoldsSweep(std::uint16_t header) {
   for (const sic_ROW& row : kRows) {
@@ -164,6 +168,7 @@ void sic_HoldSweep() {
 bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand) {
   CPL_ClearStatusWord();
   sLineEnded = false;
+  sNoFlush = false;
   if (!sic_IsCommandAllowed(cplCommand)) {
     CPL_SkipToMessageTerminator();
     CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
@@ -175,6 +180,7 @@ bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand) {
 bool sic_BeginCommandWithoutFlush(std::uint8_t cplCommand) {
   CPL_ClearStatusWord();
   sLineEnded = false;
+  sNoFlush = true;
   if (!sic_IsCommandAllowed(cplCommand)) {
     CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
     return false;
@@ -191,7 +197,7 @@ bool sic_BeginCommand(std::uint8_t cplCommand) {
 
 void sic_RefuseLine(std::uint16_t statusBits) {
   if (statusBits != 0) CPL_SetStatusBits(statusBits);
-  if (!sLineEnded) CPL_SkipToMessageTerminator();
+  if (!sLineEnded && !sNoFlush) CPL_SkipToMessageTerminator();
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 

@@ -59,10 +59,12 @@ bool sic_BeginCommand(std::uint8_t cplCommand);
 // own.
 bool sic_BeginCommandWithoutAck(std::uint8_t cplCommand);
 // The same as sic_BeginCommand, but a refusal answers "1" at once, leaving
-// the line to the command loop (CL).
+// the line to the command loop (CL); so does every sic_RefuseLine of the
+// command.
 bool sic_BeginCommandWithoutFlush(std::uint8_t cplCommand);
 // A parameter line that failed: flushes the rest of it (unless a separator
-// read took its CR) and answers "1", having set `statusBits` first.
+// read took its CR, or the command never flushes) and answers "1", having
+// set `statusBits` first.
 void sic_RefuseLine(std::uint16_t statusBits = 0);
 // A value read well but out of range: CPL_ERR_DATA_OUT_OF_RANGE and "2".
 void sic_RefuseValue();

@@ -48,6 +48,8 @@ constexpr std::size_t kChunk = 256;  // bytes moved per call of the device
 
 std::shared_ptr<HOST_SerialPort> sDevice;
 bool sHungUp = false;  // the device's peer was gone at the last pump step
+// The host rate the device runs at; 0 before the first settings.
+std::uint32_t sAppliedRate = 0;
 IOS_PUMP_MODE sPumpMode = IOS_PUMP_MODE::OWN_THREAD;
 
 // Raised by the firmware when it queues bytes for transmit, so that the pump
@@ -182,9 +184,13 @@ void ios_ApplyHostSettings() {
   settings.xoffChar = IOS_XOFF;
   // Failures of the host device are ignored: the port then carries nothing.
   sDevice->Apply(settings);
-  // Only the input: on a pseudo-terminal the output queue is the client's
-  // unread input, and an answer sent just before a rate change would vanish.
-  sDevice->PurgeInput();
+  // Bytes that came at the old rate are lost, as on a real line; settings
+  // pushed at the same rate (the printer taking the shared line and giving
+  // it back) lose nothing the client sent. Only the input: on a
+  // pseudo-terminal the output queue is the client's unread input, and an
+  // answer sent just before a rate change would vanish.
+  if (settings.baudrate != sAppliedRate) sDevice->PurgeInput();
+  sAppliedRate = settings.baudrate;
 }
 
 void ios_HostTransmitQueued() {
@@ -202,6 +208,7 @@ void IOS_SetHostPumpMode(IOS_PUMP_MODE mode) { sPumpMode = mode; }
 void IOS_AttachHostDevice(std::unique_ptr<HOST_SerialPort> device) {
   sDevice = std::move(device);
   sHungUp = false;
+  sAppliedRate = 0;
 }
 
 void IOS_StartHostPump() {
