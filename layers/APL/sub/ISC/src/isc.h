@@ -185,6 +185,14 @@ std::uint8_t ISC_SetDay(std::uint32_t day);
 std::uint8_t ISC_SetHour(std::uint32_t hour);
 std::uint8_t ISC_SetMinute(std::uint32_t minute);
 std::uint8_t ISC_SetSecond(std::uint32_t second);
+// Year, month and day at once, the time of day kept: 0 when the clock was
+// set, 1 when the date is no date of the calendar (a day beyond its month)
+// or lies, with today's time of day, past the clock's end (nothing changes
+// then).
+std::uint8_t ISC_SetDate(std::uint32_t year, std::uint32_t month, std::uint32_t day);
+// Hour, minute and second at once, today's date kept: 0 when the clock was
+// set, 1 when a field is out of range or the time lies past the clock's end.
+std::uint8_t ISC_SetTimeOfDay(std::uint32_t hour, std::uint32_t minute, std::uint32_t second);
 
 // The date in the user's format ("%d/%m/%Y" or "%m/%d/%Y"); returns the
 // length, 0 when it does not fit `size` with its terminator.

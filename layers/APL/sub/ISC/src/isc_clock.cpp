@@ -121,6 +121,28 @@ std::uint8_t ISC_SetSecond(std::uint32_t second) {
   return isc_SetDate(date);
 }
 
+std::uint8_t ISC_SetDate(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
+  if (year < static_cast<std::uint32_t>(kFirstYear) || year > static_cast<std::uint32_t>(kLastYear) ||
+      month < 1 || month > 12 || day < 1) {
+    return 1;
+  }
+  LIB_DATE_TIME date = isc_Now();
+  date.year = static_cast<std::int16_t>(static_cast<int>(year) - kYearBase);
+  date.month = static_cast<std::int8_t>(month - 1);
+  if (day > static_cast<std::uint32_t>(isc_MonthLength(date.year, date.month))) return 1;
+  date.day = static_cast<std::int8_t>(day);
+  return isc_SetDate(date);
+}
+
+std::uint8_t ISC_SetTimeOfDay(std::uint32_t hour, std::uint32_t minute, std::uint32_t second) {
+  if (hour > 23 || minute > 59 || second > 59) return 1;
+  LIB_DATE_TIME date = isc_Now();
+  date.hour = static_cast<std::int8_t>(hour);
+  date.minute = static_cast<std::int8_t>(minute);
+  date.second = static_cast<std::int8_t>(second);
+  return isc_SetDate(date);
+}
+
 std::size_t ISC_FormatDate(char* pBuffer, std::size_t size, const LIB_DATE_TIME* pDate) {
   IDB_ASSERT_MSG(pBuffer != NULL, "pString != NULL");
   return ITT_FormatTime(pBuffer, size, isc_DateFormat(), pDate);

@@ -12,27 +12,13 @@ constexpr int kLastYear = 2131;
 
 struct sic_DATE {
   std::uint32_t year, month, day;
-  bool operator==(const sic_DATE&) const = default;
 };
 struct sic_TIME {
   std::uint32_t hour, minute, second;
-  bool operator==(const sic_TIME&) const = default;
 };
 
 sic_DATE sic_Today() { return {ISC_GetYear(), ISC_GetMonth(), ISC_GetDay()}; }
 sic_TIME sic_Now() { return {ISC_GetHour(), ISC_GetMinute(), ISC_GetSecond()}; }
-
-void sic_SetDate(const sic_DATE& date) {
-  ISC_SetYear(date.year);
-  ISC_SetMonth(date.month);
-  ISC_SetDay(date.day);
-}
-
-void sic_SetTime(const sic_TIME& time) {
-  ISC_SetHour(time.hour);
-  ISC_SetMinute(time.minute);
-  ISC_SetSecond(time.second);
-}
 
 // Reads ',' (or CR after the last value).
 bool sic_ReadInt8Then(std::int8_t* pValue, CPL_SEPARATOR separator) {
@@ -73,8 +59,10 @@ void SIC_CplRT() {
   CPL_WriteUInt8(static_cast<std::uint8_t>(now.second), CPL_DEC_NUM, CPL_RMT);
 }
 
-// Every field is checked before anything is set; the date holds only when
-// it reads back as asked (the setters cut the day to the month's length).
+// Every field is checked before anything is set, and the date is set whole,
+// so that it does not depend on today's date: a day beyond its month, and a
+// date that with today's time of day lies past the clock's end
+// (2131-02-07 06:28:15), are refused and change nothing.
 void SIC_CplWD() {
   if (!sic_BeginCommand(SIC_CMD_WD)) return;
   std::int16_t year = 0;
@@ -93,16 +81,9 @@ void SIC_CplWD() {
     sic_RefuseValue();
     return;
   }
-  const sic_DATE old = sic_Today();
-  const sic_DATE wanted = {static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
-                           static_cast<std::uint32_t>(day)};
-  sic_SetDate(wanted);
-  if (sic_Today() == wanted) {
-    CPL_WriteAcknowledge(CPL_ACK_OK);
-    return;
-  }
-  sic_SetDate(old);
-  CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+  const bool set = ISC_SetDate(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                               static_cast<std::uint32_t>(day)) == 0;
+  CPL_WriteAcknowledge(set ? CPL_ACK_OK : CPL_ACK_EXEC_ERR);
 }
 
 void SIC_CplWT() {
@@ -119,14 +100,10 @@ void SIC_CplWT() {
     sic_RefuseValue();
     return;
   }
-  const sic_TIME old = sic_Now();
-  const sic_TIME wanted = {static_cast<std::uint32_t>(hour), static_cast<std::uint32_t>(minute),
-                           static_cast<std::uint32_t>(second)};
-  sic_SetTime(wanted);
-  if (sic_Now() == wanted) {
-    CPL_WriteAcknowledge(CPL_ACK_OK);
-    return;
-  }
-  sic_SetTime(old);
-  CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+  // Set whole, so that it does not depend on the time of day now; a time
+  // past the clock's end is refused and changes nothing.
+  const bool set = ISC_SetTimeOfDay(static_cast<std::uint32_t>(hour),
+                                    static_cast<std::uint32_t>(minute),
+                                    static_cast<std::uint32_t>(second)) == 0;
+  CPL_WriteAcknowledge(set ? CPL_ACK_OK : CPL_ACK_EXEC_ERR);
 }

@@ -8,7 +8,8 @@
 #include "sic_transfer.h"
 
 bool SIC_DateFieldsToTime(const SIC_DATE_FIELDS& f, LIB_TIME* pTime) {
-  if (!sic_AreDateFieldsInRange(f.year, f.month, f.day) ||
+  // A day beyond its month is refused, not carried into the next month.
+  if (!sic_IsCalendarDate(f.year, f.month, f.day) ||
       !sic_IsTimeOfDay(f.hour, f.minute, f.second)) {
     return false;
   }

@@ -16,8 +16,9 @@ struct SIC_DATE_FIELDS {
   std::uint8_t month, day, hour, minute, second;
 };
 
-// Year 1995-2131, month 1-12, day 1-31, hour 0-23, minute and second 0-59,
-// and a time the seconds since 1995 can hold: *pTime and true; false
+// Year 1995-2131, month 1-12, a day of that month, hour 0-23, minute and
+// second 0-59, and a time the seconds since 1995 can hold: *pTime and true;
+// false
 // otherwise (the conversion itself treats a field out of range as fatal).
 bool SIC_DateFieldsToTime(const SIC_DATE_FIELDS& fields, LIB_TIME* pTime);
 // Writes the six fields of `time` separated by ','; `last` follows them.

@@ -156,4 +156,39 @@ TEST_F(SicRecords, RecordsOfTheWrongTypeLengthOrSizeAreRefused) {
   EXPECT_EQ(Receive(mMarker, DOB_MARKER, "#0" + Block(MARKER_DOB_ID, marker, true)).result, 0);
 }
 
+// A record with one field beyond what the object may hold is refused whole:
+// the object, its time stamp and status flag included, stays as it was.
+TEST_F(SicRecords, ARecordWithAFieldOutOfRangeChangesNothing) {
+  const std::string before = Send(mMarker);
+  std::string record = RecordOf(before);
+  record.replace(0, 4, "2010");  // another time stamp
+  record[14] = 1;                // another status flag
+  record[32] = 0x01;             // marker 1 at point 302
+  record[33] = 0x2E;
+  const Received received = Receive(mMarker, DOB_MARKER, "#0" + Block(MARKER_DOB_ID, record, true));
+  EXPECT_EQ(received.result, 1);
+  EXPECT_EQ(received.status & CPL_ERR_DATA_OUT_OF_RANGE, CPL_ERR_DATA_OUT_OF_RANGE);
+  EXPECT_EQ(Send(mMarker), before);
+}
+
+// Bits 4 to 6 of the point format decide; with one value per point (the
+// length of 1251 bytes) the other bits are not looked at.
+TEST_F(SicRecords, ThePointFormatIsDecidedByBitsFourToSix) {
+  FillTrace(3);
+  const std::string block = Send(mTrace);
+  for (const std::uint8_t format : {0x04, 0x80, 0x00, 0x8F}) {
+    std::string record = RecordOf(block);
+    record[40] = static_cast<char>(format);
+    EXPECT_EQ(Receive(mTrace, DOB_TRACE, "#0" + Block(TRACE_DOB_ID, record, true)).result, 0)
+        << int(format);
+    EXPECT_EQ(Send(mTrace), block) << int(format);
+  }
+  for (const std::uint8_t format : {0x94, 0xC4, 0xF4}) {
+    std::string record = RecordOf(block);
+    record[40] = static_cast<char>(format);
+    EXPECT_EQ(Receive(mTrace, DOB_TRACE, "#0" + Block(TRACE_DOB_ID, record, true)).result, 1)
+        << int(format);
+  }
+}
+
 }  // namespace

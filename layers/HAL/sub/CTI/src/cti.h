@@ -65,13 +65,16 @@ void CTI_RaiseInterrupt(std::uint8_t priority, std::uint8_t source);
 // front end).
 void CTI_RaiseOnOffInterrupt();
 
-// Calendar time: the base plus the kernel's time-of-day ticks.
+// Calendar time: the base plus the kernel's time-of-day ticks (counted on
+// past their 32-bit wrap); it holds at the last second the seconds since
+// 1995 reach, 2131-02-07 06:28:15.
 void CTI_GetTime(LIB_TIME* pTime);
-// Calendar time minus the reference: zero right after start-up.
+// The time since the clock started: zero right after start-up, and not
+// moved by CTI_SetTime.
 void CTI_GetElapsedTime(LIB_TIME* pTime);
 // True when the elapsed time is at or past `deadline`.
 bool CTI_IsTimeReached(LIB_TIME deadline);
-// Makes `time` the calendar time; afterwards the elapsed time equals it.
+// Makes `time` the calendar time.
 void CTI_SetTime(LIB_TIME time);
 
 // Fixes the calendar time the clock starts from instead of the host's local

@@ -173,9 +173,11 @@ TEST_F(Cti, TheClockStartsAtTheGivenTimeAndTheElapsedTimeAtZero) {
 }
 
 LIB_TIME gAfterSet{};
+LIB_TIME gElapsedBeforeSet{};
 LIB_TIME gElapsedAfterSet{};
 void SetTimeTask(std::uint32_t, std::uint32_t) {
   KRN_Sleep(3);
+  CTI_GetElapsedTime(&gElapsedBeforeSet);
   CTI_SetTime(LIB_TimeMake(10, 0));
   CTI_GetElapsedTime(&gElapsedAfterSet);
   KRN_Sleep(60);
@@ -188,12 +190,13 @@ TEST_F(Cti, SixtyTicksAfterASetToTenSecondsTheTimeIsElevenPointTwo) {
                          KRN_ENABLE_PREEMPT);
   });
   mKernel->RunUntilIdle();
-  EXPECT_EQ(gElapsedAfterSet.seconds, 10u);  // after a set the elapsed time is the calendar time
-  EXPECT_EQ(gElapsedAfterSet.milliseconds, 0u);
+  // The set moves the calendar, not the elapsed time.
+  EXPECT_EQ(LIB_TimeCompare(gElapsedAfterSet, gElapsedBeforeSet), 0);
   EXPECT_EQ(gAfterSet.seconds, 11u);
   EXPECT_EQ(gAfterSet.milliseconds, 200u);
-  EXPECT_TRUE(CTI_IsTimeReached(LIB_TimeMake(11, 200)));
-  EXPECT_FALSE(CTI_IsTimeReached(LIB_TimeMake(11, 201)));
+  const LIB_TIME later = LIB_TimeAdd(gElapsedAfterSet, LIB_TimeMake(1, 200));
+  EXPECT_TRUE(CTI_IsTimeReached(later));
+  EXPECT_FALSE(CTI_IsTimeReached(LIB_TimeAddMilliseconds(later, 20)));
 }
 
 TEST_F(Cti, TicksUntilADeadlineOfTheElapsedTime) {
@@ -208,10 +211,9 @@ TEST_F(Cti, TicksUntilADeadlineOfTheElapsedTime) {
   EXPECT_EQ(LIB_TimeTicksUntil(LIB_TimeMake(1, 0)), 0u);
 }
 
-// A set makes the elapsed time the calendar time, so setting the clock back
-// by years leaves a deadline taken before it years ahead.
+// Setting the clock back by years leaves a deadline taken before it where
+// it was: 3 s ahead.
 UNSIGNED gTicksAfterSetBack = 0;
-UNSIGNED gTicksOfTheFarthestDeadline = 0;
 void SetBackTask(std::uint32_t, std::uint32_t) {
   constexpr std::uint32_t kYear = 365u * 86400u;
   CTI_SetTime(LIB_TimeMake(31u * kYear, 0));
@@ -220,18 +222,83 @@ void SetBackTask(std::uint32_t, std::uint32_t) {
   const LIB_TIME deadline = LIB_TimeAdd(now, LIB_TimeMake(3, 0));
   CTI_SetTime(LIB_TimeMake(25u * kYear, 0));
   gTicksAfterSetBack = LIB_TimeTicksUntil(deadline);
-  CTI_GetElapsedTime(&now);
-  gTicksOfTheFarthestDeadline = LIB_TimeTicksUntil(LIB_TimeAdd(now, LIB_TimeMake(2148130, 0)));
 }
 
-TEST_F(Cti, ADeadlineLeftYearsAheadByASetBackIsWaitedForAsLongAsMillisecondsCount) {
+TEST_F(Cti, ASetBackOfTheCalendarLeavesADeadlineWhereItWas) {
   Boot([] {
     ITM_CreateNormalTask(512, 8, SetBackTask, "SETBACK", 0, nullptr, nullptr, 0,
                          KRN_ENABLE_PREEMPT);
   });
   mKernel->RunUntilIdle();
-  EXPECT_EQ(gTicksOfTheFarthestDeadline, 2148130u * 50u);
-  EXPECT_EQ(gTicksAfterSetBack, gTicksOfTheFarthestDeadline);
+  EXPECT_EQ(gTicksAfterSetBack, 3u * 50u);
+}
+
+// The calendar 30 s before its end (2131-02-07 06:28:15, the last of the
+// 32-bit seconds since 1995) runs up to it and holds there; the elapsed
+// time and the deadlines taken from it run on.
+LIB_TIME gHeld{};
+LIB_TIME gElapsedAtTheEnd{};
+UNSIGNED gTicksOfADeadline = 0;
+void EndTask(std::uint32_t, std::uint32_t) {
+  CTI_SetTime(LIB_TimeMake(UINT32_MAX - 30u, 0));
+  KRN_Sleep(40 * 50);
+  CTI_GetTime(&gHeld);
+  CTI_GetElapsedTime(&gElapsedAtTheEnd);
+  gTicksOfADeadline = LIB_TimeTicksUntil(LIB_TimeAdd(gElapsedAtTheEnd, LIB_TimeMake(10, 0)));
+}
+
+TEST_F(Cti, TheCalendarHoldsAtItsLastSecondAndTheElapsedTimeRunsOn) {
+  Boot([] {
+    ITM_CreateNormalTask(512, 8, EndTask, "END", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+  });
+  mKernel->RunUntilIdle();
+  EXPECT_EQ(gHeld.seconds, UINT32_MAX);
+  LIB_DATE_TIME date{};
+  LIB_TimeToDate(gHeld, &date);
+  EXPECT_EQ(date.year, 231);
+  EXPECT_EQ(date.month, 1);
+  EXPECT_EQ(date.day, 7);
+  EXPECT_EQ(date.hour, 6);
+  EXPECT_EQ(date.minute, 28);
+  EXPECT_EQ(date.second, 15);
+  EXPECT_GE(gElapsedAtTheEnd.seconds, 40u);
+  EXPECT_EQ(gTicksOfADeadline, 10u * 50u);
+}
+
+// The kernel's 32-bit time-of-day count wraps after about 994 days: the
+// calendar and the elapsed time run on across the wrap instead of jumping
+// back by 994 days. The count is moved near its end in two steps of less
+// than half its range, as the ticks of a long run would move it.
+TEST_F(Cti, TheClockRunsOnAcrossTheWrapOfTheTickCount) {
+  const LIB_DATE_TIME start = StartDate();
+  CTI_SetStartTime(&start);
+  Boot([] {});
+  LIB_TIME atStart{};
+  CTI_GetTime(&atStart);
+  const UNSIGNED first = KRN_RetrieveTimeOfDayTicks();
+  KRN_SetTimeOfDayTicks(first + 0x7FFFFFF0u);
+  LIB_TIME unused{};
+  CTI_GetTime(&unused);
+  KRN_SetTimeOfDayTicks(UINT32_MAX - 49u);  // one second before the wrap
+  LIB_TIME beforeWrap{};
+  CTI_GetTime(&beforeWrap);
+  LIB_TIME elapsedBefore{};
+  CTI_GetElapsedTime(&elapsedBefore);
+  const std::uint64_t ticksMoved = std::uint64_t{UINT32_MAX} - 49u - first;
+  EXPECT_EQ(beforeWrap.seconds, atStart.seconds + ticksMoved / 50u);
+  mKernel->RunFor(2000);
+  ASSERT_LT(KRN_RetrieveTimeOfDayTicks(), 100u);  // wrapped
+  LIB_TIME afterWrap{};
+  CTI_GetTime(&afterWrap);
+  LIB_TIME elapsedAfter{};
+  CTI_GetElapsedTime(&elapsedAfter);
+  // 50 ticks up to the wrap and those since.
+  const std::uint32_t passedMs = (50u + KRN_RetrieveTimeOfDayTicks()) * 20u;
+  const auto ms = [](LIB_TIME t) {
+    return (t.negative ? -1.0 : 1.0) * (t.seconds * 1000.0 + t.milliseconds);
+  };
+  EXPECT_EQ(ms(LIB_TimeSub(afterWrap, beforeWrap)), passedMs);
+  EXPECT_EQ(ms(LIB_TimeSub(elapsedAfter, elapsedBefore)), passedMs);
 }
 
 }  // namespace

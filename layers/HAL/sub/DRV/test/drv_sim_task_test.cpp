@@ -187,9 +187,10 @@ TEST(SimTaskTrigger, ATriggerWaitHeldLongerThanThirtySecondsStillResumes) {
   EXPECT_EQ(TicksToFirstPoint(start), 2000u + 1u);
 }
 
-// A set makes the elapsed time the calendar time: setting the clock back by
-// a year while the trigger wait is held leaves its deadline a year ahead.
-TEST(SimTaskTrigger, AClockSetBackDuringAHeldTriggerWaitEndsItThreeSecondsAfterTheResume) {
+// Setting the clock moves the calendar, not the elapsed time: a clock set
+// back by a year while the trigger wait is held leaves its deadline 3 s
+// after the wait's start.
+TEST(SimTaskTrigger, AClockSetBackDuringAHeldTriggerWaitKeepsItsDeadline) {
   constexpr std::uint32_t kYear = 365u * 86400u;
   UNSIGNED start = 0;
   RunInFirmware([&] {
@@ -202,7 +203,7 @@ TEST(SimTaskTrigger, AClockSetBackDuringAHeldTriggerWaitEndsItThreeSecondsAfterT
     DRV_DconResume();
     EXPECT_TRUE(drv_test::WaitFor(SweepComplete, 200));
   });
-  EXPECT_EQ(TicksToFirstPoint(start), 60u + 150u + 1u);
+  EXPECT_EQ(TicksToFirstPoint(start), 150u + 1u);
 }
 
 TEST(SimTaskHold, ASweepHeldLongerThanThirtySecondsContinuesWhereItStopped) {

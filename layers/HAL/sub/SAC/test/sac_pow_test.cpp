@@ -171,8 +171,8 @@ TEST(SacPowerSensor, HoldKeepsTheProtocolAndASensorRestartWaitsAfterSwitchingOff
   });
 }
 
-// A set makes the elapsed time the calendar time: a clock set back by a year
-// after the sensor went off leaves the earliest restart a year ahead.
+// A clock set back by a year after the sensor went off moves the calendar,
+// not the earliest restart: it still comes after the pause.
 TEST(SacPowerSensor, ARestartAfterTheClockWasSetBackWaitsNoLongerThanThePause) {
   constexpr std::uint32_t kYear = 365u * 86400u;
   RunInFirmware([] {

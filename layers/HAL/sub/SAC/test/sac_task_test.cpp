@@ -468,8 +468,8 @@ TEST(SacAudio, AHeldAudioPauseListensForTheRestAfterTheContinue) {
   EXPECT_EQ(CheckBlockSequence(), 1u);
 }
 
-// A set makes the elapsed time the calendar time: a clock set back by a year
-// while the listening is held leaves its end time a year ahead.
+// A clock set back by a year while the listening is held moves the
+// calendar, not the listening's end time.
 TEST(SacAudio, AClockSetBackWhileTheAudioPauseIsHeldListensNoLongerThanTheListeningTime) {
   constexpr std::uint32_t kYear = 365u * 86400u;
   UNSIGNED afterContinue = 0;
