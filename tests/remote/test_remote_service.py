@@ -533,6 +533,47 @@ class StopOnPurpose(Instrument):
         self.assertIn("Abort test", err)
 
 
+# The battery the battery manager works with: 2.0 degrees, 7200 mV, the
+# current its charge setting gives.
+BATTERY_TEMPERATURE = 2.0
+BATTERY_VOLTAGE = 7200
+# One step of the slow ADC at the default reference: about 10 mV, 3.2 mA
+# and 0.6 degrees.
+VOLTAGE_STEP, CURRENT_STEP, TEMPERATURE_STEP = 11, 4, 0.7
+
+
+class BatteryReport:
+    """EX 3001 reads the one simulated battery that the battery manager
+    charges: its state, the current of that state's charge setting, the
+    manager's voltage and temperature."""
+
+    CHARGE_CURRENT = None
+
+    def report(self):
+        self.assertEqual(self.lines(b"EX\r3001\r", 2), [b"0\r", b"0\r"])
+        fields = self.client.receive_until().rstrip(b"\r").decode().split(",")
+        return fields[1], int(fields[2]), int(fields[3]), int(fields[4]), float(fields[5])
+
+    def test_the_report_reads_the_battery_the_manager_charges(self):
+        state, cell, voltage, current, temperature = self.report()
+        self.assertEqual(state, "FAST_CHARGE")
+        self.assertLessEqual(abs(current - self.CHARGE_CURRENT), CURRENT_STEP, current)
+        self.assertLessEqual(abs(voltage - BATTERY_VOLTAGE), VOLTAGE_STEP, voltage)
+        self.assertEqual(cell, voltage - current * 15 // 100)
+        self.assertLessEqual(abs(temperature - BATTERY_TEMPERATURE), TEMPERATURE_STEP, temperature)
+        # The slow-ADC channel of the temperature reads the same battery.
+        self.assertEqual(self.lines(b"EX\r1001,3\r", 3)[2], b"%.1f\r" % temperature)
+
+
+class BatteryWhileMeasuring(BatteryReport, Instrument):
+    CHARGE_CURRENT = 100  # reduced while a measurement runs
+
+
+class BatteryInStandby(BatteryReport, Instrument):
+    OPTIONS = ("--virtual-clock", "--remote=pty")
+    CHARGE_CURRENT = 1000
+
+
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
     import test_remote_commands

@@ -258,6 +258,10 @@ void sic_ExBatteryReport() {
   sic_WriteText(clock, CPL_RDS);
   const std::uint8_t state = BAM_QueryChargeState();
   sic_WriteText(state < kChargeStates.size() ? kChargeStates[state] : "UNKNOWN", CPL_RDS);
+  // Fresh readings of the battery channels (2 and 3 take the current, 4,
+  // too): the current follows the charge since the start's readings.
+  DRV_ReadSlowAdc(2);
+  DRV_ReadSlowAdc(3);
   CPL_WriteInt16(static_cast<std::int16_t>(DRV_GetBatteryCellVoltage()), CPL_DEC_NUM, CPL_RDS);
   CPL_WriteInt16(static_cast<std::int16_t>(DRV_GetBatteryVoltage()), CPL_DEC_NUM, CPL_RDS);
   CPL_WriteInt16(static_cast<std::int16_t>(DRV_GetBatteryCurrent()), CPL_DEC_NUM, CPL_RDS);

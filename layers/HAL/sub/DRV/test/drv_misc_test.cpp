@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "drv_battery.h"
 #include "drv_dcon.h"
 #include "drv_misc.h"
 #include "drv_misc_local.h"
@@ -108,39 +109,69 @@ TEST_F(MiscTest, DacRangeChecks) {
 }
 
 // ---------------------------------------------------------------------------
-// Slow ADC: nothing answers the comparator, so every reading is full scale
+// Slow ADC: the battery channels read the simulated battery; nothing
+// answers the comparator on the others, which read full scale
 
-TEST(MiscAdc, FullScaleReadingsGiveTheBoardsFixedValues) {
+TEST(MiscAdc, ChannelsWithoutAnInputReadFullScale) {
   std::uint16_t temperatureAdc = 0;
   std::int32_t readings[DRV_ADC_MAX]{};
-  std::uint32_t batteryVoltage = 0;
-  std::int32_t batteryCurrent = 0;
   std::int32_t temperature = 0;
   std::uint16_t contrastDac = 0;
   RunInFirmware([&] {
-    for (std::uint32_t channel = 0; channel < DRV_ADC_MAX; ++channel) {
-      readings[channel] = DRV_ReadSlowAdc(channel);
-    }
+    for (std::uint32_t channel : {0u, 1u, 5u, 6u}) readings[channel] = DRV_ReadSlowAdc(channel);
     temperatureAdc = DRV_GetTemperatureAdc();
-    batteryVoltage = DRV_GetBatteryVoltage();
-    batteryCurrent = DRV_GetBatteryCurrent();
     temperature = DRV_ConvertTemperature(temperatureAdc);
     DRV_SetDacValue(DRV_DAC_LCD_CONTRAST, 50);
     contrastDac = Regs().DAC[DRV_DAC_LCD_CONTRAST];
   });
   EXPECT_EQ(temperatureAdc, 4095);
   EXPECT_EQ(readings[5], 4095);
-  EXPECT_EQ(batteryVoltage, 10288u);
-  EXPECT_EQ(batteryCurrent, 1660);
-  EXPECT_EQ(readings[4], 1660);
-  EXPECT_EQ(readings[2], 10288 - 249);  // less 15 % of the current
-  EXPECT_EQ(readings[3], -352);         // 1007 after the current's share
-  EXPECT_EQ(readings[0], 3234);         // through (0, 0) and (465, 1470)
+  EXPECT_EQ(readings[0], 3234);  // through (0, 0) and (465, 1470)
+  EXPECT_EQ(readings[1], 3234);
   EXPECT_EQ(readings[6], 3234);
   // Resistance 88681 ohm clips to 2145 ohm: 150.0 degrees Celsius.
   EXPECT_EQ(temperature, 1500);
   // Contrast 50 % is 74, less 3 x (2036 - 4095) / 32 = -193: 267, clipped.
   EXPECT_EQ(contrastDac, 255 + kDacBits);
+}
+
+struct BatteryCase {
+  DRV_BATTERY_STATUS battery;
+};
+
+// The battery's values come back through the driver's conversions within
+// one step of the ADC: about 10 mV, 3.2 mA and, at these temperatures, at
+// most 1.2 degrees in the steepest piece.
+constexpr BatteryCase kBatteryCases[] = {
+    {DRV_BATTERY_START_STATUS},
+    {{200, 8400, 1, 1000}},   // room temperature, fast charge
+    {{-5, 7000, 1, 100}},     // below freezing, reduced charge
+    {{480, 9900, 1, 90}},     // hot, trickle
+    {{150, 6200, 0, -450}},   // on battery, discharging
+};
+
+TEST(MiscAdc, TheBatteryChannelsReadTheSimulatedBattery) {
+  for (const BatteryCase& c : kBatteryCases) {
+    SCOPED_TRACE(c.battery.temperature);
+    std::uint32_t voltage = 0;
+    std::int32_t current = 0;
+    std::int32_t cell = 0;
+    std::int32_t temperature = 0;
+    std::int32_t temperatureChannel = 0;
+    RunInFirmware([&] {
+      DRV_BatteryStatus() = c.battery;
+      cell = DRV_ReadSlowAdc(2);
+      temperatureChannel = DRV_ReadSlowAdc(3);
+      voltage = DRV_GetBatteryVoltage();
+      current = DRV_GetBatteryCurrent();
+      temperature = DRV_GetBatteryTemperature();
+    });
+    EXPECT_NEAR(voltage, c.battery.voltage, 11);
+    EXPECT_NEAR(current, c.battery.current, 4);
+    EXPECT_EQ(cell, static_cast<std::int32_t>(voltage) - current * 15 / 100);
+    EXPECT_NEAR(temperature, c.battery.temperature, 12);
+    EXPECT_EQ(temperatureChannel, temperature);
+  }
 }
 
 TEST_F(MiscTest, TheTemperatureTableIsInterpolatedBetweenItsRows) {

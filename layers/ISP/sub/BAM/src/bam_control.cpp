@@ -36,6 +36,9 @@ bool bam_InChargeRange(const DRV_BATTERY_STATUS& battery) {
 // Whether the fast charge goes on (true) or has ended (false).
 bool bam_FastChargeStep(BAM_MODEL& model, BAM_CONTROLLER& control,
                         const DRV_BATTERY_STATUS& battery) {
+  // The longest fast charge follows the charging in force: a measurement
+  // that starts during the charge reduces the current and so lengthens it.
+  bam_Timer(BAM_TIMER_FAST_CHARGE).limit = bam_FastChargeLimit(model);
   if (bam_TimerExpired(BAM_TIMER_FAST_CHARGE)) {
     model.chargeCounter = model.fullCapacity;
     return false;
@@ -59,7 +62,15 @@ void bam_IdleStep(BAM_MODEL& model, BAM_CONTROLLER& control, DRV_BATTERY_STATUS&
     return;
   }
   const std::int16_t t = battery.temperature;
-  if (t > 0 && t < BAM_FAST_TEMPERATURE_MAX && model.reducedCharging) {
+  // Outside the temperature window no charge starts or resumes, and the
+  // charger stays off until the temperature is back: a charge state that
+  // left on the temperature would otherwise be entered again at once.
+  if (t <= 0 || t > BAM_TEMPERATURE_MAX) {
+    bam_SetCharge(BAM_CHARGER_OFF);
+    if (battery.voltage < BAM_NO_CHARGE_VOLTAGE) battery.current = 0;
+    return;
+  }
+  if (t < BAM_FAST_TEMPERATURE_MAX && model.reducedCharging) {
     bam_GoTrickle(control);
   } else if ((battery.voltage < BAM_CHARGE_VOLTAGE || bam_NearlyFull(model)) &&
              !control.fastCharging && t < BAM_FAST_TEMPERATURE_MAX) {
@@ -181,7 +192,7 @@ void bam_ControllerStep() {
       control.trickleCharging = 0;
       bam_ResetRiseDetection();
       bam_SetCharge(BAM_FAST_CURRENT);
-      bam_TimerSetupRunning(BAM_TIMER_FAST_CHARGE, BAM_FAST_CHARGE_S);
+      bam_TimerSetupRunning(BAM_TIMER_FAST_CHARGE, bam_FastChargeLimit(model));
       control.state = BAM_FAST;
       bam_FastStep(model, control, battery);
       break;

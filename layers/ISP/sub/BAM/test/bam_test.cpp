@@ -326,6 +326,86 @@ TEST(BatteryController, FastChargeEndsAfterSixHoursThenTopOffForTwoHoursThenTric
   });
 }
 
+// Outside the temperature window (above 50 degrees, at 0 degrees and
+// below) the charge stops: the counter holds, and the charge state is not
+// entered again until the temperature is back.
+struct WindowCase {
+  std::uint32_t chargeState;  // the state the temperature leaves
+  std::uint8_t reducedCharging;  // set once the state is reached
+  std::int16_t temperature;
+  std::uint32_t stateBack;  // once the temperature is back
+};
+
+constexpr WindowCase kWindowCases[] = {
+    {BAM_FAST, 0, 510, BAM_FAST},       {BAM_FAST, 0, -50, BAM_FAST},
+    {BAM_FAST, 0, -1, BAM_FAST},        {BAM_FAST, 1, 510, BAM_TRICKLE},
+    {BAM_TRICKLE, 1, 510, BAM_TRICKLE}, {BAM_TRICKLE, 1, -50, BAM_TRICKLE},
+};
+
+TEST(BatteryController, OutsideTheTemperatureWindowTheChargeStopsUntilItIsBack) {
+  for (const WindowCase& c : kWindowCases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.chargeState << " reduced "
+                                    << int{c.reducedCharging} << " T " << c.temperature);
+    RunInFirmware([&c] {
+      Start(kStart);
+      // The first start reduces the charging (a trickle charge); the
+      // standby's normal charging starts the fast charge.
+      if (c.chargeState == BAM_FAST) BAM_SetNormalCharging();
+      std::uint32_t now = kStart;
+      for (int i = 0; i < 100 && BAM_QueryChargeState() != c.chargeState; ++i) {
+        now = Passes(now, 10, 10);
+      }
+      ASSERT_EQ(BAM_QueryChargeState(), c.chargeState);
+      if (c.reducedCharging) BAM_SetReducedCharging();
+      DRV_BatteryStatus().temperature = c.temperature;
+      now = Passes(now, 20, 10);
+      const std::uint32_t counter = BAM_QueryCapacity();
+      now = Passes(now, 3600, 10);
+      EXPECT_EQ(BAM_QueryChargeState(), BAM_IDLE);
+      EXPECT_EQ(BAM_QueryCapacity(), counter);
+      EXPECT_EQ(bam_Controller().chargeSetting, BAM_CHARGER_OFF);
+      EXPECT_EQ(DRV_BatteryStatus().current, 0);
+      // Back in the window the charge goes on.
+      DRV_BatteryStatus().temperature = 200;
+      Passes(now, 60, 10);
+      EXPECT_EQ(BAM_QueryChargeState(), c.stateBack);
+      EXPECT_GT(BAM_QueryCapacity(), counter);
+    });
+  }
+}
+
+// The longest fast charge by the charging in force: 6 h, or 15 h with
+// reduced charging, also when a measurement starts during the charge.
+struct FastChargeTimeCase {
+  const char* label;
+  bool reducedAfterStart;
+  double hours;
+};
+
+constexpr FastChargeTimeCase kFastChargeTimeCases[] = {
+    {"normal", false, 6.0},
+    {"reduced once the charge runs", true, 15.0},
+};
+
+TEST(BatteryController, TheFastChargeRunsForTheTimeOfItsCharging) {
+  for (const FastChargeTimeCase& c : kFastChargeTimeCases) {
+    SCOPED_TRACE(c.label);
+    RunInFirmware([&c] {
+      Start(kStart);
+      BAM_SetNormalCharging();
+      std::uint32_t now = kStart;
+      while (BAM_QueryChargeState() != BAM_FAST) now = Passes(now, 10, 10);
+      const std::uint32_t fastStart = now;
+      if (c.reducedAfterStart) BAM_SetReducedCharging();
+      while (BAM_QueryChargeState() == BAM_FAST && now - fastStart < 16 * 3600) {
+        now = Passes(now, 60, 60);
+      }
+      EXPECT_EQ(BAM_QueryChargeState(), BAM_START_TOPOFF);
+      EXPECT_NEAR((now - fastStart) / 3600.0, c.hours, 0.05);
+    });
+  }
+}
+
 struct RiseCase {
   std::int16_t stepPerMinute;  // temperature added after each minute's average
   bool ends;

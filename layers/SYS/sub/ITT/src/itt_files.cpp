@@ -46,10 +46,13 @@ bool itt_ReadFileLine(std::FILE* pFile, char* pBuffer) {
 int itt_ParseOption(const char* pOption);
 
 int itt_ReadResponseFile(const char* pName) {
+  if (sResponseDepth >= kMaxResponseDepth) {
+    itt_Output("!Error : Response file %s nested too deep (at most %d levels).", pName,
+               kMaxResponseDepth);
+    return 1;
+  }
   const std::string path = ITT_MapFilePath(pName);
-  itt_File file(path.empty() || sResponseDepth >= kMaxResponseDepth
-                    ? nullptr
-                    : std::fopen(path.c_str(), "r"));
+  itt_File file(path.empty() ? nullptr : std::fopen(path.c_str(), "r"));
   if (file == nullptr) {
     itt_Output("!Error : Could not open response file %s.", pName);
     return 1;

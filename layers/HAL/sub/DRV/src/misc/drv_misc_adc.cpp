@@ -3,10 +3,13 @@
 //
 // A conversion selects the channel, then tries one bit after the other
 // from the top through the comparator DAC (channel 5): a set comparator
-// output takes the bit back. Each step runs with interrupts locked. With
-// nothing answering the comparator every conversion gives full scale.
+// output takes the bit back. Each step runs with interrupts locked. The
+// simulated board answers the comparator on the battery channels (2 to 4)
+// from the simulated battery; nothing drives the other channels, whose
+// conversions give full scale.
 #include <cmath>
 
+#include "drv_battery.h"
 #include "drv_misc.h"
 #include "drv_misc_local.h"
 #include "idb.h"
@@ -32,6 +35,22 @@ std::uint32_t sAdcBit = 0;
 std::uint32_t sAdcValue = 0;
 std::uint8_t sAdcBusy = 0;
 
+// The simulated board: the comparator output is set while the trial value
+// on the comparator DAC lies above the selected input's level (rounded to
+// the nearest count), so a conversion ends on that level.
+void adc_BoardComparator() {
+  DRV_MISC_REGISTERS& regs = DRV_MiscRegisters();
+  const std::uint32_t channel = (regs.IO_OUTPUT_CMD & kChannelMsk) >> kChannelShift;
+  const std::optional<double> level =
+      DRV_BatteryAdcLevel(channel, drv_MiscCal().refMilliVolt, DRV_GetAdcFullScale(channel));
+  const bool above = level && sAdcValue > *level + 0.5;
+  if (above) {
+    regs.SLOW_ADC_INPUT |= kComparatorMsk;
+  } else {
+    regs.SLOW_ADC_INPUT &= static_cast<std::uint16_t>(~kComparatorMsk);
+  }
+}
+
 // One step of the conversion of the current channel; true when it ended.
 bool adc_Step() {
   DRV_MISC_REGISTERS& regs = DRV_MiscRegisters();
@@ -47,6 +66,7 @@ bool adc_Step() {
     --sAdcBit;
     sAdcValue += 1u << sAdcBit;
     drv_MiscWriteDac(DRV_DAC_SLOW_ADC, static_cast<std::uint16_t>(sAdcValue));
+    adc_BoardComparator();
   }
   KRN_ControlInterrupts(level);
   return ended;
@@ -61,6 +81,7 @@ void adc_Start(std::uint32_t channel) {
   sAdcValue = 1u << sAdcBit;
   sAdcBusy = 1;
   drv_MiscWriteDac(DRV_DAC_SLOW_ADC, static_cast<std::uint16_t>(sAdcValue));
+  adc_BoardComparator();
 }
 
 // Calibrated reading through the two slow-ADC calibration points.

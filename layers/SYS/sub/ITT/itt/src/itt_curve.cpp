@@ -107,8 +107,9 @@ void itt_Decimate(const itt_CurveFile& file, std::uint32_t pointsAt, std::uint32
   }
 }
 
-// Checks the file and fills the curve; false after printing the error.
-bool itt_ParseCurveFile(const itt_CurveFile& file) {
+// Checks the file and fills the curve from its magnitude lists (*pFilled
+// false when it has none); false after printing the error.
+bool itt_ParseCurveFile(const itt_CurveFile& file, bool* pFilled) {
   if (!file.Holds(0, kFileHeaderSize) || std::memcmp(file.pData, kFileId, sizeof(kFileId)) != 0) {
     ITT_OutputText("Error: Invalid file id in curve file");
     return false;
@@ -155,7 +156,8 @@ bool itt_ParseCurveFile(const itt_CurveFile& file) {
     itt_Decimate(file, magnList + kMagnListHeaderSize, size);
     filled = true;
   }
-  return filled;
+  *pFilled = filled;
+  return true;
 }
 
 }  // namespace
@@ -173,16 +175,22 @@ bool ITT_ReadCurveFile(const char* pPath, ITT_CURVE_HANDLE* pHandle) {
     return true;  // too large: not read
   }
   const itt_CurveFile file{sFile.data(), size};
-  if (!itt_ParseCurveFile(file)) {
+  bool filled = false;
+  if (!itt_ParseCurveFile(file, &filled)) {
     return true;
   }
+  // A sound file without magnitude lists gives no curve, but the dump
+  // shows what it holds.
   sFileSize = size;
-  *pHandle = ITT_CURVE_HANDLE{sCurve.data(), sMinMax.data()};
+  if (filled) {
+    *pHandle = ITT_CURVE_HANDLE{sCurve.data(), sMinMax.data()};
+  }
   return true;
 }
 
 void ITT_DumpCurveData() {
   if (sFileSize == 0) {
+    ITT_OutputText("Error: No curve file read");
     return;
   }
   const itt_CurveFile file{sFile.data(), sFileSize};
