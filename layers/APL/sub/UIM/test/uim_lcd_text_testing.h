@@ -85,15 +85,42 @@ struct Found {
   std::uint8_t ink = 0;
 };
 
+// The mask cut to the box around its ink; *pLeft and *pTop get the cut.
+inline Mask CropToInk(const Mask& mask, int* pLeft, int* pTop) {
+  int x1 = mask.width, x2 = -1, y1 = mask.height, y2 = -1;
+  for (int y = 0; y < mask.height; ++y) {
+    for (int x = 0; x < mask.width; ++x) {
+      if (!mask.At(x, y)) continue;
+      x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+    }
+  }
+  Mask out;
+  *pLeft = x1;
+  *pTop = y1;
+  if (x2 < 0) return out;
+  out.width = x2 - x1 + 1;
+  out.height = y2 - y1 + 1;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) out.ink.push_back(mask.At(x, y) ? 1 : 0);
+  }
+  return out;
+}
+
 // Looks for the text with its whole cell inside the screen area x1..x2,
-// y1..y2 (y upwards, inclusive).
+// y1..y2 (y upwards, inclusive). With `inkBoxOnly` only the box around
+// the ink is compared (a symbol drawn over lines of its own colour); the
+// place found is still the cell's.
 inline Found FindText(const Frame& frame, const TXT_FONT* pFont, const std::string& text, int x1,
-                      int y1, int x2, int y2) {
-  const Mask mask = Render(text, pFont);
+                      int y1, int x2, int y2, bool inkBoxOnly = false) {
+  Mask mask = Render(text, pFont);
+  int left = 0;
+  int top = 0;
+  if (inkBoxOnly) mask = CropToInk(mask, &left, &top);
+  if (mask.width == 0) return {};
   for (int yTop = y2; yTop - (mask.height - 1) >= y1; --yTop) {
     for (int x = x1; x + mask.width - 1 <= x2; ++x) {
       std::uint8_t ink = 0;
-      if (MatchesAt(frame, mask, x, yTop, &ink)) return {true, x, yTop, ink};
+      if (MatchesAt(frame, mask, x, yTop, &ink)) return {true, x - left, yTop + top, ink};
     }
   }
   return {};

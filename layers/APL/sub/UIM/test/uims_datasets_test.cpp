@@ -340,6 +340,49 @@ class UimsDatasetList : public UimsSave {
   }
 };
 
+// The name in the row the LCD shows highlighted: the one row whose fill
+// differs from that of the bottom row, which these short lists leave empty
+// (rows at y 204 - 12 row, 12 high).
+std::string HighlightedOnLcd(const UiHarness& ui) {
+  const TXT_FONT* pFont = GDR_GetDefaultFont();
+  const auto rowFill = [&ui](int row) { return uim_lcd_testing::Pixel(ui.Frame(), 5, 204 - 12 * row + 1); };
+  std::string highlighted = "none";
+  int highlightedRows = 0;
+  for (const std::string& name : DatasetNames()) {
+    const auto found = uim_lcd_testing::FindText(ui.Frame(), pFont, name, 12, 36, 160, 215);
+    if (!found.found) continue;
+    const int row = (204 + 11 - found.yTop) / 12;
+    if (rowFill(row) != rowFill(14)) {
+      highlighted = name;
+      ++highlightedRows;
+    }
+  }
+  return highlightedRows == 1 ? highlighted : "rows: " + std::to_string(highlightedRows);
+}
+
+// A PC stores and deletes datasets under the open list: the highlight
+// stays on its dataset, or goes to the one that takes its row, and DELETE
+// deletes the dataset shown highlighted.
+TEST_F(UimsDatasetList, TheHighlightFollowsItsDatasetWhenAPcChangesTheList) {
+  for (const char* pName : {"D0.000", "D1.000", "D2.000", "D3.000", "D4.000"}) {
+    StoreDataset(ui, pName, false);
+    ui.Advance(1100);  // newest first, one second apart
+  }
+  OpenList();
+  ui.Knob(2);
+  EXPECT_EQ(HighlightedOnLcd(ui), "D2.000");
+  StoreDataset(ui, "PC.000", false);  // at the top, above the highlight
+  EXPECT_EQ(HighlightedOnLcd(ui), "D2.000");
+  EXPECT_EQ(UIMO_ListBoxGetSelectedItem(kDatasetListBox), 3);
+  ui.Call([] { IMC_DeleteDataset(IMC_FindDataset("D2.000")); });
+  EXPECT_EQ(HighlightedOnLcd(ui), "D1.000");
+  ui.Call([] { IMC_DeleteDataset(IMC_FindDataset("D4.000")); });  // above it
+  EXPECT_EQ(HighlightedOnLcd(ui), "D1.000");
+  ui.Press(KEY_F2);  // DELETE
+  EXPECT_EQ(DatasetNames(), (std::vector<std::string>{"PC.000", "D3.000", "D0.000"}));
+  EXPECT_EQ(HighlightedOnLcd(ui), "D0.000");
+}
+
 TEST_F(UimsDatasetList, WithoutDatasetsTheListSaysSoAndItsKeysAreGrey) {
   OpenList();
   EXPECT_TRUE(ui.Find("No datasets available").has_value());

@@ -449,6 +449,8 @@ inline constexpr std::size_t UIR_EB_TEXT_LENGT_MAX = 15;
 inline constexpr std::size_t UIR_MB_TEXT_LENGT_MAX = 400;
 inline constexpr std::size_t UIR_SM_TEXT_LENGT_MAX = 50;
 inline constexpr std::size_t UIR_LIST_BOX_ROWS = 15;
+// Room for the name of a list box's item (a dataset's, a cable's).
+inline constexpr std::size_t UIR_LIST_BOX_NAME_SIZE = 24;
 
 struct UIR_SWITCH_VAR {
   UIR_HANDLE hChild;
@@ -548,6 +550,9 @@ struct UIR_LIST_BOX_VAR {
   std::uint16_t SelectedItem;
   std::uint16_t PrevSelectedItem;
   ISM_REPORT_SET NotfReq;
+  // The name of the selected item as last shown: the selection follows it
+  // when the list changes under it.
+  char SelectedName[UIR_LIST_BOX_NAME_SIZE];
 };
 struct UIR_DATASET_BROWSER_VAR {
   std::uint16_t hWindow;

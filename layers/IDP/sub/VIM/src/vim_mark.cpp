@@ -2,6 +2,7 @@
 // vertical lines with a level tick and a symbol over the trace area, and
 // the counter, marker 1 and marker 2 (or delta) readouts.
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "gdi.h"
@@ -169,19 +170,30 @@ void vim_markRedraw(std::uint16_t hViewer, DOB_HANDLE hDob) {
              paint.counter.valid != old.counter.valid ||
                  std::strncmp(paint.counter.text, old.counter.text, vim_kCounterTextLength) != 0);
 
+  // A marker beyond the diagram's edge reads no level of the trace: its
+  // readouts show that, not the last level it read there.
+  const auto onTrace = [](std::int16_t position, LIB_LEVEL level) {
+    const bool beyond = position == vim_kMarkLeftOfArea || position == vim_kMarkRightOfArea;
+    return beyond ? LIB_LEVEL{INT32_MAX} : level;
+  };
+  const LIB_LEVEL read1 = onTrace(position1, level1);
+  const LIB_LEVEL readNoise1 = onTrace(position1, noise1);
+  const LIB_LEVEL read2 = onTrace(position2, level2);
+  const LIB_LEVEL readNoise2 = onTrace(position2, noise2);
+
   // Marker 1: its noise level per Hz while the noise marker shows it alone.
   const bool noiseOfMarker1 = noiseMarker && !marker2Active;
-  VIM_FormatLevelText(marker1Active, noiseOfMarker1 ? noise1 : level1, unit, unitOffset,
+  VIM_FormatLevelText(marker1Active, noiseOfMarker1 ? readNoise1 : read1, unit, unitOffset,
                       noiseOfMarker1 ? 1 : 0, &old.marker1Text, &paint.marker1Text,
                       &changed[kMarker1Text], &changed[kMarker1Unit]);
 
   // Marker 2: with the noise marker the noise levels, referred to marker 1's
   // noise level for the linear units and to its level for the others.
-  LIB_LEVEL reference = level1;
-  LIB_LEVEL level = level2;
+  LIB_LEVEL reference = read1;
+  LIB_LEVEL level = read2;
   if (noiseMarker && marker2Active) {
-    level = noise2;
-    reference = (unit == UNIT_V || unit == UNIT_W) ? noise1 : level1;
+    level = readNoise2;
+    reference = (unit == UNIT_V || unit == UNIT_W) ? readNoise1 : read1;
   }
   if (marker2Absolute) {
     VIM_FormatLevelText(marker2Active, level, unit, unitOffset, noiseMarker, &old.marker2Text,

@@ -36,7 +36,8 @@ std::uint16_t StepsToNextSecond() {
   LIB_TIME now{};
   LIB_GetSystemTime(&now);
   const std::uint32_t toNextMs = 1000u - std::min<std::uint32_t>(now.milliseconds, 999u);
-  return static_cast<std::uint16_t>(std::max<std::uint32_t>(1, (toNextMs + kClockStepMs - 1) / kClockStepMs));
+  const std::uint32_t steps = (toNextMs + kClockStepMs - 1) / kClockStepMs;
+  return static_cast<std::uint16_t>(std::max<std::uint32_t>(1, steps));
 }
 
 // The timer for the next second (the application timers keep the period

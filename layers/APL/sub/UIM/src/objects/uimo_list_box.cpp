@@ -7,6 +7,8 @@
 // list got shorter under it) is traced and becomes item 0, so the list stays
 // usable.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "gdi.h"
 #include "gdr.h"
@@ -89,6 +91,34 @@ void CheckSelection(UIR_LIST_BOX_VAR* pVar) {
   }
 }
 
+// Keeps the name of the selected item, so that the selection can find it
+// again when the list changes under it. `nrOfItems` is the list's length
+// now: it may have changed since the last load (a key can come before the
+// reload), and only an item it still has is asked for.
+void RememberSelection(const UIR_LIST_BOX_RES* pRes, UIR_LIST_BOX_VAR* pVar,
+                       std::uint16_t nrOfItems) {
+  pVar->SelectedName[0] = '\0';
+  if (pVar->NrOfItems == 0 || pVar->SelectedItem >= pVar->NrOfItems ||
+      pVar->SelectedItem >= nrOfItems) {
+    return;
+  }
+  IDB_ASSERT_MSG(pRes->psfGetItemName != nullptr, "pRes->psfGetItemName != NULL");
+  std::snprintf(pVar->SelectedName, sizeof pVar->SelectedName, "%s",
+                pRes->psfGetItemName(pVar->SelectedItem));
+}
+
+// The item of the list as it is now that carries the remembered name, or
+// -1 when none does.
+int FindRemembered(const UIR_LIST_BOX_RES* pRes, const UIR_LIST_BOX_VAR* pVar,
+                   std::uint16_t nrOfItems) {
+  if (pVar->SelectedName[0] == '\0') return -1;
+  IDB_ASSERT_MSG(pRes->psfGetItemName != nullptr, "pRes->psfGetItemName != NULL");
+  for (std::uint16_t item = 0; item < nrOfItems; ++item) {
+    if (std::strcmp(pRes->psfGetItemName(item), pVar->SelectedName) == 0) return item;
+  }
+  return -1;
+}
+
 void DrawRowText(std::int16_t x1, std::int16_t x2, const char* pText) {
   GDI_DrawTextInArea(x1, 0, x2, 11, pText);
 }
@@ -150,6 +180,7 @@ void UIMO_ListBoxOpen(UIR_HANDLE hObj) {
   pVar->SelectedItem = 0;
   pVar->PrevSelectedItem = 0;
   Select(pVar, pRes->psfGetSelectedItem != nullptr ? pRes->psfGetSelectedItem() : 0);
+  RememberSelection(pRes, pVar, pVar->NrOfItems);
   for (std::uint16_t row = 0; row < kRows; ++row) {
     pVar->hRowWindow[row] =
         WIM_CreateWindow(2, static_cast<std::int16_t>(204 - 12 * row), 306, 12, pRes->Layer,
@@ -174,11 +205,21 @@ void UIMO_ListBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET set) {
   if (ISM_ReportSetsIntersect(set, pVar->NotfReq)) {
     pVar->NrOfItems = pRes->psfGetNrOfItems();
     if (pVar->NrOfItems > 0) {
+      // The selection stays on its entry wherever it moved (a PC stored or
+      // deleted others); when it is gone, on the entry that took its row.
+      const int found = FindRemembered(pRes, pVar, pVar->NrOfItems);
+      pVar->SelectedItem = found >= 0 ? static_cast<std::uint16_t>(found)
+                                      : std::min<std::uint16_t>(pVar->SelectedItem,
+                                                                pVar->NrOfItems - 1);
       const std::uint16_t lastFirst =
           pVar->NrOfItems > kRows ? static_cast<std::uint16_t>(pVar->NrOfItems - kRows) : 0;
       pVar->FirstItem = std::min(pVar->FirstItem, lastFirst);
-      pVar->SelectedItem = std::clamp(pVar->SelectedItem, pVar->FirstItem, LastItem(pVar));
+      if (pVar->SelectedItem < pVar->FirstItem) pVar->FirstItem = pVar->SelectedItem;
+      if (pVar->SelectedItem > LastItem(pVar)) {
+        pVar->FirstItem = static_cast<std::uint16_t>(pVar->SelectedItem - (kRows - 1));
+      }
     }
+    RememberSelection(pRes, pVar, pVar->NrOfItems);
     Invalidate(pVar, Redraw::All);
   }
   UIM_RequestReportSet(pVar->NotfReq);
@@ -230,6 +271,7 @@ void UIMO_ListBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
       break;
   }
   CheckSelection(pVar);
+  if (redraw != Redraw::None) RememberSelection(pRes, pVar, pRes->psfGetNrOfItems());
   Invalidate(pVar, redraw);
   UIM_NotifyEntryReport();
 }
