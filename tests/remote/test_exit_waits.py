@@ -170,15 +170,16 @@ def set_sweep_time(test, client, seconds):
 def trace_requests_waiting(test, client, requests):
     """With sweeps of 5 s, `requests` QW 'A' sent and the first one's
     acknowledge read: none can be answered before a whole sweep, so at the
-    signal right after the firmware still waits for it, which no trace
-    data come yet confirms."""
+    signal right after the firmware still waits for it. What came after the
+    header's acknowledge confirms it: at most the parameter's "0" (taken,
+    not refused), no trace data yet."""
     set_sweep_time(test, client, 5.0)
     client.send(b"QW\r'A'\r" * requests)
     test.assertEqual(client.receive_until(), b"0\r")
     early = b""
     while not client.nothing_within(0):
         early += client.port.read(client.port.in_waiting or 1)
-    test.assertNotIn(b"#0", early, "the trace came before the signal: nothing waited")
+    test.assertIn(early, (b"", b"0\r"), "the request was refused or answered before the signal")
 
 
 class ExitDuringAWait(ExitCase):
