@@ -323,7 +323,11 @@ std::optional<int> EndWithShutdown(const Options& options, const std::string& pr
   monkey::ExitResult exit;
   if (!monkey::ReadLists(line, exit.lists)) return Fail(options, "LD or LK not answered before the shutdown"), 1;
   const std::string answer = line.Exchange(monkey::kFinalLine, 2, 10000);
-  if (answer != "0\r0\r") return Fail(options, "EX 5204 answered \"" + monkey::Shown(answer) + "\""), 1;
+  // Its acknowledge and answer; the stream's last lines may still be
+  // answered behind them.
+  if (answer.rfind("0\r0\r", 0) != 0) {
+    return Fail(options, "EX 5204 answered \"" + monkey::Shown(answer) + "\""), 1;
+  }
   if (!ui.Kernel().RunUntil([] { return fwhost::SwitchedOffForGood(); }, 30000)) {
     return Fail(options, "EX 5204 did not switch the instrument off for good"), 1;
   }
