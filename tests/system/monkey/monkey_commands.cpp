@@ -182,7 +182,7 @@ std::string Extended(Context& c) {
     case 18: return Format("EX\r%d\r", r.Uniform(5320, 5322));
     case 19: return "EX\r9999\r";
     case 20:
-      if (c.state == APL_STATE_SERVICE && r.Percent(25)) return kFinalLine;
+      if (c.state == APL_STATE_SERVICE && r.Percent(5)) return kFinalLine;
       return Format("EX\r%d\r", r.Uniform(0, 1000));
     default: return Format("EX\r%d\r", r.Uniform(0, 1000));
   }

@@ -153,6 +153,9 @@ std::uint32_t EventStream::State() const {
 
 std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
   if (line == kFinalLine) {
+    // The service word may have gone out without the state having changed
+    // yet (or at all): the shut-down then waits for a later draw.
+    if (APL_GetState() != APL_STATE_SERVICE) return std::string(pWhat) + " " + Shown(line) + " (left out)";
     mFinalDrawn = true;
     return std::string(pWhat) + " " + Shown(line) + " (final, sent by the end)";
   }
