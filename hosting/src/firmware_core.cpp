@@ -162,6 +162,12 @@ ExitSave StopTasksAndSave() {
   result.saved = result.callRan &&
                  (sSaveOutcome == SaveOutcome::kSaved || sSaveOutcome == SaveOutcome::kSwitchedOff);
   result.switchedOff = result.callRan && sSaveOutcome == SaveOutcome::kSwitchedOff;
+  if (pHalt == nullptr && !result.saved) {
+    // A halt that came while the exit waited for its call is why the call
+    // did not run or found the application busy: the report says so.
+    KRN_OutsideSection hold;
+    pHalt = IDB_GetHaltMessage();
+  }
   if (pHalt != nullptr) {
     result.failure = std::string("the firmware has halted: ") + pHalt + "; the files were not written";
   } else if (!result.callRan) {

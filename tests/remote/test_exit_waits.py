@@ -147,41 +147,57 @@ class ExitCase(unittest.TestCase):
         self.assertEqual(written, ["cable.bin", "dset.bin"])
 
 
+def set_sweep_time(test, client, seconds):
+    """Sets the sweep time by hand (PS of node 13, from QS's node)."""
+    client.send(b"QS\r")
+    test.assertEqual(client.receive_until(), b"0\r")
+    test.assertEqual(client.receive(2), b"#0")
+    nodes = {}
+    while True:
+        head = client.receive(3)
+        body = client.receive(head[1] * 256 + head[2] + 1)
+        nodes[head[0] & 0x7F] = body[:-1]
+        if head[0] & 0x80:
+            break
+    test.assertEqual(client.receive(1), b"\r")
+    slow = nodes[13][:2] + b"\x00" + struct.pack(">d", seconds)
+    data = bytes([0x80 | 13, 0, len(slow)]) + slow + bytes([sum(slow) & 0xFF])
+    client.send(b"PS\r#0" + data + b"\r")
+    test.assertEqual(client.receive_until(), b"0\r")
+    test.assertEqual(client.receive_until(), b"0\r")
+
+
+def trace_requests_waiting(test, client, requests):
+    """With sweeps of 5 s, `requests` QW 'A' sent and the first one's
+    acknowledge read: none can be answered before a whole sweep, so at the
+    signal right after the firmware still waits for it. What came after the
+    header's acknowledge confirms it: at most the parameter's "0" (taken,
+    not refused), no trace data yet."""
+    set_sweep_time(test, client, 5.0)
+    client.send(b"QW\r'A'\r" * requests)
+    test.assertEqual(client.receive_until(), b"0\r")
+    early = b""
+    while not client.nothing_within(0):
+        early += client.port.read(client.port.in_waiting or 1)
+    test.assertIn(early, (b"", b"0\r"), "the request was refused or answered before the signal")
+
+
 class ExitDuringAWait(ExitCase):
     def test_exit_while_a_trace_transfer_waits_for_its_sweep(self):
         # QW 'A' holds the sweep until the next complete one; the viewers
         # hand the trace over waiting for a frame.
         for _ in range(2):
-            self.check_clean_exit(lambda client: client.send(b"QW\r'A'\r"))
+            self.check_clean_exit(lambda client: trace_requests_waiting(self, client, 1))
 
     def test_exit_after_three_trace_requests(self):
-        self.check_clean_exit(lambda client: client.send(b"QW\r'A'\rQW\r'A'\rQW\r'A'\r"))
+        self.check_clean_exit(lambda client: trace_requests_waiting(self, client, 3))
 
     def test_exit_while_the_setup_is_sent(self):
         self.check_clean_exit(lambda client: client.send(b"QS\r"))
 
     def test_exit_while_a_slow_sweep_runs_and_a_trace_waits_for_it(self):
-        def slow_then_trace(client):
-            client.send(b"QS\r")
-            self.assertEqual(client.receive_until(), b"0\r")
-            self.assertEqual(client.receive(2), b"#0")
-            nodes = {}
-            while True:
-                head = client.receive(3)
-                body = client.receive(head[1] * 256 + head[2] + 1)
-                nodes[head[0] & 0x7F] = body[:-1]
-                if head[0] & 0x80:
-                    break
-            self.assertEqual(client.receive(1), b"\r")
-            # Sweep time 5 s, set by hand.
-            slow = nodes[13][:2] + b"\x00" + struct.pack(">d", 5.0)
-            data = bytes([0x80 | 13, 0, len(slow)]) + slow + bytes([sum(slow) & 0xFF])
-            client.send(b"PS\r#0" + data + b"\r")
-            self.assertEqual(client.receive_until(), b"0\r")
-            self.assertEqual(client.receive_until(), b"0\r")
-            time.sleep(0.5)
-            client.send(b"QW\r'A'\r")
-        self.check_clean_exit(slow_then_trace)
+        # The first sweep of 5 s set by hand is under way.
+        self.check_clean_exit(lambda client: trace_requests_waiting(self, client, 1))
 
 
 class ExitWhileACommandWaitsForItsClient(ExitCase):

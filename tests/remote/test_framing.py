@@ -70,14 +70,17 @@ class FramingOverThePty(unittest.TestCase):
     def test_a_halted_firmware_ends_the_program_with_1_and_its_message(self):
         # With the exit-on-assertion flag cleared the firmware halts and the
         # program runs on; its end, at a stop signal, still reports the halt.
+        # Only the exit path, which runs at the signal, says "has halted":
+        # a program that had ended at the assertion itself would not.
         self.assertEqual(self.client.command(b"NX"), b"0\r")
         self.client.send(b"AS\r")
-        self.assertTrue(self.client.nothing_within(0.5))
-        self.assertIsNone(self.program.process.poll())
+        # The halted command answers nothing; the pause only lets the
+        # assertion come before the signal.
+        self.assertTrue(self.client.nothing_within(1.0))
         self.program.terminate()
         code, err = self.program.wait()
         self.assertEqual(code, 1, err)
-        self.assertIn("ASSERT: (framing_table_main.cpp", err)
+        self.assertIn("the firmware has halted: ASSERT: (framing_table_main.cpp", err)
         self.assertIn("remote test assertion", err)
 
     def test_sigterm_ends_the_program_with_0(self):

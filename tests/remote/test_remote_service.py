@@ -515,21 +515,26 @@ class StopOnPurpose(Instrument):
     def test_abort_test_with_exit_on_assertion_ends_the_program(self):
         self.assertEqual(self.lines(b"EX\r2777,1\r", 2), [b"0\r", b"0\r"])
         self.enter_service()
-        self.assertEqual(self.lines(b"EX\r2666\r", 2), [b"0\r", b"0\r"])
+        # The header's acknowledge, then the sub-command: the program may end
+        # before its answer reaches the client (the line closes with it), so
+        # the answer is not waited for; the end is.
+        self.assertEqual(self.lines(b"EX\r", 1), [b"0\r"])
+        self.client.send(b"2666\r")
         code, err = self.program.wait()
-        self.assertEqual(code, 1)
+        self.assertEqual(code, 1, err)
         self.assertIn("Abort test", err)
+        self.assertNotIn("has halted", err)
 
     def test_a_halt_after_the_flag_was_cleared_still_ends_with_1_and_its_text(self):
         self.assertEqual(self.lines(b"EX\r2777,0\r", 2), [b"0\r", b"0\r"])
         self.enter_service()
         self.assertEqual(self.lines(b"EX\r2666\r", 2), [b"0\r", b"0\r"])
-        # Halted: the program runs on, the line answers nothing.
-        self.assertTrue(self.client.nothing_within(0.5))
-        self.assertIsNone(self.program.process.poll())
+        # Halted: the program runs on until the stop signal, whose exit path
+        # finds the halt and says so; an end at the halt itself would not.
         self.program.terminate()
         code, err = self.program.wait()
         self.assertEqual(code, 1, err)
+        self.assertIn("the firmware has halted: ", err)
         self.assertIn("Abort test", err)
 
 

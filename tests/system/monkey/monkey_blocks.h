@@ -29,7 +29,8 @@ enum class Damage : std::uint8_t {
   kNone,
   kChecksum,    // one block's sum is off
   kWrongKind,   // the first record carries the id of another object type
-  kForeignNode  // a setup node with an id no node has
+  kForeignNode,    // a setup node with an id no node has
+  kFieldOutOfRange  // a record's field (its block whole) holds a value out of every range
 };
 
 class DatasetTemplate {

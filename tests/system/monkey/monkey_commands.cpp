@@ -26,6 +26,12 @@ constexpr int kMemorySize = 0x10000;
 constexpr std::array<const char*, 5> kCableNames{"M1", "M2", "Mon key", "RG-58", "A"};
 constexpr std::array<const char*, 6> kDatasetNames{"DATASET.000", "DATASET.001", "RT.001",
                                                     "RT.002",      "OTHER.001",   "M.1"};
+}  // namespace
+
+const char* const kFinalLine = "EX\r5204\r";
+
+namespace {
+
 constexpr std::array<const char*, 6> kFrequencies{"1.0e9", "2.5e8", "0", "3.3e9", "-1", "1234567.5"};
 
 template <typename... Values>
@@ -53,6 +59,22 @@ struct CommandRow {
 };
 
 std::string Plain(Context&, const char* pHeader) { return std::string(pHeader) + "\r"; }
+
+// A number for a parameter whose valid values run from `low` to `high`:
+// mostly one of those, now and then one anywhere in the line's 32-bit
+// number or just beyond it, or just outside the valid range, which the
+// command must refuse.
+long long Wide(Random& r, int low, int high) {
+  static constexpr std::array<long long, 8> kEdges{INT32_MIN, INT32_MAX, -2147483649LL, 2147483648LL,
+                                                   4294967295LL, 4294967296LL, -1, 65536};
+  switch (r.Uniform(0, 9)) {
+    case 0: return static_cast<std::int32_t>(r.Bits());
+    case 1: return r.Pick(kEdges);
+    case 2: return r.Percent(50) ? static_cast<long long>(low) - r.Uniform(1, 100)
+                                 : static_cast<long long>(high) + r.Uniform(1, 100);
+    default: return r.Uniform(low, high);
+  }
+}
 
 std::string Level(Random& random, bool beyond) {
   if (!beyond) return std::to_string(random.Uniform(-150, 30) * kLevelPerDb + random.Uniform(0, 999));
@@ -82,14 +104,14 @@ std::string Feed(Context& c) {
   return line + "\r";
 }
 
-std::string Segmentation(Context& c) { return Format("FS\r%d\r", c.random.Uniform(-1, 3)); }
+std::string Segmentation(Context& c) { return Format("FS\r%lld\r", Wide(c.random, -1, 3)); }
 
 std::string Item(Context& c) {
   Random& r = c.random;
   switch (r.Uniform(0, 6)) {
     case 0: return Format("CI\r11,SN%d\r", r.Uniform(0, 99999));
     case 1: return Format("CI\r50,%d\r", r.Uniform(0, 2));
-    case 2: return Format("CI\r51,%d\r", r.Uniform(0, 7));
+    case 2: return Format("CI\r51,%lld\r", Wide(r, 0, 7));
     // Warm-up "N" only: "Y" would start the next run in the service state.
     case 3: return Format("CI\r%d,N\r", r.Uniform(100, 101));
     case 4: return Format("CI\r102,%c\r", r.Percent(50) ? 'Y' : 'N');
@@ -132,31 +154,36 @@ std::string QueryCable(Context& c) { return Format("QK\r'%s'\r", c.random.Pick(k
 
 std::string Service(Context& c) { return c.lines.EnterService(); }
 
-// EX: the sub-commands the monkey can live through (see the header).
+// EX: the sub-commands the monkey can live through (see the header); in
+// the service state now and then EX 5204, the shutdown, which ends the
+// stream (kFinalLine).
 std::string Extended(Context& c) {
   Random& r = c.random;
-  switch (r.Uniform(0, 21)) {
-    case 0: return Format("EX\r1001,%d\r", r.Uniform(0, 8));
-    case 1: return Format("EX\r1010,%d\r", r.Uniform(0, 2));
-    case 2: return Format("EX\r1012,%d\r", r.Uniform(-128, 127));
-    case 3: return Format("EX\r1013,%d\r", r.Uniform(-1, 3));
-    case 4: return Format("EX\r1021,%d\r", r.Uniform(0, 2048));
+  switch (r.Uniform(0, 22)) {
+    case 0: return Format("EX\r1001,%lld\r", Wide(r, 0, 8));
+    case 1: return Format("EX\r1010,%lld\r", Wide(r, 0, 2));
+    case 2: return Format("EX\r1012,%lld\r", Wide(r, -128, 127));
+    case 3: return Format("EX\r1013,%lld\r", Wide(r, -1, 3));
+    case 4: return Format("EX\r1021,%lld\r", Wide(r, 0, 2048));
     // Colour numbers the trace and the screen's frame do not use.
-    case 5: return Format("EX\r1350,%d,%d\r", r.Uniform(59, 70), r.Uniform(0, 4095));
-    case 6: return Format("EX\r1351,%d\r", r.Uniform(0, 3));
-    case 7: return Format("EX\r1990,%d\r", r.Uniform(0, 60));
+    case 5: return Format("EX\r1350,%lld,%lld\r", Wide(r, 59, 70), Wide(r, 0, 4095));
+    case 6: return Format("EX\r1351,%lld\r", Wide(r, 0, 3));
+    case 7: return Format("EX\r1990,%lld\r", Wide(r, 0, 60));
     case 8: return "EX\r2000\r";
     case 9: return "EX\r2001\r";
-    case 10: return Format("EX\r2500,%d\r", r.Uniform(0, 2));
-    case 11: return Format("EX\r2555,%d\r", r.Uniform(0, 2));
-    case 12: return r.Percent(50) ? std::string("EX\r2600\r") : Format("EX\r2600,%d\r", r.Uniform(1, 100000));
+    case 10: return Format("EX\r2500,%lld\r", Wide(r, 0, 2));
+    case 11: return Format("EX\r2555,%lld\r", Wide(r, 0, 2));
+    case 12: return r.Percent(50) ? std::string("EX\r2600\r") : Format("EX\r2600,%lld\r", Wide(r, 1, 100000));
     case 13: return "EX\r2777,1\r";
     case 14: return "EX\r3001\r";
     case 15: return "EX\r5207\r";
-    case 16: return Format("EX\r5208,%d\r", r.Uniform(0, 2));
+    case 16: return Format("EX\r5208,%lld\r", Wide(r, 0, 2));
     case 17: return "EX\r5209\r";
     case 18: return Format("EX\r%d\r", r.Uniform(5320, 5322));
     case 19: return "EX\r9999\r";
+    case 20:
+      if (c.state == APL_STATE_SERVICE && r.Percent(5)) return kFinalLine;
+      return Format("EX\r%d\r", r.Uniform(0, 1000));
     default: return Format("EX\r%d\r", r.Uniform(0, 1000));
   }
 }
@@ -193,7 +220,7 @@ std::string PowerOff(Context& c) { return Plain(c, "GD"); }
 std::string PowerOn(Context& c) { return Plain(c, "SO"); }
 std::string LeaveService(Context& c) { return Plain(c, "EO"); }
 std::string Local(Context& c) { return Plain(c, "GL"); }
-std::string Remote(Context& c) { return Format("GR\r%d\r", c.random.Uniform(0, 30)); }
+std::string Remote(Context& c) { return Format("GR\r%lld\r", Wide(c.random, 0, 30)); }
 
 std::string Queries(Context& c) {
   static constexpr std::array<const char*, 14> kHeaders{"ID", "IS", "LD", "LK", "QM", "QS", "RD",
@@ -252,7 +279,7 @@ std::string QueryTrace(Context& c) {
   return Format("QW\r'%s'\r", c.random.Pick(kKinds));
 }
 
-std::string Refused(Context& c) { return Format("VE\r%d\r", c.random.Uniform(0, 65535)); }
+std::string Refused(Context& c) { return Format("VE\r%lld\r", Wide(c.random, 0, 65535)); }
 
 // WC: one record of an id the calibration object may or may not have.
 std::string WriteCalibration(Context& c) {
@@ -330,7 +357,8 @@ std::string CommandLines::PoolChange() {
 std::string CommandLines::Dataset(bool whole) {
   const char* pName = mRandom.Pick(kDatasetNames);
   if (mpDataset == nullptr) return Format("PD\r\"%s\",1,2010,6,15,12,30,45,\"N\",1\r", pName);
-  static constexpr std::array kDamages{Damage::kChecksum, Damage::kWrongKind, Damage::kForeignNode};
+  static constexpr std::array kDamages{Damage::kChecksum, Damage::kWrongKind, Damage::kForeignNode,
+                                       Damage::kFieldOutOfRange, Damage::kFieldOutOfRange};
   return mpDataset->PutLine(pName, whole ? Damage::kNone : mRandom.Pick(kDamages), mRandom);
 }
 

@@ -3,9 +3,11 @@
 // power state of the moment.
 //
 // Left out by design, since the simulated instrument cannot come back from
-// them and the monkey would lose the rest of its stream: RI and EX 5204
-// (shut-down), and in the service state EO, SO, GD (they leave it, and a
-// left service state ends in the off state). EX sub-commands that stop the
+// them and the monkey would lose the rest of its stream: RI (shut-down),
+// and in the service state EO, SO, GD (they leave it, and a left service
+// state ends in the off state). EX 5204, the other shut-down, comes now and
+// then in the service state as kFinalLine: the stream ends there, and the
+// files of the switch-off are checked. EX sub-commands that stop the
 // firmware on purpose (2400 never returns, 2666 to 2668 report a fatal
 // error) and EX 2777 with 0 (it clears the exit on an assertion, so a later
 // fault would halt silently) are left out as well.
@@ -18,6 +20,9 @@
 #include "monkey_random.h"
 
 namespace monkey {
+
+// The line that ends a stream: the service state's shut-down.
+extern const char* const kFinalLine;
 
 class CommandLines {
  public:

@@ -152,6 +152,13 @@ std::uint32_t EventStream::State() const {
 }
 
 std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
+  if (line == kFinalLine) {
+    // The service word may have gone out without the state having changed
+    // yet (or at all): the shut-down then waits for a later draw.
+    if (APL_GetState() != APL_STATE_SERVICE) return std::string(pWhat) + " " + Shown(line) + " (left out)";
+    mFinalDrawn = true;
+    return std::string(pWhat) + " " + Shown(line) + " (final, sent by the end)";
+  }
   NoteWhole(line);
   Announce(line);
   mActions.Send(line);
@@ -163,6 +170,7 @@ std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
 // time-out, or goes on at once, so the next bytes end the line.
 std::string EventStream::PlayHalfLine() {
   const std::string line = mCommands.Any(State());
+  if (line == kFinalLine) return PlayLine(line, "line");
   const std::size_t sent = static_cast<std::size_t>(mRandom.Uniform(1, static_cast<int>(line.size()) - 1));
   Announce(line.substr(0, sent));
   mActions.Send(line.substr(0, sent));

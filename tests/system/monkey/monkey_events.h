@@ -24,6 +24,10 @@ class EventStream {
   // the trace of a run that stops during it shows what it was.
   void TraceLines(bool on) { mTraceLines = on; }
 
+  // Whether the stream drew its final line (kFinalLine), which it leaves to
+  // the run's end to send: nothing comes after it.
+  bool FinalDrawn() const { return mFinalDrawn; }
+
   // A random screen key, or a knob step: what a user does between
   // commands; none of them stores or deletes anything.
   std::string PlayBrowsing();
@@ -47,6 +51,7 @@ class EventStream {
   // the service state, since the state changes only after the command.
   bool mServiceSent = false;
   bool mTraceLines = false;
+  bool mFinalDrawn = false;
 };
 
 // How a line is shown in the trace: CR as '|', other bytes outside

@@ -293,6 +293,62 @@ void EndRemoteSettings(monkey::MemoryLine& line) {
   if (APL_GetState() == APL_STATE_SERVICE) line.Exchange("CL\r160\r", 2, 10000);
 }
 
+// A new start, in a fresh process, with the files the exit (or the
+// switch-off) wrote: false, after the report, when they do not load again
+// as they were.
+bool ReloadLoads(const Options& options, const std::string& program, const std::filesystem::path& root,
+                 const monkey::ExitResult& exit) {
+  const std::filesystem::path expected = root / kExpectedListsFile;
+  std::ofstream(expected, std::ios::binary) << monkey::ToText(exit.lists);
+  std::vector<std::string> reload{program, "--seed=" + std::to_string(options.seed),
+                                  "--reload=" + (root / "FLASH").string(), "--expect=" + expected.string()};
+  if (exit.cleared) reload.emplace_back("--cleared");
+  if (RunChild(reload) == 0) return true;
+  const std::string waiting =
+      exit.pending.empty() ? std::string() : " (a command waited for the client: " + exit.pending + ")";
+  return Fail(options, "the files written at exit do not load again" + waiting);
+}
+
+// The stream's final line, the service state's shut-down (EX 5204): once
+// the line has caught up the lists are read, the shut-down goes out, and
+// the switch-off writes the files. The exit then must find it off for good
+// with the files saved, and a new start must load them. Nothing when the
+// instrument is not in the service state (its word was refused): the usual
+// end follows.
+std::optional<int> EndWithShutdown(const Options& options, const std::string& program,
+                                   uim_testing::UiHarness& ui, monkey::MemoryLine& line,
+                                   const monkey::Actions& actions) {
+  if (!CatchUp(line)) return Fail(options, "the line does not answer CV before the shutdown"), 1;
+  if (APL_GetState() != APL_STATE_SERVICE) return std::nullopt;
+  monkey::ExitResult exit;
+  if (!monkey::ReadLists(line, exit.lists)) return Fail(options, "LD or LK not answered before the shutdown"), 1;
+  const std::string answer = line.Exchange(monkey::kFinalLine, 2, 10000);
+  // Its acknowledge and answer; the stream's last lines may still be
+  // answered behind them.
+  if (answer.rfind("0\r0\r", 0) != 0) {
+    return Fail(options, "EX 5204 answered \"" + monkey::Shown(answer) + "\""), 1;
+  }
+  if (!ui.Kernel().RunUntil([] { return fwhost::SwitchedOffForGood(); }, 30000)) {
+    return Fail(options, "EX 5204 did not switch the instrument off for good"), 1;
+  }
+  SIM_SetWindowPump([&line](std::uint32_t ms) { line.Run(ms); });
+  const fwhost::ExitSave save = fwhost::StopTasksAndSave();
+  SIM_SetWindowPump(nullptr);
+  if (!save.saved || !save.switchedOff) {
+    return Fail(options, "the exit after EX 5204 found the files unsaved: " + save.failure), 1;
+  }
+  for (const char* pName : kSavedFiles) {
+    if (!std::filesystem::exists(ui.Root() / "FLASH" / pName)) {
+      return Fail(options, std::string("the shutdown wrote no ") + pName), 1;
+    }
+  }
+  exit.cleared = actions.MayHaveCleared();
+  if (!ReloadLoads(options, program, ui.Root(), exit)) return 1;
+  std::printf("monkey: seed %u passed, ended by EX 5204: %d datasets, %d cables\n", options.seed,
+              std::atoi(exit.lists.datasets.c_str()), std::atoi(exit.lists.cables.c_str()));
+  return 0;
+}
+
 // The random stream of `options`, or the script it names; false (after
 // the failure's report) when a script cannot be read or no longer meets
 // its situation.
@@ -321,6 +377,7 @@ bool PlayStream(const Options& options, monkey::EventStream& stream, monkey::Act
     const std::string what = stream.PlayNext();
     actions.Note("event " + std::to_string(event) + " " + StateName() + " " + what);
     if (options.trace) std::printf("%ld %s %s\n", event, StateName(), what.c_str());
+    if (stream.FinalDrawn()) break;
     if (options.trace || (event + 1) % 10000 == 0) {
       std::printf("monkey: %ld events\n", event + 1);
       std::fflush(stdout);
@@ -367,6 +424,9 @@ int Play(const Options& options, const std::string& program) {
   if (!PlayStream(options, stream, actions, line, plan)) return 1;
   actions.Record(nullptr);
   record.close();
+  if (stream.FinalDrawn()) {
+    if (const std::optional<int> ended = EndWithShutdown(options, program, ui, line, actions)) return *ended;
+  }
   // Back to a known state: on, out of every box and game, PRESET.
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
   EndRemoteSettings(line);
@@ -396,18 +456,7 @@ int Play(const Options& options, const std::string& program) {
   const std::filesystem::path flash = ui.Root() / "FLASH";
   const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, actions, flash, plan);
   if (!exit.ok) return Fail(options, exit.failure), 1;
-  const std::filesystem::path expected = ui.Root() / kExpectedListsFile;
-  std::ofstream(expected, std::ios::binary) << monkey::ToText(exit.lists);
-  std::vector<std::string> reload{program, "--seed=" + std::to_string(options.seed),
-                                  "--reload=" + flash.string(), "--expect=" + expected.string()};
-  if (exit.cleared) reload.emplace_back("--cleared");
-  const int reloaded = RunChild(reload);
-  if (reloaded != 0) {
-    const std::string waiting = exit.pending.empty()
-                                    ? std::string()
-                                    : " (a command waited for the client: " + exit.pending + ")";
-    return Fail(options, "the files written at exit do not load again" + waiting), 1;
-  }
+  if (!ReloadLoads(options, program, ui.Root(), exit)) return 1;
   std::printf("monkey: seed %u passed: %d datasets, %d cables, %d trace points\n", options.seed,
               std::atoi(exit.lists.datasets.c_str()), std::atoi(exit.lists.cables.c_str()), drawn);
   return 0;
