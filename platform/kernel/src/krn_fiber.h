@@ -45,6 +45,11 @@ class krn_Fiber {
   krn_Fiber(const krn_Fiber&) = delete;
   krn_Fiber& operator=(const krn_Fiber&) = delete;
 
+  // The deepest extent of its stack touched so far, in bytes from the top
+  // (0 for a host thread's own): the lowest page the host has given it,
+  // from its first word that is no longer zero. Commits no page.
+  std::size_t UsedStackBytes() const;
+
   // Whether it was ever switched to, and whether its body has returned.
   bool Started() const { return started_; }
   bool Finished() const { return finished_; }

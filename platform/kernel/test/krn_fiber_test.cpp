@@ -3,6 +3,7 @@
 // it is stopped (deleted, reset, shut down) and whatever it was doing.
 #include <fcntl.h>
 #include <signal.h>
+#include <alloca.h>
 #include <unistd.h>
 
 #include <array>
@@ -115,6 +116,42 @@ TEST_F(KernelFiber, DeepRecursionInATaskStopsOnItsGuardPage) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+// --- Stack use ------------------------------------------------------------------
+
+KRN_TASK sLight;
+KRN_TASK sHeavy;
+KRN_TASK sIdle;
+
+// Touches `bytes` of stack below its caller's frame.
+void UseStack(std::size_t bytes) {
+  volatile char* area = static_cast<char*>(alloca(bytes));
+  for (std::size_t i = 0; i < bytes; i += 64) area[i] = 1;
+  area[0] = 1;
+}
+
+void LightTask(UNSIGNED, void*) { UseStack(1024); }
+void HeavyTask(UNSIGNED, void*) { UseStack(256 * 1024); }
+
+void UseHook(void*) {
+  CreateTask(&sLight, "light", LightTask, 5);
+  CreateTask(&sHeavy, "heavy", HeavyTask, 5);
+  CreateTask(&sIdle, "idle", LightTask, 5, 0, nullptr, 0, KRN_ENABLE_PREEMPT, KRN_NO_START);
+}
+
+TEST_F(KernelFiber, StackUseIsWhatTheTaskRanOnToTheDeepestWord) {
+  krn_testing::VirtualKernel kernel(UseHook);
+  EXPECT_TRUE(kernel.RunUntilIdle());
+  const UNSIGNED light = KRN_TaskStackUsed(&sLight);
+  const UNSIGNED heavy = KRN_TaskStackUsed(&sHeavy);
+  EXPECT_GE(light, 1024u);
+  EXPECT_LT(light, 256u * 1024);
+  EXPECT_GE(heavy, 256u * 1024);
+  EXPECT_LT(heavy - light, 256u * 1024 + 16 * 1024);
+  EXPECT_EQ(KRN_TaskStackUsed(&sIdle), 0u);  // never run
+  KRN_TASK unknown{};
+  EXPECT_EQ(KRN_TaskStackUsed(&unknown), 0u);
 }
 
 // --- Ending a task's thread ------------------------------------------------------
