@@ -109,19 +109,19 @@ std::unique_ptr<krn_Fiber> krn_Fiber::ForThisThread() {
 }
 
 std::unique_ptr<krn_Fiber> krn_Fiber::Create(Body body) {
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t mapped = kStackBytes + page;
+  const std::size_t guard = KRN_FIBER_GUARD_BYTES;
+  const std::size_t mapped = kStackBytes + guard;
   void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (mapping == MAP_FAILED) return nullptr;
-  if (mprotect(mapping, page, PROT_NONE) != 0) {  // the guard page: stacks grow down onto it
+  if (mprotect(mapping, guard, PROT_NONE) != 0) {  // the guard: stacks grow down onto it
     munmap(mapping, mapped);
     return nullptr;
   }
   auto fiber = std::make_unique<krn_Fiber>(Token{});
   fiber->mapping_ = mapping;
   fiber->mappedBytes_ = mapped;
-  fiber->stackBottom_ = static_cast<char*>(mapping) + page;
+  fiber->stackBottom_ = static_cast<char*>(mapping) + guard;
   fiber->stackBytes_ = kStackBytes;
   fiber->body_ = std::move(body);
   fiber->context_ = ctx::make_fcontext(static_cast<char*>(mapping) + mapped, kStackBytes,

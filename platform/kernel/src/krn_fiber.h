@@ -1,6 +1,6 @@
 // krn_fiber.h - user-space contexts: the stacks kernel threads run on.
 //
-// A fiber is a context with a mapped stack of its own and a guard page
+// A fiber is a context with a mapped stack of its own and a guard
 // below it, so that host code that overflows stops at once. A switch
 // between two fibers of one host thread is a user-space jump (Boost.Context's
 // fcontext layer): no system call, no host scheduler. AddressSanitizer and
@@ -27,6 +27,11 @@ inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
 #else
 inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
 #endif
+
+// The inaccessible stretch below each fiber's stack. Larger than a page:
+// a frame of host code may reach more than a page below the last one it
+// touched (a large local array), and must still land on it.
+inline constexpr std::size_t KRN_FIBER_GUARD_BYTES = std::size_t{64} << 10;
 
 class krn_Fiber {
  public:
@@ -62,7 +67,7 @@ class krn_Fiber {
   friend struct krn_FiberAccess;
 
   void* context_ = nullptr;  // where it resumes while suspended
-  void* mapping_ = nullptr;  // the mapped stack with its guard page (null: a host thread's own)
+  void* mapping_ = nullptr;  // the mapped stack with its guard (null: a host thread's own)
   std::size_t mappedBytes_ = 0;
   const void* stackBottom_ = nullptr;  // usable stack, for the sanitizers
   std::size_t stackBytes_ = 0;

@@ -19,7 +19,7 @@ namespace {
 
 using namespace krn_test;
 
-// --- The guard page ------------------------------------------------------------
+// --- The guard ----------------------------------------------------------------
 
 KRN_TASK sDeep;
 std::uintptr_t sStackTop = 0;
@@ -41,12 +41,11 @@ std::uintptr_t ParseHex(const char*& p) {
   }
 }
 
-// Exits 3 when the fault lies in an inaccessible page of its own right
-// below the mapping of the task's stack (its guard page), 4 otherwise.
+// Exits 3 when the fault lies in an inaccessible stretch of its own right
+// below the mapping of the task's stack (its guard), 4 otherwise.
 // Only system calls and plain code: it runs in the signal handler.
 extern "C" void OnFault(int, siginfo_t* info, void*) {
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const int fd = open("/proc/self/maps", O_RDONLY);
   std::size_t length = 0;
   for (;;) {
@@ -74,7 +73,7 @@ extern "C" void OnFault(int, siginfo_t* info, void*) {
     while (*p != '\0' && *p != '\n') ++p;
     if (*p == '\n') ++p;
   }
-  const bool onGuard = guardFound && stackAbove && guardEnd - guardStart == page;
+  const bool onGuard = guardFound && stackAbove && guardEnd - guardStart == KRN_FIBER_GUARD_BYTES;
   _exit(onGuard ? 3 : 4);
 }
 
@@ -107,7 +106,7 @@ void DeepHook(void*) { CreateTask(&sDeep, "deep", DeepTask, 5); }
 
 class KernelFiber : public KernelTest {};
 
-TEST_F(KernelFiber, DeepRecursionInATaskStopsOnItsGuardPage) {
+TEST_F(KernelFiber, DeepRecursionInATaskStopsOnItsGuard) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
