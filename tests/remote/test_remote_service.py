@@ -365,6 +365,18 @@ class InService(Instrument):
         self.assertIn(b"CPLMTASK", names)
         for row in rows:
             self.assertRegex(row, rb"^.{15}(0x[0-9A-F]{8}     ){3}0x[0-9A-F]{8}\r$")
+        # Each figure is the stack the task really ran on: the tasks that
+        # ran used some, none more than a host stack holds, and Free is what
+        # the block's size leaves of it.
+        used = {}
+        for row in rows:
+            start, stop, use, free = (int(v, 16) for v in row[15:].split())
+            size = (stop - start) & 0xFFFFFFFF
+            self.assertEqual(free, max(0, size - use), row)
+            self.assertLess(use, 16 << 20, row)
+            used[row[:15].strip()] = use
+        self.assertGreater(used[b"CPLMTASK"], 0, used)
+        self.assertGreaterEqual(sum(1 for v in used.values() if v > 0), 5, used)
 
 
 class OnTheRealClock(Instrument):

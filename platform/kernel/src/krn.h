@@ -206,6 +206,12 @@ STATUS KRN_TerminateTask(KRN_TASK* pTask);
 // Removes a finished or terminated task from the kernel and ends its
 // thread; an active task: KRN_INVALID_OPERATION.
 STATUS KRN_DeleteTask(KRN_TASK* pTask);
+// The most stack, in bytes, the task's code has used since its thread
+// started: the task runs on a host stack of its own, not on its firmware
+// stack block, so a fill pattern in that block tells nothing of its use.
+// Measured from the pages the host gave the stack, to the word; 0 for an
+// unknown task or one never run.
+UNSIGNED KRN_TaskStackUsed(KRN_TASK* pTask);
 // Returns the old priority (0 for an unknown task). A ready task goes to the
 // back of its new priority.
 OPTION KRN_ChangePriority(KRN_TASK* pTask, OPTION newPriority);

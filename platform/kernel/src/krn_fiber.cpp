@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <boost/context/detail/fcontext.hpp>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KRN_ASAN 1
@@ -107,19 +109,19 @@ std::unique_ptr<krn_Fiber> krn_Fiber::ForThisThread() {
 }
 
 std::unique_ptr<krn_Fiber> krn_Fiber::Create(Body body) {
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t mapped = kStackBytes + page;
+  const std::size_t guard = KRN_FIBER_GUARD_BYTES;
+  const std::size_t mapped = kStackBytes + guard;
   void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (mapping == MAP_FAILED) return nullptr;
-  if (mprotect(mapping, page, PROT_NONE) != 0) {  // the guard page: stacks grow down onto it
+  if (mprotect(mapping, guard, PROT_NONE) != 0) {  // the guard: stacks grow down onto it
     munmap(mapping, mapped);
     return nullptr;
   }
   auto fiber = std::make_unique<krn_Fiber>(Token{});
   fiber->mapping_ = mapping;
   fiber->mappedBytes_ = mapped;
-  fiber->stackBottom_ = static_cast<char*>(mapping) + page;
+  fiber->stackBottom_ = static_cast<char*>(mapping) + guard;
   fiber->stackBytes_ = kStackBytes;
   fiber->body_ = std::move(body);
   fiber->context_ = ctx::make_fcontext(static_cast<char*>(mapping) + mapped, kStackBytes,
@@ -142,6 +144,29 @@ krn_Fiber::~krn_Fiber() {
 #endif
     munmap(mapping_, mappedBytes_);
   }
+}
+
+// Reads words of another context's stack, frames and red zones alike.
+#if KRN_ASAN || KRN_TSAN
+__attribute__((no_sanitize("address", "thread")))
+#endif
+std::size_t krn_Fiber::UsedStackBytes() const {
+  // A fiber never switched to holds only its start record.
+  if (mapping_ == nullptr || !started_) return 0;
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  auto* const bottom = static_cast<unsigned char*>(const_cast<void*>(stackBottom_));
+  const std::size_t pages = stackBytes_ / page;
+  std::vector<unsigned char> resident(pages);
+  if (mincore(bottom, stackBytes_, resident.data()) != 0) return 0;
+  // The stack grows down: the lowest page given holds the deepest frame,
+  // and fresh pages are zero.
+  std::size_t lowest = 0;
+  while (lowest < pages && (resident[lowest] & 1u) == 0) ++lowest;
+  if (lowest == pages) return 0;
+  const auto* word = reinterpret_cast<const std::uint64_t*>(bottom + lowest * page);
+  const auto* const pageEnd = reinterpret_cast<const std::uint64_t*>(bottom + (lowest + 1) * page);
+  while (word < pageEnd && *word == 0) ++word;
+  return static_cast<std::size_t>(bottom + stackBytes_ - reinterpret_cast<const unsigned char*>(word));
 }
 
 void krn_Fiber::Switch(krn_Fiber& from, krn_Fiber& to) {

@@ -1,6 +1,6 @@
 // krn_fiber.h - user-space contexts: the stacks kernel threads run on.
 //
-// A fiber is a context with a mapped stack of its own and a guard page
+// A fiber is a context with a mapped stack of its own and a guard
 // below it, so that host code that overflows stops at once. A switch
 // between two fibers of one host thread is a user-space jump (Boost.Context's
 // fcontext layer): no system call, no host scheduler. AddressSanitizer and
@@ -28,6 +28,11 @@ inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
 inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
 #endif
 
+// The inaccessible stretch below each fiber's stack. Larger than a page:
+// a frame of host code may reach more than a page below the last one it
+// touched (a large local array), and must still land on it.
+inline constexpr std::size_t KRN_FIBER_GUARD_BYTES = std::size_t{64} << 10;
+
 class krn_Fiber {
  public:
   // What a new fiber runs; it returns the context to switch to when it ends.
@@ -45,6 +50,11 @@ class krn_Fiber {
   krn_Fiber(const krn_Fiber&) = delete;
   krn_Fiber& operator=(const krn_Fiber&) = delete;
 
+  // The deepest extent of its stack touched so far, in bytes from the top
+  // (0 for a host thread's own): the lowest page the host has given it,
+  // from its first word that is no longer zero. Commits no page.
+  std::size_t UsedStackBytes() const;
+
   // Whether it was ever switched to, and whether its body has returned.
   bool Started() const { return started_; }
   bool Finished() const { return finished_; }
@@ -57,7 +67,7 @@ class krn_Fiber {
   friend struct krn_FiberAccess;
 
   void* context_ = nullptr;  // where it resumes while suspended
-  void* mapping_ = nullptr;  // the mapped stack with its guard page (null: a host thread's own)
+  void* mapping_ = nullptr;  // the mapped stack with its guard (null: a host thread's own)
   std::size_t mappedBytes_ = 0;
   const void* stackBottom_ = nullptr;  // usable stack, for the sanitizers
   std::size_t stackBytes_ = 0;

@@ -137,7 +137,10 @@ void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook) {
   c.argv = argv;
   c.initState = KRN_IN_INITIALIZE;
   if (!krn_StartProcessor()) {
+    // The firmware's error codes know no processor: the timer context,
+    // which runs there, is what cannot be created. Say what failed.
     lock.unlock();
+    std::fputs("kernel: the host refused the processor's thread\n", stderr);
     krn_Fatal(KRN_ERROR_TIMER_TASK);
   }
   c.timerThread = std::make_unique<krn_Thread>(krn_Kind::TIMER);

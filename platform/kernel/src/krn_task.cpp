@@ -197,6 +197,14 @@ STATUS KRN_DeleteTask(KRN_TASK* pTask) {
   return KRN_SUCCESS;
 }
 
+UNSIGNED KRN_TaskStackUsed(KRN_TASK* pTask) {
+  krn_Call call;
+  if (call.Dead()) return 0;
+  krn_Task* task = krn_FindTask(pTask);
+  if (task == nullptr || !task->thread || !task->thread->fiber) return 0;
+  return static_cast<UNSIGNED>(task->thread->fiber->UsedStackBytes());
+}
+
 OPTION KRN_ChangePriority(KRN_TASK* pTask, OPTION newPriority) {
   krn_Call call;
   if (call.Dead()) return 0;

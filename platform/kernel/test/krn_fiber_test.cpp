@@ -3,6 +3,7 @@
 // it is stopped (deleted, reset, shut down) and whatever it was doing.
 #include <fcntl.h>
 #include <signal.h>
+#include <alloca.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,7 +19,7 @@ namespace {
 
 using namespace krn_test;
 
-// --- The guard page ------------------------------------------------------------
+// --- The guard ----------------------------------------------------------------
 
 KRN_TASK sDeep;
 std::uintptr_t sStackTop = 0;
@@ -40,12 +41,11 @@ std::uintptr_t ParseHex(const char*& p) {
   }
 }
 
-// Exits 3 when the fault lies in an inaccessible page of its own right
-// below the mapping of the task's stack (its guard page), 4 otherwise.
+// Exits 3 when the fault lies in an inaccessible stretch of its own right
+// below the mapping of the task's stack (its guard), 4 otherwise.
 // Only system calls and plain code: it runs in the signal handler.
 extern "C" void OnFault(int, siginfo_t* info, void*) {
   const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const int fd = open("/proc/self/maps", O_RDONLY);
   std::size_t length = 0;
   for (;;) {
@@ -73,7 +73,7 @@ extern "C" void OnFault(int, siginfo_t* info, void*) {
     while (*p != '\0' && *p != '\n') ++p;
     if (*p == '\n') ++p;
   }
-  const bool onGuard = guardFound && stackAbove && guardEnd - guardStart == page;
+  const bool onGuard = guardFound && stackAbove && guardEnd - guardStart == KRN_FIBER_GUARD_BYTES;
   _exit(onGuard ? 3 : 4);
 }
 
@@ -106,7 +106,7 @@ void DeepHook(void*) { CreateTask(&sDeep, "deep", DeepTask, 5); }
 
 class KernelFiber : public KernelTest {};
 
-TEST_F(KernelFiber, DeepRecursionInATaskStopsOnItsGuardPage) {
+TEST_F(KernelFiber, DeepRecursionInATaskStopsOnItsGuard) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -115,6 +115,42 @@ TEST_F(KernelFiber, DeepRecursionInATaskStopsOnItsGuardPage) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+// --- Stack use ------------------------------------------------------------------
+
+KRN_TASK sLight;
+KRN_TASK sHeavy;
+KRN_TASK sIdle;
+
+// Touches `bytes` of stack below its caller's frame.
+void UseStack(std::size_t bytes) {
+  volatile char* area = static_cast<char*>(alloca(bytes));
+  for (std::size_t i = 0; i < bytes; i += 64) area[i] = 1;
+  area[0] = 1;
+}
+
+void LightTask(UNSIGNED, void*) { UseStack(1024); }
+void HeavyTask(UNSIGNED, void*) { UseStack(256 * 1024); }
+
+void UseHook(void*) {
+  CreateTask(&sLight, "light", LightTask, 5);
+  CreateTask(&sHeavy, "heavy", HeavyTask, 5);
+  CreateTask(&sIdle, "idle", LightTask, 5, 0, nullptr, 0, KRN_ENABLE_PREEMPT, KRN_NO_START);
+}
+
+TEST_F(KernelFiber, StackUseIsWhatTheTaskRanOnToTheDeepestWord) {
+  krn_testing::VirtualKernel kernel(UseHook);
+  EXPECT_TRUE(kernel.RunUntilIdle());
+  const UNSIGNED light = KRN_TaskStackUsed(&sLight);
+  const UNSIGNED heavy = KRN_TaskStackUsed(&sHeavy);
+  EXPECT_GE(light, 1024u);
+  EXPECT_LT(light, 256u * 1024);
+  EXPECT_GE(heavy, 256u * 1024);
+  EXPECT_LT(heavy - light, 256u * 1024 + 16 * 1024);
+  EXPECT_EQ(KRN_TaskStackUsed(&sIdle), 0u);  // never run
+  KRN_TASK unknown{};
+  EXPECT_EQ(KRN_TaskStackUsed(&unknown), 0u);
 }
 
 // --- Ending a task's thread ------------------------------------------------------

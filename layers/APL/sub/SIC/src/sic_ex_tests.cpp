@@ -143,7 +143,6 @@ bool sic_LoopBack() {
 // ---------------------------------------------------------------------------
 // Stack report
 
-constexpr std::uint32_t kStackFill = 0x53535353;
 constexpr UNSIGNED kMaxTasks = 64;
 
 struct sic_STACK_USE {
@@ -151,19 +150,13 @@ struct sic_STACK_USE {
   std::uint32_t free;
 };
 
-// Free: the words from the stack's start that still hold the fill; the
-// scan ends at the stack's end.
-sic_STACK_USE sic_StackUse(const KRN_TASK& task) {
-  const auto* pBytes = static_cast<const std::uint8_t*>(task.pStackStart);
+// Tasks run on host stacks of their own, not on their stack blocks, so the
+// block's fill would say nothing was used: the kernel measures the stack
+// the task really ran on. Free is what the block's size leaves of that.
+sic_STACK_USE sic_StackUse(KRN_TASK& task) {
+  const std::uint32_t used = KRN_TaskStackUsed(&task);
   const std::uint32_t size = task.stackSize;
-  std::uint32_t free = 0;
-  while (pBytes != nullptr && free + 4 <= size) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, pBytes + free, 4);
-    if (word != kStackFill) break;
-    free += 4;
-  }
-  return {free >= size ? 0 : size - free, free};
+  return {used, used < size ? size - used : 0};
 }
 
 std::uint32_t sic_Low32(const void* p) {
@@ -295,7 +288,7 @@ void sic_ExStackReport() {
   std::array<KRN_TASK*, kMaxTasks> tasks{};
   const UNSIGNED count = KRN_TaskPointers(tasks.data(), kMaxTasks);
   for (UNSIGNED i = 0; i < count; ++i) {
-    const KRN_TASK& task = *tasks[i];
+    KRN_TASK& task = *tasks[i];
     const sic_STACK_USE use = sic_StackUse(task);
     char line[96];
     std::snprintf(line, sizeof line, "%-15.*s0x%08X     0x%08X     0x%08X     0x%08X", KRN_MAX_NAME,

@@ -2,7 +2,10 @@
 //
 // The firmware computes a point's spectral sum and envelope with few
 // transcendental calls. This file keeps the model written out once, sub-
-// sample by sub-sample, and compares every detector value of every point
+// sample by sub-sample, from its formula alone (its own point time, pulse
+// envelope and random levels, none of the firmware's helpers or derived
+// constants; only the scenario, the settings, the processing chain's point
+// frequencies and the random stream are shared), and compares every detector value of every point
 // over all simulation types, the user signal in its three modes, zero span,
 // the ends of the frequency range and every resolution bandwidth: equal,
 // or one unit of the level word off where the rounding of the two forms
@@ -34,6 +37,32 @@ constexpr double kShapeCentre = 151.0;
 constexpr double kMaxPosition = 300.0;
 constexpr double kChannelScale = 10000000.0;
 constexpr double kWideRbw = 1000000.0;
+
+// The point's start in time: its share of the sweep time plus the offset.
+double PlainPointTime(std::uint32_t k) {
+  return drv_SimGetSettings().sweepTime / 300.0 * k + drv_SimGetProgress().timeOffset;
+}
+
+// The pulse envelope at time t; a scenario without a period is never pulsed.
+double PlainEnvelope(const DRV_SIM_SCENARIO& scenario, double t) {
+  const double period = scenario.period;
+  if (!(period > 0.0)) return 1.0;
+  const double duty = scenario.dutyCycle;
+  const double e = duty * scenario.slope;
+  const double u = (t - std::floor(t / period) * period) / period;
+  if (u < e && e != 0.0) return u / e;
+  if (u < duty) return 1.0;
+  if (u < duty + e && e != 0.0) return (duty + e - u) / e;
+  return 0.0;
+}
+
+// A random spread of up to `a` level units: two 15-bit draws.
+std::int32_t PlainRandomLevel(std::int32_t a) {
+  if (a == 0) return 0;
+  const std::uint32_t r1 = DRV_SimRandom();
+  const std::uint32_t r2 = DRV_SimRandom();
+  return static_cast<std::int32_t>((r1 * r2) % static_cast<std::uint32_t>(a));
+}
 
 std::int32_t PlainLevel(double x) {
   return (x > 0.0) ? static_cast<std::int32_t>(std::trunc(std::log10(x) * kF10)) : 0;
@@ -78,7 +107,7 @@ double PlainSignalSum(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_C
 drv_SimPointValues PlainPoint(std::uint32_t k) {
   const DRV_SIM_SCENARIO& scenario = drv_SimActiveScenario();
   const drv_SimSettings& settings = drv_SimGetSettings();
-  const double t0 = drv_SimPointTime(k);
+  const double t0 = PlainPointTime(k);
   const double dt = settings.sweepTime / (static_cast<double>(DRV_SIM_SUBSAMPLES) * 300.0);
   const bool wide = drv_SimIsGeneratorFed(scenario.simType);
   const double signalRbw = wide ? kWideRbw : settings.rbw;
@@ -95,7 +124,7 @@ drv_SimPointValues PlainPoint(std::uint32_t k) {
   double minimum = 0.0;
   double sample = 0.0;
   for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
-    const double v = drv_SimPulseEnvelope(t0 + j * dt) * value;
+    const double v = PlainEnvelope(scenario, t0 + j * dt) * value;
     squares += v * v;
     if ((j == 0) || (v > maximum)) maximum = v;
     if ((j == 0) || (v < minimum)) minimum = v;
@@ -103,14 +132,14 @@ drv_SimPointValues PlainPoint(std::uint32_t k) {
   }
   const double rms = std::sqrt(squares / DRV_SIM_SUBSAMPLES);
   const double noiseLevel = scenario.noiseBase - correction + (std::log10(settings.rbw) - 6.0) * kF10 +
-                            drv_SimRandomLevel(scenario.noiseAmplitude);
+                            PlainRandomLevel(scenario.noiseAmplitude);
   const double noise = std::pow(10.0, noiseLevel / kF10);
   drv_SimPointValues values{};
-  values.rms = PlainLevel(noise + rms) + drv_SimRandomLevel(scenario.signalNoise);
-  values.maximum = PlainLevel(noise + maximum) + drv_SimRandomLevel(scenario.signalNoise);
-  values.minimum = PlainLevel(noise + minimum) + drv_SimRandomLevel(scenario.signalNoise);
+  values.rms = PlainLevel(noise + rms) + PlainRandomLevel(scenario.signalNoise);
+  values.maximum = PlainLevel(noise + maximum) + PlainRandomLevel(scenario.signalNoise);
+  values.minimum = PlainLevel(noise + minimum) + PlainRandomLevel(scenario.signalNoise);
   if (values.minimum > values.maximum) std::swap(values.minimum, values.maximum);
-  values.sample = PlainLevel(noise + sample) + drv_SimRandomLevel(scenario.signalNoise);
+  values.sample = PlainLevel(noise + sample) + PlainRandomLevel(scenario.signalNoise);
   values.count = static_cast<std::int32_t>(DRV_SIM_SUBSAMPLES);
   return values;
 }

@@ -67,7 +67,9 @@ bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage);
 // `pTargetImage` when someone reads the pixels through SIM_GetLcdImage, the
 // capture or the display driver's read-back. The pixels are those that
 // composing at the take would have given, whatever the firmware draws in
-// between. Hold the kernel's processor, as for SIM_UpdateLcdFrame.
+// between. Only the buffer of the last take is filled: a buffer given to an
+// earlier take keeps what it held. Hold the kernel's processor, as for
+// SIM_UpdateLcdFrame.
 bool SIM_TakeLcdFrame(std::uint8_t* pTargetImage);
 
 // The image given to the last take, holding that frame (composed now if it
