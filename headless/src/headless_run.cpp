@@ -128,7 +128,7 @@ class RealFrames {
 // while the firmware waits for its client (a pause of the client), and then
 // in whole steps of kPauseStepMs: a pause counts as its wall length rounded
 // to a step (from 20 ms short of a step to 80 ms past it), one shorter than
-// 180 ms as none. Its wall length runs from the moment the client could act
+// 80 ms as none. Its wall length runs from the moment the client could act
 // (the firmware's last bytes went out to it, or its own last bytes came in),
 // so the host's work between an answer and the wait is no pause. The
 // client's bytes and the room it makes by reading reach the firmware only at
@@ -192,9 +192,11 @@ class VirtualDriver {
   // as a client's sleep is measured from its read, a little after the
   // pause's start, and its lateness only lengthens the pause.
   static constexpr std::uint64_t kPauseLeadMs = 20;
-  // A pause shorter than this counts none: the client answered at once, as
-  // late as a loaded host may make it. Longer ones count all their steps.
-  static constexpr std::uint64_t kPauseFirstStepMs = 2 * kPauseStepMs - kPauseLeadMs;
+  // A pause shorter than this counts none: the client answered at once, up
+  // to 80 ms late. Longer ones count all their steps, so a client that sends
+  // one CR every 0.1 s (the sync) gives the firmware 0.1 s between them and
+  // a pause of the line is seen as one.
+  static constexpr std::uint64_t kPauseFirstStepMs = kPauseStepMs - kPauseLeadMs;
   static constexpr std::uint64_t kFirstByteBoundMs = 10000;
 
   // A wait for the client in progress: where it began in both clocks and

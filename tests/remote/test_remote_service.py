@@ -571,8 +571,19 @@ class BatteryReport:
         fields = self.client.receive_until().rstrip(b"\r").decode().split(",")
         return fields[1], int(fields[2]), int(fields[3]), int(fields[4]), float(fields[5])
 
+    def charging_report(self):
+        """The report once the manager has come to its fast charge: right
+        after the start it is still choosing (idle, then the fast charge's
+        start) and a client that answers at once costs the instrument no
+        time, so ask again, each ask a tick or so of the instrument's time."""
+        for _ in range(500):
+            fields = self.report()
+            if fields[0] not in ("IDLE", "INITIALISE_FAST_CHARGE"):
+                break
+        return fields
+
     def test_the_report_reads_the_battery_the_manager_charges(self):
-        state, cell, voltage, current, temperature = self.report()
+        state, cell, voltage, current, temperature = self.charging_report()
         self.assertEqual(state, "FAST_CHARGE")
         self.assertLessEqual(abs(current - self.CHARGE_CURRENT), CURRENT_STEP, current)
         self.assertLessEqual(abs(voltage - BATTERY_VOLTAGE), VOLTAGE_STEP, voltage)
