@@ -57,10 +57,13 @@ constexpr LIB_DATE_TIME kVirtualStart = [] {
   return date;
 }();
 
-volatile std::sig_atomic_t sStopRequested = 0;
+// Set by the signal handler, read by the run conditions, which run on the
+// kernel's processor thread: a lock-free atomic serves both.
+std::atomic<int> sStopRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // Set once the exit path runs: the firmware must then run on to save its
 // files, whatever signal came.
-bool sExiting = false;
+std::atomic<bool> sExiting{false};
 
 extern "C" void OnStopSignal(int) { sStopRequested = 1; }
 
