@@ -83,15 +83,7 @@ class TrackingGenerator : public app_test::AppBoot {
   std::array<double, 301> TraceAfterTwoSweeps() {
     Kernel().RunFor(kTwoSweepsMs);
     std::array<double, 301> db{};
-    Call([&db] {
-      const DOB_HANDLE hTrace = IMC_GetTraceDob();
-      IDH_ConsumerLockDataObject(hTrace);
-      const LIB_LEVEL unitOffset = DOB_TrcQueryUnitOffset(hTrace);
-      for (std::int16_t i = 0; i < 301; ++i) {
-        db[i] = (DOB_TrcQueryMaxValue(hTrace, i) + unitOffset) / FACTOR_DB;
-      }
-      IDH_ConsumerUnlockDataObject(hTrace);
-    });
+    Call([&db] { db = app_test::LiveTraceDb(); });
     return db;
   }
 };

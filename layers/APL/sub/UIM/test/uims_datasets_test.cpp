@@ -21,6 +21,7 @@
 namespace {
 
 using uim_testing::UiHarness;
+using uims_screens_testing::DatasetNames;
 
 constexpr std::uint8_t kFinal = UIM_KEY_ALPHA_ACCEPTED;
 constexpr UIR_HANDLE kSaveButton = 91;
@@ -75,15 +76,6 @@ void FillPool(UiHarness& ui) {
       ASSERT_EQ(IMC_StoreDataset(h), 0);
     }
   });
-}
-
-std::vector<std::string> DatasetNames() {
-  std::vector<std::string> names;
-  IMC_DATASET_HANDLE h = IMC_GetFirstDataset();
-  for (std::uint32_t i = 0; i < IMC_GetDatasetCnt(); ++i, h = IMC_GetNextDataset(h)) {
-    names.emplace_back(IMC_GetDatasetName(h));
-  }
-  return names;
 }
 
 std::uint32_t SecondsOf(const char* pName) {

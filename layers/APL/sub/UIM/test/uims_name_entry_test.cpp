@@ -14,10 +14,12 @@
 #include "txt.h"
 #include "uim_lcd_text_testing.h"
 #include "uim_testing.h"
+#include "uims_screens_testing.h"
 
 namespace {
 
 using uim_testing::UiHarness;
+using uims_screens_testing::DatasetNames;
 
 // The name box of the SAVE DATASET dialog (y upwards).
 constexpr int kBoxX1 = 44, kBoxY1 = 37, kBoxX2 = 193, kBoxY2 = 51;
@@ -29,15 +31,6 @@ struct NameCase {
   std::string pending;  // the letter shown inverted behind it ("" for the cursor)
   std::string stored;
 };
-
-std::vector<std::string> DatasetNames() {
-  std::vector<std::string> names;
-  IMC_DATASET_HANDLE h = IMC_GetFirstDataset();
-  for (std::uint32_t i = 0; i < IMC_GetDatasetCnt(); ++i, h = IMC_GetNextDataset(h)) {
-    names.emplace_back(IMC_GetDatasetName(h));
-  }
-  return names;
-}
 
 // The cursor's block over the box's rows 1 to 12, in another colour than
 // the box right of it.

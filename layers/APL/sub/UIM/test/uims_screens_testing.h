@@ -1,19 +1,32 @@
 // uims_screens_testing.h - keys through the screens in the whole-firmware
 // tests: choosing a menu item, a measurement, timing a busy box, and
-// whether a soft key is drawn grey.
+// whether a soft key is drawn grey, and the names of the stored datasets.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "imc.h"
 #include "ios_kbd.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
 #include "uir_table.h"
 
 namespace uims_screens_testing {
+
+// The stored datasets' names, in the list's order. Called in a firmware
+// context.
+inline std::vector<std::string> DatasetNames() {
+  std::vector<std::string> names;
+  IMC_DATASET_HANDLE h = IMC_GetFirstDataset();
+  for (std::uint32_t i = 0; i < IMC_GetDatasetCnt(); ++i, h = IMC_GetNextDataset(h)) {
+    names.emplace_back(IMC_GetDatasetName(h));
+  }
+  return names;
+}
 
 inline constexpr UIR_HANDLE kMeasurementMenu = 161;
 inline constexpr UIR_HANDLE kItemTdma = 280;
