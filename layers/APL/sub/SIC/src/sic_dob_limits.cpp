@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::int64_t kVoltReadoutLimit = SIC_LEVEL_LIMIT;      // 10^25 V
 constexpr std::int64_t kWattReadoutLimit = SIC_LEVEL_LIMIT / 2;  // 10^25 W
-constexpr std::int32_t kLeftOfTrace = -1;
-constexpr std::int32_t kRightOfTrace = 301;
 
 }  // namespace
 
@@ -32,7 +30,7 @@ bool sic_IsShownLevel(LIB_LEVEL level, std::int32_t unit, LIB_LEVEL unitOffset) 
 }
 
 bool sic_IsPointPosition(std::int32_t position) {
-  return position >= kLeftOfTrace && position <= kRightOfTrace;
+  return position >= DOB_MRK_LEFT && position <= DOB_MRK_RIGHT;
 }
 
 bool sic_IsFinite(double value) { return std::isfinite(value); }
