@@ -104,6 +104,20 @@ point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleInde
     if ((uFirst > onFrom) && (uLast < onTo)) return {kSubsamples, 1.0, 1.0, 1.0};
     if ((uFirst > offFrom) && (uLast < offTo)) return {0.0, 0.0, 0.0, 0.0};
   }
+  // A point that spans several periods nearly always has every sub-sample
+  // in a stretch of one value (a full duty cycle: all of them on). A first
+  // pass without branches counts them; it decides each sub-sample exactly
+  // as the loop below does, so the result is the loop's to the last bit.
+  std::uint32_t onCount = 0;
+  std::uint32_t offCount = 0;
+  for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
+    const double phase = (t0 + j * dt) * inverse;
+    const double u = phase - whole(phase);
+    onCount += static_cast<std::uint32_t>((u > onFrom) & (u < onTo));
+    offCount += static_cast<std::uint32_t>((u > offFrom) & (u < offTo));
+  }
+  if (onCount == DRV_SIM_SUBSAMPLES) return {kSubsamples, 1.0, 1.0, 1.0};
+  if (offCount == DRV_SIM_SUBSAMPLES) return {0.0, 0.0, 0.0, 0.0};
   point_Envelope env{0.0, 0.0, 0.0, 0.0};
   std::uint32_t ones = 0;
   for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
