@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -170,25 +171,36 @@ class VirtualDriver {
     mSwitchOnEndMs = NowMs() + kSwitchOnBoundMs;
   }
 
-  // Lets `ms` of firmware time pass (less when a stop is asked for).
-  void Advance(std::uint64_t ms) {
-    if (mRunning) return;  // a wait inside a refresh: the firmware runs already
+  // Lets `ms` of firmware time pass (less when a stop is asked for, or as
+  // soon as `done` holds); returns the time that passed.
+  std::uint64_t Advance(std::uint64_t ms, const std::function<bool()>& done = kNotDone) {
+    if (mRunning) return 0;  // a wait inside a refresh: the firmware runs already
     mRunning = true;
-    const std::uint64_t target = NowMs() + ms;
-    while (!StopRequested() && NowMs() < target) {
+    const std::uint64_t startMs = NowMs();
+    const std::uint64_t target = startMs + ms;
+    mDone = &done;
+    while (!Ends() && NowMs() < target) {
       if (!IOS_HasHostDevice()) {
         const std::uint64_t left = target - NowMs();
-        mKernel.RunUntil(StopRequested, static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 60000)));
+        mKernel.RunUntil([this] { return Ends(); },
+                         static_cast<std::uint32_t>(std::min<std::uint64_t>(left, 60000)));
       } else if (!mPause.active) {
         RunUntilPause(target);
       } else {
         Pace(target);
       }
     }
+    mDone = &kNotDone;
     mRunning = false;
+    return NowMs() - startMs;
   }
 
  private:
+  static inline const std::function<bool()> kNotDone = [] { return false; };
+
+  // A stop is asked for, or the caller's wait is over.
+  bool Ends() const { return StopRequested() || (*mDone)(); }
+
   static constexpr std::uint64_t kPauseStepMs = 100;
   // A pause of wall length w counts floor((w + kPauseLeadMs) / kPauseStepMs)
   // steps: the window of a step reaches 20 ms before it and 80 ms past it,
@@ -223,7 +235,7 @@ class VirtualDriver {
             mLastMoveWall = std::chrono::steady_clock::now();
           }
           waits = WaitsForClient();
-          return waits || StopRequested();
+          return waits || Ends();
         },
         static_cast<std::uint32_t>(left));
     if (mSwitchingOn && NowMs() >= mSwitchOnEndMs) mSwitchingOn = false;
@@ -282,7 +294,7 @@ class VirtualDriver {
         [this, &ended] {
           (void)IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
           ended = !WaitsForClient();
-          return ended || StopRequested();
+          return ended || Ends();
         },
         static_cast<std::uint32_t>(std::min(stepEndMs, target) - NowMs()));
     if (NowMs() >= stepEndMs) ++mPause.steps;
@@ -309,6 +321,7 @@ class VirtualDriver {
   static constexpr std::chrono::steady_clock::time_point kNever{};
   std::chrono::steady_clock::time_point mLastMoveWall = kNever;  // bytes last moved on the line
   bool mRunning = false;
+  const std::function<bool()>* mDone = &kNotDone;  // the running Advance's early end
   bool mSwitchingOn = false;
   std::uint64_t mSwitchOnEndMs = 0;
   Pause mPause;
@@ -370,6 +383,10 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     CTI_SetStartTime(&kVirtualStart);
     virtualDriver = std::make_unique<VirtualDriver>(modulePath, screen);
     SIM_SetWindowPump([&virtualDriver](std::uint32_t ms) { virtualDriver->Advance(ms); });
+    // A wait for the firmware (a remote call) is one run until it is over.
+    SIM_SetWindowPumpUntil([&virtualDriver](std::uint32_t ms, const std::function<bool()>& done) {
+      return static_cast<std::uint32_t>(virtualDriver->Advance(ms, done));
+    });
     fwhost::SeedSimulation(kVirtualSeed);
   } else {
     arguments = {argument0.data(), nullptr};
@@ -438,6 +455,7 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   // The answer that ended the program (RI, EO) is on its way to the client.
   IOS_LetClientTakeOutput(kClientTakesOutputMs);
   SIM_SetWindowPump(nullptr);
+  SIM_SetWindowPumpUntil(nullptr);
   if (virtualDriver) {
     virtualDriver.reset();
   } else {

@@ -51,6 +51,13 @@ void sim_TraceGivenUp(const char* pWhat) {
   IDB_TRACE_LINE(sim_TRACE_CODE, "Remote call given up: %s", pWhat);
 }
 
+// One wait of the caller for the link, within what is left of its bound
+// after `waited`; returns the time it took (at least one step).
+std::uint32_t rpc_WaitUntil(std::uint32_t waited, const std::function<bool()>& done) {
+  const std::uint32_t left = (waited < SIM_REMOTE_CALL_MAX_WAIT_MS) ? SIM_REMOTE_CALL_MAX_WAIT_MS - waited : 0;
+  return sim_WindowWaitUntil(left, SIM_REMOTE_CALL_WAIT_STEP_MS, done);
+}
+
 }  // namespace
 
 bool SIM_RemoteCall(SIM_REMOTE_FUNCTION function) {
@@ -76,13 +83,11 @@ bool SIM_RemoteCall(SIM_REMOTE_FUNCTION function) {
         return false;
       }
     }
-    sim_WindowWait(SIM_REMOTE_CALL_WAIT_STEP_MS);
-    waited += SIM_REMOTE_CALL_WAIT_STEP_MS;
+    waited += rpc_WaitUntil(waited, [] { return sRequestFlag.load() == 0 || sim_IsWindowClosing(); });
   }
   // Wait until "RPCTASK" has run it.
   for (;;) {
-    sim_WindowWait(SIM_REMOTE_CALL_WAIT_STEP_MS);
-    waited += SIM_REMOTE_CALL_WAIT_STEP_MS;
+    waited += rpc_WaitUntil(waited, [call] { return sCallsDone.load() >= call || sim_IsWindowClosing(); });
     KRN_OutsideSection hold;
     if (sCallsDone.load() >= call) return true;
     if (waited >= SIM_REMOTE_CALL_MAX_WAIT_MS || sim_IsWindowClosing()) {

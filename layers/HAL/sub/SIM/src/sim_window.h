@@ -19,6 +19,18 @@ using SIM_WINDOW_PUMP = std::function<void(std::uint32_t milliseconds)>;
 // the window thread.
 void SIM_SetWindowPump(SIM_WINDOW_PUMP pump);
 
+// A wait of the window thread that ends as soon as `done()` holds: let up
+// to `milliseconds` pass and return how many did. `done` reads only
+// atomics and may run on another host thread while the firmware is parked.
+// A driver of the virtual clock installs one so that a wait for the
+// firmware is one run of the clock, not a run per wait step.
+using SIM_WINDOW_PUMP_UNTIL =
+    std::function<std::uint32_t(std::uint32_t milliseconds, const std::function<bool()>& done)>;
+
+// Installs it (an empty function: wait steps of the pump above). Call from
+// the window thread.
+void SIM_SetWindowPumpUntil(SIM_WINDOW_PUMP_UNTIL pump);
+
 // The window is closing: every wait of the window thread ends at once, and
 // later calls do not wait. The process can then always end, even when the
 // firmware has halted.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Trace code of the SIM sub's lines (the HAL layer; the sub has no code of
 // its own).
@@ -10,5 +11,10 @@ inline constexpr std::uint16_t sim_TRACE_CODE = 0x1000;
 
 // Runs the window's pump for `milliseconds`.
 void sim_WindowWait(std::uint32_t milliseconds);
+// Lets up to `milliseconds` pass until `done()` holds, through the pump
+// that waits for a condition or in steps of `stepMs`; returns the time that
+// passed, at least one step.
+std::uint32_t sim_WindowWaitUntil(std::uint32_t milliseconds, std::uint32_t stepMs,
+                                  const std::function<bool()>& done);
 // True once SIM_CloseWindowWaits has been called.
 bool sim_IsWindowClosing();

@@ -89,6 +89,7 @@ class LinkTest : public testing::Test {
   void TearDown() override {
     kernel_.reset();
     SIM_SetWindowPump(nullptr);
+    SIM_SetWindowPumpUntil(nullptr);
     HostSetTextSink(nullptr);
     sExtraStartup = nullptr;
   }

@@ -125,6 +125,57 @@ TEST_F(RemoteCall, OnceTheWindowClosesACallDoesNotWait) {
   EXPECT_EQ(pumpCalls_, 1);
 }
 
+// With a pump that can end early (a driver of the virtual clock), the wait
+// is one run of the clock until the call is over, not one per wait step;
+// the bound holds as before.
+class RemoteCallUntil : public RemoteCall {
+ protected:
+  void InstallUntilPump(bool letsTimePass = true) {
+    SIM_SetWindowPumpUntil([this, letsTimePass](std::uint32_t ms, const std::function<bool()>& done) {
+      ++untilCalls_;
+      if (!letsTimePass) return std::uint32_t{0};
+      const std::uint64_t start = kernel_->NowMs();
+      kernel_->RunUntil(done, ms);
+      untilMs_ += kernel_->NowMs() - start;
+      return static_cast<std::uint32_t>(kernel_->NowMs() - start);
+    });
+  }
+  int untilCalls_ = 0;
+  std::uint64_t untilMs_ = 0;
+};
+
+TEST_F(RemoteCallUntil, AWaitIsOneRunOfTheClockUntilTheCallIsOver) {
+  Boot();
+  InstallUntilPump();
+  EXPECT_TRUE(SIM_RemoteCall(First));  // the link gets ready at tick 10
+  ASSERT_EQ(sRuns.size(), 1u);
+  EXPECT_EQ(sRuns[0].tick, 10u);
+  kernel_->RunFor(1000);
+  const UNSIGNED placed = Clock();
+  untilCalls_ = 0;
+  EXPECT_TRUE(SIM_RemoteCall(Second));
+  ASSERT_EQ(sRuns.size(), 2u);
+  EXPECT_EQ(sRuns[1].tick, placed + 1);
+  EXPECT_EQ(untilCalls_, 1);
+  EXPECT_EQ(pumpCalls_, 0);  // no wait steps
+}
+
+TEST_F(RemoteCallUntil, TheWaitIsBoundedWhateverThePumpLetsPass) {
+  Boot();
+  kernel_->RunFor(1000);
+  ASSERT_EQ(KRN_SuspendTask(FindTask("RPCTASK")), KRN_SUCCESS);
+  InstallUntilPump();
+  EXPECT_FALSE(SIM_RemoteCall(First));
+  EXPECT_EQ(untilMs_, SIM_REMOTE_CALL_MAX_WAIT_MS);
+  // A pump that lets no time pass counts a step a call, so the wait ends.
+  InstallUntilPump(false);
+  untilCalls_ = 0;
+  EXPECT_FALSE(SIM_RemoteCall(First));
+  EXPECT_EQ(untilCalls_, static_cast<int>(SIM_REMOTE_CALL_MAX_WAIT_MS / SIM_REMOTE_CALL_WAIT_STEP_MS));
+  EXPECT_EQ(TextLinesContaining("Remote call given up"), 2);
+  EXPECT_TRUE(sRuns.empty());
+}
+
 TEST_F(RemoteCall, RpcTaskComesFromTheSystemParameters) {
   Boot();
   KRN_TASK* pTask = FindTask("RPCTASK");
