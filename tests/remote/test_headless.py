@@ -5,11 +5,19 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import kvx_remote
 
 PROGRAM = None
+
+
+def process_cpu_s(pid):
+    """CPU time (user and system) a process has used so far, in seconds."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class HeadlessProgram(unittest.TestCase):
@@ -71,6 +79,28 @@ class HeadlessProgram(unittest.TestCase):
                 client.sync(tries=60)
                 self.assertEqual(client.command(b"IS"), b"0\r")
                 self.assertTrue(client.receive_until(b"\r").strip().isdigit())
+            finally:
+                client.close()
+            program.terminate()
+            code, err = program.wait()
+        self.assertEqual(code, 0, err)
+
+    def test_on_the_real_clock_input_beyond_the_receive_ring_waits_without_a_busy_pump(self):
+        # A PC that sends far ahead: what the port's 4096-byte receive ring
+        # cannot take yet stays on the device until the firmware reads. The
+        # program meanwhile costs a few per cent of a core, not a whole one
+        # (a pump that looked at that input at every turn spun), and the
+        # line still answers once the firmware has worked through it.
+        with kvx_remote.Headless(PROGRAM, "--remote=pty") as program:
+            client = kvx_remote.RemoteClient(program.read_remote_line())
+            try:
+                client.sync(tries=60)
+                client.send(b"IS\r" * 3000)
+                before = process_cpu_s(program.process.pid)
+                start = time.monotonic()
+                time.sleep(2.0)
+                share = (process_cpu_s(program.process.pid) - before) / (time.monotonic() - start)
+                self.assertLess(share, 0.5)
             finally:
                 client.close()
             program.terminate()

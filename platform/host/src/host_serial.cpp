@@ -190,10 +190,10 @@ bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
   return false;
 }
 
-bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake) const {
+bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input) const {
   // A hung-up device is ready at once: only the wake is waited for then,
   // so that a caller's loop never spins.
-  const bool deviceUsable = mFd >= 0 && !HungUp();
+  const bool deviceUsable = input && mFd >= 0 && !HungUp();
   std::array<pollfd, 2> fds{{{wake.Fd(), POLLIN, 0}, {deviceUsable ? mFd : -1, POLLIN, 0}}};
   if (wake.Fd() < 0 && !deviceUsable) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -202,9 +202,9 @@ bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& w
   if (::poll(fds.data(), fds.size(), milliseconds) <= 0) return false;
   const bool woken = (fds[0].revents & POLLIN) != 0;
   if (woken) wake.Clear();
-  const bool input = (fds[1].revents & POLLIN) != 0 &&
-                     (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
-  return woken || input;
+  const bool came = (fds[1].revents & POLLIN) != 0 &&
+                    (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  return woken || came;
 }
 
 std::size_t HOST_SerialPort::InputQueued() const {

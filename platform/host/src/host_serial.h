@@ -93,8 +93,9 @@ class HOST_SerialPort {
   // nothing to wait for, sleeps the time.
   bool WaitReady(int milliseconds, bool input, bool room) const;
   // As WaitInput, and also ends at once when `wake` is raised (taking the
-  // raise back); true when input is there or the wake came.
-  bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake) const;
+  // raise back); true when input is there or the wake came. Without
+  // `input` only the wake is waited for.
+  bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input = true) const;
 
   // Bytes waiting to be read, and bytes written but not yet sent (0 when
   // closed or unknown).

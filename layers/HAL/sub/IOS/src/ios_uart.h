@@ -170,6 +170,7 @@ struct IOS_PUMP_RESULT {
   bool moved;            // a byte went from the device to the rings or back
   bool receiveWaiting;   // bytes wait in the receive ring for the firmware
   bool transmitWaiting;  // bytes wait in the transmit ring for the device
+  bool receiveRoom;      // the receive ring can take a byte from the device
 };
 // Which way a pump step moves bytes: the program that drives the virtual
 // clock lets the client's bytes in only at the moments its pacing chooses.

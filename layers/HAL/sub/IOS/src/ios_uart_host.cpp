@@ -6,7 +6,8 @@
 // runs at that moment, so the rings need no further lock) and works the
 // device non-blocking. It is run either by a host thread of its own (the
 // real clock: the thread waits on the device and looks at the transmit ring
-// at least once a tick, and is woken when the firmware queues bytes to send)
+// once a tick while bytes are in flight, and is woken when the firmware
+// queues bytes to send)
 // or by the program that drives the virtual clock.
 // The device is shared with the thread, which waits on it without the
 // processor; it is swapped only while the processor is held.
@@ -44,6 +45,9 @@ constexpr std::array<pc_Baudrate, 12> pcBaudrateTable = {{
 }};
 
 constexpr int kTickMs = 20;
+// With nothing in flight the pump thread still looks this often: a new
+// client on a hung-up pseudo-terminal gives no event of its own.
+constexpr int kIdleLookMs = 100;
 constexpr std::size_t kChunk = 256;  // bytes moved per call of the device
 
 std::shared_ptr<HOST_SerialPort> sDevice;
@@ -70,6 +74,7 @@ class host_PumpThread {
   void Stop() {
     if (!Running()) return;
     mStop = true;
+    sTransmitWake.Raise();  // ends its wait at once
     mThread.join();
   }
 
@@ -86,7 +91,13 @@ class host_PumpThread {
       if (device == nullptr) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
       } else if (!result.moved) {
-        device->WaitInputOrWake(kTickMs, sTransmitWake);
+        // Input the receive ring cannot take yet is left on the device and
+        // not waited for (it would be there at once, every time): the
+        // firmware's reads make room, and the tick looks again. Bytes the
+        // device could not take are tried again at the tick too; the
+        // firmware's new bytes raise the wake.
+        const bool busy = result.transmitWaiting || !result.receiveRoom;
+        device->WaitInputOrWake(busy ? kTickMs : kIdleLookMs, sTransmitWake, result.receiveRoom);
       }
     }
   }
@@ -248,6 +259,7 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   }
   result.receiveWaiting = ucb.receiveBufferCount > 0;
   result.transmitWaiting = ucb.transmitBufferCount > 0;
+  result.receiveRoom = ucb.receiveBufferCount < ios_RECEIVE_BUFFER_LENGTH;
   return result;
 }
 
