@@ -4,8 +4,9 @@
 # display (xvfb-run). Standby is measured twice: with the remote line open
 # (as the PRESET runs have it, to send SO) and without it. Five runs of each
 # by default; each run prints its total and where it went (the window
-# thread, the kernel's tick thread, the firmware tasks, the other host
-# threads such as the remote line's pump), and each state ends with the
+# thread, the kernel's processor thread, which runs the firmware tasks and
+# times the tick, and the other host threads such as the remote line's
+# pump), and each state ends with the
 # median and the spread (lowest to highest) of the totals. The machine's
 # load (uptime) is printed before and after.
 #
@@ -19,13 +20,13 @@ runs=${KVX3SIM_CPU_RUNS:-5}
 root=$(mktemp -d /tmp/kvx3sim_cpu_XXXXXX)
 trap 'rm -rf "$root"' EXIT
 cp -r "$build/tools/uigen/FLASH" "$root/FLASH"
-hz=$(getconf CLK_TCK)
-
-# CPU ticks (user + system) of every thread of a process: "tid comm ticks".
+# CPU time in nanoseconds of every thread of a process, from the
+# scheduler's own accounting (finer than the clock ticks of /proc/PID/stat):
+# "tid comm ns".
 thread_ticks() {
   for task in /proc/"$1"/task/*; do
     awk -v tid="${task##*/}" -v comm="$(tr ' ' _ <"$task/comm" 2>/dev/null)" \
-      '{ print tid, comm, $14 + $15 }' "$task/stat" 2>/dev/null || true
+      '{ print tid, comm, $1 }' "$task/schedstat" 2>/dev/null || true
   done
 }
 
@@ -62,10 +63,10 @@ measure() {
     if [ -n "$pid" ] && { [ -z "$remote" ] || grep -q "remote: " "$log"; }; then break; fi
     sleep 0.1
   done
-  # The firmware runs once the kernel's tick thread is there (a loaded
-  # machine can take a few seconds to get that far).
+  # The firmware runs once the kernel's processor thread is there (a
+  # loaded machine can take a few seconds to get that far).
   for _ in $(seq 1 300); do
-    grep -qx "krn:tick" /proc/"$pid"/task/*/comm 2>/dev/null && break
+    grep -qx "krn:cpu" /proc/"$pid"/task/*/comm 2>/dev/null && break
     sleep 0.1
   done
   sleep 3
@@ -90,19 +91,18 @@ PY
   kill "$pid" 2>/dev/null || true
   wait "$runner" 2>/dev/null || true
   # Threads that ended meanwhile are left out (none do while it runs).
-  awk -v pid="$pid" -v hz="$hz" -v s="$seconds" -v label="$label" -v totals="$root/$label.totals" '
+  awk -v pid="$pid" -v s="$seconds" -v label="$label" -v totals="$root/$label.totals" '
     NR == FNR { before[$1] = $3; next }
     ($1 in before) {
-      share = ($3 - before[$1]) * 100 / hz / s
+      share = ($3 - before[$1]) * 100 / 1e9 / s
       total += share
       if ($1 == pid) window += share
-      else if ($2 == "krn:tick") tick += share
       else if ($2 ~ /^krn:/) tasks += share
       else host += share
     }
     END {
-      printf "%s: %.1f %% of one core (window thread %.1f, kernel tick %.1f, firmware tasks %.1f, other host threads %.1f)\n",
-             label, total, window, tick, tasks, host
+      printf "%s: %.2f %% of one core (window thread %.2f, firmware tasks and tick %.2f, other host threads %.2f)\n",
+             label, total, window, tasks, host
       printf "%.2f\n", total >> totals
     }' "$root/before" "$root/after"
 }
@@ -112,7 +112,7 @@ summary() {
     { v[NR] = $1 }
     END {
       median = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%s: median %.1f %%, spread %.1f to %.1f %% over %d runs of %s s\n", label, median, v[1], v[NR], NR, s
+      printf "%s: median %.2f %%, spread %.2f to %.2f %% over %d runs of %s s\n", label, median, v[1], v[NR], NR, s
     }'
 }
 

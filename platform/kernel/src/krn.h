@@ -29,7 +29,7 @@
 // sleeps, yields or enables pre-emption (HISRs still run before it).
 //
 // Two clocks, chosen before the kernel starts (KRN_SelectClock): real time,
-// where a host timer thread raises the 20 ms tick, and virtual time, where
+// where the 20 ms tick follows the host's steady clock, and virtual time, where
 // time stands still while any thread is ready and jumps straight to the next
 // deadline once every thread is blocked (see testing/krn_testing.h).
 #pragma once
@@ -170,7 +170,7 @@ using KRN_ERROR_HOOK = void (*)(int errorCode);
 
 // Error codes passed to the kernel error hook.
 inline constexpr int KRN_ERROR_TIMER_HISR = 1;    // creating the tick routine failed
-inline constexpr int KRN_ERROR_TIMER_TASK = 2;    // creating the tick thread failed
+inline constexpr int KRN_ERROR_TIMER_TASK = 2;    // creating the processor's host thread failed
 inline constexpr int KRN_ERROR_STACK = 3;         // the running task overflowed its stack
 inline constexpr int KRN_ERROR_INTERRUPT = 4;     // unhandled interrupt
 

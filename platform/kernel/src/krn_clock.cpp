@@ -7,7 +7,15 @@
 // move and timers do not see it). Processing one tick: the clock and the
 // time of day move on, the interrupted task's time slice is charged, sleeps
 // and time-outs that are due end, and the routines of due timers run.
+//
+// On the real-time clock no thread raises the tick: whoever holds the
+// kernel's lock next counts the ticks whose time has come (every kernel
+// call does at its start, and the processor's thread when it wakes at the
+// next tick with work), so an idle firmware costs no host wake-up per
+// tick. The count is exact, lost ticks included: the interrupt level that
+// decides it changes only in a kernel call, which looks first.
 #include <algorithm>
+#include <chrono>
 
 #include "krn_local.h"
 
@@ -34,17 +42,54 @@ std::uint64_t krn_NextTickWork() {
   return next;
 }
 
-bool krn_ProcessQuietTick() {
+bool krn_ProcessQuietTicks() {
   krn_Core& c = sCore;
-  if (c.pendingTicks != 1 || c.level != KRN_ENABLE_INTERRUPTS) return false;
+  const std::uint64_t count = c.pendingTicks;
+  if (count == 0 || c.level != KRN_ENABLE_INTERRUPTS) return false;
   const std::uint64_t due = krn_NextTickWork();
-  if (due != 0 && due <= c.ticks + 1) return false;
+  if (due != 0 && due <= c.ticks + count) return false;
   const krn_Task* task = c.current;
   if (task != nullptr && task->inReady && task->preempt && task->slice > 0) return false;
   c.pendingTicks = 0;
-  ++c.ticks;
-  ++c.timeOfDay;
+  c.ticks += count;
+  c.timeOfDay += static_cast<UNSIGNED>(count);
   return true;
+}
+
+void krn_CatchUpRealTime() {
+  krn_Core& c = sCore;
+  if (!c.realTimeTicks) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < c.nextTickAt) return;
+  // Deadlines are absolute, so the tick does not drift; a host that stood
+  // still (a suspended machine) gets every tick it missed.
+  constexpr std::chrono::milliseconds kTick{KRN_TICK_MS};
+  const auto count = static_cast<std::uint64_t>((now - c.nextTickAt) / kTick) + 1;
+  c.nextTickAt += count * kTick;
+  c.ticksOccurred += count;
+  if (c.level >= KRN_TICK_LEVEL) return;  // lost
+  c.pendingTicks += count;
+}
+
+void krn_ServeRealTimeTicks() {
+  krn_Core& c = sCore;
+  krn_CatchUpRealTime();
+  if (c.running != nullptr || c.pendingTicks == 0 || krn_ProcessQuietTicks()) return;
+  krn_Grant(krn_Pick());
+}
+
+std::chrono::steady_clock::time_point krn_NextRealTimeLook() {
+  krn_Core& c = sCore;
+  if (!c.realTimeTicks) return std::chrono::steady_clock::time_point::max();
+  if (c.running != nullptr || c.pendingTicks != 0 || c.level != KRN_ENABLE_INTERRUPTS) {
+    return c.nextTickAt;
+  }
+  // Idle: the ticks before the next one with work only move the clocks,
+  // and are counted when the processor's thread wakes.
+  const std::uint64_t due = krn_NextTickWork();
+  if (due == 0) return std::chrono::steady_clock::time_point::max();
+  if (due <= c.ticks + 1) return c.nextTickAt;
+  return c.nextTickAt + (due - c.ticks - 1) * std::chrono::milliseconds(KRN_TICK_MS);
 }
 
 void krn_ProcessTick(krn_Lock& lock) {

@@ -2,16 +2,15 @@
 // processor over.
 //
 // The timer context and the HISRs run to completion, before every task and
-// without waiting. When a task, the virtual clock's driver or the real-time
-// tick thread reaches a scheduling point and one of them is next, the
-// caller runs the context itself, on its own stack, as a borrowed record:
-// for a task that saves two switches, for the driver and the tick thread
-// (host threads) two host wake-ups. For the kernel the borrowed record is
-// the running context (no task, no waits, its own protection holds), so
-// every decision is the one the context's own thread would have made. Only
-// an outside thread can take the processor meanwhile, at one of the
-// context's kernel calls; the borrowed record then parks where the
-// borrower's code runs (krn_Thread::runsOn) like any other.
+// without waiting. When a task or the virtual clock's driver reaches a
+// scheduling point and one of them is next, the caller runs the context
+// itself, on its own stack, as a borrowed record: that saves two switches.
+// For the kernel the borrowed record is the running context (no task, no
+// waits, its own protection holds), so every decision is the one the
+// context's own thread would have made. Only an outside thread can take the
+// processor meanwhile, at one of the context's kernel calls; the borrowed
+// record then parks where the borrower's code runs (krn_Thread::runsOn)
+// like any other.
 #include <exception>
 
 #include "krn_local.h"

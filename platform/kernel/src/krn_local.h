@@ -23,7 +23,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,14 +39,13 @@
 // ---------------------------------------------------------------------------
 // Host threads (krn_port.cpp)
 
-// Host stack of the processor's thread and the real-time tick thread: the
-// fibers' size, as the virtual clock's callbacks run on the processor's.
+// Host stack of the processor's thread: the fibers' size, as the virtual
+// clock's callbacks run there.
 inline constexpr std::size_t KRN_HOST_STACK_BYTES = KRN_FIBER_STACK_BYTES;
 
 // One host thread's wake-up: a counter the thread sleeps on in the host's
-// futex. Only threads that are not the processor's (outside threads, the
-// tick thread) and the processor's thread itself, while no kernel thread
-// is ready, sleep on one. The waiter does not spin first: the other side of
+// futex. Only outside threads and the processor's thread itself, while no
+// kernel thread is ready, sleep on one. The waiter does not spin first: the other side of
 // a hand-over is nearly always asleep in the host kernel itself. The
 // wake-up makes a system call only when the waiter has reached the futex.
 //
@@ -59,6 +57,8 @@ class krn_Parker {
   std::uint32_t Ticket() const { return seq_.load(std::memory_order_acquire); }
   // Sleeps until Wake() has been called after Ticket() returned `ticket`.
   void Wait(std::uint32_t ticket);
+  // The same, or until `deadline` (the host's steady clock) has come.
+  void WaitUntil(std::uint32_t ticket, std::chrono::steady_clock::time_point deadline);
   // Waits awake, for at most `bound`, for the same; whether it came.
   bool Spin(std::uint32_t ticket, std::chrono::nanoseconds bound) const;
   void Wake();
@@ -252,11 +252,12 @@ struct krn_Core {
   std::set<std::tuple<std::uint64_t, std::uint64_t, krn_Task*>> timeouts;
   std::set<std::tuple<std::uint64_t, std::uint64_t, krn_Timer*>> armedTimers;
 
-  // Real-time tick thread.
-  krn_HostThread tickThread;
-  krn_Thread* tickHost = nullptr;  // the tick thread's record while it runs
-  std::condition_variable tickWake;
-  bool tickStop = false;
+  // Real-time clock: the ticks come from the host's steady clock, counted
+  // by whoever looks next (krn_clock.cpp).
+  bool realTimeTicks = false;
+  std::chrono::steady_clock::time_point nextTickAt{};  // when the next tick arrives
+  // When the processor's thread, asleep, looks at the clock next.
+  std::chrono::steady_clock::time_point processorLookAt = std::chrono::steady_clock::time_point::max();
 
   // The processor's host thread, which runs every task, HISR and the timer
   // context (krn_port.cpp).
@@ -407,13 +408,25 @@ void krn_CopyName(char* destination, const char* name);
 void krn_TimerMain(krn_Thread* self);
 void krn_ProcessTick(krn_Lock& lock);
 void krn_RunExpiredTimers(krn_Lock& lock);
-// Counts one tick that arrives now (real-time tick thread, virtual driver);
-// false when it is lost to the interrupt level.
+// Counts one tick that arrives now (the virtual driver); false when it is
+// lost to the interrupt level.
 bool krn_RaiseTickLocked();
-// Processes the one pending tick at once when it has nothing to do but move
+// Processes the pending ticks at once when they have nothing to do but move
 // the clocks (no sleep, time-out or timer due, no time slice to charge);
 // false, with nothing changed, otherwise.
-bool krn_ProcessQuietTick();
+bool krn_ProcessQuietTicks();
+// Real-time clock: counts every tick whose time has come since the last
+// look, at the interrupt level in force (only a kernel call changes it, and
+// each kernel call looks first).
+void krn_CatchUpRealTime();
+// Real-time clock, the processor's thread after its sleep: counts the ticks
+// that came and, with the processor idle, moves the clocks at once or
+// grants the timer context.
+void krn_ServeRealTimeTicks();
+// Real-time clock, the processor idle: when the next tick with work (or,
+// with the processor held or ticks pending, the next tick) arrives; never
+// on the virtual clock.
+std::chrono::steady_clock::time_point krn_NextRealTimeLook();
 // Earliest clock value at which a tick has work (time-outs, timers), or 0.
 std::uint64_t krn_NextTickWork();
 

@@ -4,10 +4,11 @@
 // Every task, every HISR and the timer context runs in a fiber of its own
 // (krn_fiber.h), and one host thread, the processor's, runs them all. A
 // hand-over between two of them is a switch of user-space contexts. Outside
-// threads (the window, a test's driver, the remote line's pump, the
-// real-time tick) stay host threads: they sleep on their own parker until
-// they are granted the processor, and the processor's thread sleeps in its
-// own context, on its parker, while the processor is theirs or idle.
+// threads (the window, a test's driver, the remote line's pump) stay host
+// threads: they sleep on their own parker until they are granted the
+// processor, and the processor's thread sleeps in its own context, on its
+// parker, while the processor is theirs or idle; on the real-time clock it
+// wakes by itself at the next tick that has work.
 //
 // The scheduler core decides who holds the processor (krn_Core::running);
 // this file only makes that thread's code run. The lock is never held
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -77,6 +79,25 @@ void krn_Parker::Wait(std::uint32_t ticket) {
   sleepers_.fetch_add(1, std::memory_order_seq_cst);
   while (seq_.load(std::memory_order_seq_cst) == ticket) {
     port_Futex(&seq_, FUTEX_WAIT, ticket);  // EINTR, EAGAIN: look again
+  }
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void krn_Parker::WaitUntil(std::uint32_t ticket, std::chrono::steady_clock::time_point deadline) {
+  if (deadline == std::chrono::steady_clock::time_point::max()) {
+    Wait(ticket);
+    return;
+  }
+  // The bitset wait takes an absolute time of CLOCK_MONOTONIC, the steady
+  // clock's own.
+  const auto since = deadline.time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  const timespec until{static_cast<time_t>(seconds.count()),
+                       static_cast<long>(std::chrono::nanoseconds(since - seconds).count())};
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  while (seq_.load(std::memory_order_seq_cst) == ticket && std::chrono::steady_clock::now() < deadline) {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&seq_), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG,
+            ticket, &until, nullptr, FUTEX_BITSET_MATCH_ANY);
   }
   sleepers_.fetch_sub(1, std::memory_order_relaxed);
 }
@@ -153,12 +174,18 @@ void port_Step(krn_Lock& lock, krn_Thread* wake) {
     c.unwindRequester->parker.Wake();
     return;
   }
+  // Nothing to run: sleep until woken, or on the real-time clock until the
+  // next tick that has work.
   const std::uint32_t ticket = c.processorParker.Ticket();
   const bool stop = c.processorStop;
+  c.processorLookAt = krn_NextRealTimeLook();
+  const auto lookAt = c.processorLookAt;
   lock.unlock();
   port_WakeHost(wake);
-  if (!stop) c.processorParker.Wait(ticket);
+  if (!stop) c.processorParker.WaitUntil(ticket, lookAt);
   lock.lock();
+  c.processorLookAt = std::chrono::steady_clock::time_point::max();
+  krn_ServeRealTimeTicks();
 }
 
 }  // namespace

@@ -172,6 +172,12 @@ void krn_LeaveLocked(krn_Lock& lock, krn_Thread* self) {
     lock.unlock();
     krn_WakeHolder(next);
     lock.lock();
+  } else if (next == nullptr && krn_NextRealTimeLook() < c.processorLookAt) {
+    // The processor's thread sleeps to a tick that is no longer the next
+    // with work (a timer this thread armed, say): it looks again.
+    lock.unlock();
+    c.processorParker.Wake();
+    lock.lock();
   }
 }
 
@@ -303,6 +309,7 @@ krn_Call::krn_Call() {
   }
   lock = krn_Lock(sCore.lock);
   if (!sCore.started || sCore.stopping) return;
+  krn_CatchUpRealTime();
   if (self_->kind == krn_Kind::OUTSIDE) {
     if (sCore.running != self_) {
       krn_EnterLocked(lock, self_);

@@ -2,12 +2,12 @@
 //
 // KRN_StartKernel starts the processor's host thread (krn_port.cpp), runs
 // the start hook in the caller's thread as the initialisation context (no
-// task or HISR runs meanwhile, nothing may wait), then lets the tasks run. On the real-time clock a host thread raises the
-// tick, first KRN_START_DELAY_MS after the hook's return and then every
-// KRN_TICK_MS, on absolute deadlines so that it does not drift; when the
-// processor is idle it processes the tick itself (krn_inline.cpp). On the
-// virtual clock the caller keeps the processor: it is the test thread that
-// drives time (krn_virtual.cpp).
+// task or HISR runs meanwhile, nothing may wait), then lets the tasks run.
+// On the real-time clock the tick comes first KRN_START_DELAY_MS after the
+// hook's return and then every KRN_TICK_MS of the host's steady clock,
+// counted by the kernel calls and the processor's thread (krn_clock.cpp).
+// On the virtual clock the caller keeps the processor: it is the test
+// thread that drives time (krn_virtual.cpp).
 //
 // KRN_Shutdown takes the processor like any outside thread, so no firmware
 // code runs any more, then ends every kernel thread one after the other,
@@ -22,37 +22,6 @@
 namespace {
 
 krn_Core& sCore = krn_GetCore();
-
-void krn_TickThreadMain() {
-  using Clock = std::chrono::steady_clock;
-  krn_Core& c = sCore;
-  auto deadline = Clock::now() + std::chrono::milliseconds(KRN_START_DELAY_MS);
-  krn_Lock lock(c.lock);
-  c.tickHost = krn_Self();
-  try {
-    for (;;) {
-      if (c.tickWake.wait_until(lock, deadline, [&c] { return c.tickStop; })) break;
-      deadline += std::chrono::milliseconds(KRN_TICK_MS);
-      if (!krn_RaiseTickLocked() || c.running != nullptr) continue;
-      // The processor is idle: a tick with nothing due is counted here;
-      // otherwise this thread runs the timer context (and the HISRs it
-      // activates) at once and wakes only the task that comes next.
-      if (krn_ProcessQuietTick()) continue;
-      krn_Thread* next = krn_RunInterruptsHere(lock, c.tickHost, krn_Pick());
-      krn_Grant(next);
-      if (next != nullptr) {
-        lock.unlock();
-        krn_WakeHolder(next);
-        lock.lock();
-      }
-    }
-  } catch (const krn_Unwind&) {
-    // Shut down while a timer routine waited for the outside thread that
-    // shuts the kernel down: the thread ends here.
-    if (!lock.owns_lock()) lock.lock();
-  }
-  c.tickHost = nullptr;
-}
 
 void krn_ResetCore() {
   krn_Core& c = sCore;
@@ -78,7 +47,8 @@ void krn_ResetCore() {
   c.initState = KRN_NOT_INITIALIZED;
   c.argc = 0;
   c.argv = nullptr;
-  c.tickStop = false;
+  c.realTimeTicks = false;
+  c.processorLookAt = std::chrono::steady_clock::time_point::max();
   c.unwindRequest = nullptr;
   c.unwindRequester = nullptr;
 }
@@ -137,8 +107,7 @@ void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook) {
   c.argv = argv;
   c.initState = KRN_IN_INITIALIZE;
   if (!krn_StartProcessor()) {
-    // The firmware's error codes know no processor: the timer context,
-    // which runs there, is what cannot be created. Say what failed.
+    // The thread that runs the tasks and times the tick.
     lock.unlock();
     std::fputs("kernel: the host refused the processor's thread\n", stderr);
     krn_Fatal(KRN_ERROR_TIMER_TASK);
@@ -168,16 +137,15 @@ void KRN_StartKernel(int argc, char** argv, KRN_INIT_HOOK hook) {
     krn_SetOutsideDepth(1);
     return;
   }
-  c.tickStop = false;
-  if (!c.tickThread.Start("tick", [] { krn_TickThreadMain(); })) {
-    lock.unlock();
-    krn_Fatal(KRN_ERROR_TIMER_TASK);
-  }
+  c.realTimeTicks = true;
+  c.nextTickAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(KRN_START_DELAY_MS);
   c.running = nullptr;
   krn_Thread* next = krn_Pick();
   krn_Grant(next);
   lock.unlock();
+  // The processor's thread runs what comes next, or sleeps to the first tick.
   krn_WakeHolder(next);
+  c.processorParker.Wake();
 }
 
 void KRN_Shutdown() {
@@ -192,15 +160,7 @@ void KRN_Shutdown() {
   c.outsideHolder = self;
   c.interrupt = nullptr;
 
-  c.tickStop = true;
-  c.tickWake.notify_all();
-  // A timer routine the tick thread runs may be parked in a kernel call.
-  krn_Thread* tickGuest = (c.tickHost != nullptr) ? c.tickHost->guest : nullptr;
-  if (tickGuest != nullptr) tickGuest->unwind = true;
-  lock.unlock();
-  if (tickGuest != nullptr) tickGuest->parker.Wake();
-  c.tickThread.Join();
-  lock.lock();
+  c.realTimeTicks = false;
 
   // One thread at a time, in creation order: whatever an unwinding thread
   // still runs (destructors of its frames) never meets another one.
