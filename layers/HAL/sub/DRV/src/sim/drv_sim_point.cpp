@@ -68,6 +68,41 @@ point_Envelope point_EnvelopeExact(double t0, double dt, std::uint32_t sampleInd
   return env;
 }
 
+// Boundaries a point may cross for the look at its ends alone; beyond, a
+// count over every sub-sample is cheaper.
+constexpr double kMostBoundaries = 8.0;
+
+// The phase estimate of sub-sample j and whether it lies in the certain
+// stretch (onFrom, onTo) of its period; the same arithmetic as the count
+// below, so both decide a sub-sample alike.
+double point_Phase(double t0, double dt, double inverse, std::uint32_t j) { return (t0 + j * dt) * inverse; }
+double point_Whole(double phase) { return static_cast<double>(static_cast<std::int64_t>(phase)); }
+bool point_On(double phase, double onFrom, double onTo) {
+  const double u = phase - point_Whole(phase);
+  return (u > onFrom) && (u < onTo);
+}
+
+// Whether every sub-sample is in the certain "on" stretch of its period.
+bool point_AllOn(double t0, double dt, double inverse, double onFrom, double onTo) {
+  constexpr std::uint32_t kLast = DRV_SIM_SUBSAMPLES - 1;
+  const double first = point_Phase(t0, dt, inverse, 0);
+  const double last = point_Phase(t0, dt, inverse, kLast);
+  if (!point_On(first, onFrom, onTo) || !point_On(last, onFrom, onTo)) return false;
+  for (double boundary = point_Whole(first) + 1.0; boundary <= point_Whole(last); boundary += 1.0) {
+    // The first sub-sample at or past the boundary: estimated, then moved
+    // until the estimate of the phase itself agrees.
+    const double estimate = std::ceil((boundary / inverse - t0) / dt);
+    auto j = (estimate >= 1.0) ? static_cast<std::uint32_t>(std::min(estimate, static_cast<double>(kLast))) : 1u;
+    while ((j < kLast) && (point_Phase(t0, dt, inverse, j) < boundary)) ++j;
+    while ((j > 1) && (point_Phase(t0, dt, inverse, j - 1) >= boundary)) --j;
+    if (!point_On(point_Phase(t0, dt, inverse, j), onFrom, onTo) ||
+        !point_On(point_Phase(t0, dt, inverse, j - 1), onFrom, onTo)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The envelope is 1 on [e, duty) and 0 on [duty + e, 1) of each period,
 // and those stretches hold nearly all sub-samples. A phase estimated by one
 // multiplication decides them; sub-samples whose estimate lies on an edge
@@ -103,6 +138,14 @@ point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleInde
     const double uLast = lastPhase - whole(lastPhase);
     if ((uFirst > onFrom) && (uLast < onTo)) return {kSubsamples, 1.0, 1.0, 1.0};
     if ((uFirst > offFrom) && (uLast < offTo)) return {0.0, 0.0, 0.0, 0.0};
+  }
+  // Across period boundaries the phase still never decreases along the
+  // point, so each sub-sample lies between the first and the last of its
+  // period: when those are on, all are. They are the point's ends and the
+  // two sub-samples around each boundary the point crosses.
+  if ((whole(lastPhase) - whole(firstPhase) <= kMostBoundaries) &&
+      point_AllOn(t0, dt, inverse, onFrom, onTo)) {
+    return {kSubsamples, 1.0, 1.0, 1.0};
   }
   // A point that spans several periods nearly always has every sub-sample
   // in a stretch of one value (a full duty cycle: all of them on). A first
