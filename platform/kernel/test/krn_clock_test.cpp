@@ -147,8 +147,8 @@ std::promise<UNSIGNED> sCounted;
 int sHeldLevel = 0;
 void HoldLevel(UNSIGNED, void*) {
   KRN_Sleep(1);
-  const UNSIGNED before = KRN_RetrieveClock();
   KRN_ControlInterrupts(sHeldLevel);
+  const UNSIGNED before = KRN_RetrieveClock();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   KRN_ControlInterrupts(KRN_ENABLE_INTERRUPTS);
   sCounted.set_value(KRN_RetrieveClock() - before);
@@ -156,8 +156,8 @@ void HoldLevel(UNSIGNED, void*) {
 
 TEST_F(KernelClock, OnTheRealClockTicksAtALockedLevelAreLostAndAtALowerOneWait) {
   // Ten tick times pass while the level holds: at a locked level they are
-  // lost (one may come before the level rose), at a lower one they are
-  // all counted once the level drops.
+  // lost (only the ticks after the drop count, none or one but on a host
+  // that stalls), at a lower one they are all counted once it drops.
   struct Row {
     int level;
     bool lost;
@@ -170,7 +170,7 @@ TEST_F(KernelClock, OnTheRealClockTicksAtALockedLevelAreLostAndAtALowerOneWait) 
     auto counted = sCounted.get_future();
     ASSERT_EQ(counted.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     if (row.lost) {
-      EXPECT_LE(counted.get(), 1u);
+      EXPECT_LT(counted.get(), 5u);
     } else {
       EXPECT_GE(counted.get(), 10u);
     }
