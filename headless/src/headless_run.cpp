@@ -43,8 +43,8 @@ namespace {
 constexpr std::uint32_t kRefreshMs = 200;  // the main loop's step on the virtual clock
 constexpr std::uint32_t kTickMs = 20;
 constexpr std::uint64_t kSwitchOnBoundMs = 30000;
-constexpr std::uint32_t kListenBoundMs = 5000;
-constexpr int kClientTakesOutputMs = 2000;  // the end's bound on the client's last read  // the firmware's start until it reads the line
+constexpr std::uint32_t kListenBoundMs = 5000;     // the firmware's start until it reads the line
+constexpr int kClientTakesOutputMs = 2000;  // the end's bound on the client's last read
 // The virtual clock's noise seed and the instrument clock's start,
 // 2001-01-01 00:00:00: two runs with the same input at the same pacing
 // answer the same, whatever the host's time.

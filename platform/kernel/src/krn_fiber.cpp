@@ -16,21 +16,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KRN_ASAN 1
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define KRN_TSAN 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KRN_ASAN 1
-#endif
-#if __has_feature(thread_sanitizer)
-#define KRN_TSAN 1
-#endif
-#endif
-
 #if KRN_ASAN
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>

@@ -12,18 +12,28 @@
 #include <functional>
 #include <memory>
 
+// Which sanitizer the build runs under (GCC's and Clang's spellings).
+#if defined(__SANITIZE_ADDRESS__)
+#define KRN_ASAN 1
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KRN_TSAN 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KRN_ASAN 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define KRN_TSAN 1
+#endif
+#endif
+
 // The usable host stack of every kernel thread's fiber and of the
 // processor's host thread, which runs the virtual clock's driver and its
 // callbacks. Host code, and the sanitizers above all, need far more stack
 // than the firmware's stack blocks; the pages are taken only when touched.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if KRN_ASAN || KRN_TSAN
 inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{16} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{16} << 20;
-#else
-inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
-#endif
 #else
 inline constexpr std::size_t KRN_FIBER_STACK_BYTES = std::size_t{4} << 20;
 #endif

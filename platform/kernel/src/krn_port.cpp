@@ -202,15 +202,16 @@ struct krn_HostedRun {
 
 namespace {
 
+// The run port_Host is running (processor's thread only).
+krn_HostedRun* sHosted = nullptr;
+
+// How long the processor's thread waits awake for the driver's next run.
+constexpr std::chrono::nanoseconds kNextRunSpin = std::chrono::microseconds(50);
+
 // On the processor's thread, in its own context: runs an outside thread's
 // work as that thread. Its record parks here meanwhile (runsOn), so a
 // thread that grants it the processor switches here, and its kernel calls
 // and outside entries are counted in its own record.
-krn_HostedRun* sHosted = nullptr;
-
-// How long the processor's thread waits awake for the driver's next run.
-constexpr std::chrono::nanoseconds kNextRunSpin = std::chrono::microseconds(50);  // the run port_Host is running (processor's thread only)
-
 void port_Host(krn_Lock& lock, krn_HostedRun& run) {
   krn_Core& c = sCore;
   c.hostedRun = nullptr;

@@ -72,22 +72,26 @@ point_Envelope point_EnvelopeExact(double t0, double dt, std::uint32_t sampleInd
 // count over every sub-sample is cheaper.
 constexpr double kMostBoundaries = 8.0;
 
-// The phase estimate of sub-sample j and whether it lies in the certain
-// stretch (onFrom, onTo) of its period; the same arithmetic as the count
-// below, so both decide a sub-sample alike.
+// The phase estimate of sub-sample j, its whole periods, and whether it
+// lies in the stretch (from, to) of its period. Every path below decides a
+// sub-sample with these, so all decide it alike.
 double point_Phase(double t0, double dt, double inverse, std::uint32_t j) { return (t0 + j * dt) * inverse; }
 double point_Whole(double phase) { return static_cast<double>(static_cast<std::int64_t>(phase)); }
-bool point_On(double phase, double onFrom, double onTo) {
+bool point_In(double phase, double from, double to) {
   const double u = phase - point_Whole(phase);
-  return (u > onFrom) && (u < onTo);
+  return (u > from) && (u < to);
 }
 
 // Whether every sub-sample is in the certain "on" stretch of its period.
+// The phase never decreases along the point, so each sub-sample lies
+// between the first and the last of its period: when those are on, all
+// are. They are the point's ends and the two sub-samples around each
+// boundary the point crosses.
 bool point_AllOn(double t0, double dt, double inverse, double onFrom, double onTo) {
   constexpr std::uint32_t kLast = DRV_SIM_SUBSAMPLES - 1;
   const double first = point_Phase(t0, dt, inverse, 0);
   const double last = point_Phase(t0, dt, inverse, kLast);
-  if (!point_On(first, onFrom, onTo) || !point_On(last, onFrom, onTo)) return false;
+  if (!point_In(first, onFrom, onTo) || !point_In(last, onFrom, onTo)) return false;
   for (double boundary = point_Whole(first) + 1.0; boundary <= point_Whole(last); boundary += 1.0) {
     // The first sub-sample at or past the boundary: estimated, then moved
     // until the estimate of the phase itself agrees.
@@ -95,8 +99,8 @@ bool point_AllOn(double t0, double dt, double inverse, double onFrom, double onT
     auto j = (estimate >= 1.0) ? static_cast<std::uint32_t>(std::min(estimate, static_cast<double>(kLast))) : 1u;
     while ((j < kLast) && (point_Phase(t0, dt, inverse, j) < boundary)) ++j;
     while ((j > 1) && (point_Phase(t0, dt, inverse, j - 1) >= boundary)) --j;
-    if (!point_On(point_Phase(t0, dt, inverse, j), onFrom, onTo) ||
-        !point_On(point_Phase(t0, dt, inverse, j - 1), onFrom, onTo)) {
+    if (!point_In(point_Phase(t0, dt, inverse, j), onFrom, onTo) ||
+        !point_In(point_Phase(t0, dt, inverse, j - 1), onFrom, onTo)) {
       return false;
     }
   }
@@ -130,22 +134,13 @@ point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleInde
   const double onTo = duty - kPhaseMargin;
   const double offFrom = duty + e + kPhaseMargin;
   const double offTo = 1.0 - kPhaseMargin;
-  const auto whole = [](double phase) { return static_cast<double>(static_cast<std::int64_t>(phase)); };
-  // The phase grows along the point: ends in one stretch of one period
-  // hold every sub-sample in it.
-  if (whole(firstPhase) == whole(lastPhase)) {
-    const double uFirst = firstPhase - whole(firstPhase);
-    const double uLast = lastPhase - whole(lastPhase);
-    if ((uFirst > onFrom) && (uLast < onTo)) return {kSubsamples, 1.0, 1.0, 1.0};
-    if ((uFirst > offFrom) && (uLast < offTo)) return {0.0, 0.0, 0.0, 0.0};
-  }
-  // Across period boundaries the phase still never decreases along the
-  // point, so each sub-sample lies between the first and the last of its
-  // period: when those are on, all are. They are the point's ends and the
-  // two sub-samples around each boundary the point crosses.
-  if ((whole(lastPhase) - whole(firstPhase) <= kMostBoundaries) &&
-      point_AllOn(t0, dt, inverse, onFrom, onTo)) {
+  const double periods = point_Whole(lastPhase) - point_Whole(firstPhase);
+  if ((periods <= kMostBoundaries) && point_AllOn(t0, dt, inverse, onFrom, onTo)) {
     return {kSubsamples, 1.0, 1.0, 1.0};
+  }
+  // Within one period the ends in the "off" stretch hold every sub-sample.
+  if ((periods == 0.0) && point_In(firstPhase, offFrom, offTo) && point_In(lastPhase, offFrom, offTo)) {
+    return {0.0, 0.0, 0.0, 0.0};
   }
   // A point that spans several periods nearly always has every sub-sample
   // in a stretch of one value (a full duty cycle: all of them on). A first
@@ -154,8 +149,8 @@ point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleInde
   std::uint32_t onCount = 0;
   std::uint32_t offCount = 0;
   for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
-    const double phase = (t0 + j * dt) * inverse;
-    const double u = phase - whole(phase);
+    const double phase = point_Phase(t0, dt, inverse, j);
+    const double u = phase - point_Whole(phase);
     onCount += static_cast<std::uint32_t>((u > onFrom) & (u < onTo));
     offCount += static_cast<std::uint32_t>((u > offFrom) & (u < offTo));
   }
@@ -166,7 +161,7 @@ point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleInde
   for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
     const double t = t0 + j * dt;
     const double phase = t * inverse;
-    const double u = phase - whole(phase);
+    const double u = phase - point_Whole(phase);
     double v = 0.0;
     if ((u > onFrom) && (u < onTo)) {
       v = 1.0;
