@@ -44,6 +44,8 @@ constexpr MBB_SMRK kDefaultSmrk = {
 
 MBB_SMRK sSmrk = kDefaultSmrk;
 
+constexpr std::int16_t kLastPoint = MBB_POINT_RIGHT - 1;
+
 void mbb_Timestamp(DOB_HANDLE hObject) {
   LIB_TIME now;
   LIB_GetSystemTime(&now);
@@ -62,12 +64,17 @@ double mbb_MarkerLevel(bool delta) {
 }
 
 // The peak search from a reference point on result handling's trace,
-// under the trace object's consumer lock; -1 when nothing is found.
-double mbb_PeakValue(std::int32_t ref) {
+// under the trace object's consumer lock; -1 when nothing is found. With
+// `wholeTrace`, also -1 while the first sweep after a reset runs (its last
+// point holds no value yet): the points it has swept are no trace of the
+// span, and their highest would be a noise peak that depends on when the
+// search came.
+double mbb_PeakValue(std::int32_t ref, bool wholeTrace) {
   const DOB_HANDLE hTrace = IMM_GetTraceDob();
   if (hTrace == nullptr) return -1.0;
   IDH_ConsumerLockDataObject(hTrace);
-  const std::int32_t point = IBB_FindTracePeak(ref);
+  const bool swept = !wholeTrace || DOB_TrcQueryMaxValue(hTrace, kLastPoint) != INT32_MAX;
+  const std::int32_t point = swept ? IBB_FindTracePeak(ref) : -1;
   IDH_ConsumerUnlockDataObject(hTrace);
   if (point < 0 || point > 300) return -1.0;
   return MBB_ValueOfPoint(static_cast<std::int16_t>(point));
@@ -149,9 +156,11 @@ MBB_SMRK_SETTINGS MBB_smrkGetSettings() {
                            sSmrk.signalCntEn,  sSmrk.peakNoise,   sSmrk.audioEnable,
                            sSmrk.audioTime,    sSmrk.audioMode,   sSmrk.audioVolume};
 }
-double MBB_smrkGetPeakFreq() { return mbb_PeakValue(MBB_POINT_RIGHT); }
+double MBB_smrkGetPeakFreq() { return mbb_PeakValue(MBB_POINT_RIGHT, true); }
 
-double MBB_smrkGetNextPeakFreq() { return mbb_PeakValue(MBB_PointOfValue(sSmrk.markerFreq)); }
+double MBB_smrkGetNextPeakFreq() {
+  return mbb_PeakValue(MBB_PointOfValue(sSmrk.markerFreq), false);
+}
 
 double MBB_smrkGetMarkerLevel() { return mbb_MarkerLevel(false); }
 double MBB_smrkGetDeltaLevel() { return mbb_MarkerLevel(true); }

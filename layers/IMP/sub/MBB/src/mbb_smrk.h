@@ -46,7 +46,8 @@ struct MBB_SMRK_SETTINGS {
 };
 MBB_SMRK_SETTINGS MBB_smrkGetSettings();
 // The x-axis value of the highest peak of the trace (with the shared peak
-// excursion), or -1 when the trace has none.
+// excursion), or -1 when the trace has none or its first sweep after a
+// reset has not ended.
 double MBB_smrkGetPeakFreq();
 // The x-axis value of the next peak from marker 1: the first peak of the
 // marker's level to its right, else the highest one below that level;
