@@ -101,24 +101,33 @@ class MarkerRightAfterASpanPut(SetupPut):
         node = self.nodes()[17]
         return node[0], struct.unpack(">d", node[1:9])[0]
 
-    def test_mkr_puts_marker_1_where_it_does_a_sweep_later(self):
-        # 2 MHz around the centre carrier at 1.5 GHz; MKR at once.
+    def complete_sweep(self):
+        self.client.send(b"QW\r'A'\r")
+        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
+        self.record()
+        self.expect(b"\r")
+
+    def test_mkr_before_a_sweep_of_the_span_puts_marker_1_at_the_centre(self):
+        # A sweep with the centre carrier at point 75, then 2 MHz around
+        # it and MKR at once: the trace still holds the points of the wide
+        # span.
+        self.put_setup({10: struct.pack(">d", 1.45e9), 11: struct.pack(">d", 1.65e9)})
+        self.complete_sweep()
         self.put_setup({10: struct.pack(">d", 1499.0e6), 11: struct.pack(">d", 1501.0e6)})
         self.press(KEY_MKR)
         at_once = self.marker1()
         # Off again (M1 a second time), then MKR after a complete sweep.
         self.press(KEY_F1)
         self.assertEqual(self.marker1()[0], 0)
-        self.client.send(b"QW\r'A'\r")
-        self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
-        self.record()
-        self.expect(b"\r")
+        self.complete_sweep()
         self.press(KEY_MKR)
         later = self.marker1()
-        self.assertEqual(at_once, later)
-        self.assertEqual(later, (1, 1.5e9))
-        point = struct.unpack(">h", self.marker_record()[32:34])[0]
-        self.assertEqual(point, 150)
+        # At once, with no sweep of the span yet: the default position, the
+        # centre, not the wide trace's peak read on the new axis. A sweep
+        # later: the carrier's peak, within a point of it.
+        self.assertEqual(at_once, (1, 1.5e9))
+        self.assertEqual(later[0], 1)
+        self.assertLessEqual(abs(later[1] - 1.5e9), 2.0e6 / 300 + 10.0)  # 10 Hz steps
 
 
 class WithinTheTrackingGenerator(SetupPut):

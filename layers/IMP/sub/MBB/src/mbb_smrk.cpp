@@ -44,8 +44,6 @@ constexpr MBB_SMRK kDefaultSmrk = {
 
 MBB_SMRK sSmrk = kDefaultSmrk;
 
-constexpr std::int16_t kLastPoint = MBB_POINT_RIGHT - 1;
-
 void mbb_Timestamp(DOB_HANDLE hObject) {
   LIB_TIME now;
   LIB_GetSystemTime(&now);
@@ -65,16 +63,15 @@ double mbb_MarkerLevel(bool delta) {
 
 // The peak search from a reference point on result handling's trace,
 // under the trace object's consumer lock; -1 when nothing is found. With
-// `wholeTrace`, also -1 while the first sweep after a reset runs (its last
-// point holds no value yet): the points it has swept are no trace of the
-// span, and their highest would be a noise peak that depends on when the
-// search came.
-double mbb_PeakValue(std::int32_t ref, bool wholeTrace) {
+// `sweptOnly`, also -1 until a complete sweep follows a restart: till then
+// the trace holds points of the settings before it (or none), and their
+// highest, read on the new axis, lands wherever the sweep had come.
+double mbb_PeakValue(std::int32_t ref, bool sweptOnly) {
   const DOB_HANDLE hTrace = IMM_GetTraceDob();
   if (hTrace == nullptr) return -1.0;
+  if (sweptOnly && IMM_IsRestartPending()) return -1.0;
   IDH_ConsumerLockDataObject(hTrace);
-  const bool swept = !wholeTrace || DOB_TrcQueryMaxValue(hTrace, kLastPoint) != INT32_MAX;
-  const std::int32_t point = swept ? IBB_FindTracePeak(ref) : -1;
+  const std::int32_t point = IBB_FindTracePeak(ref);
   IDH_ConsumerUnlockDataObject(hTrace);
   if (point < 0 || point > 300) return -1.0;
   return MBB_ValueOfPoint(static_cast<std::int16_t>(point));

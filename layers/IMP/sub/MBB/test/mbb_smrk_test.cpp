@@ -184,15 +184,13 @@ TEST_F(MbbSenseMarker, PeakQueriesFindTheTracePeakAndTheNextLowerOne) {
     EXPECT_DOUBLE_EQ(MBB_smrkGetNextPeakFreq(), 200000000.0);
     MBB_smrkSetMarkerFreq(200000000.0);  // no lower peak: the marker's own point
     EXPECT_DOUBLE_EQ(MBB_smrkGetNextPeakFreq(), 200000000.0);
-    // The first sweep after a reset has come to point 150: its peak at
-    // 200 MHz is no peak of the span. The next-peak step still searches
+    // A restart not yet followed by a complete sweep: the trace's points
+    // are of the settings before it. The next-peak step still searches
     // what is there (from marker 1, no peak below its level: its own point).
-    {
-      ProducerLock lock(hTrace);
-      for (std::int16_t i = 150; i < 301; ++i) DOB_TrcSetMaxValue(hTrace, INT32_MAX, i);
-    }
+    IMM_SetRestart(1);
     EXPECT_EQ(MBB_smrkGetPeakFreq(), -1.0);
     EXPECT_DOUBLE_EQ(MBB_smrkGetNextPeakFreq(), 200000000.0);
+    IMM_SetRestart(0);
     IMM_SetTraceDob(nullptr);
     EXPECT_EQ(MBB_smrkGetPeakFreq(), -1.0);
   });
