@@ -50,20 +50,17 @@ class SetupPut(transfers.Transfers):
             data = self.nodes()[node]
         self.assertEqual(self.put_setup({node: data}), b"0\r")
 
-    def marker_record(self):
-        self.client.send(b"QM\r")
-        self.assertEqual(self.ack(), b"0\r")
-        _, block_id, record = self.record()
-        self.expect(b"\r")
-        self.assertEqual(block_id, transfers.MARKER_ID)
-        return record
-
     def result_record(self):
         self.client.send(b"QM\r")
         self.assertEqual(self.ack(), b"0\r")
         _, block_id, record = self.record()
         self.expect(b"\r")
         return block_id, record
+
+    def marker_record(self):
+        block_id, record = self.result_record()
+        self.assertEqual(block_id, transfers.MARKER_ID)
+        return record
 
 
 class WithinTheSpectrum(SetupPut):
