@@ -175,8 +175,7 @@ class MarkersAndPoints(Transfers):
     @staticmethod
     def marker_node(node_id, frequency, time=0.0):
         """Marker 1 (17) or 2 (18) at a frequency and a time (the distance
-        0), each where its setter could have put it. A setup put with PS
-        starts its type afresh, which switches the markers off; their
+        0), each where its setter could have put it, switched off; their
         positions and points still go out."""
         return {node_id: bytes([0]) + struct.pack(">ddd", frequency, time, 0.0)}
 

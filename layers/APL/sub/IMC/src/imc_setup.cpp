@@ -192,6 +192,52 @@ void IMC_RestoreSetup() {
   imc_Notify(IMC_REPORT_MEASUREMENT_TYPE);
 }
 
+namespace {
+
+// Stores a field that differs and notifies it as its setter would, so that
+// the type's coupling follows it as it follows the panel. By its bytes: the
+// packed record's doubles need not be aligned.
+void imc_TakeField(void* pLive, const void* pTaken, std::size_t size, IMC_REPORT_ID report,
+                   IMC_REPORT_ID report2) {
+  if (std::memcmp(pLive, pTaken, size) == 0) return;
+  std::memcpy(pLive, pTaken, size);
+  imc_NotifyField(IMC_SETUP_MEASURE, report, report2);
+}
+
+}  // namespace
+
+void IMC_TakeRestoreSetup() {
+  IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
+  IMC_SETUP taken = sSetups[IMC_SETUP_RESTORE];
+  if (taken.MeasurementType != live.MeasurementType) {
+    IMC_RestoreSetup();
+    return;
+  }
+  // What only the instrument itself sets: the calibrations' states with the
+  // display they go with, and the coupling's indicator bits.
+  taken.InstrumentMode = live.InstrumentMode;
+  taken.TransmissionCalState = live.TransmissionCalState;
+  taken.ReflectionCalState = live.ReflectionCalState;
+  taken.DtfCalState = live.DtfCalState;
+  taken.IndicatorFlags = live.IndicatorFlags;
+  // An RBW set, as on the bandwidth screen: by hand or coupled again.
+  if (taken.AutoRbwIsActive != live.AutoRbwIsActive || taken.RbwIndex != live.RbwIndex) {
+    sRbwManualByUser = taken.AutoRbwIsActive == 0 ? 1 : 0;
+  }
+#define IMC_TAKE_FIELD(type, name, offset, report, report2, dflt) \
+  imc_TakeField(&live.name, &taken.name, sizeof(type), report, report2);
+#define IMC_TAKE_TEXT(name, offset, size, report, dflt)               \
+  if (std::strncmp(live.name, taken.name, (size)) != 0) {             \
+    std::memcpy(live.name, taken.name, (size));                       \
+    imc_NotifyField(IMC_SETUP_MEASURE, report, IMC_NO_SECOND_REPORT); \
+  }
+#define IMC_TAKE_PAD(offset, size)
+  IMC_SETUP_FIELDS(IMC_TAKE_FIELD, IMC_TAKE_TEXT, IMC_TAKE_PAD)
+#undef IMC_TAKE_FIELD
+#undef IMC_TAKE_TEXT
+#undef IMC_TAKE_PAD
+}
+
 void IMC_CheckSetupSize(std::uint32_t size) {
   IDB_ASSERT_MSG(size >= sizeof(IMC_SETUP), "Increase the DATASET_SETUP_SIZE in imc_dtst to %d",
                  static_cast<int>(sizeof(IMC_SETUP)));

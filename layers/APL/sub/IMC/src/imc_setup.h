@@ -327,6 +327,13 @@ void IMC_PutSetup(IMC_SETUP_INDEX st, const IMC_SETUP* pSrc);
 // The restore copy becomes the live setup, announced with
 // IMC_REPORT_MEASUREMENT_TYPE.
 void IMC_RestoreSetup();
+// The restore copy becomes the live setup as a PC's setup does: of another
+// measurement type, as IMC_RestoreSetup (the type starts anew); of the type
+// that runs, only the fields that differ are stored, each notified as its
+// setter does, so that the type keeps its state and couples the change as
+// from the panel. The calibration states, the instrument mode and the
+// indicator bits stay the instrument's own.
+void IMC_TakeRestoreSetup();
 // Asserts that a dataset's room for a setup (`size` bytes) holds one.
 void IMC_CheckSetupSize(std::uint32_t size);
 
@@ -338,3 +345,9 @@ void IMC_CheckSetupSize(std::uint32_t size);
 // tracking-generator type). For records that come from outside: files and
 // remote transfers.
 bool IMC_CheckSetup(const IMC_SETUP* pSetup);
+// The same for a setup that IMC_TakeRestoreSetup makes live: of another
+// type, the settings that type's adaptation sets on entry (the
+// tracking generator's unit) are not held against it; of the type that
+// runs, it is taken as it is, and the reflection mode of the distance to
+// fault only while reflection is permitted.
+bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup);

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "apl_util.h"
+#include "imc_local.h"
 #include "imc_setup.h"
+#include "isc.h"
 
 namespace {
 
@@ -91,19 +93,32 @@ bool imc_AreNumbersValid(const IMC_SETUP& s) {
          imc_Within(s.PowerReference, -100.0, 100.0) && imc_Within(s.PowerOffset, -100.0, 100.0);
 }
 
-// What the manager and the modes assert.
-bool imc_AreCombinationsValid(const IMC_SETUP& s) {
+// What the manager and the modes assert. `unitAdapted`: the type's
+// adaptation on entry sets the unit.
+bool imc_AreCombinationsValid(const IMC_SETUP& s, bool unitAdapted) {
   return !(s.FreqCountIsActive && !s.Marker1IsActive) &&
          !(s.NoiseIsActive && s.FreqCountIsActive) &&
-         !(s.MeasurementType == MEASUREMENT_TRG && s.Unit == 0);  // no dBm there
+         (unitAdapted || !(s.MeasurementType == MEASUREMENT_TRG && s.Unit == 0));  // no dBm there
 }
 
-}  // namespace
-
-bool IMC_CheckSetup(const IMC_SETUP* pSetup) {
+bool imc_Check(const IMC_SETUP* pSetup, bool unitAdapted) {
   if (pSetup == NULL) return false;
   const IMC_SETUP& s = *pSetup;
   return std::memchr(s.CableModel, '\0', sizeof(s.CableModel)) != NULL &&
          imc_AreEnumerationsInRange(s) && imc_AreFlagsValid(s) && imc_AreFrequenciesValid(s) &&
-         imc_AreNumbersValid(s) && imc_AreCombinationsValid(s);
+         imc_AreNumbersValid(s) && imc_AreCombinationsValid(s, unitAdapted);
+}
+
+}  // namespace
+
+bool IMC_CheckSetup(const IMC_SETUP* pSetup) { return imc_Check(pSetup, false); }
+
+bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup) {
+  if (pSetup == NULL) return false;
+  const bool typeKept = pSetup->MeasurementType == imc_GetMeasurementType(IMC_SETUP_MEASURE);
+  if (typeKept && pSetup->MeasurementType == MEASUREMENT_DTF &&
+      pSetup->DtfMeasMode == MEAS_MODE_REFLECTION && ISC_IsReflectionAllowed() == 0) {
+    return false;
+  }
+  return imc_Check(pSetup, !typeKept);
 }

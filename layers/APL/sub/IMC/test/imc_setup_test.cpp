@@ -83,6 +83,40 @@ TEST_F(ImcSetup, TheFocusSelectsWhichSetupGettersRead) {
   });
 }
 
+TEST_F(ImcSetup, ASetupTakenInItsOwnTypeNotifiesOnlyTheFieldsThatDiffer) {
+  Start([] {
+    IMC_SETUP live = IMC_MakeDefaultSetup();
+    live.TransmissionCalState = CAL_STATE_VALID;
+    live.InstrumentMode = 1;
+    IMC_PutSetup(IMC_SETUP_MEASURE, &live);
+    IMC_SETUP setup = live;
+    setup.StopFreq = 2e9;
+    setup.Detector = live.Detector;  // sent as it was
+    setup.TransmissionCalState = CAL_STATE_NONE;
+    setup.InstrumentMode = 0;
+    IMC_PutSetup(IMC_SETUP_RESTORE, &setup);
+    IMC_TakeRestoreSetup();
+    ism_testing::DispatchReportsWithoutUpdate();
+    EXPECT_TRUE(imc_IsReportPending(IMC_REPORT_STOP_FREQ));
+    EXPECT_FALSE(imc_IsReportPending(IMC_REPORT_MEASUREMENT_TYPE));
+    EXPECT_FALSE(imc_IsReportPending(IMC_REPORT_DETECTOR));
+    EXPECT_FALSE(imc_IsReportPending(IMC_REPORT_CAL_STATE));
+    IMC_GetMeasureSetup(&live);
+    EXPECT_DOUBLE_EQ(+live.StopFreq, 2e9);
+    // The calibration is the instrument's: only its own coupling voids it.
+    EXPECT_EQ(live.TransmissionCalState, CAL_STATE_VALID);
+    EXPECT_EQ(live.InstrumentMode, 1);
+    // Of another type: the type starts anew.
+    setup.MeasurementType = MEASUREMENT_CHP;
+    IMC_PutSetup(IMC_SETUP_RESTORE, &setup);
+    IMC_TakeRestoreSetup();
+    ism_testing::DispatchReportsWithoutUpdate();
+    EXPECT_TRUE(imc_IsReportPending(IMC_REPORT_MEASUREMENT_TYPE));
+    IMC_GetMeasureSetup(&live);
+    EXPECT_EQ(live.MeasurementType, MEASUREMENT_CHP);
+  });
+}
+
 TEST_F(ImcSetup, WholeRecordsCopyWithoutNotificationAndTheRestoreAnnouncesTheType) {
   Start([] {
     IMC_SETUP setup = IMC_MakeDefaultSetup();

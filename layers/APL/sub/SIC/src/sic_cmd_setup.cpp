@@ -80,17 +80,18 @@ void SIC_CplQS() {
 
 // The nodes go into the restore copy, which first takes the live setup: a
 // subset of nodes changes only its own fields. The setup becomes live only
-// when it was read whole and passed the setup check.
+// when it was read whole and passed the setup check; of the type that runs,
+// only what it changes is taken, and the type keeps running.
 void SIC_CplPS() {
   if (!sic_BeginCommand(SIC_CMD_PS)) return;
   IMC_SETUP live{};
   IMC_GetMeasureSetup(&live);
   IMC_PutSetup(IMC_SETUP_RESTORE, &live);
-  const bool failed = sic_ReadSetupNodes(IMC_SETUP_RESTORE);
+  const bool failed = sic_ReadSetupNodes(IMC_SETUP_RESTORE, IMC_CheckLiveSetup);
   CPL_SEPARATOR separator = CPL_NOSEP;
   const bool read = CPL_ReadSeparator(&separator) == CPL_DONE;
   if (!failed && read && separator == CPL_PMT) {
-    IMC_RestoreSetup();
+    IMC_TakeRestoreSetup();
     CPL_WriteAcknowledge(CPL_ACK_OK);
     return;
   }

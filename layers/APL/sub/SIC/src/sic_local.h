@@ -140,9 +140,11 @@ bool sic_IsTimeOfDay(int hour, int minute, int second);
 // blocks, the last with the last-block bit); no separator follows.
 CPL_STATUS sic_WriteSetupNodes(IMC_SETUP_INDEX st);
 // Reads a block sequence of nodes into setup `st` and checks the result
-// whole; true when the transfer failed (the record may then hold some of
-// the nodes).
-bool sic_ReadSetupNodes(IMC_SETUP_INDEX st);
+// whole with `psfCheck` (a dataset's setup is taken as it is; PS checks it
+// as the live setup it becomes); true when the transfer failed (the record
+// may then hold some of the nodes).
+bool sic_ReadSetupNodes(IMC_SETUP_INDEX st,
+                        bool (*psfCheck)(const IMC_SETUP*) = IMC_CheckSetup);
 
 // The record of the object in the transfer buffer (the caller holds a
 // lock); its length.

@@ -47,7 +47,7 @@ CPL_STATUS sic_WriteSetupNodes(IMC_SETUP_INDEX st) {
   return CPL_DONE;
 }
 
-bool sic_ReadSetupNodes(IMC_SETUP_INDEX st) {
+bool sic_ReadSetupNodes(IMC_SETUP_INDEX st, bool (*psfCheck)(const IMC_SETUP*)) {
   bool failed = false;
   IMC_StartSetupNodes();
   for (;;) {
@@ -98,7 +98,7 @@ bool sic_ReadSetupNodes(IMC_SETUP_INDEX st) {
   } else {
     IMC_GetMeasureSetup(&received);
   }
-  if (!levelStored || !IMC_CheckSetup(&received)) {
+  if (!levelStored || !psfCheck(&received)) {
     CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
     return true;
   }

@@ -82,6 +82,9 @@ bool IMM_IsDtfMode();
 void IMM_SetUncalibrated(std::uint8_t uncalibrated);
 // The next complete sweep is written as clear/write.
 void IMM_SetRestart(std::uint8_t restart);
+// A restart is not yet followed by a complete sweep: the trace still holds
+// points of the settings before it.
+bool IMM_IsRestartPending();
 // A reset of trace and markers is not yet followed by a complete sweep.
 void IMM_SetResetPending(std::uint8_t resetPending);
 bool IMM_IsResetPending();

@@ -51,6 +51,7 @@ bool IMM_IsDtfMode() {
 
 void IMM_SetUncalibrated(std::uint8_t uncalibrated) { sState.uncalibrated = uncalibrated; }
 void IMM_SetRestart(std::uint8_t restart) { sState.restart = restart; }
+bool IMM_IsRestartPending() { return sState.restart != 0; }
 void IMM_SetResetPending(std::uint8_t resetPending) { sState.resetPending = resetPending; }
 bool IMM_IsResetPending() { return sState.resetPending != 0; }
 

@@ -62,10 +62,14 @@ double mbb_MarkerLevel(bool delta) {
 }
 
 // The peak search from a reference point on result handling's trace,
-// under the trace object's consumer lock; -1 when nothing is found.
-double mbb_PeakValue(std::int32_t ref) {
+// under the trace object's consumer lock; -1 when nothing is found. With
+// `sweptOnly`, also -1 until a complete sweep follows a restart: till then
+// the trace holds points of the settings before it (or none), and their
+// highest, read on the new axis, lands wherever the sweep had come.
+double mbb_PeakValue(std::int32_t ref, bool sweptOnly) {
   const DOB_HANDLE hTrace = IMM_GetTraceDob();
   if (hTrace == nullptr) return -1.0;
+  if (sweptOnly && IMM_IsRestartPending()) return -1.0;
   IDH_ConsumerLockDataObject(hTrace);
   const std::int32_t point = IBB_FindTracePeak(ref);
   IDH_ConsumerUnlockDataObject(hTrace);
@@ -149,9 +153,11 @@ MBB_SMRK_SETTINGS MBB_smrkGetSettings() {
                            sSmrk.signalCntEn,  sSmrk.peakNoise,   sSmrk.audioEnable,
                            sSmrk.audioTime,    sSmrk.audioMode,   sSmrk.audioVolume};
 }
-double MBB_smrkGetPeakFreq() { return mbb_PeakValue(MBB_POINT_RIGHT); }
+double MBB_smrkGetPeakFreq() { return mbb_PeakValue(MBB_POINT_RIGHT, true); }
 
-double MBB_smrkGetNextPeakFreq() { return mbb_PeakValue(MBB_PointOfValue(sSmrk.markerFreq)); }
+double MBB_smrkGetNextPeakFreq() {
+  return mbb_PeakValue(MBB_PointOfValue(sSmrk.markerFreq), false);
+}
 
 double MBB_smrkGetMarkerLevel() { return mbb_MarkerLevel(false); }
 double MBB_smrkGetDeltaLevel() { return mbb_MarkerLevel(true); }

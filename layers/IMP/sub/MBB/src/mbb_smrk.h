@@ -46,7 +46,8 @@ struct MBB_SMRK_SETTINGS {
 };
 MBB_SMRK_SETTINGS MBB_smrkGetSettings();
 // The x-axis value of the highest peak of the trace (with the shared peak
-// excursion), or -1 when the trace has none.
+// excursion), or -1 when the trace has none or no complete sweep has
+// followed the last restart of the sweep.
 double MBB_smrkGetPeakFreq();
 // The x-axis value of the next peak from marker 1: the first peak of the
 // marker's level to its right, else the highest one below that level;

@@ -184,6 +184,13 @@ TEST_F(MbbSenseMarker, PeakQueriesFindTheTracePeakAndTheNextLowerOne) {
     EXPECT_DOUBLE_EQ(MBB_smrkGetNextPeakFreq(), 200000000.0);
     MBB_smrkSetMarkerFreq(200000000.0);  // no lower peak: the marker's own point
     EXPECT_DOUBLE_EQ(MBB_smrkGetNextPeakFreq(), 200000000.0);
+    // A restart not yet followed by a complete sweep: the trace's points
+    // are of the settings before it. The next-peak step still searches
+    // what is there (from marker 1, no peak below its level: its own point).
+    IMM_SetRestart(1);
+    EXPECT_EQ(MBB_smrkGetPeakFreq(), -1.0);
+    EXPECT_DOUBLE_EQ(MBB_smrkGetNextPeakFreq(), 200000000.0);
+    IMM_SetRestart(0);
     IMM_SetTraceDob(nullptr);
     EXPECT_EQ(MBB_smrkGetPeakFreq(), -1.0);
   });
