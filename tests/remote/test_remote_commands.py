@@ -229,7 +229,7 @@ class RefusedLineFlush(Instrument):
         for line, answer in cases:
             with self.subTest(line=line):
                 self.client.send(line)
-                self.assertEqual(self.client.receive(len(answer)), answer)
+                self.assertEqual(self.client.receive(len(answer), bound_s=5.0), answer)
                 self.assertTrue(self.client.nothing_within(0.3))
 
     def test_a_block_glued_to_its_header_runs_nothing(self):
