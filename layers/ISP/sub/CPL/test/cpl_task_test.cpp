@@ -152,6 +152,33 @@ class CplLoop : public testing::Test {
     return answer;
   }
 
+  // Links the test table; the port has started once an empty line is
+  // answered.
+  void LinkTableAndSync() {
+    {
+      KRN_OutsideSection hold;
+      CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+    }
+    ASSERT_EQ(Exchange("\r"), "0\r");
+  }
+
+  // Sends `line`, then one CR every 100 ms, as a client that syncs, until
+  // the answer holds a "0" (at most 50 CRs): the answer, and in *pCrs the
+  // CRs it took.
+  std::string SyncAfter(const std::string& line, int* pCrs) {
+    Feed(line);
+    mKernel->RunFor(100);
+    std::string answer = Sent();
+    *pCrs = 0;
+    while (answer.find("0\r") == std::string::npos && *pCrs < 50) {
+      Feed("\r");
+      ++*pCrs;
+      mKernel->RunFor(100);
+      answer += Sent();
+    }
+    return answer;
+  }
+
   krn_testing::TemporaryRoot mRoot;
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
@@ -305,11 +332,7 @@ TEST_F(CplLoop, TheFlushSkipsNoMoreThanASequenceCanHold) {
       {"a stray '#0' where two-byte ids are read", "BR\r#0\rQA\r", "1\r0\r7\r", {"BR", "QA"},
        CPL_BLOCK_ID_2BYTE},
   };
-  {
-    KRN_OutsideSection hold;
-    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
-  }
-  ASSERT_EQ(Exchange("\r"), "0\r");  // the port has started
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gEvents.clear();
@@ -338,11 +361,7 @@ TEST_F(CplLoop, ABlockGluedToAHeaderIsSkippedByItsLength) {
       {"a blank between", "QA #0" + block + "\r"},
       {"cut short", std::string("QA#0\x01\x00\x10" "abcde", 12)},
   };
-  {
-    KRN_OutsideSection hold;
-    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
-  }
-  ASSERT_EQ(Exchange("\r"), "0\r");
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gEvents.clear();
@@ -359,23 +378,11 @@ TEST_F(CplLoop, ABlockGluedToAHeaderIsSkippedByItsLength) {
 // every 100 ms) is answered "1", then "0" to its first CR, not after the
 // block's 2,500 bytes.
 TEST_F(CplLoop, APauseInsideABlockEndsTheFlush) {
-  {
-    KRN_OutsideSection hold;
-    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
-  }
-  ASSERT_EQ(Exchange("\r"), "0\r");  // the port has started
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const char* header : {"ZZ", "RF"}) {
     SCOPED_TRACE(header);
-    Feed(header + std::string("\r#0\x8a\x09\xc4" "abc"));
-    mKernel->RunFor(100);
-    std::string answer = Sent();
     int crs = 0;
-    while (answer.find("0\r") == std::string::npos && crs < 50) {
-      Feed("\r");
-      ++crs;
-      mKernel->RunFor(100);
-      answer += Sent();
-    }
+    const std::string answer = SyncAfter(header + std::string("\r#0\x8a\x09\xc4" "abc"), &crs);
     EXPECT_EQ(answer, "1\r0\r");
     EXPECT_EQ(crs, 1);
   }
@@ -396,25 +403,13 @@ TEST_F(CplLoop, NoBlockLengthHoldsTheLine) {
       {"two-byte ids", "\x01\x2c\x09\xc4", CPL_BLOCK_ID_2BYTE},
       {"two-byte ids, the longest length", "\x01\x2c\xff\xff", CPL_BLOCK_ID_2BYTE},
   };
-  {
-    KRN_OutsideSection hold;
-    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
-  }
-  ASSERT_EQ(Exchange("\r"), "0\r");
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gEvents.clear();
     gIdType = c.idType;
-    Feed("BR\r#0" + c.header);
-    mKernel->RunFor(100);
-    std::string answer = Sent();
     int crs = 0;
-    while (answer.find("0\r") == std::string::npos && crs < 50) {
-      Feed("\r");
-      ++crs;
-      mKernel->RunFor(100);
-      answer += Sent();
-    }
+    const std::string answer = SyncAfter("BR\r#0" + c.header, &crs);
     EXPECT_EQ(answer, "1\r0\r");
     EXPECT_LE(crs, 3);
     EXPECT_EQ(gEvents, std::vector<std::string>{"BR"});
