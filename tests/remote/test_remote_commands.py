@@ -70,6 +70,27 @@ class Instrument(unittest.TestCase):
         """The header and one more line: "1" when the state refuses it."""
         return self.lines(header + b"\rX\r", 1)[0] == b"1\r"
 
+    def crs_until_synced(self, own):
+        """Sends a CR every 100 ms until the line's own answers (the pattern
+        `own`) are followed by the empty command's "0"; the CRs it took."""
+        pattern = re.compile(own + rb"(0\r)+")
+        received = b""
+        for crs in range(1, 41):
+            self.client.send(b"\r")
+            deadline = time.monotonic() + 0.1
+            while (left := deadline - time.monotonic()) > 0:
+                if self.client.nothing_within(left):
+                    break
+                received += self.client.port.read(self.client.port.in_waiting or 1)
+            if pattern.fullmatch(received):
+                return crs
+        self.fail("no empty-command answer after %d CRs: %r" % (crs, received))
+
+    def drain(self):
+        """Reads what comes late, until the line is quiet for 0.3 s."""
+        while not self.client.nothing_within(0.3):
+            self.client.port.read(self.client.port.in_waiting or 1)
+
 
 class SwitchedOn(Instrument):
     def test_identity_and_protocol_version(self):
@@ -175,22 +196,6 @@ class RefusedLineFlush(Instrument):
     that stops inside one, does not hold the line: the sync recipe (one CR
     every 100 ms) is answered "0" within its first ten CRs (1 s)."""
 
-    def crs_until_synced(self, own):
-        """Sends a CR every 100 ms until the line's own answers (the pattern
-        `own`) are followed by the empty command's "0"; the CRs it took."""
-        pattern = re.compile(own + rb"(0\r)+")
-        received = b""
-        for crs in range(1, 41):
-            self.client.send(b"\r")
-            deadline = time.monotonic() + 0.1
-            while (left := deadline - time.monotonic()) > 0:
-                if self.client.nothing_within(left):
-                    break
-                received += self.client.port.read(self.client.port.in_waiting or 1)
-            if pattern.fullmatch(received):
-                return crs
-        self.fail("no empty-command answer after %d CRs: %r" % (crs, received))
-
     def test_the_sync_recipe_answers_at_its_first_crs(self):
         cases = [
             # "#0" as text: its "length" takes the line's CR; ID then runs.
@@ -205,9 +210,44 @@ class RefusedLineFlush(Instrument):
             with self.subTest(line=line):
                 self.client.send(line)
                 self.assertLessEqual(self.crs_until_synced(own), 10)
-                while not self.client.nothing_within(0.3):
-                    self.client.port.read(self.client.port.in_waiting or 1)
+                self.drain()
                 self.assertTrue(self.status() & IS_SWITCHED_ON)
+
+    def test_a_stray_hash_zero_before_a_cr_leaves_the_next_line_whole(self):
+        # What a "#0" right before a CR reads as its block header after the
+        # CR is the next line's: every byte of it runs.
+        date = b"0\r" + self.ask(b"RD")
+        ident = b"0\r" + self.ask(b"ID")
+        cases = [
+            (b"#0\rRD\r", b"1\r" + date),
+            (b"#0\rID\r", b"1\r" + ident),
+            (b"ZZ\r#0\rRD\r", b"1\r" + date),
+            (b"#0 \rRD\r", b"1\r" + date),
+            (b"#0X\rRD\r", b"1\r" + date),
+            (b"#0\r\r\r\rRD\r", b"1\r0\r0\r0\r" + date),
+        ]
+        for line, answer in cases:
+            with self.subTest(line=line):
+                self.client.send(line)
+                self.assertEqual(self.client.receive(len(answer), bound_s=5.0), answer)
+                self.assertTrue(self.client.nothing_within(0.3))
+
+    def test_a_block_glued_to_its_header_runs_nothing(self):
+        # The block's data hold a line that would read the date.
+        glued = b"#0" + kvx_remote.block(1, b"a\rRD\r") + b"\r"
+        for header in [b"ZZ", b"CI"]:
+            with self.subTest(header=header):
+                self.client.send(header + glued)
+                self.assertEqual(self.client.receive_until(), b"1\r")
+                self.assertTrue(self.client.nothing_within(0.5))
+        # Cut short, then silence: answered once the line has paused, not
+        # after the read's time-out (10 s). Wall time, with room for a
+        # loaded machine.
+        start = time.monotonic()
+        self.client.send(b"CI#0\x01\x00\x10abcde")
+        self.assertEqual(self.client.receive_until(bound_s=15.0), b"1\r")
+        self.assertLess(time.monotonic() - start, 3.0)
+        self.assertTrue(self.client.nothing_within(0.5))
 
 
 class PrintFromThePanel(Instrument):

@@ -306,6 +306,30 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"WC\rX\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.records(), blocks)
 
+    def test_a_record_block_longer_than_its_record_holds_no_line(self):
+        # The header without its data, then the sync recipe (one CR every
+        # 100 ms): "0" within 1 s. A block longer than its record is
+        # refused at its header and its skip ends where the line pauses.
+        blocks = self.records()
+        first_id, first = blocks[0]
+        head = bytes([0x80 | first_id >> 8, first_id & 0xFF])
+        too_long = len(first) + 1
+        cases = [
+            (head + b"\xff\xff", rb"2\r", "a length no command takes"),
+            (head + bytes([too_long >> 8, too_long & 0xFF]), rb"2\r", "longer than its record"),
+        ]
+        for header, own, name in cases:
+            with self.subTest(name):
+                self.client.send(b"WC\r")
+                self.assertEqual(self.client.receive_until(), b"0\r")
+                self.client.send(b"#0" + header)
+                self.assertLessEqual(self.crs_until_synced(own), 10)
+                self.drain()
+                self.assertEqual(self.records(), blocks)
+        sequence = b"#0" + b"".join(block2(i, d, k + 1 == len(blocks))
+                                    for k, (i, d) in enumerate(blocks))
+        self.assertEqual(self.lines(b"WC\r" + sequence, 2), [b"0\r", b"0\r"])
+
     def test_frequency_reference_without_a_marker_counter_is_refused(self):
         # Channel power (wire code 4) has a trace but no marker object.
         nodes = b"#0" + kvx_remote.block(25, bytes([4]))

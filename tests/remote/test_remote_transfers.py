@@ -282,6 +282,30 @@ class SetupAndScreen(Transfers):
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
         self.assertEqual(self.query_setup()[0], raw)
 
+    def test_a_setup_node_too_long_for_its_node_holds_no_line(self):
+        """A block longer than its node or the node buffer (or than any
+        command takes) is refused at its header, and the skip of its data
+        ends where the line pauses: the sync recipe (one CR every 100 ms)
+        sent after a header without its data is answered "0" within 1 s."""
+        _, nodes = self.query_setup()
+        cases = [
+            (b"\x8a\x0b\xb8", "a length no command takes"),
+            (b"\x8a\x02\x58", "longer than the node buffer"),
+            (b"\x8a\x01\xf4", "longer than its node"),
+        ]
+        for header, name in cases:
+            with self.subTest(name):
+                self.client.send(b"PS\r")
+                self.assertEqual(self.ack(), b"0\r")
+                self.client.send(b"#0" + header)
+                self.assertLessEqual(self.crs_until_synced(rb"2\r"), 10)
+                self.drain()
+                self.assertEqual(self.query_setup()[1], nodes)
+        # A well-formed node is still taken.
+        start = bytes.fromhex("4197d78400000000")
+        self.assertEqual(self.put_setup({10: start}), b"0\r")
+        self.assertEqual(self.query_setup()[1][10], start)
+
     def test_channel_power_chosen_over_zero_span_sweeps_the_span_of_its_standard(self):
         # A zero-span spectrum at 1.5 GHz, then a PS of the type alone.
         zero = struct.pack(">d", 1.5e9)
@@ -457,6 +481,25 @@ class Datasets(Transfers):
         self.assertTrue(self.client.nothing_within(0.5))
         self.assertTrue(self.status() & base.IS_SWITCHED_ON)
         self.assertEqual(self.list_datasets(), "0")
+
+    def test_a_record_no_object_can_have_holds_no_line(self):
+        """A record block of a length no record of its object has, without
+        its data: the sync recipe is answered "0" within 1 s."""
+        header, nodes, objects = self.query_dataset(b"")
+        named = b'"RT.001",' + b",".join(header.split(b",")[1:])
+        cases = [
+            (b"\x8a\xff\xff", "a length no command takes"),
+            (b"\x8a\x07\xd0", "a length no trace record has"),
+        ]
+        for record, name in cases:
+            with self.subTest(name):
+                self.client.send(b"PD\r" + named + b"," + nodes + b",#0" + record)
+                self.assertEqual(self.ack(), b"0\r")
+                self.assertLessEqual(self.crs_until_synced(rb"1\r"), 10)
+                self.drain()
+                self.assertEqual(self.list_datasets(), "0")
+        self.assertEqual(self.put_dataset(named, nodes, objects), b"0\r")
+        self.assertEqual(self.list_datasets(), "1," + named.decode())
 
     def test_a_dataset_sent_in_standby_is_refused_once_and_runs_nothing(self):
         header, nodes, objects = self.query_dataset(b"")

@@ -386,6 +386,14 @@ bool sic_IsRecordLength(std::uint32_t type, std::uint16_t length) {
   }
 }
 
+// Whether a record of `type` can be `length` bytes long, whatever a trace's
+// point format.
+bool sic_CanBeRecordLength(std::uint32_t type, std::uint16_t length) {
+  if (type != DOB_TRACE) return sic_IsRecordLength(type, length);
+  return length == SIC_TRACE_RECORD_SIZE || length == SIC_TRACE_MINMAX_RECORD_SIZE;
+}
+static_assert(SIC_TRACE_MINMAX_RECORD_SIZE <= MAX_DATA_SIZE, "the longest record fits the buffer");
+
 }  // namespace
 
 std::uint16_t sic_BuildDobRecord(DOB_HANDLE hObject) {
@@ -443,13 +451,15 @@ std::uint8_t SIC_ReceiveDataObject(DOB_HANDLE hObject, DOB_OBJECT_TYPE expectedT
     if (header == CPL_MORE_AVAILABLE) CPL_SkipBlockData();
     return 1;
   }
-  if (length > MAX_DATA_SIZE) {
+  // A length no record of the type has is refused at its header: its data
+  // are skipped, not waited for byte by byte.
+  if (!sic_CanBeRecordLength(expectedType, length)) {
     CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
     CPL_SkipBlockData();
     return 1;
   }
   std::uint16_t got = length;
-  if (length > 0 && CPL_ReadBlockData(sBuffer.data(), &got) != CPL_DONE) return 1;
+  if (CPL_ReadBlockData(sBuffer.data(), &got) != CPL_DONE) return 1;
   if (id != sic_BlockIdOf(expectedType) || DOB_QueryDataObjectType(hObject) != expectedType) {
     return 1;
   }

@@ -61,8 +61,9 @@ bool sic_ReadSetupNodes(IMC_SETUP_INDEX st, bool (*psfCheck)(const IMC_SETUP*)) 
       failed = true;
     }
     if (!failed && length < SIC_GetSetupNodeLength(id)) failed = true;
-    // No node is longer than this: a longer block asks for no memory.
-    if (!failed && length > MAX_SIZE_OF_SETUP) {
+    // A block longer than its node is refused at its header: its data are
+    // skipped, not waited for byte by byte, and it asks for no memory.
+    if (!failed && length > SIC_GetSetupNodeLength(id)) {
       CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
       failed = true;
     }

@@ -137,6 +137,11 @@ CPL_STATUS CPL_ReadMnemonic(char* pBuffer, std::uint16_t* pLength);
 // The header returns CPL_DONE for the sequence's last block, else
 // CPL_MORE_AVAILABLE; the data of a block that is not empty follows with
 // CPL_ReadBlockData or CPL_SkipBlockData, which also take its checksum.
+// A length above CPL_MAX_BLOCK_LENGTH with a CR among the id and length
+// bytes is no header but the end of the line (a stray "#0" before its CR):
+// a syntax error, the CR and the bytes after it left for the next reads.
+// CPL_SkipBlockData, for a block the command does not take, ends at a pause
+// of the line (CPL_SKIP_PAUSE) with CPL_READ_ABORTED.
 CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlockId,
                                std::uint16_t* pBlockLength);
 CPL_STATUS CPL_ReadBlockData(std::uint8_t* pBuffer, std::uint16_t* pLength);

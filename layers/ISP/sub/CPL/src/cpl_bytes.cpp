@@ -3,7 +3,10 @@
 //
 // Only "CPLMTASK" and the handlers it calls read and write here (the test
 // commands only while it is idle), so the records need no lock.
+#include <algorithm>
+
 #include "cpl_local.h"
+#include "idb.h"
 #include "mss.h"
 
 namespace {
@@ -22,6 +25,7 @@ void CPL_SetStatusBits(std::uint16_t bits) { sStatusWord = static_cast<std::uint
 void cpl_ResetFraming() {
   sStatusWord = 0;
   sControl.pushBack = 0;
+  sControl.givenBackCount = 0;
   sControl.parseInProgress = 0;
 }
 
@@ -98,9 +102,16 @@ CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32
     *pByte = sControl.pushBackByte;
     return CPL_DONE;
   }
-  // An answer is on the wire before the instrument waits for the request.
-  MSS_WaitTransmitComplete(CPL_PORT);
-  if (MSS_ReadComPort(CPL_PORT, pByte, 1, timeoutMs) != 1) return CPL_READ_ABORTED;
+  if (sControl.givenBackCount > 0) {
+    *pByte = sControl.givenBack[0];
+    --sControl.givenBackCount;
+    std::copy_n(sControl.givenBack.begin() + 1, sControl.givenBackCount,
+                sControl.givenBack.begin());
+  } else {
+    // An answer is on the wire before the instrument waits for the request.
+    MSS_WaitTransmitComplete(CPL_PORT);
+    if (MSS_ReadComPort(CPL_PORT, pByte, 1, timeoutMs) != 1) return CPL_READ_ABORTED;
+  }
   cpl_ScanLine(*pByte);
   if (checkEscape && cpl_ClassOf(*pByte) == CPL_CC_ESCAPE) return CPL_READ_ABORTED;
   return CPL_DONE;
@@ -109,6 +120,15 @@ CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32
 void cpl_PushBack(std::uint8_t byte) {
   sControl.pushBack = 1;
   sControl.pushBackByte = byte;
+}
+
+void cpl_GiveBack(const std::uint8_t* pBytes, std::uint8_t count) {
+  cpl_CONTROL& c = sControl;
+  IDB_ASSERT_MSG(c.givenBackCount + count <= c.givenBack.size(), "bytes given back");
+  std::copy_backward(c.givenBack.begin(), c.givenBack.begin() + c.givenBackCount,
+                     c.givenBack.begin() + c.givenBackCount + count);
+  std::copy_n(pBytes, count, c.givenBack.begin());
+  c.givenBackCount = static_cast<std::uint8_t>(c.givenBackCount + count);
 }
 
 CPL_STATUS cpl_WriteBytes(const void* pData, std::uint16_t length) {

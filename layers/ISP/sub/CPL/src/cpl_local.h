@@ -47,6 +47,13 @@ struct cpl_CONTROL {
   std::uint8_t checksum;
   std::uint8_t idType;        // CPL_BLOCK_ID of the sequence being read
   std::uint8_t inSequence;    // past its "#0", before the end of its last block
+  // The id and length bytes of the block header being read.
+  std::array<std::uint8_t, 4> headerBytes;
+  std::uint8_t headerCount;
+  // Bytes a reader gave back to the line (cpl_GiveBack), read before the
+  // port's.
+  std::array<std::uint8_t, 8> givenBack;
+  std::uint8_t givenBackCount;
   // Where the bytes read so far leave the line (cpl_LINE_AT), and the quote
   // of the text it is in: the flush needs it to find block sequences.
   std::uint8_t lineAt;
@@ -81,6 +88,9 @@ CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape);
 // The same with a time-out of `timeoutMs`.
 CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32_t timeoutMs);
 void cpl_PushBack(std::uint8_t byte);
+// Returns bytes read from the port to the line, ahead of what it holds: they
+// are read again as if they had not come yet (a new line scans them).
+void cpl_GiveBack(const std::uint8_t* pBytes, std::uint8_t count);
 CPL_STATUS cpl_WriteBytes(const void* pData, std::uint16_t length);
 // CR for CPL_RMT, ',' for CPL_RDS, nothing otherwise.
 CPL_STATUS cpl_WriteSep(std::uint8_t separator);
@@ -97,9 +107,9 @@ bool cpl_IsSpace(std::uint8_t byte);
 // rest of the current block, then each further block by its length, to the
 // block marked last. Binary data are never taken for text, ESC included.
 // The skip is bounded: a pause of the line (CPL_SKIP_PAUSE without a byte)
-// or a block longer than any command takes ends it. True when the line
-// ended with it (a pause, or a CR among the bytes of a "block header" that
-// was none); false when the flush reads on for the line's CR.
+// or a block longer than any command takes ends it. True when a pause ended
+// the line; false when the flush reads on for the line's CR (a "block
+// header" that was none gives back a CR among its bytes and what followed).
 bool cpl_SkipRestOfSequence();
 // After the "#0" of a further sequence of the line, met by the flush.
 bool cpl_SkipSequenceFromStart();

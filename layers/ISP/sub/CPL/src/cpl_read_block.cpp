@@ -49,6 +49,49 @@ CPL_STATUS block_Aborted(CPL_STATUS status) {
   return status;
 }
 
+// One id or length byte of a block header (parse state kFirstId to
+// kLengthLow); true once its length is complete.
+bool block_TakeHeaderByte(cpl_CONTROL& c, std::uint8_t b) {
+  if (c.parseState == kFirstId) c.headerCount = 0;
+  c.headerBytes[c.headerCount++] = b;
+  switch (c.parseState) {
+    case kFirstId:
+      c.rawId = b;
+      c.blockId = static_cast<std::uint16_t>(b & 0x7F);
+      c.parseState = c.idType == CPL_BLOCK_ID_2BYTE ? kSecondId : kLengthHigh;
+      return false;
+    case kSecondId:
+      c.blockId = static_cast<std::uint16_t>((c.blockId << 8) | b);
+      c.parseState = kLengthHigh;
+      return false;
+    case kLengthHigh:
+      c.blockLength = static_cast<std::uint16_t>(b << 8);
+      c.parseState = kLengthLow;
+      return false;
+    default:  // kLengthLow
+      c.blockLength = static_cast<std::uint16_t>(c.blockLength | b);
+      return true;
+  }
+}
+
+bool block_InHeader(const cpl_CONTROL& c) {
+  return c.parseState >= kFirstId && c.parseState <= kLengthLow;
+}
+
+// A CR among the id and length bytes of a block longer than any command
+// takes: the "header" is none, the line ended at that CR. The CR and every
+// byte after it go back to the line, so the next line arrives whole. False
+// when the header holds no CR.
+bool block_GiveBackFromCr(cpl_CONTROL& c) {
+  for (std::uint8_t i = 0; i < c.headerCount; ++i) {
+    if (cpl_ClassOf(c.headerBytes[i]) == CPL_CC_TERMINATOR) {
+      cpl_GiveBack(&c.headerBytes[i], static_cast<std::uint8_t>(c.headerCount - i));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlockId,
@@ -75,20 +118,16 @@ CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlock
         c.lineAt = CPL_LINE_SEQUENCE;
         continue;
       case kFirstId:
-        c.rawId = b;
-        c.blockId = static_cast<std::uint16_t>(b & 0x7F);
-        c.parseState = typeOfBlockId == CPL_BLOCK_ID_2BYTE ? kSecondId : kLengthHigh;
-        continue;
       case kSecondId:
-        c.blockId = static_cast<std::uint16_t>((c.blockId << 8) | b);
-        c.parseState = kLengthHigh;
-        continue;
       case kLengthHigh:
-        c.blockLength = static_cast<std::uint16_t>(b << 8);
-        c.parseState = kLengthLow;
-        continue;
       case kLengthLow:
-        c.blockLength = static_cast<std::uint16_t>(c.blockLength | b);
+        if (!block_TakeHeaderByte(c, b)) continue;
+        // Without a CR it is a block, one the command refuses at its header
+        // and skips.
+        if (c.blockLength > CPL_MAX_BLOCK_LENGTH && block_GiveBackFromCr(c)) {
+          CPL_SetStatusBits(CPL_ERR_WRONG_DATA_FORMAT);
+          return block_Aborted(CPL_SYNTAX_ERROR);
+        }
         *pBlockId = c.blockId;
         *pBlockLength = c.blockLength;
         c.checksum = 0;
@@ -143,13 +182,16 @@ CPL_STATUS CPL_ReadBlockData(std::uint8_t* pBuffer, std::uint16_t* pLength) {
 CPL_STATUS CPL_SkipBlockData() {
   cpl_CONTROL& c = cpl_Control();
   if (!c.parseInProgress || c.parseState != kData || !c.headerFound) return CPL_DONE;
+  // A block the command does not take is skipped within the bounds of a
+  // refused line's: its data come with its header, and a pause of the line
+  // ends the skip instead of 10 s for each byte its length promised.
   std::uint8_t b = 0;
   while (c.blockLength > 0) {
-    const CPL_STATUS status = cpl_ReadByte(&b, false);
+    const CPL_STATUS status = cpl_ReadByteWithin(&b, false, CPL_SKIP_PAUSE);
     if (status != CPL_DONE) return block_Aborted(status);
     --c.blockLength;
   }
-  const CPL_STATUS status = cpl_ReadByte(&b, false);
+  const CPL_STATUS status = cpl_ReadByteWithin(&b, false, CPL_SKIP_PAUSE);
   if (status != CPL_DONE) return block_Aborted(status);
   c.checksum = b;  // not checked
   block_End(c, b);
@@ -158,9 +200,6 @@ CPL_STATUS CPL_SkipBlockData() {
 
 bool cpl_SkipRestOfSequence() {
   cpl_CONTROL& c = cpl_Control();
-  // A CR among the id and length bytes of the block being read: if they
-  // turn out to be no block header, the line ended at that CR.
-  bool crInHeader = false;
   while (c.inSequence && c.parseInProgress) {
     std::uint8_t b = 0;
     // A refused line comes as a whole: a pause of the line ends the skip and
@@ -170,7 +209,19 @@ bool cpl_SkipRestOfSequence() {
       block_Aborted(CPL_READ_ABORTED);
       return true;
     }
-    const bool cr = cpl_ClassOf(b) == CPL_CC_TERMINATOR;
+    if (block_InHeader(c)) {
+      if (!block_TakeHeaderByte(c, b)) continue;
+      if (c.blockLength > CPL_MAX_BLOCK_LENGTH) {
+        // No command takes such a block: the "#0" was text. The flush reads
+        // on for the line's CR, the one given back if the header held it.
+        block_GiveBackFromCr(c);
+        block_Aborted(CPL_SYNTAX_ERROR);
+        return false;
+      }
+      c.headerFound = c.blockLength > 0 ? 1 : 0;
+      c.parseState = c.blockLength > 0 ? kData : kEmptyChecksum;
+      continue;
+    }
     switch (c.parseState) {
       case kData:
         if (c.blockLength > 0) {
@@ -180,40 +231,13 @@ bool cpl_SkipRestOfSequence() {
           block_End(c, b);
         }
         continue;
-      case kFirstId:
-        crInHeader = cr;
-        c.rawId = b;
-        c.blockId = static_cast<std::uint16_t>(b & 0x7F);
-        c.parseState = c.idType == CPL_BLOCK_ID_2BYTE ? kSecondId : kLengthHigh;
-        continue;
-      case kSecondId:
-        crInHeader = crInHeader || cr;
-        c.blockId = static_cast<std::uint16_t>((c.blockId << 8) | b);
-        c.parseState = kLengthHigh;
-        continue;
-      case kLengthHigh:
-        crInHeader = crInHeader || cr;
-        c.blockLength = static_cast<std::uint16_t>(b << 8);
-        c.parseState = kLengthLow;
-        continue;
-      case kLengthLow:
-        crInHeader = crInHeader || cr;
-        c.blockLength = static_cast<std::uint16_t>(c.blockLength | b);
-        if (c.blockLength > CPL_MAX_BLOCK_LENGTH) {
-          // No command takes such a block: the "#0" was text.
-          block_Aborted(CPL_SYNTAX_ERROR);
-          return crInHeader;
-        }
-        c.headerFound = c.blockLength > 0 ? 1 : 0;
-        c.parseState = c.blockLength > 0 ? kData : kEmptyChecksum;
-        continue;
       case kEmptyChecksum:
         c.checksum = b;
         block_End(c, b);
         continue;
       default:  // not inside a sequence's blocks
         block_Aborted(CPL_SYNTAX_ERROR);
-        return cr;
+        return cpl_ClassOf(b) == CPL_CC_TERMINATOR;
     }
   }
   return false;

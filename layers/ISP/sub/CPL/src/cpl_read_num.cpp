@@ -279,6 +279,10 @@ std::uint16_t ReadCommandHeader() {
         if (cls == CPL_CC_LETTER) {
           header = static_cast<std::uint16_t>(header + 256 * upper);
           c.parseState = 2;
+          // What follows the two letters starts an element: a "#0" glued
+          // to them begins a block sequence, whose data the flush of the
+          // malformed line then skips by their lengths.
+          c.lineAt = CPL_LINE_ELEMENT_START;
           break;
         }
         cpl_PushBack(b);

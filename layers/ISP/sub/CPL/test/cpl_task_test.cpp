@@ -27,6 +27,13 @@ void Handler() {
   CPL_WriteAcknowledge(CPL_ACK_OK);
 }
 
+// A command whose answer no empty line gives: "0" and "7".
+void AnswerSeven() {
+  gEvents.push_back("QA");
+  CPL_WriteAcknowledge(CPL_ACK_OK);
+  CPL_WriteUInt8(7, CPL_DEC_NUM, CPL_RMT);
+}
+
 // A handler that gives up on a block sequence the way the record readers
 // do: a sequence of several blocks is refused after its first block's
 // header, a single block after its data (a checksum error); then the line
@@ -88,8 +95,9 @@ void RefusingNumberReader() {
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 6> kTable = {{
+constexpr std::array<CPL_COMM_DEF_ENTRY, 7> kTable = {{
     {'N' + 256 * 'R', RefusingNumberReader},
+    {'Q' + 256 * 'A', AnswerSeven},
     {'A' + 256 * 'B', Handler},
     {'B' + 256 * 'R', RefusingBlockReader},
     {'R' + 256 * 'F', RefusedAtOnce},
@@ -141,6 +149,33 @@ class CplLoop : public testing::Test {
                  answer.compare(answer.size() - end.size(), end.size(), end) == 0;
         },
         maxMs);
+    return answer;
+  }
+
+  // Links the test table; the port has started once an empty line is
+  // answered.
+  void LinkTableAndSync() {
+    {
+      KRN_OutsideSection hold;
+      CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
+    }
+    ASSERT_EQ(Exchange("\r"), "0\r");
+  }
+
+  // Sends `line`, then one CR every 100 ms, as a client that syncs, until
+  // the answer holds a "0" (at most 50 CRs): the answer, and in *pCrs the
+  // CRs it took.
+  std::string SyncAfter(const std::string& line, int* pCrs) {
+    Feed(line);
+    mKernel->RunFor(100);
+    std::string answer = Sent();
+    *pCrs = 0;
+    while (answer.find("0\r") == std::string::npos && *pCrs < 50) {
+      Feed("\r");
+      ++*pCrs;
+      mKernel->RunFor(100);
+      answer += Sent();
+    }
     return answer;
   }
 
@@ -256,41 +291,86 @@ TEST_F(CplLoop, TheFlushSkipsBlockDataByTheirLengthsAndRunsNoneOfThem) {
 
 // What looks like a sequence and is none ("#0" as text, lengths no command
 // takes, a line that stops or is aborted inside one) ends the skip: the
-// refusal comes at once and the line's next command runs.
+// refusal comes at once and the line's next command runs, whole. A CR
+// among the id and length bytes of a "header" that is none ends the line:
+// the bytes read after it are the next line's first ones.
 TEST_F(CplLoop, TheFlushSkipsNoMoreThanASequenceCanHold) {
   struct Case {
     const char* name;
     std::string line;
     const char* answer;
+    std::vector<std::string> events;  // the handlers that ran
+    CPL_BLOCK_ID idType = CPL_BLOCK_ID_1BYTE;
   };
   const std::string id255 = "#0\xff\xff\xff";
+  const std::string qa = "0\r7\r";
   const std::vector<Case> cases = {
-      {"'#0' text whose 'length' holds the line's CR", "ZZ\r#0AB\rAB\r", "1\r0\r"},
-      {"a length no command takes, on an unknown header", "ZZ\r#0\x7f\xff\xff\rAB\r",
-       "1\r0\r"},
-      {"a length no command takes, on a refused command", "RF\r" + id255 + "\rAB\r", "1\r0\r"},
-      {"after a malformed header", "#\r" + id255 + "\rAB\r", "1\r1\r0\r"},
-      {"the second block's length", "RF\r#0" + Block(1, "ab", false, CPL_BLOCK_ID_1BYTE) +
-                                        "\x02\x10\x01rest\rAB\r",
-       "1\r0\r"},
+      {"'#0' text whose 'length' holds the line's CR", "ZZ\r#0AB\rQA\r", "1\r0\r7\r", {"QA"}},
+      {"a length no command takes, on an unknown header", "ZZ\r#0\x7f\xff\xff\rQA\r",
+       "1\r0\r7\r", {"QA"}},
+      {"a length no command takes, on a refused command", "RF\r" + id255 + "\rQA\r",
+       "1\r0\r7\r", {"RF", "QA"}},
+      {"after a malformed header", "#\r" + id255 + "\rQA\r", "1\r1\r0\r7\r", {"QA"}},
+      {"the second block's length",
+       "RF\r#0" + Block(1, "ab", false, CPL_BLOCK_ID_1BYTE) + "\x02\x10\x01rest\rQA\r",
+       "1\r0\r7\r", {"RF", "QA"}},
       // Binary data hold ESC like any byte: it ends nothing there.
       {"ESC inside a block's data",
-       "RF\r#0" + Block(1, "a\x1b" "AB\r", true, CPL_BLOCK_ID_1BYTE) + "\rAB\r", "1\r0\r"},
+       "RF\r#0" + Block(1, "a\x1b" "AB\r", true, CPL_BLOCK_ID_1BYTE) + "\rQA\r", "1\r0\r7\r",
+       {"RF", "QA"}},
+      // A stray "#0" right before a CR: the "id" is that CR, the "length"
+      // the next line's first two bytes.
+      {"a stray '#0' before the CR", "#0\rQA\r", "1\r0\r7\r", {"QA"}},
+      {"a stray '#0' on the line after an unknown header", "ZZ\r#0\rQA\r", "1\r0\r7\r", {"QA"}},
+      {"a stray '#0' and a blank before the CR", "#0 \rQA\r", "1\r0\r7\r", {"QA"}},
+      {"a stray '#0' and a letter before the CR", "#0X\rQA\r", "1\r0\r7\r", {"QA"}},
+      {"the CR as the last length byte", "#0XY\rQA\r", "1\r0\r7\r", {"QA"}},
+      {"empty lines after a stray '#0'", "#0\r\r\r\rQA\r", "1\r0\r0\r0\r0\r7\r", {"QA"}},
+      {"a stray '#0' twice", "#0\r#0\rQA\r", "1\r1\r0\r7\r", {"QA"}},
+      {"a stray '#0' where a block reader reads its header", "BR\r#0\rQA\r", "1\r0\r7\r",
+       {"BR", "QA"}},
+      {"a stray '#0' where two-byte ids are read", "BR\r#0\rQA\r", "1\r0\r7\r", {"BR", "QA"},
+       CPL_BLOCK_ID_2BYTE},
   };
-  {
-    KRN_OutsideSection hold;
-    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
-  }
-  ASSERT_EQ(Exchange("\r"), "0\r");  // the port has started
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gEvents.clear();
-    gIdType = CPL_BLOCK_ID_1BYTE;
+    gIdType = c.idType;
     const std::uint64_t start = mKernel->NowMs();
-    EXPECT_EQ(Exchange(c.line, c.answer, 5000), c.answer);
+    EXPECT_EQ(Exchange(c.line, qa, 5000), c.answer);
     EXPECT_LT(mKernel->NowMs() - start, 1000u);
     mKernel->RunFor(1000);
     EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(gEvents, c.events);
+  }
+}
+
+// A block glued to the header's two letters is a block sequence too: its
+// data are skipped by their lengths, never run as commands, and a block cut
+// short ends at the line's pause.
+TEST_F(CplLoop, ABlockGluedToAHeaderIsSkippedByItsLength) {
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const std::string block = Block(1, "a\rQA\r", true, CPL_BLOCK_ID_1BYTE);
+  const std::vector<Case> cases = {
+      {"an unknown header", "ZZ#0" + block + "\r"},
+      {"a known header", "QA#0" + block + "\r"},
+      {"a blank between", "QA #0" + block + "\r"},
+      {"cut short", std::string("QA#0\x01\x00\x10" "abcde", 12)},
+  };
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEvents.clear();
+    const std::uint64_t start = mKernel->NowMs();
+    EXPECT_EQ(Exchange(c.line, "\r", 5000), "1\r");
+    EXPECT_LT(mKernel->NowMs() - start, 1000u);
+    mKernel->RunFor(1000);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_TRUE(gEvents.empty());
   }
 }
 
@@ -298,25 +378,41 @@ TEST_F(CplLoop, TheFlushSkipsNoMoreThanASequenceCanHold) {
 // every 100 ms) is answered "1", then "0" to its first CR, not after the
 // block's 2,500 bytes.
 TEST_F(CplLoop, APauseInsideABlockEndsTheFlush) {
-  {
-    KRN_OutsideSection hold;
-    CPL_SelectCommDefTable(CPL_LinkCommDefTable(kTable.data()));
-  }
-  ASSERT_EQ(Exchange("\r"), "0\r");  // the port has started
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const char* header : {"ZZ", "RF"}) {
     SCOPED_TRACE(header);
-    Feed(header + std::string("\r#0\x8a\x09\xc4" "abc"));
-    mKernel->RunFor(100);
-    std::string answer = Sent();
     int crs = 0;
-    while (answer.find("0\r") == std::string::npos && crs < 50) {
-      Feed("\r");
-      ++crs;
-      mKernel->RunFor(100);
-      answer += Sent();
-    }
+    const std::string answer = SyncAfter(header + std::string("\r#0\x8a\x09\xc4" "abc"), &crs);
     EXPECT_EQ(answer, "1\r0\r");
     EXPECT_EQ(crs, 1);
+  }
+}
+
+// A block reader that refuses a block at its header (the first of several)
+// and skips it, its data missing, and a client that then syncs: the skip
+// ends at the line's pause, not after the CRs its length could swallow.
+TEST_F(CplLoop, NoBlockLengthHoldsTheLine) {
+  struct Case {
+    const char* name;
+    std::string header;  // after "BR" CR, "#0"
+    CPL_BLOCK_ID idType;
+  };
+  const std::vector<Case> cases = {
+      {"a length no command takes", "\x0a\x0b\xb8", CPL_BLOCK_ID_1BYTE},
+      {"the longest length a command takes", "\x0a\x09\xc4", CPL_BLOCK_ID_1BYTE},
+      {"two-byte ids", "\x01\x2c\x09\xc4", CPL_BLOCK_ID_2BYTE},
+      {"two-byte ids, the longest length", "\x01\x2c\xff\xff", CPL_BLOCK_ID_2BYTE},
+  };
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEvents.clear();
+    gIdType = c.idType;
+    int crs = 0;
+    const std::string answer = SyncAfter("BR\r#0" + c.header, &crs);
+    EXPECT_EQ(answer, "1\r0\r");
+    EXPECT_LE(crs, 3);
+    EXPECT_EQ(gEvents, std::vector<std::string>{"BR"});
   }
 }
 
