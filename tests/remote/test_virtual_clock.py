@@ -146,13 +146,16 @@ class CalibrationPolledWithoutPauses(base.Instrument):
     def test_the_open_and_the_short_step_end(self):
         self.choose(TRACKING_GEN_ITEM)
         step = 2 * self.sweep_time()
-        # REFLECT CAL, CONTINUE: the open step. CONTINUE of the short's box
-        # once the open step has ended (the busy box takes no key, and the
-        # short message at the end takes the last one): the short step.
+        # REFLECT CAL, CONTINUE: the open step, which changes no state the
+        # PC reads; its end shows as the short's instruction box, whose
+        # CONTINUE starts the short step (the busy box before it takes no
+        # key, and the short message at the end takes the last one). Each
+        # step's box goes with its step: both steps are over within their
+        # sweeps, the first second, not after a busy box's second each.
+        self.assertLessEqual(2 * step, 0.5)
         self.press(KEY_F2)
         self.press(KEY_F1)
-        elapsed = self.poll(lambda nodes: nodes[26][1] == 0, keys=(KEY_F1,))
-        self.assertLessEqual(elapsed, 2 * step + 1)
+        self.assertEqual(self.poll(lambda nodes: nodes[26][1] == 0, keys=(KEY_F1,)), 0)
 
     def test_the_distance_to_fault_steps_end(self):
         self.choose(DTF_ITEM)
