@@ -1,6 +1,7 @@
 """Black-box tests of kvx3sim-headless on the virtual clock with a client
 attached: the firmware's own work takes firmware time, not the client's;
-the instrument's clock starts at a fixed date, so answers repeat; and the
+calibration steps polled without pauses end within their own time; the
+instrument's clock starts at a fixed date, so answers repeat; and the
 program ends once the instrument has switched off for good."""
 
 import os
