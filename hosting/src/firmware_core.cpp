@@ -13,6 +13,7 @@
 #include "imc.h"
 #include "ios_uart.h"
 #include "isc.h"
+#include "lib_time.h"
 #include "ism.h"
 #include "itt.h"
 #include "krn.h"
@@ -57,10 +58,36 @@ bool OffForGood() {
          (DRV_PowerRegisters().outputCommand & kPoweredDown) != 0;
 }
 
+constexpr const char* kAntennaName = "antenna";
+
+// The cable that the open-ended cable's scenario simulates: a coax with a
+// velocity of 2 x 10^8 m/s and no loss. Its two reflections lie where its
+// info text puts them (the joint at 8.6 m, the open end at 18.2 m) within
+// the distance resolution; measured with the ideal cable's 3 x 10^8 m/s
+// they read half as far again.
+constexpr DTF_CABLE_SPEC kAntennaCable = [] {
+  DTF_CABLE_SPEC spec{};
+  spec.velocity = 2e8;
+  spec.nrOfLossPoints = 2;
+  spec.loss[0] = {0.0, 0.0};
+  spec.loss[1] = {3000.0, 0.0};  // MHz
+  return spec;
+}();
+
 // Run in "RPCTASK": the outside thread calls no firmware code that needs
-// the kernel.
+// the kernel. The model named is the one measured with: the table gets the
+// simulated cable when it holds no model of that name (a model the user
+// loaded under it is kept; a full table leaves the name alone, and the
+// ideal cable stands in as for any name it does not hold).
 void SetAntenna() {
-  RunHoldingApplication([] { IMC_msSetCableModel("antenna"); });
+  RunHoldingApplication([] {
+    if (IMC_FindCable(kAntennaName) == IMC_INVALID_CABLE_HANDLE) {
+      LIB_TIME now{};
+      LIB_GetSystemTime(&now);
+      (void)IMC_CreateCable(kAntennaName, "simulated antenna cable", now, &kAntennaCable);
+    }
+    IMC_msSetCableModel(kAntennaName);
+  });
 }
 
 // Run in "RPCTASK" at the end: every other firmware task is suspended at

@@ -356,6 +356,52 @@ class InService(Instrument):
         frequency, level = answer[2][:-1].split(b",")
         float(frequency), float(level)
 
+    def markers(self):
+        """QM's two markers as (x value, point) and node 17's and 18's
+        frequencies (what the readouts show)."""
+        self.client.send(b"QM\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        record = dict(read_blocks(self.client, two_byte_ids=False))[11]
+        self.assertEqual(self.client.receive(1), b"\r")
+        one = struct.unpack(">d", record[24:32])[0], struct.unpack(">h", record[32:34])[0]
+        two = struct.unpack(">d", record[43:51])[0], struct.unpack(">h", record[51:53])[0]
+        self.client.send(b"QS\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        nodes = dict(read_blocks(self.client, two_byte_ids=False))
+        self.assertEqual(self.client.receive(1), b"\r")
+        setup = [struct.unpack(">d", nodes[n][1:9])[0] for n in (17, 18)]
+        return one, two, setup
+
+    def test_the_marker_steps_move_the_markers_that_the_readouts_and_qm_show(self):
+        # 2 MHz around the 1.5 GHz carrier, both markers at its left
+        # neighbour (point 75).
+        self.assertEqual(self.lines(b"CL\r1004,1.5e9\r", 2), [b"0\r", b"0\r"])
+        self.assertEqual(self.lines(b"CL\r1012,2e6\r", 2), [b"0\r", b"0\r"])
+        marker = b"\x01" + struct.pack(">ddd", 1.4995e9, 0.0, 0.0)
+        nodes = b"#0" + kvx_remote.block(17, marker, last=False) + kvx_remote.block(18, marker)
+        self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
+        self.fresh_trace()
+        self.fresh_trace()
+        answer = self.lines(b"CL\r1001\r", 3)
+        self.assertEqual(answer[:2], [b"0\r", b"0\r"])
+        peak = float(answer[2].split(b",")[0])
+        # The carrier's top, on its point or the one beside it (the noise).
+        point = round((peak - 1.499e9) * 300 / 2e6)
+        self.assertIn(point, (149, 150, 151))
+        # The delta marker 300 kHz right of the peak, 45 points on.
+        answer = self.lines(b"CL\r1002,3e5\r", 3)
+        self.assertEqual(answer[:2], [b"0\r", b"0\r"])
+        delta = float(answer[2].split(b",")[0])
+        self.assertAlmostEqual(delta, peak + 3e5, delta=10.0)
+        # At once and after the sweeps that follow, the record and the setup
+        # hold where the steps put the markers.
+        for _ in range(2):
+            one, two, setup = self.markers()
+            self.assertEqual(one, (peak, point))
+            self.assertEqual(two, (delta, point + 45))
+            self.assertEqual(setup, [peak, delta])
+            self.fresh_trace()
+
     def test_service_sub_commands(self):
         self.assertEqual(self.lines(b"EX\r1234\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE)

@@ -1,6 +1,7 @@
 """Black-box tests of kvx3sim-headless on the virtual clock with a client
 attached: the firmware's own work takes firmware time, not the client's;
-the instrument's clock starts at a fixed date, so answers repeat; and the
+calibration steps polled without pauses end within their own time; the
+instrument's clock starts at a fixed date, so answers repeat; and the
 program ends once the instrument has switched off for good."""
 
 import os
@@ -73,6 +74,99 @@ class OnTheVirtualClock(base.Instrument):
     def test_the_instrument_clock_starts_at_a_fixed_date(self):
         self.assertEqual(self.ask(b"RD"), FIXED_DATE)
         self.assertLess(self.seconds_of_day(), 60)
+
+
+KEY_MEAS, KEY_ENTER, KEY_DOWN, KEY_F1, KEY_F2, KEY_F4 = 7, 15, 19, 24, 25, 27
+TRACKING_GEN_ITEM, DTF_ITEM = 1, 5  # rows of the MEASUREMENT menu below ANALYZER
+
+
+class CalibrationPolledWithoutPauses(base.Instrument):
+    """A PC that drives the calibrations by keys and reads QW and QS back to
+    back, without a pause: every step ends within its own instrument time
+    (a sweep, at most two with the one under way) plus 1 s."""
+
+    def press(self, key):
+        self.assertEqual(self.lines(b"EX\r1990,%d\r" % key, 2), [b"0\r", b"0\r"])
+
+    def fresh_trace(self):
+        self.client.send(b"QW\r'A'\r")
+        self.assertEqual([self.client.receive_until(), self.client.receive_until()],
+                         [b"0\r", b"0\r"])
+        self.assertEqual(self.client.receive(2), b"#0")
+        blocks(self.client)
+        self.assertEqual(self.client.receive(1), b"\r")
+
+    def setup_nodes(self):
+        self.client.send(b"QS\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        self.assertEqual(self.client.receive(2), b"#0")
+        nodes = blocks(self.client)
+        self.assertEqual(self.client.receive(1), b"\r")
+        return nodes
+
+    def choose(self, row):
+        self.press(KEY_MEAS)
+        for _ in range(row):
+            self.press(KEY_DOWN)
+        self.press(KEY_ENTER)
+        self.fresh_trace()
+        self.fresh_trace()
+
+    def start_clock(self):
+        # WT sets the milliseconds to 0 too.
+        self.assertEqual(self.lines(b"WT\r12,0,0\r", 2), [b"0\r", b"0\r"])
+
+    def clock(self):
+        """Whole seconds of the instrument's clock since `start_clock`."""
+        hour, minute, second = map(int, self.ask(b"RT").decode().split(","))
+        return (hour - 12) * 3600 + minute * 60 + second
+
+    def poll(self, ended, keys=()):
+        """QW, the keys, QS, again and again until `ended` (nodes) holds;
+        the whole seconds it took."""
+        self.start_clock()
+        for _ in range(400):
+            self.fresh_trace()
+            for key in keys:
+                self.press(key)
+            if ended(self.setup_nodes()):
+                return self.clock()
+        self.fail("the step never ended (%d s)" % self.clock())
+
+    def sweep_time(self):
+        return struct.unpack(">d", self.setup_nodes()[13][3:11])[0]
+
+    def test_the_through_step_ends(self):
+        self.choose(TRACKING_GEN_ITEM)
+        step = 2 * self.sweep_time()
+        # TRANSM CAL, CONTINUE.
+        self.press(KEY_F1)
+        self.press(KEY_F1)
+        self.assertLessEqual(self.poll(lambda nodes: nodes[26][0] == 0), step + 1)
+
+    def test_the_open_and_the_short_step_end(self):
+        self.choose(TRACKING_GEN_ITEM)
+        step = 2 * self.sweep_time()
+        # REFLECT CAL, CONTINUE: the open step, which changes no state the
+        # PC reads; its end shows as the short's instruction box, whose
+        # CONTINUE starts the short step (the busy box before it takes no
+        # key, and the short message at the end takes the last one). Each
+        # step's box goes with its step: both steps are over within their
+        # sweeps, the first second, not after a busy box's second each.
+        self.assertLessEqual(2 * step, 0.5)
+        self.press(KEY_F2)
+        self.press(KEY_F1)
+        self.assertEqual(self.poll(lambda nodes: nodes[26][1] == 0, keys=(KEY_F1,)), 0)
+
+    def test_the_distance_to_fault_steps_end(self):
+        self.choose(DTF_ITEM)
+        # DTF CAL, CONTINUE: the short at the cable end and the coupler
+        # window, each one sweep of 1 s; CONTINUE of the load's box once
+        # they have ended: the load, one more sweep of 1 s.
+        self.press(KEY_F4)
+        self.press(KEY_F1)
+        elapsed = self.poll(lambda nodes: nodes[30][17] == 0, keys=(KEY_F1,))
+        self.assertLessEqual(elapsed, 3 * 2 * 1.0 + 1)
 
 
 def read_lines(count):

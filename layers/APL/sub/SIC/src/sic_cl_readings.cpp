@@ -6,6 +6,7 @@
 #include "idh.h"
 #include "imc_frequency.h"
 #include "imc_manager.h"
+#include "imc_markers.h"
 #include "lib_unit.h"
 #include "mbb_smrk.h"
 #include "mmm.h"
@@ -40,7 +41,7 @@ void sic_ClTemperature() {
 
 // The marker steps need a measurement with a marker: with none, or one
 // without a marker object, they are not executed and the sweep is left
-// alone.
+// alone. They place the markers as the panel does, through the setup.
 void sic_ClMarkerPeak() {
   if (!sic_ReadLineEnd()) return;
   if (!sic_HasLiveMarker()) {
@@ -49,7 +50,10 @@ void sic_ClMarkerPeak() {
   }
   CPL_WriteAcknowledge(CPL_ACK_OK);
   SAC_ContinueSweep();
-  MBB_smrkSetMarkerFreq(MBB_smrkGetPeakFreq());
+  // The setup holds the marker that the readout and QM show, and the block
+  // follows it; the block is set at once, for the answer's level.
+  IMC_msSetMarker1ToPeak();
+  MBB_smrkSetMarkerFreq(IMC_msGetMarker1Position());
   MMM_Accept();
   CPL_WriteFloat64(MBB_smrkGetMarkerFreq(), CPL_RDS);
   CPL_WriteFloat64(MBB_smrkGetMarkerLevel(), CPL_RMT);
@@ -65,7 +69,8 @@ void sic_ClDeltaMarker() {
   }
   CPL_WriteAcknowledge(CPL_ACK_OK);
   SAC_ContinueSweep();
-  MBB_smrkSetDeltaFreq(MBB_smrkGetMarkerFreq() + offset);
+  IMC_msSetMarker2Position(IMC_msGetMarker1Position() + offset);
+  MBB_smrkSetDeltaFreq(IMC_msGetMarker2Position());
   MMM_Accept();
   CPL_WriteFloat64(MBB_smrkGetSettings().deltaFreq, CPL_RDS);
   CPL_WriteFloat64(MBB_smrkGetDeltaLevel(), CPL_RMT);
