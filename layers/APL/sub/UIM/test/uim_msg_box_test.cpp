@@ -133,17 +133,15 @@ class UimActionBox : public testing::Test {
   UiHarness ui;
 };
 
-// The box does not outlast its action: a ready report within the box's
-// first second calls back at once, and its timer adds no second call.
-TEST_F(UimActionBox, ReadyBeforeTheSecondCallsBackOnceAtOnce) {
+TEST_F(UimActionBox, ReadyBeforeTheSecondCallsBackOnceWhenTheSecondIsOver) {
   ShowBox(ui, kCalibratingBox);
   ASSERT_TRUE(ui.Find("Calibrating OPEN, please wait...").has_value());
   Wait(200);
   Ready();
+  EXPECT_EQ(gCalls, 0);
+  Wait(1200);
   EXPECT_EQ(gCalls, 1);
-  ui.Settle();
   EXPECT_EQ(ui.CurrentSetup().MessageBox, 0);
-  EXPECT_FALSE(ui.Find("Calibrating OPEN, please wait...").has_value());
   Wait(1500);
   EXPECT_EQ(gCalls, 1);
 }

@@ -166,14 +166,9 @@ TEST_F(UimsTdma, UserRestoresTheEarlierTimeAndLevelAdjustRunsToReady) {
   EXPECT_NE(IMC_fcGetTdmaMeasTime(), user);
   Choose(ui, KEY_F1, 273);
   EXPECT_DOUBLE_EQ(IMC_fcGetTdmaMeasTime(), user);
-  // The adjustment's single sweep of 20 ms is over within the press: its
-  // box is gone with it.
-  ui.Press(KEY_F2);
-  for (int i = 0; i < 200 && ui.CurrentSetup().MessageBox != UIR_NULL_OBJECT; ++i) {
-    ui.Advance(100);
-  }
-  EXPECT_EQ(ui.CurrentSetup().MessageBox, UIR_NULL_OBJECT);
-  EXPECT_FALSE(ui.Find("Adjusting level for TDMA power").has_value());
+  const std::uint64_t ms = MsUntilBoxCloses(ui, KEY_F2, 20000);
+  EXPECT_GE(ms, 1000u);
+  EXPECT_LT(ms, 20000u);
   const std::uint8_t display = IMC_fcGetTdmaPowerDisplayIsActive();
   ui.Press(KEY_F5);
   EXPECT_NE(IMC_fcGetTdmaPowerDisplayIsActive(), display);

@@ -1,9 +1,9 @@
 // uimo_msg_box.cpp - the message box: covers the soft-key bar and rises
 // above it with a title and a text in the user's language, and optionally
 // two answer fields over the soft keys. A box can wait for an action: it
-// calls back when the action reports completion (an action complete when
-// the box opens, after the box's own 1-s timer). A box without answer
-// fields is a one-line note in place of the bar.
+// calls back once the action reported completion and its own 1-s timer ran
+// out, whichever is later. A box without answer fields is a one-line note
+// in place of the bar.
 #include "gdi.h"
 #include "gdr.h"
 #include "idb.h"
@@ -203,19 +203,13 @@ void UIMO_MsgBoxClose(UIR_HANDLE hObj) {
 
 void UIMO_MsgBoxUpdate(UIR_HANDLE hObj) { WIM_InvalidateWindow(MsgBoxOf(hObj).pVar->hWindow); }
 
-// The box goes with its action: "please wait" is not left on the screen
-// after the action has ended. An action that ended in the round that
-// opened the box reports nothing more, so its own timer calls back then.
 void UIMO_MsgBoxNotify(UIR_HANDLE hObj, ISM_REPORT_SET) {
   const auto [pRes, pVar] = MsgBoxOf(hObj);
   if (pRes->psfActionReady == nullptr) return;
   if (pVar->ActionReadyNotified && pVar->TimerNotified) return;  // called back already
-  const bool readyNow = UIM_IsReportNotified(pVar->ActionReadyReport);
+  if (UIM_IsReportNotified(pVar->ActionReadyReport)) pVar->ActionReadyNotified = 1;
   if (UIM_IsReportNotified(pVar->TimerReport)) pVar->TimerNotified = 1;
-  if (readyNow || (pVar->ActionReadyNotified && pVar->TimerNotified)) {
-    ISM_StopTimer(pVar->hTimer);
-    pVar->ActionReadyNotified = 1;
-    pVar->TimerNotified = 1;
+  if (pVar->ActionReadyNotified && pVar->TimerNotified) {
     pRes->psfActionReady(pVar);
     return;
   }
