@@ -39,7 +39,8 @@ logs="$build/whole"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# One line a program: its path, then its environment (NAME=VALUE ...).
+# One line a program: its folder (where CTest runs it), its path, then its
+# environment (NAME=VALUE ...).
 programs=$(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
 import json, sys
 seen = {}
@@ -47,30 +48,28 @@ for test in json.load(sys.stdin)["tests"]:
     command = test.get("command") or []
     if not any(a.startswith("--gtest_filter=") for a in command):
         continue
-    environment = []
+    folder, environment = sys.argv[1], []
     for p in test.get("properties", []):
         if p["name"] == "ENVIRONMENT":
             environment = p["value"]
-    seen.setdefault(command[0], environment)
-for program, environment in sorted(seen.items()):
-    print(" ".join([program] + environment))
-')
+        elif p["name"] == "WORKING_DIRECTORY":
+            folder = p["value"]
+    seen.setdefault(command[0], [folder] + environment)
+for program, rest in sorted(seen.items()):
+    print(" ".join([rest[0], program] + rest[1:]))
+' "$build")
 
 run_program() {
-  local program=$1
-  shift
+  local folder=$1 program=$2
+  shift 2
   local name
   name=$(basename "$program")
   local started=$SECONDS
-  # A folder of its own for what the program writes where it runs.
-  local dir
-  dir=$(mktemp -d)
   # Death tests start the program again for their child: "threadsafe", as
   # CTest runs them.
   local status=0
-  (cd "$dir" && env "$@" "$program" --gtest_death_test_style=threadsafe) \
+  (cd "$folder" && env "$@" "$program" --gtest_death_test_style=threadsafe) \
       >"$logs/$name.log" 2>&1 || status=$?
-  rm -rf "$dir"
   if [ "$status" = 0 ]; then
     echo "whole: $name passed ($((SECONDS - started)) s)"
   else
@@ -84,14 +83,14 @@ run_program() {
 started=$SECONDS
 failed=0
 running=0
-while read -r program environment; do
+while read -r folder program environment; do
   [ -n "$program" ] || continue
   if [ "$running" -ge "$jobs" ]; then
     wait -n || failed=1
     running=$((running - 1))
   fi
   # shellcheck disable=SC2086  # the environment is NAME=VALUE words
-  run_program "$program" $environment &
+  run_program "$folder" "$program" $environment &
   running=$((running + 1))
 done <<<"$programs"
 while [ "$running" -gt 0 ]; do
