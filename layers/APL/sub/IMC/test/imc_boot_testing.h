@@ -20,6 +20,7 @@
 #include "imc.h"
 #include "imc_local.h"
 #include "imc_modes_local.h"
+#include "imp_subs.h"
 #include "ism.h"
 #include "ism_testing.h"
 #include "mmm_sac.h"
@@ -52,6 +53,7 @@ class ImcBoot : public dob_testing::CoreBoot {
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
       IMC_ClearRamMarkers();
+      MMM_Init();  // the measurement model as at a start
       MMM_SetSacCalls(&kImmediateSweepList);
       for (std::int32_t type = MEASUREMENT_SPA; type < MEASUREMENT_MAX; ++type) {
         imc_SetModeProcedures(type, &kNoParts);

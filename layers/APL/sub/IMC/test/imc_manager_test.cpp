@@ -96,6 +96,7 @@ class ImcManager : public dob_testing::CoreBoot {
     gCoupleVbw = false;
     StartCore([body = std::move(body)] {
       IMC_ClearRamMarkers();
+      MMM_Init();  // the measurement model as at a start
       MMM_SetSacCalls(&kCountingSweepList);
       ISM_Init();
       ISM_CreateEventGroup();
