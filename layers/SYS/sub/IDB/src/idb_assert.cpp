@@ -167,8 +167,8 @@ void idb_FormatAssertText(char* pBuffer, std::size_t size, const char* pSourcePa
   pBuffer[end + 1] = '\0';
 }
 
-// A start after a halt in the same process: no failure in progress, no
-// halt, not in the test tool's mode until it starts again.
+// A start after a halt in the same process: no failure in progress and no
+// halt. The test tool's mode is entered before INIT and stays.
 void idb_ResetAssert() {
   sExitOnAssertion = 0;
   sAssertBuffer.fill('\0');
@@ -177,9 +177,6 @@ void idb_ResetAssert() {
   sFailureInProgress = false;
   sHaltText.fill('\0');
   sHalted = false;
-  sTestToolMode = false;
-  sTestTask = nullptr;
-  sOnTestAbort = nullptr;
 }
 
 void IDB_SetExitOnAssertion(std::uint8_t flag) { sExitOnAssertion = flag; }
