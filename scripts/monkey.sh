@@ -7,7 +7,8 @@
 #   scripts/monkey.sh [--asan] [--shards=N] [--jobs=J] [SEED] [EVENTS]
 #
 # SEED defaults to KVX_MONKEY_SEED, else to the current time; EVENTS (the
-# total) to 1000000.
+# total) to 1000000. Any other argument is refused; --trace and --record
+# belong to monkey_test (scripts/monkey.sh -h: "Repeating a failure").
 #
 # Build: by default build/rel-tests (RelWithDebInfo with the tests; the
 # firmware's assertions stay active there): 190-270 events per second in
@@ -33,6 +34,8 @@
 # every event, so the last lines before the assertion show what led to it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The synopsis and its arguments from the comment above; -h shows it all.
+usage() { sed -n "${1:-7},${2:-11}p" "$0" | sed 's/^# \{0,1\}//'; }
 
 asan=0
 shards=1
@@ -43,9 +46,18 @@ for argument in "$@"; do
     --asan) asan=1 ;;
     --shards=*) shards=${argument#--shards=} ;;
     --jobs=*) jobs=${argument#--jobs=} ;;
-    -h|--help) sed -n '2,30p' "$0"; exit 0 ;;
+    -h|--help) usage 2 34; exit 0 ;;
+    -*) echo "monkey.sh: unknown argument $argument" >&2; usage >&2; exit 2 ;;
     *) positional+=("$argument") ;;
   esac
+done
+if [ "${#positional[@]}" -gt 2 ]; then
+  echo "monkey.sh: one SEED and one EVENTS at most" >&2; usage >&2; exit 2
+fi
+for number in "${positional[@]}"; do
+  if ! [[ "$number" =~ ^[0-9]+$ ]]; then
+    echo "monkey.sh: not a number: $number" >&2; usage >&2; exit 2
+  fi
 done
 seed=${positional[0]:-${KVX_MONKEY_SEED:-$(date +%s)}}
 events=${positional[1]:-1000000}

@@ -227,9 +227,9 @@ class Session:
 
 
 class DataAfterTheMemoryClear(FlashFiles):
-    """CM empties the pool and asks the next start for the defaults; what a
-    user stores after it is kept across the exit and a new start, and no
-    file is set aside for it."""
+    """CM empties the pool and the cable table and asks the next start for
+    the defaults; what a user stores after it is kept across the exit and a
+    new start, and no file is set aside for it."""
 
     def after_the_clear(self, store):
         """A run that stores a cable and a dataset, clears the memory and
@@ -238,7 +238,9 @@ class DataAfterTheMemoryClear(FlashFiles):
         first.store_cable(OLD_CABLE)
         first.store_dataset(b"OLD.001")
         first.clear()
+        # The lists show at once what the next start will have.
         self.assertEqual(first.datasets(), b"0\r")
+        self.assertEqual(first.cables(), b"0\r")
         store(first)
         first.stop()
         second = Session(self)

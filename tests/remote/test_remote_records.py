@@ -52,6 +52,19 @@ def changed(raw, changes):
     return raw[:5] + bytes(data) + bytes([sum(data) & 0xFF])
 
 
+# The start frequency node (id 10, the first of a dataset's nodes): 100 MHz,
+# which the live setup does not have.
+START_NODE = 10
+OTHER_START = bytes.fromhex("4197d78400000000")
+
+
+def with_start(nodes, start):
+    """The nodes ("#0" and blocks) with the start frequency node's data
+    replaced by `start` and its checksum mended."""
+    assert nodes[2] & 0x7F == START_NODE and nodes[3:5] == b"\x00\x08"
+    return nodes[:5] + start + bytes([sum(start) & 0xFF]) + nodes[14:]
+
+
 # What PD does with a record: takes it, refuses it with the out-of-range
 # bit (a field or code outside its range), or refuses it as a record of
 # another length.
@@ -72,20 +85,37 @@ class RecordTransfers(transfers.Transfers):
         header, nodes, objects = self.query_dataset(b"")
         return b",".join(header.split(b",")[1:]), nodes, objects
 
+    def answer_to(self, what, header, nodes, objects):
+        """PD's answer; a failure of the case when none comes because the
+        program ended (a firmware assertion took the line with it)."""
+        try:
+            return self.put_dataset(header, nodes, objects)
+        except OSError as error:
+            code, err = self.program.wait()
+            halts = [line for line in err.splitlines() if "ASSERT" in line]
+            self.fail("%s: PD answered nothing (%s), the program ended with %s: %s"
+                      % (what, error, code, halts[-1:] or err[-300:]))
+
     def check_table(self, wire_type, cases):
         """Each case (what, record index, changes or a function of the
         record giving them, outcome): PD named stores it or refuses it
         leaving the pool as it was; PD unnamed makes it the live measurement
-        or refuses it; the instrument goes on answering."""
+        or refuses it, leaving the live measurement as it was (its setup
+        sent with another start frequency, which the live setup then must
+        not have); the instrument goes on answering."""
         rest, nodes, objects = self.dataset(wire_type)
         stored = self.list_datasets()
+        live_start = self.query_setup()[1][START_NODE]
+        self.assertNotEqual(live_start, OTHER_START)
         for what, index, changes, outcome in cases:
             if callable(changes):
                 changes = changes(objects[index][5:-1])
             sent = list(objects)
             sent[index] = changed(objects[index], changes)
             for name in [b'"REC.001"', b'""']:
-                answer = self.put_dataset(name + b"," + rest, nodes, sent)
+                refused_live = outcome != TAKEN and name == b'""'
+                sent_nodes = with_start(nodes, OTHER_START) if refused_live else nodes
+                answer = self.answer_to(what, name + b"," + rest, sent_nodes, sent)
                 self.assertEqual(answer, b"0\r" if outcome == TAKEN else b"1\r", (what, name))
                 status = self.status_word()
                 if outcome != TAKEN:
@@ -94,6 +124,8 @@ class RecordTransfers(transfers.Transfers):
                 elif name != b'""':
                     stored = self.list_datasets()
                 self.assertEqual(self.list_datasets(), stored, what)
+                if refused_live:
+                    self.assertEqual(self.query_setup()[1][START_NODE], live_start, what)
             self.assertTrue(self.status() & base.IS_SWITCHED_ON, what)
 
 

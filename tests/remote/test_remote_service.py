@@ -18,6 +18,11 @@ DATA_OUT_OF_RANGE = 0x0004
 WINDOW_BASE = 0x00200000
 WINDOW_SIZE = 0x10000
 CAL_BLOCK_SIZE = 559
+# The files the shut-down writes: their sizes, where their RAM marker stands
+# and the cable table's first entry.
+CABLE_FILE_SIZE, CABLE_MARKER_AT, CABLE_ENTRIES_AT = 5918, 5914, 34
+DATASET_FILE_SIZE, DATASET_MARKER_AT = 317436, 4
+MARKER = bytes.fromhex("a5a5a5a5")
 
 
 def read_blocks(client, two_byte_ids):
@@ -43,6 +48,40 @@ def block2(block_id, data, last):
     first = (block_id >> 8) | (0x80 if last else 0)
     return bytes([first, block_id & 0xFF, len(data) >> 8, len(data) & 0xFF]) + bytes(data) + \
         bytes([sum(data) & 0xFF])
+
+
+def screen_png(test):
+    """QP's screen image: the PNG file's bytes."""
+    test.client.send(b"QP\r")
+    test.assertEqual(test.client.receive(2), b"0\r")
+    read_blocks(test.client, two_byte_ids=False)
+    test.assertEqual(test.client.receive(1), b",")
+    size = int(test.client.receive_until(b",")[:-1])
+    png = b""
+    while len(png) < size:
+        test.client.send(b"0\r")
+        test.assertEqual(test.client.receive(4), b"0\r#0")
+        length = int.from_bytes(test.client.receive(3)[1:], "big")
+        png += test.client.receive(length)
+        test.client.receive(2)  # checksum and CR
+    return png
+
+
+def png_palette(png):
+    """The (red, green, blue) entries of a PNG's palette."""
+    pos = 8
+    while pos < len(png):
+        length = struct.unpack(">I", png[pos:pos + 4])[0]
+        if png[pos + 4:pos + 8] == b"PLTE":
+            data = png[pos + 8:pos + 8 + length]
+            return [tuple(data[i:i + 3]) for i in range(0, length, 3)]
+        pos += 12 + length
+    raise AssertionError("no palette")
+
+
+def rgb(value):
+    """A 12-bit colour value as the screen image's palette shows it."""
+    return ((value & 0xF) * 17, ((value >> 4) & 0xF) * 17, ((value >> 8) & 0xF) * 17)
 
 
 def unfilter_png(png):
@@ -202,19 +241,7 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"CL\r1012,1000000\r", 2), [b"0\r", b"0\r"])
 
     def screen_png(self):
-        self.client.send(b"QP\r")
-        self.assertEqual(self.client.receive(2), b"0\r")
-        read_blocks(self.client, two_byte_ids=False)
-        self.assertEqual(self.client.receive(1), b",")
-        size = int(self.client.receive_until(b",")[:-1])
-        png = b""
-        while len(png) < size:
-            self.client.send(b"0\r")
-            self.assertEqual(self.client.receive(4), b"0\r#0")
-            length = int.from_bytes(self.client.receive(3)[1:], "big")
-            png += self.client.receive(length)
-            self.client.receive(2)  # checksum and CR
-        return unfilter_png(png)
+        return unfilter_png(screen_png(self))
 
     def test_contrast_test_pattern_on_the_screen(self):
         self.assertEqual(self.lines(b"CL\r100\r", 2), [b"0\r", b"0\r"])
@@ -541,13 +568,28 @@ class InStandby(Instrument):
 
 
 class ColourValues(Instrument):
+    def palette(self):
+        return png_palette(screen_png(self))
+
     def test_a_value_above_12_bits_is_not_executed_and_not_stored(self):
-        for colour, value in [(41, 4096), (10, 65535), (63, 0x1000)]:
+        # Colour 63 is bound to no layer of the screen: a wider value sent
+        # to it reaches no controller, so only the answer tells.
+        self.assertEqual(self.lines(b"EX\r1350,63,4096\r", 2), [b"0\r", b"2\r"])
+        # A value of its own for colour 41, bound on the screen, which the
+        # screen image's palette shows.
+        known = 0x5A3
+        self.assertNotIn(rgb(known), self.palette())
+        self.assertEqual(self.lines(b"EX\r1350,41,%d\r" % known, 2), [b"0\r", b"0\r"])
+        self.assertIn(rgb(known), self.palette())
+        for colour, value in [(41, 4096), (41, 65535), (10, 0x1000)]:
             self.assertEqual(self.lines(b"EX\r1350,%d,%d\r" % (colour, value), 2),
                              [b"0\r", b"2\r"], (colour, value))
-        # Every bound colour goes to the controller again, in each mode.
+            self.assertIn(rgb(known), self.palette(), (colour, value))
+        # Every bound colour goes to the controller again, in each mode; the
+        # colour keeps its value.
         for mode in [b"1", b"2", b"0"]:
             self.assertEqual(self.lines(b"EX\r1351," + mode + b"\r", 2), [b"0\r", b"0\r"])
+        self.assertIn(rgb(known), self.palette())
         self.assertEqual(self.lines(b"EX\r1350,41,4095\r", 2), [b"0\r", b"0\r"])
         self.assertEqual(self.lines(b"EX\r1350,64,0\r", 2), [b"0\r", b"1\r"])
         self.assertTrue(self.status() & 0x2000)
@@ -579,18 +621,36 @@ class TriggerTest(unittest.TestCase):
                 self.assertEqual([client.receive_until() for _ in range(2)], [b"0\r", b"0\r"])
                 flash = os.path.join(program.root.name, "FLASH")
                 self.assertFalse(os.path.exists(os.path.join(flash, "dset.bin")))
+                # A cable of its own, which the saved table must hold.
+                client.send(b'PK\r"TRIGGER",2010,6,15,12,30,43,"before the test",'
+                            b'180.0e6,560.0,0.4\r')
+                self.assertEqual([client.receive_until() for _ in range(2)], [b"0\r", b"0\r"])
                 for _ in range(queries):
                     self.assertEqual(client.command(b"IS"), b"0\r")
                     client.receive_until()
                 client.send(b"EX\r5204\r")
                 answers = [client.receive_until() for _ in range(3)]
-                self.assertEqual(answers[:2], [b"0\r", b"0\r"])
-                self.assertIn(answers[2], [b"0\r", b"1\r"])
+                # The simulated data controller never reports the trigger.
+                self.assertEqual(answers, [b"0\r", b"0\r", b"0\r"])
                 code, err = program.wait()
                 self.assertNotIn("ASSERT", err)
                 self.assertEqual(code, 0, err)
-                for name in ["dset.bin", "cable.bin"]:
-                    self.assertTrue(os.path.exists(os.path.join(flash, name)), name)
+                self.check_saved_files(flash)
+
+    def check_saved_files(self, flash):
+        """Both files whole with a valid marker; the table holds the one
+        cable, the pool no dataset."""
+        with open(os.path.join(flash, "cable.bin"), "rb") as f:
+            cables = f.read()
+        with open(os.path.join(flash, "dset.bin"), "rb") as f:
+            datasets = f.read()
+        self.assertEqual((len(cables), len(datasets)), (CABLE_FILE_SIZE, DATASET_FILE_SIZE))
+        self.assertEqual(cables[CABLE_MARKER_AT:CABLE_MARKER_AT + 4], MARKER)
+        self.assertEqual(datasets[DATASET_MARKER_AT:DATASET_MARKER_AT + 4], MARKER)
+        entries = [cables[CABLE_ENTRIES_AT + 392 * i:CABLE_ENTRIES_AT + 392 * (i + 1)]
+                   for i in range(15)]
+        in_use = [e[1:17].rstrip(b"\0") for e in entries if e[0] == 1]
+        self.assertEqual(in_use, [b"TRIGGER"])
 
 
 class StopOnPurpose(Instrument):

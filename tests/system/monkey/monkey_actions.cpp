@@ -1,7 +1,6 @@
 // monkey_actions.cpp - the steps of monkey_actions.h.
 #include "monkey_actions.h"
 
-#include "apl.h"
 #include "app_task_testing.h"
 #include "monkey_script.h"
 #include "sim_keys.h"
@@ -42,9 +41,11 @@ void Actions::OnOff(std::uint32_t afterMs) {
 
 void Actions::Send(const std::string& bytes) {
   if (mpRecord != nullptr) *mpRecord << "send " << SendParts(bytes) << "\n";
-  const std::uint32_t state = APL_GetState();
-  if (bytes == "CM\r" && (state == APL_STATE_ON || state == APL_STATE_SERVICE)) mClearSent = true;
   mLine.Send(bytes);
+}
+
+void Actions::Shutdown() {
+  if (mpRecord != nullptr) *mpRecord << "shutdown\n";
 }
 
 void Actions::Run(std::uint32_t ms) {

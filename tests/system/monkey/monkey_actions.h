@@ -32,14 +32,12 @@ class Actions {
   void Send(const std::string& bytes);
   void Run(std::uint32_t ms);
 
-  // Whether a whole CM went out while the instrument could take it: the
-  // monkey does not read the answers of its stream, so it cannot be sure.
-  bool MayHaveCleared() const { return mClearSent; }
+  // The stream's final line, which the end sends: only recorded.
+  void Shutdown();
 
  private:
   MemoryLine& mLine;
   std::ostream* mpRecord = nullptr;
-  bool mClearSent = false;
 };
 
 }  // namespace monkey

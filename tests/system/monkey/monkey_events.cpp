@@ -157,6 +157,7 @@ std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
     // yet (or at all): the shut-down then waits for a later draw.
     if (APL_GetState() != APL_STATE_SERVICE) return std::string(pWhat) + " " + Shown(line) + " (left out)";
     mFinalDrawn = true;
+    mActions.Shutdown();
     return std::string(pWhat) + " " + Shown(line) + " (final, sent by the end)";
   }
   NoteWhole(line);

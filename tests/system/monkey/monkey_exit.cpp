@@ -47,8 +47,8 @@ StoredLists FromText(const std::string& text) {
 }
 
 ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands,
-                        EventStream& stream, const Actions& actions,
-                        const std::filesystem::path& flash, const std::optional<ExitPlan>& plan) {
+                        EventStream& stream, const std::filesystem::path& flash,
+                        const std::optional<ExitPlan>& plan) {
   ExitResult result;
   // The last stores of the run; a full pool or table answers "3" and
   // stores nothing, which the lists then show.
@@ -110,7 +110,6 @@ ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands
       return result;
     }
   }
-  result.cleared = actions.MayHaveCleared();
   result.ok = true;
   return result;
 }

@@ -33,16 +33,13 @@ struct ExitResult {
   std::string failure;  // what went wrong when not ok
   std::string pending;  // the command that waited for the client at the exit, if any
   StoredLists lists;    // what the files must hold
-  // A clear of the stored memory (CM) may have run since the start: then
-  // the next start may load the defaults, setting the files aside.
-  bool cleared = false;
 };
 
 // Stores, lists, browses, exits; `flash` is the folder the files go to.
 // `plan`, when given, says what is sent before the exit and how long the
 // exit then waits; otherwise both are drawn.
 ExitResult StoreAndExit(Random& random, MemoryLine& line, CommandLines& commands,
-                        EventStream& stream, const Actions& actions,
-                        const std::filesystem::path& flash, const std::optional<ExitPlan>& plan);
+                        EventStream& stream, const std::filesystem::path& flash,
+                        const std::optional<ExitPlan>& plan);
 
 }  // namespace monkey

@@ -24,8 +24,9 @@
 // then draws only the end's stores, browsing and exit.
 // The reload runs in a fresh process (the firmware's statics belong to one
 // start): monkey_test --reload=FLASHDIR --expect=FILE, FILE holding the
-// answers of LD and LK before the exit; --cleared when a CM may have run
-// since the start (the new start may then load the defaults).
+// answers of LD and LK before the exit. A clear of the memory (CM) empties
+// both lists at once, so they show what the new start must have also after
+// one.
 #include <execinfo.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -77,7 +78,6 @@ struct Options {
   std::string replay;
   std::string reloadFrom;
   std::string expected;
-  bool cleared = false;
 };
 
 std::optional<std::string> Value(const std::string& argument, const std::string& name) {
@@ -106,8 +106,6 @@ Options ParseOptions(int argc, char** argv) {
       options.reloadFrom = *v;
     } else if (auto v = Value(argument, "--expect=")) {
       options.expected = *v;
-    } else if (argument == "--cleared") {
-      options.cleared = true;
     } else {
       std::fprintf(stderr, "monkey: unknown argument %s\n", argument.c_str());
       std::exit(2);
@@ -238,20 +236,13 @@ int Reload(const Options& options) {
   uim_testing::UiHarness ui(harness);
   monkey::MemoryLine line(ui.Kernel());
   if (!SwitchOn(ui, line)) return Fail(options, "the reload does not switch on"), 1;
-  // After a clear of the stored memory the files are set aside by design,
-  // and the new start has the defaults.
-  bool setAside = false;
   for (const auto& entry : std::filesystem::directory_iterator(ui.Root() / "FLASH")) {
     if (entry.path().filename().string().find(".bad") == std::string::npos) continue;
-    if (!options.cleared) {
-      return Fail(options, "the reload set aside " + entry.path().filename().string()), 1;
-    }
-    setAside = true;
+    return Fail(options, "the reload set aside " + entry.path().filename().string()), 1;
   }
   monkey::StoredLists lists;
   if (!monkey::ReadLists(line, lists)) return Fail(options, "LD or LK not answered after the reload"), 1;
-  const monkey::StoredLists before = setAside ? monkey::StoredLists{"0\r", "0\r"}
-                                              : monkey::FromText(ReadFile(options.expected));
+  const monkey::StoredLists before = monkey::FromText(ReadFile(options.expected));
   if (lists.datasets != before.datasets) {
     return Fail(options, "after the reload the datasets " + monkey::Shown(lists.datasets) +
                              ", before the exit " + monkey::Shown(before.datasets)),
@@ -302,7 +293,6 @@ bool ReloadLoads(const Options& options, const std::string& program, const std::
   std::ofstream(expected, std::ios::binary) << monkey::ToText(exit.lists);
   std::vector<std::string> reload{program, "--seed=" + std::to_string(options.seed),
                                   "--reload=" + (root / "FLASH").string(), "--expect=" + expected.string()};
-  if (exit.cleared) reload.emplace_back("--cleared");
   if (RunChild(reload) == 0) return true;
   const std::string waiting =
       exit.pending.empty() ? std::string() : " (a command waited for the client: " + exit.pending + ")";
@@ -316,8 +306,7 @@ bool ReloadLoads(const Options& options, const std::string& program, const std::
 // instrument is not in the service state (its word was refused): the usual
 // end follows.
 std::optional<int> EndWithShutdown(const Options& options, const std::string& program,
-                                   uim_testing::UiHarness& ui, monkey::MemoryLine& line,
-                                   const monkey::Actions& actions) {
+                                   uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
   if (!CatchUp(line)) return Fail(options, "the line does not answer CV before the shutdown"), 1;
   if (APL_GetState() != APL_STATE_SERVICE) return std::nullopt;
   monkey::ExitResult exit;
@@ -342,7 +331,6 @@ std::optional<int> EndWithShutdown(const Options& options, const std::string& pr
       return Fail(options, std::string("the shutdown wrote no ") + pName), 1;
     }
   }
-  exit.cleared = actions.MayHaveCleared();
   if (!ReloadLoads(options, program, ui.Root(), exit)) return 1;
   std::printf("monkey: seed %u passed, ended by EX 5204: %d datasets, %d cables\n", options.seed,
               std::atoi(exit.lists.datasets.c_str()), std::atoi(exit.lists.cables.c_str()));
@@ -351,14 +339,15 @@ std::optional<int> EndWithShutdown(const Options& options, const std::string& pr
 
 // The random stream of `options`, or the script it names; false (after
 // the failure's report) when a script cannot be read or no longer meets
-// its situation.
+// its situation. `shutdown`: the script ends with the final line.
 bool PlayStream(const Options& options, monkey::EventStream& stream, monkey::Actions& actions,
-                monkey::MemoryLine& line, std::optional<monkey::ExitPlan>& plan) {
+                monkey::MemoryLine& line, std::optional<monkey::ExitPlan>& plan, bool& shutdown) {
   if (!options.replay.empty()) {
     std::string error;
     const std::optional<monkey::Script> script = monkey::ReadScript(options.replay, error);
     if (!script) return Fail(options, error);
     plan = script->exit;
+    shutdown = script->shutdown;
     // With the trace on, what the line answered shows before each step.
     const std::optional<std::string> failure =
         monkey::PlayScript(*script, actions, [&](const monkey::ScriptStep& step) {
@@ -421,11 +410,12 @@ int Play(const Options& options, const std::string& program) {
   monkey::EventStream stream(random, actions, commands);
   stream.TraceLines(options.trace);
   std::optional<monkey::ExitPlan> plan;
-  if (!PlayStream(options, stream, actions, line, plan)) return 1;
+  bool shutdown = false;
+  if (!PlayStream(options, stream, actions, line, plan, shutdown)) return 1;
   actions.Record(nullptr);
   record.close();
-  if (stream.FinalDrawn()) {
-    if (const std::optional<int> ended = EndWithShutdown(options, program, ui, line, actions)) return *ended;
+  if (stream.FinalDrawn() || shutdown) {
+    if (const std::optional<int> ended = EndWithShutdown(options, program, ui, line)) return *ended;
   }
   // Back to a known state: on, out of every box and game, PRESET.
   if (!SwitchOn(ui, line)) return Fail(options, "the instrument does not switch on at the end"), 1;
@@ -454,7 +444,7 @@ int Play(const Options& options, const std::string& program) {
            1;
   }
   const std::filesystem::path flash = ui.Root() / "FLASH";
-  const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, actions, flash, plan);
+  const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, flash, plan);
   if (!exit.ok) return Fail(options, exit.failure), 1;
   if (!ReloadLoads(options, program, ui.Root(), exit)) return 1;
   std::printf("monkey: seed %u passed: %d datasets, %d cables, %d trace points\n", options.seed,

@@ -306,6 +306,10 @@ std::optional<Script> ReadScript(const std::string& path, std::string& error) {
   for (int number = 1; std::getline(in, line); ++number) {
     std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos || line[first] == '#') continue;
+    if (std::string_view(line).substr(first) == "shutdown") {
+      script.shutdown = true;
+      continue;
+    }
     std::optional<ScriptStep> step = ReadStep(std::string_view(line).substr(first), script.exit);
     if (!step) {
       error = path + ":" + std::to_string(number) + ": cannot read \"" + line + "\"";

@@ -16,6 +16,9 @@
 //                       the situation it was kept for
 //   exit "WD\r" 3000    at the run's end, after the stores: these bytes,
 //                       then the exit after 3000 ms (default: drawn)
+//   shutdown            the stream ends with its final line, the service
+//                       state's shut-down (EX 5204): the end is the
+//                       shut-down's, without the stores and the exit
 //
 // `monkey_test --record=FILE` writes a stream's steps in this form.
 #pragma once
@@ -54,6 +57,7 @@ struct ScriptStep {
 struct Script {
   std::vector<ScriptStep> steps;
   std::optional<ExitPlan> exit;
+  bool shutdown = false;
 };
 
 // Reads a script; on a line it cannot read, nothing and the reason in

@@ -20,6 +20,7 @@
 #include "imc.h"
 #include "imc_local.h"
 #include "imc_modes_local.h"
+#include "imp_subs.h"
 #include "ism.h"
 #include "ism_testing.h"
 #include "mmm_sac.h"
@@ -46,10 +47,13 @@ inline constexpr imc_MODE_PROCEDURES kNoParts{};
 
 class ImcBoot : public dob_testing::CoreBoot {
  protected:
-  // ISM and IMC initialised, the reports allocated and subscribed, then
-  // `body`.
+  // ISM and IMC initialised as at a program's start (the RAM markers of
+  // an earlier test's start cleared), the reports allocated and
+  // subscribed, then `body`.
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
+      IMC_ClearRamMarkers();
+      MMM_Init();  // the measurement model as at a start
       MMM_SetSacCalls(&kImmediateSweepList);
       for (std::int32_t type = MEASUREMENT_SPA; type < MEASUREMENT_MAX; ++type) {
         imc_SetModeProcedures(type, &kNoParts);

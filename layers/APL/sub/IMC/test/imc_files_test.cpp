@@ -148,7 +148,11 @@ TEST_P(ImcAfterClear, KeepsWhatIsStoredAfterItAndSetsNoFileAside) {
     KnownContents();
     IMC_Stop();
     IMC_ClearDatasetPool();
+    IMC_ClearCableTable();
     IMC_ClearRamMarkers();
+    // The lists show at once what the next start will have.
+    EXPECT_EQ(DatasetNames(), std::vector<std::string>{});
+    EXPECT_EQ(CableNames(), std::vector<std::string>{});
     if (c.storeDataset) imc_test::StoreDataset("LATER.001", 900);
     // The table the next start begins with: the older cables are gone.
     if (c.addCable) {

@@ -87,10 +87,16 @@ const MMM_SAC_CALLS kCountingSweepList = [] {
 
 class ImcManager : public dob_testing::CoreBoot {
  protected:
-  // IMC starts cold as "ISM_TASK" starts it, with recording rows for the
-  // types 0 to 2; then `body`.
+  // IMC starts cold as "ISM_TASK" starts it (the RAM markers of an earlier
+  // test's start cleared), with recording rows for the types 0 to 2; then
+  // `body`.
   void Start(std::function<void()> body) {
+    gLog.clear();
+    gDatasetSeen = nullptr;
+    gCoupleVbw = false;
     StartCore([body = std::move(body)] {
+      IMC_ClearRamMarkers();
+      MMM_Init();  // the measurement model as at a start
       MMM_SetSacCalls(&kCountingSweepList);
       ISM_Init();
       ISM_CreateEventGroup();

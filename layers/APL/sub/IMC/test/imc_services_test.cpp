@@ -237,6 +237,9 @@ TEST_F(ImcServices, MarkerModesAndDemodulation) {
 TEST_F(ImcServices, StandardsLoadTheirSettingsAndUserComesBack) {
   Start([] {
     IMC_SetDefaultSetup();
+    // The default setup keeps the standards: the user's, as at a first start.
+    imc_SetChpStandard(IMC_SETUP_MEASURE, CHP_STANDARD_USER);
+    imc_SetTdmaStandard(IMC_SETUP_MEASURE, TDMA_STANDARD_USER);
     imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_CHP);
     IMC_msSetCenterFreq(2e9);
     // The user's own set.

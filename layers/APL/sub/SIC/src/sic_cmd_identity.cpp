@@ -114,10 +114,13 @@ void SIC_CplVE() {
   sic_RefuseValue();
 }
 
-// The next start loads the defaults of every kept record.
+// The next start loads the defaults of every kept record. The pool and the
+// cable table are emptied at once, so that LD and LK list what the next
+// start will have.
 void SIC_CplCM() {
   if (!sic_IsAllowedWithoutAck(SIC_CMD_CM)) return;
   IMC_ClearDatasetPool();
+  IMC_ClearCableTable();
   IMC_ClearRamMarkers();
   IDC_ClearRamMarker();
   ISC_ClearRamMarker();

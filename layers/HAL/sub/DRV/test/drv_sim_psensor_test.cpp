@@ -18,9 +18,11 @@ namespace {
 
 using Frame = std::array<std::uint8_t, 16>;
 
-// Runs `body` with the power-sensor link's control block set up.
+// Runs `body` with the power-sensor link's control block set up and the
+// simulation as at the program's start.
 void RunWithLink(const std::function<void()>& body) {
   drv_test::RunInFirmware([&body] {
+    DRV_SimInit();
     DRV_UartInit();
     ios_UartInit();
     body();

@@ -214,6 +214,15 @@ void SetSpan(double startHz, double stopHz, float sweepTime, std::int32_t rbwInd
   DRV_SimSetRbw(rbwIndex);
 }
 
+// The simulation and the measurement's parameters as at the program's
+// start (an earlier test may have changed the IF gain), the random numbers
+// seeded.
+void StartLevels(std::uint32_t seed) {
+  DRV_SimInit();
+  IBB_InitParams();
+  DRV_SimSeedRandom(seed);
+}
+
 std::vector<double> RmsLevels() {
   std::vector<double> levels;
   for (std::uint32_t k = 0; k < DRV_SIM_NR_OF_POINTS; ++k) {
@@ -228,8 +237,7 @@ std::size_t PeakIndex(const std::vector<double>& levels, std::size_t from, std::
 }
 
 TEST(SimLevels, TheThreeCarriersStandWhereAndAsHighAsTheirInfoTextSays) {
-  DRV_SimInit();
-  DRV_SimSeedRandom(7);
+  StartLevels(7);
   // 1499.25 to 1500.75 MHz puts shape position k at point k; 10 kHz RBW.
   SetSpan(1499.25e6, 1500.75e6, 0.1f, 2);
   DRV_SimInitSweep();
@@ -253,8 +261,7 @@ TEST(SimLevels, TheThreeCarriersStandWhereAndAsHighAsTheirInfoTextSays) {
 }
 
 TEST(SimLevels, TheGsmBurstIsOnForItsDutyCycleAtAFlatChannelLevel) {
-  DRV_SimInit();
-  DRV_SimSeedRandom(11);
+  StartLevels(11);
   // Zero span at the channel, 3 ms: three periods of 1 ms.
   SetSpan(1499.4e6, 1499.4e6, 0.003f, 6);
   DRV_SimSelectType(DRV_SIM_GSM);
@@ -278,8 +285,7 @@ TEST(SimLevels, TheGsmBurstIsOnForItsDutyCycleAtAFlatChannelLevel) {
 }
 
 TEST(SimLevels, TheSignalFedThroughIsFlatAndSeenWithOneMegahertz) {
-  DRV_SimInit();
-  DRV_SimSeedRandom(3);
+  StartLevels(3);
   DRV_SimSelectType(DRV_SIM_THROUGH);
   for (std::int32_t rbw : {2, 6}) {
     SCOPED_TRACE(rbw);
@@ -291,8 +297,7 @@ TEST(SimLevels, TheSignalFedThroughIsFlatAndSeenWithOneMegahertz) {
 }
 
 TEST(SimLevels, TheNoiseOfTheFedThroughSignalUsesTheRealBandwidth) {
-  DRV_SimInit();
-  DRV_SimSeedRandom(5);
+  StartLevels(5);
   // Without a signal only the noise floor is left: -99 dBm at 1 MHz,
   // 20 dB less at 10 kHz, each with up to 20 dB of random noise.
   DRV_SIM_SIGNAL signal = drv_SimPresetSignal(DRV_SIM_THROUGH);

@@ -389,6 +389,9 @@ TEST_F(FileSystem, EightThreeNames) {
 }
 
 TEST_F(FileSystem, HostPathsStayInTheFlashFolder) {
+  // Under the root this start takes (an earlier start in the process took
+  // another).
+  Boot();
   fs::remove_all(root_ / "FLASH");
   char path[512];
   EXPECT_EQ(IOS_GetHostFilePath(path, sizeof path, "kvx3sim.ini"), 0);

@@ -4,9 +4,12 @@
 #include "sim_keys.h"
 #include "sim_lcd.h"
 #include "sim_rpc.h"
+#include "sim_window_local.h"
 #include "sys_upcalls.h"
 
+// A close of an earlier start's window ends no wait of this one.
 void SIM_Startup() {
+  sim_OpenWindowWaits();
   SIM_SetLcdState(SIM_LCD_STATE_ON);
   // The first frame after the start is composed at the window's first tick.
   SIM_RaiseLcdFrameRequest();

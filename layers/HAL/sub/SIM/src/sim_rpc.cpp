@@ -104,6 +104,13 @@ bool SIM_RemoteCall(SIM_REMOTE_FUNCTION function) {
 }
 
 void SIM_CreateRpcTask() {
+  // The link of an earlier start in the process is gone with its task: not
+  // ready until the new task's first pass, no call pending.
+  sRequestFlag = 1;
+  spRemoteFunction = nullptr;
+  sCallsPlaced = 0;
+  sCallsTaken = 0;
+  sCallsDone = 0;
   const auto parameter = [](std::uint32_t offset) {
     return SIN_GetParameter(SIN_RPCTASK + offset);
   };

@@ -47,3 +47,5 @@ std::uint32_t sim_WindowWaitUntil(std::uint32_t milliseconds, std::uint32_t step
 }
 
 bool sim_IsWindowClosing() { return sClosing.load(); }
+
+void sim_OpenWindowWaits() { sClosing = false; }

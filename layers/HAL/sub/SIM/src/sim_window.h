@@ -32,6 +32,6 @@ using SIM_WINDOW_PUMP_UNTIL =
 void SIM_SetWindowPumpUntil(SIM_WINDOW_PUMP_UNTIL pump);
 
 // The window is closing: every wait of the window thread ends at once, and
-// later calls do not wait. The process can then always end, even when the
+// later calls do not wait until the firmware starts again (SIM's STARTUP). The process can then always end, even when the
 // firmware has halted.
 void SIM_CloseWindowWaits();

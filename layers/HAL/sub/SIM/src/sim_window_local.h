@@ -16,5 +16,8 @@ void sim_WindowWait(std::uint32_t milliseconds);
 // passed, at least one step.
 std::uint32_t sim_WindowWaitUntil(std::uint32_t milliseconds, std::uint32_t stepMs,
                                   const std::function<bool()>& done);
-// True once SIM_CloseWindowWaits has been called.
+// True once SIM_CloseWindowWaits has been called, until the next start.
 bool sim_IsWindowClosing();
+// A new start of the firmware in the same process: the window's waits
+// wait again.
+void sim_OpenWindowWaits();

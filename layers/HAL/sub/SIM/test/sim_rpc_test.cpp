@@ -130,10 +130,18 @@ TEST_F(RemoteCall, OnceTheWindowClosesACallDoesNotWait) {
 // the bound holds as before.
 class RemoteCallUntil : public RemoteCall {
  protected:
+  // Wait steps a bounded wait takes when each lets no time pass.
+  static constexpr int kSteps = static_cast<int>(SIM_REMOTE_CALL_MAX_WAIT_MS / SIM_REMOTE_CALL_WAIT_STEP_MS);
+
   void InstallUntilPump(bool letsTimePass = true) {
     SIM_SetWindowPumpUntil([this, letsTimePass](std::uint32_t ms, const std::function<bool()>& done) {
       ++untilCalls_;
-      if (!letsTimePass) return std::uint32_t{0};
+      if (!letsTimePass) {
+        // A wait that counts no step would never end: the window closes
+        // then, so that the test fails on its count instead of hanging.
+        if (untilCalls_ > 2 * kSteps) SIM_CloseWindowWaits();
+        return std::uint32_t{0};
+      }
       const std::uint64_t start = kernel_->NowMs();
       kernel_->RunUntil(done, ms);
       untilMs_ += kernel_->NowMs() - start;
@@ -171,7 +179,7 @@ TEST_F(RemoteCallUntil, TheWaitIsBoundedWhateverThePumpLetsPass) {
   InstallUntilPump(false);
   untilCalls_ = 0;
   EXPECT_FALSE(SIM_RemoteCall(First));
-  EXPECT_EQ(untilCalls_, static_cast<int>(SIM_REMOTE_CALL_MAX_WAIT_MS / SIM_REMOTE_CALL_WAIT_STEP_MS));
+  EXPECT_EQ(untilCalls_, kSteps);
   EXPECT_EQ(TextLinesContaining("Remote call given up"), 2);
   EXPECT_TRUE(sRuns.empty());
 }

@@ -6,6 +6,7 @@
 #include "dis.h"
 #include "drv_cham.h"
 #include "gdr.h"
+#include "gdr_local.h"
 #include "kvx_types.h"
 #include "sim_lcd.h"
 #include "sys_upcalls.h"
@@ -46,6 +47,8 @@ const std::uint8_t* gdr_Glyph(const TXT_FONT& font, unsigned char character) {
 }
 
 }  // namespace
+
+void gdr_InitAssertionScreen() { sShowing = false; }
 
 void GDR_ShowAssertionScreen(const char* pText) {
   if (sShowing.exchange(true)) return;

@@ -4,3 +4,5 @@
 // Each file's part of phase INIT (GDR_Init).
 void gdr_InitFonts();
 void gdr_InitAttributes();
+// No assertion screen shown yet.
+void gdr_InitAssertionScreen();

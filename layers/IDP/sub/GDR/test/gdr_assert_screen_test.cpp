@@ -10,6 +10,7 @@
 #include "dis.h"
 #include "drv_cham.h"
 #include "gdr.h"
+#include "idp_subs.h"
 #include "sim_lcd.h"
 #include "txt.h"
 
@@ -39,6 +40,7 @@ std::vector<std::uint8_t> MakeFont() {
 class AssertionScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GDR_Init();  // no screen shown yet: an earlier test showed one
     DRV_ChamInit();
     dis_InitDriver();
     dis_StartupDriver();

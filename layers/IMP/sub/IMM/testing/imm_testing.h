@@ -28,6 +28,9 @@ class Boot : public dob_testing::CoreBoot {
     StartCore([body = std::move(body)] {
       ITM_Startup();
       IMM_Init();
+      // The measurement's parameters as at a program's start: an earlier
+      // test in the process may have left another attenuation or IF gain.
+      IBB_Init();
       IBB_CorrStartup();
       if (body) body();
     });

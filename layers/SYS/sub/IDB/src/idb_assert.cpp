@@ -167,9 +167,15 @@ void idb_FormatAssertText(char* pBuffer, std::size_t size, const char* pSourcePa
   pBuffer[end + 1] = '\0';
 }
 
+// A start after a halt in the same process: no failure in progress and no
+// halt. The test tool's mode is entered before INIT and stays.
 void idb_ResetAssert() {
   sExitOnAssertion = 0;
   sAssertBuffer.fill('\0');
+  sFailureLines = {};
+  sNrOfFailureLines = 0;
+  sFailureInProgress = false;
+  sHaltText.fill('\0');
   sHalted = false;
 }
 

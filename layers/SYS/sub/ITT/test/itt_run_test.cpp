@@ -86,7 +86,14 @@ constexpr ITT_MENU kMenu{kItems, "T", "Main Functions"};
 
 class IttRun : public testing::Test {
  protected:
-  void SetUp() override { HostSetTextSink(Capture); }
+  void SetUp() override {
+    // What an earlier run noted.
+    gHostText.clear();
+    gExitCode = -1;
+    gClocks.clear();
+    gTaskNames.clear();
+    HostSetTextSink(Capture);
+  }
   void TearDown() override { HostSetTextSink(nullptr); }
 
   void Write(const std::string& name, const std::string& text) {

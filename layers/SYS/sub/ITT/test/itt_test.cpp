@@ -32,6 +32,7 @@ class Itt : public testing::Test {
   void SetUp() override {
     gOutput.clear();
     HostSetTextSink(Capture);
+    ITT_ResetMenus();  // a firmware started earlier in the process added its own
     ITT_AddMenu(&kMenu);
   }
   void TearDown() override { HostSetTextSink(nullptr); }

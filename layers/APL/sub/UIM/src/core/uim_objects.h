@@ -54,3 +54,10 @@ bool UIM_IsValidChild(UIR_HANDLE h, const UIR_HANDLE* phChild, std::uint8_t nrOf
 
 // The list box's selected item (the list screens read it).
 std::uint16_t UIMO_ListBoxGetSelectedItem(UIR_HANDLE hObj);
+
+// No box of the kind open (UIM's INIT): a start after one that ended with
+// a box open still opens one.
+void uimo_EditBoxInit();
+void uimo_DateBoxInit();
+void uimo_TimeBoxInit();
+void uimo_PinCodeBoxInit();

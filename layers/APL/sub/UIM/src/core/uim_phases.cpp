@@ -15,6 +15,10 @@ void UIM_Init() {
   UIM_ResetMainState();
   uim_ResetGames();
   uim_ForgetLayerConfiguration();
+  uimo_EditBoxInit();
+  uimo_DateBoxInit();
+  uimo_TimeBoxInit();
+  uimo_PinCodeBoxInit();
 }
 
 // Display configuration 1 (the five full-screen layers); the

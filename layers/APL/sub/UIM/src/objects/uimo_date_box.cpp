@@ -180,3 +180,5 @@ void UIMO_DateBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
         ReadValue(box);
       });
 }
+
+void uimo_DateBoxInit() { sNrOfInstances = 0; }

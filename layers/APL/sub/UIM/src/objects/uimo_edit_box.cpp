@@ -220,3 +220,5 @@ void UIMO_EditBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
   WIM_InvalidateWindow(pVar->hWindow);
   UIM_NotifyEntryReport();
 }
+
+void uimo_EditBoxInit() { sNrOfInstances = 0; }

@@ -139,3 +139,5 @@ void UIMO_PinCodeBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
   // shows the change.
   UIM_NotifyEntryReport();
 }
+
+void uimo_PinCodeBoxInit() { sNrOfInstances = 0; }

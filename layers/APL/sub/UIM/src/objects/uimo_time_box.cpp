@@ -143,3 +143,5 @@ void UIMO_TimeBoxHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
         ReadValue(box);
       });
 }
+
+void uimo_TimeBoxInit() { sNrOfInstances = 0; }

@@ -85,7 +85,8 @@ bool drv_SimIsGeneratorFed(std::int32_t simType);
 void drv_SimConvertSignal(std::int32_t simType, DRV_SIM_SCENARIO* pScenario,
                           const DRV_SIM_SIGNAL* pSignal);
 void drv_SimConvertScenario(const DRV_SIM_SCENARIO* pScenario, DRV_SIM_SIGNAL* pSignal);
-// Selects scenario 0 and makes it the active one.
+// Selects scenario 0 and makes it the active one; the custom signal is
+// cleared and the presets are automatic again.
 void drv_SimResetScenarios();
 // Copies the preset or the custom scenario into the active one and aligns
 // the sweep.
@@ -133,6 +134,9 @@ struct drv_SimPowerSensorState {
 drv_SimPowerSensorState drv_SimGetPowerSensorState();
 void drv_SimPowerSensorReset();
 void drv_SimPowerSensorClear();
+// Every state of the sensor as at the program's start (INIT); a reset of
+// the sensor keeps its answer count.
+void drv_SimPowerSensorInit();
 void drv_SimReadCommand(bool* pCmdRcvd, UNSIGNED waitTicks);
 // The command line assembled by the last drv_SimReadCommand that completed one.
 const char* drv_SimCommandLine();

@@ -133,6 +133,15 @@ void drv_SimPowerSensorClear() {
   sSimCmdLength = 0;
 }
 
+void drv_SimPowerSensorInit() {
+  drv_SimPowerSensorClear();
+  sSimFrequency = kStartFrequency;
+  sSimSpreadDivisor = 0.0f;
+  sSimLevelOffset = -10.0f;
+  sSimFrame.fill(0);
+  sSimAnswerCount = 0;
+}
+
 void drv_SimPowerSensorReset() {
   sSimFrequency = kStartFrequency;
   sSimSpreadDivisor = 0.0f;

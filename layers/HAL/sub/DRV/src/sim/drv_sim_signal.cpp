@@ -101,6 +101,8 @@ const char* DRV_SimGetInfoText(std::int32_t simType) {
 
 void drv_SimResetScenarios() {
   DRV_SimSelectType(DRV_SIM_THREE_CARRIERS);
+  sSimCustom = DRV_SIM_SCENARIO{};
+  sSimAutomatic = 1;
   sSimActive = sSimPreset;
 }
 

@@ -238,7 +238,7 @@ void DRV_SimInit() {
   sSimState = SIM_STATE_IDLE;
   drv_SimResetSweep();
   drv_SimResetScenarios();
-  drv_SimPowerSensorClear();
+  drv_SimPowerSensorInit();
 }
 
 void DRV_SimStartup() {
