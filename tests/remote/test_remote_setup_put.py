@@ -99,32 +99,52 @@ class MarkerRightAfterASpanPut(SetupPut):
         return node[0], struct.unpack(">d", node[1:9])[0]
 
     def complete_sweep(self):
+        """QW of the next complete sweep: the point of its highest level."""
         self.client.send(b"QW\r'A'\r")
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
-        self.record()
+        _, _, record = self.record()
         self.expect(b"\r")
+        upper = struct.unpack(">602i", record[47:47 + 2408])[1::2]
+        return upper.index(max(upper))
 
-    def test_mkr_before_a_sweep_of_the_span_puts_marker_1_at_the_centre(self):
-        # A sweep with the centre carrier at point 75, then 2 MHz around
-        # it and MKR at once: the trace still holds the points of the wide
-        # span.
-        self.put_setup({10: struct.pack(">d", 1.45e9), 11: struct.pack(">d", 1.65e9)})
-        self.complete_sweep()
-        self.put_setup({10: struct.pack(">d", 1499.0e6), 11: struct.pack(">d", 1501.0e6)})
-        self.press(KEY_MKR)
-        at_once = self.marker1()
-        # Off again (M1 a second time), then MKR after a complete sweep.
-        self.press(KEY_F1)
-        self.assertEqual(self.marker1()[0], 0)
-        self.complete_sweep()
-        self.press(KEY_MKR)
-        later = self.marker1()
-        # At once, with no sweep of the span yet: the default position, the
-        # centre, not the wide trace's peak read on the new axis. A sweep
-        # later: the carrier's peak, within a point of it.
-        self.assertEqual(at_once, (1, 1.5e9))
-        self.assertEqual(later[0], 1)
-        self.assertLessEqual(abs(later[1] - 1.5e9), 2.0e6 / 300 + 10.0)  # 10 Hz steps
+    def marker1_placed(self):
+        """Marker 1 as QS and QM give it: active, frequency, x value, point."""
+        active, frequency = self.marker1()
+        record = self.marker_record()
+        x_value = struct.unpack(">d", record[24:32])[0]
+        point = struct.unpack(">h", record[32:34])[0]
+        return active, frequency, x_value, point
+
+    def test_mkr_before_a_sweep_of_the_span_goes_to_the_peak_of_that_sweep(self):
+        # A sweep at 1.4 to 1.7 GHz (the centre carrier at point 100), then a
+        # PS of a 2 MHz span and MKR at once, while the trace still holds the
+        # wide span's points. The carrier at 1.5 GHz lies at the centre of
+        # the first new span and at a quarter of the second.
+        for start, stop in [(1499.0e6, 1501.0e6), (1499.5e6, 1501.5e6)]:
+            with self.subTest(start=start, stop=stop):
+                self.put_setup({10: struct.pack(">d", 1.4e9), 11: struct.pack(">d", 1.7e9)})
+                self.complete_sweep()
+                self.put_setup({10: struct.pack(">d", start), 11: struct.pack(">d", stop)})
+                self.press(KEY_MKR)
+                # Once the first sweep of the span is complete, marker 1
+                # stands on its peak, where MKR pressed then puts it. MKR
+                # after a later sweep goes to that sweep's peak: the noise on
+                # the carrier's flat top may move it a point.
+                first_peak = self.complete_sweep()
+                at_once = self.marker1_placed()
+                self.press(KEY_F1)  # M1 again: marker 1 off
+                self.assertEqual(self.marker1()[0], 0)
+                self.complete_sweep()
+                self.press(KEY_MKR)
+                later = self.marker1_placed()
+                self.assertEqual((at_once[0], at_once[3]), (1, first_peak))
+                self.assertEqual(later[0], 1)
+                self.assertLessEqual(abs(later[3] - at_once[3]), 1)
+                # QS and QM agree, on the carrier.
+                for marker in (at_once, later):
+                    self.assertEqual(marker[1], marker[2])
+                    self.assertLessEqual(abs(marker[1] - 1.5e9), 2.0e6 / 300 + 10.0)  # 10 Hz steps
+                self.press(KEY_F1)
 
 
 class WithinTheTrackingGenerator(SetupPut):

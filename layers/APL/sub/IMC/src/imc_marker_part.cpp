@@ -39,12 +39,32 @@ struct markSTATE {
   DOB_HANDLE hRecallMarkerDob = nullptr;
   std::uint16_t hRecallMarkerViewer = kIllegalHandle;
   bool recallConnected = false;
+  bool peakHeld = false;  // marker 1 waits for the peak of a complete sweep
 };
 markSTATE sState{};
+
+// From the sweep task: the pass that handles the report places the peak.
+void PeakSwept() { imc_Notify(IMC_REPORT_MARKER1_POS); }
+
+// The peak search runs in the pass, on the sweep that has ended.
+void PlaceHeldPeak() {
+  if (!sState.peakHeld || MBB_smrkCallWhenSwept(PeakSwept)) return;
+  sState.peakHeld = false;
+  if (imc_GetMarker1IsActive(IMC_SETUP_MEASURE) == 0) return;
+  const double peak = MBB_smrkGetPeakFreq();
+  if (peak >= 0.0) IMC_msSetMarker1Position(peak);
+}
 
 }  // namespace
 
 void imc_markInit() { sState = markSTATE{}; }
+
+bool imc_markHoldPeak() {
+  sState.peakHeld = MBB_smrkCallWhenSwept(PeakSwept);
+  return sState.peakHeld;
+}
+
+void imc_markDropHeldPeak() { sState.peakHeld = false; }
 
 void imc_markEnter() {
   MBB_Create(BB_SMRK);
@@ -54,6 +74,7 @@ void imc_markEnter() {
 }
 
 void imc_markLeave() {
+  sState.peakHeld = false;
   MBB_Destroy(BB_SMRK);
   imc_markHide();
   MMM_SetMarkerDob(nullptr);
@@ -69,7 +90,11 @@ void imc_markApply() {
   static constexpr markRULE kRules[] = {
       {IMC_REPORT_MARKER1,
        [] { MBB_smrkSetMarkerEnable(imc_GetMarker1IsActive(IMC_SETUP_MEASURE)); }},
-      {IMC_REPORT_MARKER1_POS, [] { MBB_smrkSetMarkerFreq(IMC_msGetMarker1Position()); }},
+      {IMC_REPORT_MARKER1_POS,
+       [] {
+         PlaceHeldPeak();
+         MBB_smrkSetMarkerFreq(IMC_msGetMarker1Position());
+       }},
       {IMC_REPORT_MARKER2,
        [] { MBB_smrkSetDeltaEnable(imc_GetMarker2IsActive(IMC_SETUP_MEASURE)); }},
       {IMC_REPORT_MARKER2_POS, [] { MBB_smrkSetDeltaFreq(IMC_msGetMarker2Position()); }},

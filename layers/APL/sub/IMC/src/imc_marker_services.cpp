@@ -3,6 +3,7 @@
 #include "imc_frequency.h"
 #include "imc_local.h"
 #include "imc_markers.h"
+#include "imc_parts_local.h"
 #include "imc_settings_local.h"
 #include "imc_util.h"
 #include "mbb_smrk.h"
@@ -32,9 +33,7 @@ IMC_SET_STATUS Store(double x, double resolution, double min, double max,
   return status;
 }
 
-}  // namespace
-
-IMC_SET_STATUS IMC_msSetMarker1Position(double x) {
+IMC_SET_STATUS SetMarker1Position(double x) {
   if (IsDistanceMode()) {
     return Store(x, kDistanceResolution, 0.0, MaxDistance(), imc_SetMarker1Distance);
   }
@@ -42,6 +41,14 @@ IMC_SET_STATUS IMC_msSetMarker1Position(double x) {
     return Store(x, kTimeResolution, 0.0, kMaxMarkerTime, imc_SetMarker1Time);
   }
   return Store(x, kFreqResolution, 0.0, kMaxMarkerFreq, imc_SetMarker1Freq);
+}
+
+}  // namespace
+
+// A position set by hand replaces a peak marker 1 still waits for.
+IMC_SET_STATUS IMC_msSetMarker1Position(double x) {
+  imc_markDropHeldPeak();
+  return SetMarker1Position(x);
 }
 
 IMC_SET_STATUS IMC_msSetMarker2Position(double x) {
@@ -75,9 +82,14 @@ double IMC_msGetDefaultMarker2Position() {
   return imc_GetStartFreq(IMC_SETUP_MEASURE) + 0.8 * IMC_msGetSpan();
 }
 
+// With no complete sweep of the settings yet, marker 1 waits at its
+// default position and goes to the peak when that sweep ends, as it would
+// had the search come then.
 IMC_SET_STATUS IMC_msSetMarker1ToPeak() {
-  const double peak = MBB_smrkGetPeakFreq();
-  return IMC_msSetMarker1Position(peak < 0.0 ? IMC_msGetDefaultMarker1Position() : peak);
+  double peak = MBB_smrkGetPeakFreq();
+  imc_markDropHeldPeak();
+  if (peak < 0.0 && !imc_markHoldPeak()) peak = MBB_smrkGetPeakFreq();
+  return SetMarker1Position(peak < 0.0 ? IMC_msGetDefaultMarker1Position() : peak);
 }
 
 IMC_SET_STATUS IMC_msSetMarker1ToNextPeak() {

@@ -36,6 +36,11 @@ void imc_markEnter();
 void imc_markLeave();
 void imc_markApply();
 void imc_markNotifyAll();
+// Marker 1 goes to the peak when the first complete sweep after a restart
+// ends (false: that sweep has ended already); a held peak is dropped by a
+// position set otherwise, by leaving the type and by marker 1 off.
+bool imc_markHoldPeak();
+void imc_markDropHeldPeak();
 void imc_markShow();
 void imc_markHide();
 void imc_markRestore(IMC_DATASET_HANDLE hDataset);

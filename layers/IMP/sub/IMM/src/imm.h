@@ -97,6 +97,9 @@ using IMM_ERROR_PROC = void (*)(std::int32_t code);
 // Called when the sweep list has run through, when the sensor's zeroing
 // has finished, with a sensor error word; null for none.
 void IMM_SetSweepEndCallback(IMM_PROC psfSweepEnd);
+// Called once, from the sweep task, when the trace object holds the first
+// complete sweep after a restart; null for none.
+void IMM_SetRestartSweptCallback(IMM_PROC psfRestartSwept);
 void IMM_SetZeroingCallback(IMM_PROC psfZeroing);
 void IMM_SetErrorCallback(IMM_ERROR_PROC psfError);
 

@@ -23,6 +23,7 @@ struct IMM_STATE {
   std::uint8_t resetPending;
   std::uint8_t flagged;  // an event flag of a result block was kept during this sweep
   IMM_PROC psfSweepEnd;
+  IMM_PROC psfRestartSwept;  // once, when a complete sweep follows a restart
   IMM_PROC psfZeroing;
   IMM_ERROR_PROC psfError;
 };

@@ -56,5 +56,8 @@ void IMM_SetResetPending(std::uint8_t resetPending) { sState.resetPending = rese
 bool IMM_IsResetPending() { return sState.resetPending != 0; }
 
 void IMM_SetSweepEndCallback(IMM_PROC psfSweepEnd) { sState.psfSweepEnd = psfSweepEnd; }
+void IMM_SetRestartSweptCallback(IMM_PROC psfRestartSwept) {
+  sState.psfRestartSwept = psfRestartSwept;
+}
 void IMM_SetZeroingCallback(IMM_PROC psfZeroing) { sState.psfZeroing = psfZeroing; }
 void IMM_SetErrorCallback(IMM_ERROR_PROC psfError) { sState.psfError = psfError; }

@@ -52,9 +52,11 @@ void trace_Accumulate(std::int32_t method, const LIB_LEVEL* src, std::uint32_t n
 }
 
 // One production of the trace object: n points of both rows from first on,
-// the sweep position and the status flag.
+// the sweep position and the status flag. `psfWritten` (or null) is called
+// once the points are in and before the consumers hear of them: whoever
+// waits for the sweep (a PC's QW) finds what the callback brings about.
 void trace_Write(const LIB_LEVEL* upper, const LIB_LEVEL* lower, std::uint32_t n,
-                 std::uint32_t first, std::uint8_t events, bool isLast) {
+                 std::uint32_t first, std::uint8_t events, bool isLast, IMM_PROC psfWritten) {
   IMM_STATE& state = imm_State();
   const DOB_HANDLE hTrace = state.hTraceDob;
   IDH_WaitDataObject(hTrace);
@@ -79,6 +81,7 @@ void trace_Write(const LIB_LEVEL* upper, const LIB_LEVEL* lower, std::uint32_t n
   LIB_GetSystemTime(&now);
   DOB_SetTimeStamp(hTrace, &now);
   IDH_ProducerUnlockDataObject(hTrace);
+  if (psfWritten != NULL) psfWritten();
   IDH_DispatchDataObject(hTrace);
 }
 
@@ -147,9 +150,17 @@ std::int32_t IMM_HandleTraceResult(const SAC_TRACE_RESULT* pResults, std::uint8_
   }
 
   const std::int32_t method = (state.restart != 0) ? IBB_METHOD_CLEARWRITE : state.method;
+  // The restart ends before its callback is taken: a callback installed
+  // in between sees it ended (MBB_smrkCallWhenSwept).
+  const bool restartEnds = (isLast != 0) && (state.restart != 0);
+  IMM_PROC psfRestartSwept = NULL;
   if (isLast) {
     state.restart = 0;
     state.resetPending = 0;
+  }
+  if (restartEnds) {
+    psfRestartSwept = state.psfRestartSwept;
+    state.psfRestartSwept = NULL;
   }
   trace_Accumulate(method, upper, n, sUpperRow.data() + first);
   trace_Accumulate(method, lower, n, sLowerRow.data() + first);
@@ -163,16 +174,20 @@ std::int32_t IMM_HandleTraceResult(const SAC_TRACE_RESULT* pResults, std::uint8_
     IBB_StoreReference(sLowerRow.data(), state.instrMode, sNormTable2.data());
   }
 
-  if (state.hTraceDob == NULL) return 0;
+  if (state.hTraceDob == NULL) {
+    if (psfRestartSwept != NULL) psfRestartSwept();
+    return 0;
+  }
   if (IMM_IsDtfMode()) {
     // The transform needs the complete sweep: earlier blocks write nothing.
     if (!isLast) return 0;
     IBB_DtfTransform(sUpperRow.data(), sWork.data());
-    trace_Write(sWork.data(), sWork.data(), IMM_NR_OF_POINTS, 0, pResults->events, true);
+    trace_Write(sWork.data(), sWork.data(), IMM_NR_OF_POINTS, 0, pResults->events, true,
+                psfRestartSwept);
     IBB_UpdateMarkers(state.hMarkerDob, state.hTraceDob, 0, IMM_NR_OF_POINTS);
   } else {
     trace_Write(sUpperRow.data() + first, sLowerRow.data() + first, n, first, pResults->events,
-                isLast != 0);
+                isLast != 0, psfRestartSwept);
     IBB_UpdateMarkers(state.hMarkerDob, state.hTraceDob, static_cast<std::int32_t>(first),
                       static_cast<std::int32_t>(n));
   }

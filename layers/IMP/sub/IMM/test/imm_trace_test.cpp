@@ -150,6 +150,48 @@ TEST_F(ImmTrace, ARestartInTheMiddleOfASweepHoldsUntilItsLastBlock) {
   });
 }
 
+// What the restart's callback finds: the calls, the dispatches before it,
+// the sweep position and point 300 of the trace object.
+struct SweptSeen {
+  int calls = 0;
+  int dispatches = 0;
+  std::uint16_t position = 0;
+  std::int32_t last = 0;
+};
+SweptSeen gSwept;
+DOB_HANDLE gSweptTrace = nullptr;
+
+void RecordSwept() {
+  ++gSwept.calls;
+  gSwept.dispatches = gDispatches[0];
+  gSwept.position = Position(gSweptTrace);
+  gSwept.last = MaxRow(gSweptTrace)[300];
+}
+
+TEST_F(ImmTrace, TheRestartCallbackComesOnceWhenTheTraceHoldsTheSweepBeforeItsDispatch) {
+  Start([] {
+    gSwept = SweptSeen{};
+    gSweptTrace = Setup(IBB_METHOD_CLEARWRITE);
+    // A sweep without a restart calls nothing.
+    IMM_SetRestartSweptCallback(RecordSwept);
+    Sweep(Flat(1000000), {150, 300});
+    EXPECT_EQ(gSwept.calls, 0);
+    const std::int32_t before = MaxRow(gSweptTrace)[300];
+    IMM_SetRestart(1);
+    Sweep(Flat(2000000), {150, 300});
+    EXPECT_EQ(gSwept.calls, 1);
+    EXPECT_EQ(gSwept.dispatches, 3);  // the last block not yet dispatched
+    EXPECT_EQ(gSwept.position, 301);
+    EXPECT_NE(gSwept.last, before);  // the restart's sweep is in
+    EXPECT_EQ(gSwept.last, MaxRow(gSweptTrace)[300]);
+    EXPECT_FALSE(IMM_IsRestartPending());
+    // Called once: the next restart's sweep calls nothing.
+    IMM_SetRestart(1);
+    Sweep(Flat(3000000), {300});
+    EXPECT_EQ(gSwept.calls, 1);
+  });
+}
+
 TEST_F(ImmTrace, AKeptEventFlagMarksTheTraceUntilTheEndOfASweepWithoutFlags) {
   Start([] {
     const DOB_HANDLE hTrace = Setup(IBB_METHOD_CLEARWRITE);

@@ -155,6 +155,15 @@ MBB_SMRK_SETTINGS MBB_smrkGetSettings() {
 }
 double MBB_smrkGetPeakFreq() { return mbb_PeakValue(MBB_POINT_RIGHT, true); }
 
+// Installed first, checked after: a sweep that ends in between either
+// calls it or is seen as ended.
+bool MBB_smrkCallWhenSwept(void (*pSwept)()) {
+  IMM_SetRestartSweptCallback(pSwept);
+  if (IMM_IsRestartPending()) return true;
+  IMM_SetRestartSweptCallback(nullptr);
+  return false;
+}
+
 double MBB_smrkGetNextPeakFreq() {
   return mbb_PeakValue(MBB_PointOfValue(sSmrk.markerFreq), false);
 }

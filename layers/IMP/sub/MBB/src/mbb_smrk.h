@@ -49,6 +49,10 @@ MBB_SMRK_SETTINGS MBB_smrkGetSettings();
 // excursion), or -1 when the trace has none or no complete sweep has
 // followed the last restart of the sweep.
 double MBB_smrkGetPeakFreq();
+// While no complete sweep has followed the last restart, installs
+// `pSwept` to be called once from the sweep task when that sweep is in the
+// trace, and gives true; else installs nothing and gives false.
+bool MBB_smrkCallWhenSwept(void (*pSwept)());
 // The x-axis value of the next peak from marker 1: the first peak of the
 // marker's level to its right, else the highest one below that level;
 // marker 1's own point when there is none, -1 without a trace.
