@@ -388,6 +388,8 @@ bool sic_IsRecordLength(std::uint32_t type, std::uint16_t length) {
 
 }  // namespace
 
+void sic_ResetTransferBuffer() { sBuffer.fill(0); }
+
 std::uint16_t sic_BuildDobRecord(DOB_HANDLE hObject) {
   sic_Writer w;
   sic_WriteDobHeader(w, hObject);
