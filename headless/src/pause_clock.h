@@ -6,8 +6,10 @@
 // read what was sent to it. While the count of bytes its end holds unread
 // falls, the client is reading, not pausing: a client that drains a long
 // answer a byte at a time on a loaded host spends none of its pause on it.
-// A client that reads nothing pauses from the last bytes on the line, so
-// that one that does not read at all keeps the firmware's time-outs.
+// Nor is a client pausing that stops short of a second with bytes unread (a
+// client held off the CPU before or amid its reading); a longer stop counts
+// whole from its start, so that one that does not read at all keeps the
+// firmware's time-outs.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +27,8 @@ class PauseClock {
   // a client measures its sleep from its read, a little after the pause's
   // start, and its lateness only lengthens the pause.
   static constexpr std::chrono::milliseconds kLead{20};
+  // A stop this short with bytes unread is no pause.
+  static constexpr std::chrono::milliseconds kReadingStop{1000};
 
   // The firmware waits for its client from `now`; the line last moved at
   // `lastMove`; the client's end holds `unread` bytes sent to it.
@@ -50,7 +54,8 @@ class PauseClock {
   Time Start() const { return mStart; }
   // When step `steps + 1` is due, `steps` having run.
   Time Due(std::uint64_t steps) const {
-    return mStart + kStep * static_cast<std::int64_t>(steps + 1) - kLead;
+    const Time due = mStart + kStep * static_cast<std::int64_t>(steps + 1) - kLead;
+    return mUnread > 0 ? std::max(due, mStart + kReadingStop) : due;
   }
 
  private:

@@ -54,11 +54,27 @@ TEST(PauseClock, WhileTheClientReadsTheAnswerItIsNotPausing) {
   EXPECT_EQ(clock.Due(2), At(135 + 280));
 }
 
+TEST(PauseClock, AStopShortOfASecondWithBytesUnreadIsNoPause) {
+  PauseClock clock;
+  clock.Begin(At(0), At(0), 2000);
+  // Nothing read yet, or a stop amid the reading: no step before a second.
+  EXPECT_EQ(clock.Due(0), At(1000));
+  EXPECT_EQ(clock.Due(9), At(1000));
+  EXPECT_EQ(clock.Due(10), At(1080));
+  (void)clock.SeeUnread(At(300), 1000);
+  EXPECT_EQ(clock.Due(0), At(1000));
+  // All read: the steps run from the last look at which it still read.
+  (void)clock.SeeUnread(At(900), 0);
+  EXPECT_EQ(clock.Due(0), At(300 + 80));
+}
+
 TEST(PauseClock, AClientThatReadsNothingPausesFromTheLastBytes) {
   PauseClock clock;
   clock.Begin(At(10), At(0), 4096);
   for (int ms = 20; ms <= 10000; ms += 100) (void)clock.SeeUnread(At(ms), 4096);
+  // It counts whole from the last bytes, the first second included.
   EXPECT_EQ(clock.Start(), At(0));
+  EXPECT_EQ(clock.Due(0), At(1000));
   EXPECT_EQ(clock.Due(99), At(9980));
 }
 
