@@ -28,6 +28,7 @@
 #include "frame_policy.h"
 #include "headless_itt.h"
 #include "headless_png.h"
+#include "pause_clock.h"
 #include "idb.h"
 #include "ism.h"
 #include "ios_uart.h"
@@ -133,14 +134,18 @@ class RealFrames {
 // in whole steps of kPauseStepMs: a pause counts as its wall length rounded
 // to a step (from 20 ms short of a step to 80 ms past it), one shorter than
 // 80 ms as none. Its wall length runs from the moment the client could act
-// (the firmware's last bytes went out to it, or its own last bytes came in),
-// so the host's work between an answer and the wait is no pause. The
-// client's bytes and the room it makes by reading reach the firmware only at
-// the step boundaries of a pause, so host jitter of less than a step never
-// changes what the firmware sees: a client that answers at once costs no
-// firmware time, one that sleeps 1 s costs exactly 1 s, and two runs of one
-// script at one pacing repeat. Until the client's first byte the firmware's
-// waits for it take no time, so when it opened the line does not count.
+// (PauseClock: the firmware's last bytes went out to it or its own last
+// bytes came in, and it has read what was sent), so neither the host's work
+// between an answer and the wait nor the client's reading of a long answer
+// is a pause. The client's bytes and the room it makes by reading reach the
+// firmware only at the step boundaries of a pause, and a step that came due
+// runs before the client's bytes are let in, so host jitter of less than a
+// step never changes what the firmware sees, even when the processor's
+// thread is held off over a step's due time: a client that answers at once
+// costs no firmware time, one that sleeps 1 s costs exactly 1 s, and two
+// runs of one script at one pacing repeat. Until the client's first byte
+// the firmware's waits for it take no time, so when it opened the line does
+// not count.
 class VirtualDriver {
  public:
   VirtualDriver(const std::string& modulePath, Screen& screen)
@@ -201,26 +206,32 @@ class VirtualDriver {
   // A stop is asked for, or the caller's wait is over.
   bool Ends() const { return StopRequested() || (*mDone)(); }
 
-  static constexpr std::uint64_t kPauseStepMs = 100;
-  // A pause of wall length w counts floor((w + kPauseLeadMs) / kPauseStepMs)
-  // steps: the window of a step reaches 20 ms before it and 80 ms past it,
-  // as a client's sleep is measured from its read, a little after the
-  // pause's start, and its lateness only lengthens the pause.
-  static constexpr std::uint64_t kPauseLeadMs = 20;
-  // A pause shorter than this counts none: the client answered at once, up
-  // to 80 ms late. Longer ones count all their steps, so a client that sends
-  // one CR every 0.1 s (the sync) gives the firmware 0.1 s between them and
-  // a pause of the line is seen as one.
-  static constexpr std::uint64_t kPauseFirstStepMs = kPauseStepMs - kPauseLeadMs;
+  // A pause of wall length w counts floor((w + lead) / step) steps (the
+  // window of a step reaches 20 ms before it and 80 ms past it); one shorter
+  // than 80 ms counts none: the client answered at once, up to 80 ms late.
+  // Longer ones count all their steps, so a client that sends one CR every
+  // 0.1 s (the sync) gives the firmware 0.1 s between them and a pause of
+  // the line is seen as one.
+  static constexpr std::uint64_t kPauseStepMs = PauseClock::kStep.count();
   static constexpr std::uint64_t kFirstByteBoundMs = 10000;
+  // How often the client's reading of an answer is looked at while it reads;
+  // the look is made less often each time the client has read nothing, up
+  // to once a step (a look opens the client's end: a client that reads
+  // nothing must not keep the program busy).
+  static constexpr int kReadLookMs = 5;
 
-  // A wait for the client in progress: where it began in both clocks and
-  // the whole steps it has run.
+  // A wait for the client in progress: where it began in firmware time, its
+  // wall-clock side, the whole steps it has run, whether the client's bytes
+  // were let in once, and whether something came from the client before the
+  // next step was due.
   struct Pause {
     bool active = false;
     std::uint64_t startMs = 0;
-    std::chrono::steady_clock::time_point startWall{};
+    PauseClock wall;
     std::uint64_t steps = 0;
+    bool looked = false;
+    bool cameBeforeDue = false;
+    int readLookMs = kReadLookMs;
   };
 
   // The firmware's own work, as fast as the host allows, until the firmware
@@ -233,6 +244,7 @@ class VirtualDriver {
         [this, &waits] {
           if (IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY).moved) {
             mLastMoveWall = std::chrono::steady_clock::now();
+            mMayBeUnread = true;
           }
           waits = WaitsForClient();
           return waits || Ends();
@@ -243,22 +255,42 @@ class VirtualDriver {
     const auto now = std::chrono::steady_clock::now();
     mPause.active = true;
     mPause.startMs = NowMs();
-    mPause.startWall = mLastMoveWall == kNever ? now : std::min(now, mLastMoveWall);
+    mPause.wall.Begin(now, mLastMoveWall == kNever ? now : mLastMoveWall, ClientUnread());
     mPause.steps = 0;
+    mPause.looked = false;
+    mPause.cameBeforeDue = false;
+    mPause.readLookMs = kReadLookMs;
+  }
+
+  // The client's unread bytes; none without a look when nothing moved on
+  // the line since it had read everything (a look opens its end).
+  std::size_t ClientUnread() {
+    if (!mMayBeUnread) return 0;
+    const std::size_t unread = IOS_HostClientUnread();
+    mMayBeUnread = unread > 0;
+    return unread;
   }
 
   // One move of a pause. At a step boundary the client's bytes and room come
   // in; the pause ends when the firmware then has what it waited for. Step
   // k + 1 runs once the pause's wall length reaches k + 1 steps less the
   // lead, so a change of the client at wall length w reaches the firmware at
-  // boundary floor((w + lead) / step). Time behind is made up at once, so
-  // the host's own delays do not lengthen the client's time-outs.
+  // boundary floor((w + lead) / step). A step found due runs before the
+  // bytes are let in, unless they were seen before it was due: the
+  // processor's thread held off the CPU over the due time and the bytes'
+  // arrival must not end the pause a step short. Time behind is made up at
+  // once, so the host's own delays do not lengthen the client's time-outs.
   void Pace(std::uint64_t target) {
     const std::uint64_t boundaryMs = mPause.startMs + mPause.steps * kPauseStepMs;
-    if (NowMs() == boundaryMs) {
+    if (NowMs() == boundaryMs && !StepDue()) {
       const IOS_PUMP_RESULT result = IOS_PumpHostPort(IOS_PUMP_WAY::BOTH);
-      if (result.moved) mLastMoveWall = std::chrono::steady_clock::now();
+      if (result.moved) {
+        mLastMoveWall = std::chrono::steady_clock::now();
+        mMayBeUnread = true;
+      }
       if (result.receiveWaiting) mClientSpoke = true;
+      mPause.looked = true;
+      mPause.cameBeforeDue = false;
       if (!WaitsForClient()) {
         mPause.active = false;
         return;
@@ -274,16 +306,17 @@ class VirtualDriver {
         }
         mClientSpoke = true;
         mPause.startMs = NowMs();
-        mPause.startWall = now;
+        mPause.wall.Restart(now);
         mPause.steps = 0;
       }
-      const std::uint64_t dueMs =
-          std::max((mPause.steps + 1) * kPauseStepMs - kPauseLeadMs, kPauseFirstStepMs);
-      const auto due = mPause.startWall + std::chrono::milliseconds(dueMs);
+      const auto due = mPause.wall.Due(mPause.steps);
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
       if (wait.count() > 0) {
-        // The loop comes back here: what came is let in at this boundary.
-        (void)IOS_WaitHostChange(static_cast<int>(std::min<std::int64_t>(wait.count(), kPauseStepMs)));
+        // The loop comes back here: what came before the step was due is
+        // let in at this boundary.
+        const int lookMs = mPause.wall.ClientReading() ? mPause.readLookMs : static_cast<int>(kPauseStepMs);
+        const bool came = IOS_WaitHostChange(static_cast<int>(std::min<std::int64_t>(wait.count(), lookMs)));
+        if (came && std::chrono::steady_clock::now() < due) mPause.cameBeforeDue = true;
         return;
       }
     }
@@ -292,7 +325,10 @@ class VirtualDriver {
     bool ended = false;
     mKernel.RunUntil(
         [this, &ended] {
-          (void)IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+          if (IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY).moved) {
+            mLastMoveWall = std::chrono::steady_clock::now();
+            mMayBeUnread = true;
+          }
           ended = !WaitsForClient();
           return ended || Ends();
         },
@@ -300,6 +336,20 @@ class VirtualDriver {
     if (NowMs() >= stepEndMs) ++mPause.steps;
     // The firmware goes on by itself (a read's time-out ended the wait).
     if (ended) mPause.active = false;
+  }
+
+  // At a step boundary of the pause: the next step is due and nothing was
+  // seen from the client before it was. Before the boundary's first look
+  // (the pause's start) the client's bytes, sent ahead, come in at once; before
+  // its first byte no step is ever due.
+  bool StepDue() {
+    if (!mPause.looked || mPause.cameBeforeDue || !mClientSpoke) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (mPause.wall.ClientReading()) {
+      const bool read = mPause.wall.SeeUnread(now, ClientUnread());
+      mPause.readLookMs = read ? kReadLookMs : std::min(2 * mPause.readLookMs, static_cast<int>(kPauseStepMs));
+    }
+    return now >= mPause.wall.Due(mPause.steps);
   }
 
   // With the firmware parked. A halted firmware waits for nobody but
@@ -320,6 +370,7 @@ class VirtualDriver {
   bool mClientSpoke = false;  // a byte has come from a client
   static constexpr std::chrono::steady_clock::time_point kNever{};
   std::chrono::steady_clock::time_point mLastMoveWall = kNever;  // bytes last moved on the line
+  bool mMayBeUnread = false;  // bytes went to the client since it had read all
   bool mRunning = false;
   const std::function<bool()>* mDone = &kNotDone;  // the running Advance's early end
   bool mSwitchingOn = false;

@@ -10,6 +10,8 @@ never by a quiet line."""
 
 import os
 import select
+import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -81,6 +83,61 @@ def screen(client):
         raw += block + client.receive(block[3] * 256 + block[4] + 1) + client.receive(1)
         if block[2] & LAST:
             return raw
+
+
+class SlowReader:
+    """A client that takes an answer in pieces of `piece` bytes with `gap_s`
+    between them, as one that drains a long answer on a loaded host: each gap
+    is shorter than a step of the pacing, all of them together far longer."""
+
+    def __init__(self, client, piece=100, gap_s=0.03):
+        self.client = client
+        self.piece = piece
+        self.gap_s = gap_s
+        self.taken = 0
+
+    def receive(self, count):
+        data = b""
+        while len(data) < count:
+            if self.taken and self.taken % self.piece == 0:
+                time.sleep(self.gap_s)
+            n = min(count - len(data), self.piece - self.taken % self.piece)
+            data += self.client.receive(n)
+            self.taken += n
+        return data
+
+    def receive_until(self, terminator=b"\r"):
+        data = b""
+        while not data.endswith(terminator):
+            data += self.receive(1)
+        return data
+
+
+class BusyHost:
+    """Two of the host's CPUs shared by this process, the programs it starts
+    meanwhile and eight busy loops: a loaded host for the client and the
+    program alike."""
+
+    LOOPS = 8
+
+    def __enter__(self):
+        self.saved = os.sched_getaffinity(0)
+        os.sched_setaffinity(0, sorted(self.saved)[:2])
+        self.loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
+                      for _ in range(self.LOOPS)]
+        return self
+
+    def __exit__(self, *exc):
+        for loop in self.loops:
+            loop.kill()
+            loop.wait()
+        os.sched_setaffinity(0, self.saved)
+
+
+def until(moment):
+    left = moment - time.monotonic()
+    if left > 0:
+        time.sleep(left)
 
 
 def seconds_of(rt_answer):
@@ -247,6 +304,104 @@ class NothingStale(unittest.TestCase):
                     os.close(fd)
 
 
+class PausesCountFromTheClientsRead(unittest.TestCase):
+    """A pause of the client runs from the moment it could act: after it has
+    read the answer, not from the program's write of it, nor from the
+    moment the program sees the wait. The figure is the instrument's clock
+    (RT) and the answers' bytes, the same whichever way the client reads."""
+
+    def run_queries(self, slow):
+        session = Session()
+        try:
+            client = session.client
+            reader = SlowReader(client) if slow else client
+            client.send(b"RT\r")
+            answers = [lines(2)(client)]
+            for _ in range(3):
+                # 2.5 KB, taken in 0.7 s by the slow reader; the next
+                # command goes at once.
+                client.send(b"QW\r'A'\r")
+                answers.append(acks_then_sequence(2)(reader))
+            client.send(b"RT\r")
+            answers.append(lines(2)(client))
+            return answers
+        finally:
+            session.close()
+
+    def test_a_client_that_drains_long_answers_slowly_costs_no_time(self):
+        at_once = self.run_queries(slow=False)
+        slowly = self.run_queries(slow=True)
+        self.assertEqual(at_once[-1], slowly[-1], "the clock after the queries")
+        self.assertEqual(at_once, slowly)
+
+
+class HeldOffProgram(unittest.TestCase):
+    """A program held off the CPU over a step's due time and the client's
+    bytes after it (stopped by SIGSTOP from 0.25 s to 0.35 s of a pause of
+    0.3 s: the third step is due at 0.28 s, the bytes come at 0.30 s)
+    counts the pause whole: the instrument's clock reads as in a run that
+    nobody stopped."""
+
+    PAUSES = 15
+
+    def clock_over_pauses(self, stop):
+        session = Session()
+        try:
+            client = session.client
+            pid = session.program.process.pid
+            client.send(b"RT\r")
+            first = lines(2)(client)
+            for _ in range(self.PAUSES):
+                read = time.monotonic()
+                try:
+                    if stop:
+                        until(read + 0.25)
+                        os.kill(pid, signal.SIGSTOP)
+                    until(read + 0.30)
+                    client.send(b"RT\r")
+                    if stop:
+                        until(read + 0.35)
+                finally:
+                    if stop:
+                        os.kill(pid, signal.SIGCONT)
+                last = lines(2)(client)
+            return first, last
+        finally:
+            session.close()
+
+    def test_a_stop_over_a_due_step_and_the_clients_bytes_loses_no_step(self):
+        free = self.clock_over_pauses(stop=False)
+        stopped = self.clock_over_pauses(stop=True)
+        print("%d pauses of 0.3 s: clock %d s free, %d s stopped" % (
+            self.PAUSES, seconds_of(free[1]) - seconds_of(free[0]),
+            seconds_of(stopped[1]) - seconds_of(stopped[0])), file=sys.stderr)
+        self.assertEqual(free, stopped)
+
+
+class FirstByte(unittest.TestCase):
+    def first_clock(self, delay_s):
+        """The instrument's clock at the first command of a client that
+        opens the line and waits `delay_s` before its first byte."""
+        program = kvx_remote.Headless(PROGRAM, *OPTIONS)
+        try:
+            client = kvx_remote.RemoteClient(program.read_remote_line())
+            try:
+                time.sleep(delay_s)
+                client.send(b"\r")
+                self.assertEqual(client.receive(2), b"0\r")
+                client.send(b"RT\r")
+                return lines(2)(client)
+            finally:
+                client.close()
+        finally:
+            program.close()
+
+    def test_the_wait_before_the_clients_first_byte_takes_no_time(self):
+        # When the client opened the line and wrote its first byte is no
+        # pause of it: the first command finds the clock where it would at once.
+        self.assertEqual(self.first_clock(0.0), self.first_clock(3.0))
+
+
 class RunsRepeat(unittest.TestCase):
     """The same script run twice at one pacing answers the same bytes,
     traces, datasets and the screen included, and saves the same dataset
@@ -295,6 +450,20 @@ class RunsRepeat(unittest.TestCase):
                     # The pauses count exactly: 4 of 0.3 s and 4 of 1.0 s lie
                     # between the two RTs, besides the commands' own work.
                     self.assertGreaterEqual(seconds_of(first[-2]) - seconds_of(first[0]), 5)
+
+    def test_a_run_on_a_busy_host_answers_as_one_on_a_quiet_host(self):
+        # The client's lateness and the program's being held off the CPU
+        # stay within the pacing's room: every answer, the RTs included,
+        # is the same.
+        pauses = (0.3, 1.0)
+        quiet = self.run_script(pauses)
+        with BusyHost():
+            busy = self.run_script(pauses)
+        print("RT span %d s quiet, %d s on a busy host" % (
+            seconds_of(quiet[-2]) - seconds_of(quiet[0]),
+            seconds_of(busy[-2]) - seconds_of(busy[0])), file=sys.stderr)
+        for index, (a, b) in enumerate(zip(quiet, busy)):
+            self.assertEqual(a, b, "answer %d" % index)
 
 
 if __name__ == "__main__":

@@ -149,6 +149,11 @@ ISM_TIMER_HANDLE ISM_AllocateTimer(std::uint16_t period, ISM_REPORT report);
 void ISM_FreeTimer(ISM_TIMER_HANDLE hTim);
 // Reloads the full period and runs the timer.
 void ISM_StartTimer(ISM_TIMER_HANDLE hTim);
+// The same, with the steps kept to the instrument's clock: when no timer
+// runs, the first step ends on the clock's next multiple of 200 ms within
+// its second (running timers keep the steps where they are). A timer set
+// to the steps until the clock's next second then ends on it.
+void ISM_StartTimerOnClockStep(ISM_TIMER_HANDLE hTim);
 // A running timer stops; otherwise nothing changes.
 void ISM_StopTimer(ISM_TIMER_HANDLE hTim);
 // One 200 ms step of every running timer; "ISM_TASK" calls it.

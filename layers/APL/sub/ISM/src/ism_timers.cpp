@@ -4,12 +4,14 @@
 // The kernel timer's routine only sets an event flag; counting down and
 // notifying happen in "ISM_TASK" under "ISM_Sema", and the owners call
 // allocate, start and stop while they hold it.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "idb.h"
 #include "ism_local.h"
 #include "krn.h"
+#include "lib_time.h"
 
 namespace {
 
@@ -38,6 +40,23 @@ ISM_TIMER& ism_Timer(ISM_TIMER_HANDLE hTim) {
 }
 
 void ism_MeasTimerExpired(UNSIGNED) { ISM_SetEvents(ISM_EV_TIMER_TICK); }
+
+// Ticks until the instrument clock's next multiple of a step.
+UNSIGNED ism_TicksToNextClockStep() {
+  constexpr std::uint32_t kStepMs = ISM_TIMER_STEP_TICKS * KRN_TICK_MS;
+  LIB_TIME now{};
+  LIB_GetSystemTime(&now);
+  const std::uint32_t toNextMs = kStepMs - now.milliseconds % kStepMs;
+  return std::max<UNSIGNED>(1, (toNextMs + KRN_TICK_MS - 1) / KRN_TICK_MS);
+}
+
+// Arms the stopped kernel timer with its first step `firstTicks` long; a
+// running one keeps its steps.
+void ism_ArmMeasTimer(UNSIGNED firstTicks) {
+  const STATUS status =
+      KRN_ResetTimer(&sMeasTimer, ism_MeasTimerExpired, firstTicks, ISM_TIMER_STEP_TICKS, KRN_ENABLE_TIMER);
+  if (status != KRN_NOT_DISABLED) ism_CheckStatus(status);
+}
 
 }  // namespace
 
@@ -68,26 +87,35 @@ void ISM_StartTimer(ISM_TIMER_HANDLE hTim) {
   ISM_StartMeasTimer();
 }
 
+void ISM_StartTimerOnClockStep(ISM_TIMER_HANDLE hTim) {
+  ISM_TIMER& timer = ism_Timer(hTim);
+  timer.CurrentTime = static_cast<std::int16_t>(timer.ReloadTime);
+  timer.state = ISM_TIMER_RUNNING;
+  ism_ArmMeasTimer(ism_TicksToNextClockStep());
+}
+
 void ISM_StopTimer(ISM_TIMER_HANDLE hTim) {
   ISM_TIMER& timer = ism_Timer(hTim);
   if (timer.state == ISM_TIMER_RUNNING) timer.state = ISM_TIMER_STOPPED;
 }
 
-// The kernel timer runs again only while a timer still counts, so it
-// stays off when none runs.
+// The kernel timer runs on while a timer still counts, its steps where they
+// were (a restart after each round would add the round's delay to every
+// step), and stops when none runs.
 void ISM_TimerTick() {
-  ISM_StopMeasTimer();
+  bool counting = false;
   for (ISM_TIMER& timer : sTimers) {
     if (timer.state != ISM_TIMER_RUNNING) continue;
     IDB_ASSERT_MSG(timer.CurrentTime > 0, "p->CurrentTime > (INT16)0");
     --timer.CurrentTime;
     if (timer.CurrentTime > 0) {
-      ISM_StartMeasTimer();
+      counting = true;
     } else {
       ISM_Notify(timer.report);
       timer.state = ISM_TIMER_STOPPED;
     }
   }
+  if (!counting) ISM_StopMeasTimer();
 }
 
 void ISM_CreateMeasTimer() {
@@ -95,7 +123,7 @@ void ISM_CreateMeasTimer() {
                                   ISM_TIMER_STEP_TICKS, ISM_TIMER_STEP_TICKS, KRN_DISABLE_TIMER));
 }
 
-void ISM_StartMeasTimer() { ism_CheckStatus(KRN_ControlTimer(&sMeasTimer, KRN_ENABLE_TIMER)); }
+void ISM_StartMeasTimer() { ism_ArmMeasTimer(ISM_TIMER_STEP_TICKS); }
 
 void ISM_StopMeasTimer() { ism_CheckStatus(KRN_ControlTimer(&sMeasTimer, KRN_DISABLE_TIMER)); }
 

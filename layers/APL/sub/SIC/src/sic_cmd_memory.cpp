@@ -127,6 +127,11 @@ void sic_StoreItem(std::uint8_t* pTo, const std::uint8_t* pFrom) {
 
 }  // namespace
 
+void sic_ResetMemoryWindow() {
+  sWindow.fill(0);
+  sIncoming.fill(0);
+}
+
 std::optional<std::uint32_t> SIC_FindMemorySpan(std::uint32_t address, std::uint32_t count,
                                                 std::uint32_t itemSize) {
   const std::uint64_t first = address - address % itemSize;

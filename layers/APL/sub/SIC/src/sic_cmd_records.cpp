@@ -45,6 +45,12 @@ std::uint8_t sic_ReadRecordBlock(std::uint8_t* pData, std::uint16_t* pLength) {
 
 }  // namespace
 
+void sic_ResetRecordWrites() {
+  sWriteFailed = false;
+  sBlocksWritten = 0;
+  sBlockRead = false;
+}
+
 bool sic_SendCalibrationRecords(DOB_HANDLE hObject) {
   sWriteFailed = false;
   sBlocksWritten = 0;

@@ -72,6 +72,8 @@ void sic_ServePngBlocks(std::uint16_t size) {
 
 }  // namespace
 
+void sic_ResetScreenBuffer() { sPng.fill(0); }
+
 void SIC_CplQS() {
   if (!sic_BeginCommand(SIC_CMD_QS)) return;
   sic_WriteSetupNodes(IMC_SETUP_MEASURE);

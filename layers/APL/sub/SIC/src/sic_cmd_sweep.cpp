@@ -97,6 +97,11 @@ bool sic_ReadFeed() {
 
 }  // namespace
 
+void sic_ResetFeed() {
+  sLoaded = sic_FEED{};
+  sArriving = sic_FEED{};
+}
+
 void SIC_CplGW() {
   if (!sic_BeginCommand(SIC_CMD_GW)) return;
   std::int8_t enable = 0;

@@ -196,6 +196,15 @@ void sic_PutMarkerPositions(DOB_HANDLE hMarker) {
 
 }  // namespace
 
+void sic_ResetTraceQuery() {
+  sQw.hLive = nullptr;
+  sQw.hCopy = nullptr;
+  sQw.consumer = ITM_TASK_ID{};
+  sQw.events = KRN_EVENT_GROUP{};
+  sQw.done = false;
+  sQw.nearEnd = false;
+}
+
 SIC_QW_STEP SIC_QwConsumerStep(const SIC_QW_SWEEP& sweep) {
   if (sweep.done) return SIC_QW_STEP::NOTHING;
   if (sweep.position >= DOB_NR_OF_TRACE_POINTS) return SIC_QW_STEP::COPY_COMPLETE;

@@ -159,6 +159,12 @@ void sic_PostCommand(std::uint16_t) {
   ISM_ReleaseSemaphore();
 }
 
+void sic_ResetCommandState() {
+  sSweepHeld = false;
+  sLineEnded = false;
+  sNoFlush = false;
+}
+
 void sic_HoldSweep() {
   if (sSweepHeld) return;
   SAC_HoldSweep();

@@ -396,6 +396,8 @@ static_assert(SIC_TRACE_MINMAX_RECORD_SIZE <= MAX_DATA_SIZE, "the longest record
 
 }  // namespace
 
+void sic_ResetTransferBuffer() { sBuffer.fill(0); }
+
 std::uint16_t sic_BuildDobRecord(DOB_HANDLE hObject) {
   sic_Writer w;
   sic_WriteDobHeader(w, hObject);

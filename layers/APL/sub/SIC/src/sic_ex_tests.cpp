@@ -165,6 +165,11 @@ std::uint32_t sic_Low32(const void* p) {
 
 }  // namespace
 
+void sic_ResetKeyEvents() {
+  sKeyEvents = 0;
+  sLastKeyEvent = 0;
+}
+
 void sic_ExKeyboardTest() {
   if (!sic_ReadLineEnd()) return;
   DRV_ClearOnOffInterrupt();

@@ -51,6 +51,18 @@ void sic_PostCommand(std::uint16_t header);
 // post-command hook continues it.
 void sic_HoldSweep();
 
+// The state each file keeps between commands, back to that of a fresh
+// start: SIC_Init calls them all, so that a firmware started again in one
+// process meets nothing of the last run (a hold, a transfer cut off).
+void sic_ResetCommandState();
+void sic_ResetMemoryWindow();
+void sic_ResetRecordWrites();
+void sic_ResetFeed();
+void sic_ResetTraceQuery();
+void sic_ResetScreenBuffer();
+void sic_ResetTransferBuffer();
+void sic_ResetKeyEvents();
+
 // The common start of a handler: clears the status word, tests the
 // permission; refused: flushes the line and answers "1" (false); allowed:
 // answers "0" (true).

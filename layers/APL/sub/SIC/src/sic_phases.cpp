@@ -23,6 +23,14 @@ std::uint8_t sic_GetConsumerTaskGroup() { return sConsumerTaskGroup; }
 
 void SIC_Init() {
   sConsumerTaskGroup = kNoGroup;
+  sic_ResetCommandState();
+  sic_ResetMemoryWindow();
+  sic_ResetRecordWrites();
+  sic_ResetFeed();
+  sic_ResetTraceQuery();
+  sic_ResetScreenBuffer();
+  sic_ResetTransferBuffer();
+  sic_ResetKeyEvents();
   sic_ResetContrastCal();
   CPL_SetPreCommandFunction(sic_PreCommand);
   CPL_SetPostCommandFunction(sic_PostCommand);

@@ -1,7 +1,8 @@
 // uim_title_clock_test.cpp - the title line's clock of the STATUS, SETUP
 // and list pages on the whole firmware, read off the LCD controller's
-// picture every 20 ms: it shows the instrument's clock within one 200 ms
-// step, also while a PC's commands keep the application busy.
+// picture every 20 ms: it shows each new second of the instrument's clock
+// within a few ticks of it, also while a PC's commands keep the application
+// busy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,8 +66,10 @@ ClockWatch Watch(int ms, Step step) {
   return watch;
 }
 
-// The clock's step, and one tick for the round that draws it.
-constexpr int kAllowedLagMs = 200 + 20;
+// The application timers' steps keep to the instrument's clock, so the
+// redraw comes with the second: the tick that ends the timer, the round that
+// draws it and the frame, each up to a tick (the sampling adds one more).
+constexpr int kAllowedLagMs = 3 * 20;
 
 TEST(UimTitleClock, ShowsTheInstrumentsClockWithinOneStep) {
   UiHarness ui;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -195,6 +196,11 @@ bool IOS_WaitHostInput(int milliseconds);
 // early for what cannot move (a full ring, a gone peer), so that a caller's
 // loop does not spin; true when something can move.
 bool IOS_WaitHostChange(int milliseconds);
+
+// The bytes sent to the client that it has not read yet (what waits on a
+// pseudo-terminal's client end; none with the client gone or no device).
+// Without the processor.
+std::size_t IOS_HostClientUnread();
 
 // At the program's end, before the device closes (a pseudo-terminal's
 // client can read nothing once its master has gone): waits up to

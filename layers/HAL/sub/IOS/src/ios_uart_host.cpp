@@ -276,6 +276,15 @@ void IOS_LetClientTakeOutput(int milliseconds) {
   }
 }
 
+std::size_t IOS_HostClientUnread() {
+  std::shared_ptr<HOST_SerialPort> device;
+  {
+    KRN_OutsideSection hold;
+    device = sDevice;
+  }
+  return device == nullptr ? 0 : device->PeerUnread();
+}
+
 bool IOS_WaitHostChange(int milliseconds) {
   std::shared_ptr<HOST_SerialPort> device;
   bool input = false;

@@ -24,9 +24,8 @@ void CPL_SetStatusBits(std::uint16_t bits) { sStatusWord = static_cast<std::uint
 
 void cpl_ResetFraming() {
   sStatusWord = 0;
-  sControl.pushBack = 0;
-  sControl.givenBackCount = 0;
-  sControl.parseInProgress = 0;
+  // All of it: a block or line cut off in the last run leaves its state.
+  sControl = cpl_CONTROL{};
 }
 
 void cpl_BeginElement() {

@@ -2,8 +2,9 @@
 // that drives its children, makes display layer 5 opaque while it is shown
 // and, when asked to, draws the title line with the live date and time.
 // The clock runs on an application timer that the box sets, on each of
-// its reports, to end at the first 200 ms step after the clock's next
-// second: the line shows each second within one step of its start.
+// its reports, to the steps until the clock's next second, its steps kept
+// to the clock's: the line shows each second as it starts (a step late at
+// most while another application timer runs, whose steps it shares).
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -30,8 +31,8 @@ constexpr std::uint8_t kFillColor = 56;
 // adds to the period. A tick timed to the next second does neither.
 constexpr std::uint32_t kClockStepMs = 200;
 
-// Steps of the application timer until just past the clock's next second
-// (at least one).
+// Steps of the application timer, kept to the clock, until the clock's next
+// second (at least one).
 std::uint16_t StepsToNextSecond() {
   LIB_TIME now{};
   LIB_GetSystemTime(&now);
@@ -45,7 +46,7 @@ std::uint16_t StepsToNextSecond() {
 void StartClock(UIR_INFO_BOX_VAR* pVar) {
   if (pVar->hTimer != ISM_NO_TIMER) ISM_FreeTimer(pVar->hTimer);
   pVar->hTimer = ISM_AllocateTimer(StepsToNextSecond(), pVar->Report);
-  ISM_StartTimer(pVar->hTimer);
+  ISM_StartTimerOnClockStep(pVar->hTimer);
 }
 
 struct InfoBox {
