@@ -4,16 +4,16 @@
 // A signal's shape (drv_sim_spectrum.cpp) is its level density: the power
 // a 1 MHz wide window would hold at each frequency. The receiver sees it
 // through a Gaussian resolution filter whose noise bandwidth is the RBW
-// (its -3 dB width 0.94 x RBW), the bandwidth the noise floor is counted
-// with, so a flat density reads as before and a carrier narrower than the
+// (its -3 dB width 0.94 x RBW; from 4 deviations, -35 dB, its skirt tapers
+// to nothing at 6), the bandwidth the noise floor is counted with, so a flat density reads as before and a carrier narrower than the
 // filter reads its total power, never more. The filter's output is worked
 // out once per signal and filter as a table over the shape's positions:
 //   - the shape's power at 2048 cells across its positions (the flat
 //     channel's stretch included), beyond them the constant power of its
 //     clipped ends;
 //   - those cells merged into cells of about a sixth of the filter's
-//     deviation and smoothed with the Gaussian's weights, normalised to
-//     sum to 1, over five deviations each side: the table's nodes;
+//     deviation and smoothed with the filter's weights, normalised to
+//     sum to 1, over six deviations each side: the table's nodes;
 //   - between nodes the output is taken as linear, so its extremes over a
 //     point lie at the point's ends or at nodes inside it, and its mean is
 //     the integral of the line segments, kept as running sums.
@@ -31,9 +31,13 @@
 namespace {
 
 constexpr std::uint32_t kFineCells = 2048;
-constexpr double kCellsPerDeviation = 6.0;
-constexpr double kTapReach = 5.0;  // deviations the weights reach each side
-constexpr std::uint32_t kMaxTaps = 64;
+constexpr double kCellsPerDeviation = 12.0;
+// The Gaussian holds to kSkirt deviations (-35 dB) and tapers to nothing
+// at kTapReach: the filter's far skirt, as a real filter's ends.
+constexpr double kSkirt = 4.0;
+constexpr double kTapReach = 6.0;
+constexpr std::uint32_t kMaxTaps = 160;
+constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kMaxNodes = kFineCells + 2 * kMaxTaps;
 constexpr double kSqrtTwoPi = 2.5066282746310002;
 constexpr std::uint32_t kSignals = 2;
@@ -127,7 +131,8 @@ void filter_Build(filter_Table* pTable, const DRV_SIM_SCENARIO& scenario, const 
   double total = 0.0;
   for (std::uint32_t k = 0; k <= taps; ++k) {
     const double d = k * step / deviation;
-    weight[k] = std::exp(-0.5 * d * d);
+    const double taper = (d <= kSkirt) ? 1.0 : 0.5 * (1.0 + std::cos(kPi * (d - kSkirt) / (kTapReach - kSkirt)));
+    weight[k] = (d < kTapReach) ? std::exp(-0.5 * d * d) * taper : 0.0;
     total += (k == 0) ? weight[k] : 2.0 * weight[k];
   }
   // Node j smooths cell j - taps.

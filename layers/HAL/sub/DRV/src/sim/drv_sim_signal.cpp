@@ -101,6 +101,8 @@ const char* DRV_SimGetInfoText(std::int32_t simType) {
 }
 
 void drv_SimResetScenarios() {
+  sSimAutomatic = 1;
+  sSimCustom = DRV_SIM_SCENARIO{};
   drv_SimResetReflection();
   DRV_SimSelectType(DRV_SIM_THREE_CARRIERS);
   sSimActive = sSimPreset;
