@@ -1,9 +1,13 @@
 // drv_sim_point.cpp - the detector values of one sweep point.
 //
-// A point is 200 spectral sub-samples (100 per signal) that sweep the
-// point's frequency range across the scenario's shape (drv_sim_spectrum.cpp),
-// and 100 time sub-samples across the point's share of the sweep time that
-// apply the pulse envelope. Levels are raw levels (L dBm held as
+// A received signal is seen through the resolution filter across the
+// point's frequency range (drv_sim_filter.cpp): the largest output feeds
+// the maximum, the smallest the minimum, the output at the sample position
+// the sample and the mean output the RMS value. What the tracking
+// generator feeds is 200 spectral sub-samples (100 per signal) across the
+// point's range and its RBW (drv_sim_spectrum.cpp), one value for all.
+// 100 time sub-samples across the point's share of the sweep time apply
+// the pulse envelope. Levels are raw levels (L dBm held as
 // L x FACTOR_DB + LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the
 // linear value the sums work with, L() turns a sum back into a level.
 #include <algorithm>
