@@ -1,4 +1,5 @@
-// drv_sim_spectrum.cpp - the spectral sum of one sweep point.
+// drv_sim_spectrum.cpp - the spectral sum of one sweep point of a scenario
+// the tracking generator feeds, and the shape's power the filter reads.
 //
 // Each signal is swept across its shape by 100 sub-samples whose positions
 // p, p + u, p + 2u, ... cover the point's frequency range plus the
