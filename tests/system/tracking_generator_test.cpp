@@ -132,10 +132,30 @@ TEST_F(TrackingGenerator, TheThroughCalibrationNormalisesTheTraceAndShowsTheBand
 }
 
 // The open and the short each reflect all the generator sends, so the
-// filter connected after the calibration reads against that full level.
-TEST_F(TrackingGenerator, TheReflectionCalibrationReferencesTheFullReflection) {
+// filter connected after the calibration reads its return loss against
+// that full level: nearly all comes back from its stop band, least from
+// the top of its pass band, where the transmission is highest.
+TEST_F(TrackingGenerator, TheReflectionCalibrationShowsTheFiltersReturnLoss) {
   CalibrateReflection();
   EXPECT_EQ(SimType(), kSimBandpass);
+  const std::array<double, 301> reflection = TraceAfterTwoSweeps();
+  int deepest = 0;
+  for (int k = 0; k < 301; ++k) {
+    // A passive filter returns no more than it receives: the spread of the
+    // filter's level and of the reference's is 0.1 dB each.
+    EXPECT_LE(reflection[k], 0.0) << k;
+    // 100 MHz and more from the centre: the stop band.
+    if (k <= 50 || k >= 250) {
+      EXPECT_GE(reflection[k], -1.0) << k;
+    }
+    if (reflection[k] < reflection[deepest]) deepest = k;
+  }
+  EXPECT_NEAR(deepest, 150, 30);
+  EXPECT_LE(reflection[deepest], -10.0);
+
+  // The transmission calibration afterwards shows the filter's
+  // transmission as before.
+  CalibrateTransmission();
   ExpectTheFilterAgainstTheFullLevel(TraceAfterTwoSweeps());
 }
 

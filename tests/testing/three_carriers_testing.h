@@ -29,31 +29,55 @@ inline double SweepPointHz(double startHz, double stopHz, int k) {
   return std::floor(startHz + k * (stopHz - startHz) / 300.0 + 0.5);
 }
 
-// The level of point k in dBm: the root mean square of the signals' 100
-// sub-samples each across the point and its resolution bandwidth. The noise
-// floor (20 dB and more below the carriers' tops) and the random spread of
-// at most 0.1 dB are left out.
-inline double ThreeCarrierLevelDbm(double startHz, double stopHz, int k, double rbwHz) {
-  constexpr int kSubSamples = 100;
-  const double baseDbm = kThreeCarrierBaseDbm + 10.0 * (std::log10(rbwHz) - 6.0);
-  double sum = 0.0;
+// The level density of the signals at frequency hz in dBm per MHz: the
+// shape's level on the base, rippled by its channels.
+inline double ThreeCarrierDensityDbm(double hz) {
+  double squares = 0.0;
   for (const CarrierSignal& signal : kThreeCarrierSignals) {
     const double halfSpan = signal.bandwidthHz * signal.channels / 2.0;
-    const double step = halfSpan / 200.0;
-    const double first =
-        (SweepPointHz(startHz, stopHz, k) - rbwHz / 2.0 - signal.frequencyHz + halfSpan) / step;
-    const double last =
-        (SweepPointHz(startHz, stopHz, k + 1) + rbwHz / 2.0 - signal.frequencyHz + halfSpan) / step;
-    for (int i = 0; i < kSubSamples; ++i) {
-      const double x = std::clamp(first + i * (last - first) / kSubSamples, 0.0, 300.0);
-      const double shapeDb =
-          (151.0 * 151.0 - (151.0 - x) * (151.0 - x)) * signal.amplitudeDb / (301.0 * 151.0);
-      const double ripple = std::cos(x * 2.0 * std::numbers::pi / 150.0 * signal.channels / 2.0);
-      const double power = std::pow(10.0, (baseDbm + shapeDb * (1.0 + ripple)) / 10.0);
-      sum += power * power;
-    }
+    const double x = std::clamp((hz - signal.frequencyHz + halfSpan) / (halfSpan / 200.0), 0.0, 300.0);
+    const double shapeDb = (151.0 * 151.0 - (151.0 - x) * (151.0 - x)) * signal.amplitudeDb / (301.0 * 151.0);
+    const double ripple = std::cos(x * 2.0 * std::numbers::pi / 150.0 * signal.channels / 2.0);
+    const double power = std::pow(10.0, (kThreeCarrierBaseDbm + shapeDb * (1.0 + ripple)) / 10.0);
+    squares += power * power;
   }
-  return 10.0 * std::log10(std::sqrt(sum / kSubSamples));
+  return 10.0 * std::log10(std::sqrt(squares));
+}
+
+// What a Gaussian resolution filter of noise bandwidth rbwHz centred at hz
+// passes of the density, in dBm (its skirt beyond 4 deviations, 35 dB
+// down, is left out).
+inline double ThreeCarrierFilteredDbm(double hz, double rbwHz) {
+  const double deviation = rbwHz / std::sqrt(2.0 * std::numbers::pi);
+  const double step = std::min(deviation / 8.0, 1000.0);
+  double sum = 0.0;
+  double weights = 0.0;
+  for (double d = -4.0 * deviation; d <= 4.0 * deviation; d += step) {
+    const double w = std::exp(-0.5 * (d / deviation) * (d / deviation));
+    sum += w * std::pow(10.0, ThreeCarrierDensityDbm(hz + d) / 10.0);
+    weights += w;
+  }
+  return 10.0 * std::log10(sum / weights) + 10.0 * (std::log10(rbwHz) - 6.0);
+}
+
+// The level of point k in dBm as the peak detector reads it: the largest
+// the filter passes while it sweeps from the point's frequency to the next
+// point's. The noise floor (20 dB and more below the carriers' tops) and
+// the random spread of at most 0.1 dB are left out.
+inline double ThreeCarrierLevelDbm(double startHz, double stopHz, int k, double rbwHz) {
+  const double fromHz = SweepPointHz(startHz, stopHz, k);
+  const double toHz = SweepPointHz(startHz, stopHz, k + 1);
+  // Beyond the shape and the filter's reach the level is the base's.
+  const double shapeFromHz = 1499.25e6 - 4.0 * rbwHz;
+  const double shapeToHz = 1500.75e6 + 4.0 * rbwHz;
+  // The passed level is smooth over the filter's deviation or the
+  // carrier's width, whichever is wider.
+  const double step = std::max(rbwHz / std::sqrt(2.0 * std::numbers::pi), 20e3) / 16.0;
+  double best = std::max(ThreeCarrierFilteredDbm(fromHz, rbwHz), ThreeCarrierFilteredDbm(toHz, rbwHz));
+  for (double hz = std::max(fromHz, shapeFromHz); hz < std::min(toHz, shapeToHz); hz += step) {
+    best = std::max(best, ThreeCarrierFilteredDbm(hz, rbwHz));
+  }
+  return best;
 }
 
 }  // namespace kvx_testing

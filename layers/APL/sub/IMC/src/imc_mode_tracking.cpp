@@ -111,7 +111,10 @@ void ApplyCalibrationStep() {
     imc_SetReflectionCalState(st, CAL_STATE_VALID);
     imc_SetInstrumentMode(st, MBB_MODE_NORMALIZED);
     sState.reflection = CurrentSettings();
+    // The filter now hangs at the reflection port in place of the short:
+    // it returns what it does not pass.
     StepDone(nullptr, kSimBandpass);
+    DRV_SimSelectReflection(kSimBandpass, kSimFullReflection);
   }
 }
 

@@ -9,7 +9,10 @@
 // over all simulation types, the user signal in its three modes, zero span,
 // the ends of the frequency range and every resolution bandwidth: equal,
 // or one unit of the level word off where the rounding of the two forms
-// differs.
+// differs. A received signal's output of the resolution filter is taken
+// from the firmware here, so that the point's assembly around it is
+// compared exactly; drv_sim_filter_test.cpp holds that output against its
+// own plain form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,21 +117,30 @@ drv_SimPointValues PlainPoint(std::uint32_t k) {
   const std::int32_t correction = IBB_GetLevelCorrection();
   const double baseLevel = scenario.signalBase - correction + (std::log10(signalRbw) - 6.0) * kF10;
   const std::uint32_t sampleIndex = DRV_SimRandom() % DRV_SIM_SUBSAMPLES;
-  double spectral = 0.0;
-  for (const DRV_SIM_SCENARIO_CARRIER& signal : scenario.signal) {
-    spectral += PlainSignalSum(scenario, signal, baseLevel, settings.rbw, k);
+  drv_SimSpectral spectral{};
+  if (wide) {
+    double sum = 0.0;
+    for (const DRV_SIM_SCENARIO_CARRIER& signal : scenario.signal) {
+      sum += PlainSignalSum(scenario, signal, baseLevel, settings.rbw, k);
+    }
+    const double value = std::sqrt(sum / DRV_SIM_SUBSAMPLES);
+    spectral = {value, value, value, value};
+  } else {
+    const double base = std::pow(10.0, baseLevel / kF10);
+    spectral = drv_SimFilteredPoint(scenario, settings.rbw, IBB_GetPointFrequency(k),
+                                    IBB_GetPointFrequency(k + 1), sampleIndex);
+    spectral = {spectral.maximum * base, spectral.minimum * base, spectral.sample * base, spectral.mean * base};
   }
-  const double value = std::sqrt(spectral / DRV_SIM_SUBSAMPLES);
   double squares = 0.0;
   double maximum = 0.0;
   double minimum = 0.0;
   double sample = 0.0;
   for (std::uint32_t j = 0; j < DRV_SIM_SUBSAMPLES; ++j) {
-    const double v = PlainEnvelope(scenario, t0 + j * dt) * value;
-    squares += v * v;
-    if ((j == 0) || (v > maximum)) maximum = v;
-    if ((j == 0) || (v < minimum)) minimum = v;
-    if (j == sampleIndex) sample = v;
+    const double v = PlainEnvelope(scenario, t0 + j * dt);
+    squares += v * v * spectral.mean * spectral.mean;
+    if ((j == 0) || (v * spectral.maximum > maximum)) maximum = v * spectral.maximum;
+    if ((j == 0) || (v * spectral.minimum < minimum)) minimum = v * spectral.minimum;
+    if (j == sampleIndex) sample = v * spectral.sample;
   }
   const double rms = std::sqrt(squares / DRV_SIM_SUBSAMPLES);
   const double noiseLevel = scenario.noiseBase - correction + (std::log10(settings.rbw) - 6.0) * kF10 +

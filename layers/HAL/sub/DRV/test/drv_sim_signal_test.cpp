@@ -318,4 +318,43 @@ TEST(SimLevels, TheNoiseOfTheFedThroughSignalUsesTheRealBandwidth) {
   }
 }
 
+// At the reflection bridge the band-pass returns what it does not pass:
+// nearly all in its stop band, least at the top of its pass band, never
+// more than the full reflection of an open or a short.
+TEST(SimLevels, TheBandpassInReflectionReturnsWhatItDoesNotPass) {
+  DRV_SimInit();
+  SetSpan(1350.0e6, 1650.0e6, 0.1f, 6);
+  const auto trace = [](bool reflected, std::int32_t type) {
+    if (reflected) {
+      DRV_SimSelectReflection(type, DRV_SIM_THROUGH);
+    } else {
+      DRV_SimSelectType(type);
+    }
+    DRV_SimSeedRandom(9);
+    DRV_SimInitSweep();
+    return RmsLevels();
+  };
+  const std::vector<double> full = trace(false, DRV_SIM_THROUGH);
+  const std::vector<double> transmission = trace(false, DRV_SIM_BANDPASS);
+  const std::vector<double> reflection = trace(true, DRV_SIM_BANDPASS);
+  std::size_t deepest = 0;
+  for (std::size_t k = 0; k < reflection.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double db = reflection[k] - full[k];
+    // Each level draws up to 0.1 dB of spread.
+    EXPECT_LE(db, 0.0);
+    if (transmission[k] - full[k] < -40.0) {
+      EXPECT_GE(db, -1.0);
+    }
+    if (reflection[k] < reflection[deepest]) deepest = k;
+  }
+  // The deepest dip lies at the top of the transmission, 20 dB down.
+  const auto top = static_cast<std::size_t>(std::max_element(transmission.begin(), transmission.end()) -
+                                            transmission.begin());
+  EXPECT_NEAR(static_cast<double>(deepest), static_cast<double>(top), 3.0);
+  EXPECT_NEAR(reflection[deepest] - full[deepest], -20.0, 1.0);
+  // The type alone measures the transmission again.
+  EXPECT_EQ(trace(false, DRV_SIM_BANDPASS), transmission);
+}
+
 }  // namespace

@@ -92,6 +92,11 @@ struct DRV_SIM_SCENARIO {
 // Selects preset `simType` (0..11) as the automatic scenario; it is used
 // from the next sweep on while the automatic flag is set.
 void DRV_SimSelectType(std::int32_t simType);
+// Selects preset `simType` as the automatic scenario seen in reflection,
+// as at the reflection bridge: it returns of the level preset
+// `referenceType` returns (an open or a short, everything) what its
+// transmission does not pass. DRV_SimSelectType returns to transmission.
+void DRV_SimSelectReflection(std::int32_t simType, std::int32_t referenceType);
 // Stores `automatic`; when its low byte is 0, converts `*pSignal` with
 // `simType` into the custom scenario, which the next sweep then uses.
 void DRV_SimSetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL* pSignal,

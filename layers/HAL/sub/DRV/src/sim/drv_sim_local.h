@@ -93,6 +93,18 @@ void drv_SimResetScenarios();
 void drv_SimLoadScenario();
 const DRV_SIM_SCENARIO& drv_SimActiveScenario();
 
+// Reflection (drv_sim_reflection.cpp): DRV_SimSelectType clears the
+// preset's reflection, a scenario load takes it along with the preset.
+void drv_SimClearReflection();
+void drv_SimResetReflection();
+void drv_SimLoadReflection(bool automatic);
+bool drv_SimIsReflected();
+// What returns everything the generator sends, in the hardware's units.
+const DRV_SIM_SCENARIO& drv_SimReflectionReference();
+// The level the device returns at a point where it passes `transmitted`
+// and the reference returns `full`.
+double drv_SimReflected(double transmitted, double full);
+
 // Sweep (drv_sim_sweep.cpp).
 void drv_SimResetSweep();
 const drv_SimSettings& drv_SimGetSettings();
@@ -109,6 +121,30 @@ void drv_SimCount();
 // `baseLevel` and resolution bandwidth `rbw`.
 double drv_SimSignalSum(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
                         double baseLevel, double rbw, double pointHz, double nextPointHz);
+// A signal's half span: its shape's positions 0..200 cover f - h .. f + h.
+double drv_SimHalfSpan(const DRV_SIM_SCENARIO_CARRIER& signal);
+// How far the channel mode's flat channel stretches the shape, in
+// positions: 0 outside the channel mode.
+double drv_SimChannelWidth(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal);
+// The power of one signal at sweep position p (before the fold of the
+// channel mode and the clip to 0..300), relative to its base level.
+double drv_SimShapePower(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
+                         double p);
+
+// What the resolution filter passes of the signals across one point
+// (drv_sim_filter.cpp), relative to the base level: the largest and the
+// smallest value, the value at sub-sample `sampleIndex` and the mean.
+struct drv_SimSpectral {
+  double maximum;
+  double minimum;
+  double sample;
+  double mean;
+};
+drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
+                                     double nextPointHz, std::uint32_t sampleIndex);
+// Forgets the filtered shapes, so the next point works them out afresh.
+void drv_SimResetFilter();
+
 void drv_SimComputePoint(std::uint32_t k);
 drv_SimPointValues drv_SimGetPointValues(std::uint32_t k);
 void drv_SimClearPoints();

@@ -1,9 +1,13 @@
 // drv_sim_point.cpp - the detector values of one sweep point.
 //
-// A point is 200 spectral sub-samples (100 per signal) that sweep the
-// point's frequency range across the scenario's shape (drv_sim_spectrum.cpp),
-// and 100 time sub-samples across the point's share of the sweep time that
-// apply the pulse envelope. Levels are raw levels (L dBm held as
+// A received signal is seen through the resolution filter across the
+// point's frequency range (drv_sim_filter.cpp): the largest output feeds
+// the maximum, the smallest the minimum, the output at the sample position
+// the sample and the mean output the RMS value. What the tracking
+// generator feeds is 200 spectral sub-samples (100 per signal) across the
+// point's range and its RBW (drv_sim_spectrum.cpp), one value for all.
+// 100 time sub-samples across the point's share of the sweep time apply
+// the pulse envelope. Levels are raw levels (L dBm held as
 // L x FACTOR_DB + LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the
 // linear value the sums work with, L() turns a sum back into a level.
 #include <algorithm>
@@ -178,6 +182,39 @@ point_Envelope point_EnvelopeFast(double t0, double dt, std::uint32_t sampleInde
   return env;
 }
 
+// What the tracking generator feeds follows the receiver's frequency: the
+// root mean square of the shape's powers across the point and its RBW,
+// one value for every detector.
+double point_ShapeValue(const DRV_SIM_SCENARIO& scenario, double baseLevel, double rbw, double pointHz,
+                        double nextPointHz) {
+  double sum = 0.0;
+  for (const DRV_SIM_SCENARIO_CARRIER& signal : scenario.signal) {
+    sum += drv_SimSignalSum(scenario, signal, baseLevel, rbw, pointHz, nextPointHz);
+  }
+  return std::sqrt(sum / DRV_SIM_SUBSAMPLES);
+}
+
+// In reflection the device returns of the reference's level what it does
+// not pass; both stand on their own base with the same correction.
+drv_SimSpectral point_GeneratorFed(const DRV_SIM_SCENARIO& scenario, double baseLevel, double rbw,
+                                   double pointHz, double nextPointHz) {
+  double value = point_ShapeValue(scenario, baseLevel, rbw, pointHz, nextPointHz);
+  if (drv_SimIsReflected()) {
+    const DRV_SIM_SCENARIO& reference = drv_SimReflectionReference();
+    const double referenceBase = baseLevel - scenario.signalBase + reference.signalBase;
+    value = drv_SimReflected(value, point_ShapeValue(reference, referenceBase, rbw, pointHz, nextPointHz));
+  }
+  return {value, value, value, value};
+}
+
+// A received signal through the resolution filter, on its base level.
+drv_SimSpectral point_Filtered(const DRV_SIM_SCENARIO& scenario, double baseLevel, double rbw,
+                               double pointHz, double nextPointHz, std::uint32_t sampleIndex) {
+  const double base = std::pow(10.0, baseLevel / kF10);
+  const drv_SimSpectral relative = drv_SimFilteredPoint(scenario, rbw, pointHz, nextPointHz, sampleIndex);
+  return {relative.maximum * base, relative.minimum * base, relative.sample * base, relative.mean * base};
+}
+
 }  // namespace
 
 double drv_SimPointTime(std::uint32_t k) {
@@ -222,19 +259,17 @@ void drv_SimComputePoint(std::uint32_t k) {
   // lies on the points it shows (the handed-over span only marks zero span).
   const double pointHz = IBB_GetPointFrequency(k);
   const double nextPointHz = IBB_GetPointFrequency(k + 1);
-  double spectral = 0.0;
-  for (const DRV_SIM_SCENARIO_CARRIER& signal : scenario.signal) {
-    spectral += drv_SimSignalSum(scenario, signal, baseLevel, settings.rbw, pointHz, nextPointHz);
-  }
-  const double value = std::sqrt(spectral / DRV_SIM_SUBSAMPLES);
+  const drv_SimSpectral spectral = wide ? point_GeneratorFed(scenario, baseLevel, settings.rbw, pointHz, nextPointHz)
+                                        : point_Filtered(scenario, baseLevel, settings.rbw, pointHz, nextPointHz,
+                                                         sampleIndex);
 
-  // The envelope scales the spectral value; a product with the value keeps
+  // The envelope scales the spectral values; a product with a value keeps
   // the order of its factors, so the extremes carry over exactly.
   const point_Envelope env = point_EnvelopeFast(t0, dt, sampleIndex);
-  const double rms = std::sqrt(env.squares * value * value / DRV_SIM_SUBSAMPLES);
-  const double maximum = env.maximum * value;
-  const double minimum = env.minimum * value;
-  const double sample = env.sample * value;
+  const double rms = std::sqrt(env.squares * spectral.mean * spectral.mean / DRV_SIM_SUBSAMPLES);
+  const double maximum = env.maximum * spectral.maximum;
+  const double minimum = env.minimum * spectral.minimum;
+  const double sample = env.sample * spectral.sample;
 
   const double noiseLevel = scenario.noiseBase - correction +
                             (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10 +
@@ -264,6 +299,7 @@ drv_SimPointValues drv_SimGetPointValues(std::uint32_t k) {
 }
 
 void drv_SimClearPoints() {
+  drv_SimResetFilter();
   for (std::uint32_t k = 0; k < DRV_SIM_NR_OF_POINTS; ++k) {
     sSimMinimum[k] = 0;
     sSimCount[k] = 0;

@@ -77,6 +77,7 @@ void drv_SimConvertScenario(const DRV_SIM_SCENARIO* pScenario, DRV_SIM_SIGNAL* p
 void DRV_SimSelectType(std::int32_t simType) {
   IDB_ASSERT((simType >= 0) && (simType < DRV_SIM_NR_OF_TYPES));
   drv_SimConvertSignal(simType, &sSimPreset, &drv_SimPresetSignal(simType));
+  drv_SimClearReflection();
 }
 
 void DRV_SimSetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL* pSignal,
@@ -100,6 +101,9 @@ const char* DRV_SimGetInfoText(std::int32_t simType) {
 }
 
 void drv_SimResetScenarios() {
+  sSimAutomatic = 1;
+  sSimCustom = DRV_SIM_SCENARIO{};
+  drv_SimResetReflection();
   DRV_SimSelectType(DRV_SIM_THREE_CARRIERS);
   sSimCustom = DRV_SIM_SCENARIO{};
   sSimAutomatic = 1;
@@ -108,6 +112,7 @@ void drv_SimResetScenarios() {
 
 void drv_SimLoadScenario() {
   sSimActive = (sSimAutomatic != 0) ? sSimPreset : sSimCustom;
+  drv_SimLoadReflection(sSimAutomatic != 0);
   drv_SimAlignSweep();
 }
 

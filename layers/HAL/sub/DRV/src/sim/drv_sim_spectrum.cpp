@@ -1,4 +1,5 @@
-// drv_sim_spectrum.cpp - the spectral sum of one sweep point.
+// drv_sim_spectrum.cpp - the spectral sum of one sweep point of a scenario
+// the tracking generator feeds, and the shape's power the filter reads.
 //
 // Each signal is swept across its shape by 100 sub-samples whose positions
 // p, p + u, p + 2u, ... cover the point's frequency range plus the
@@ -135,26 +136,48 @@ double spectrum_Walk(const spectrum_Signal& s, double p, double u) {
   return sum;
 }
 
-}  // namespace
-
-double drv_SimSignalSum(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
-                        double baseLevel, double rbw, double pointHz, double nextPointHz) {
-  const double f = signal.frequency;
+spectrum_Signal spectrum_Make(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
+                              double baseLevel) {
   const double n = signal.nrOfChannels;
-  const double h = signal.bandwidth * n / 2.0;
-  const double q = h / 200.0;
-  const double p = (pointHz - rbw / 2.0 - f + h) / q;
-  const double u = ((nextPointHz + rbw / 2.0 - f + h) / q - p) / DRV_SIM_SUBSAMPLES;
   spectrum_Signal s{};
   s.pScenario = &scenario;
   s.amplitude = signal.amplitude;
   s.n = n;
   s.omega = kRippleStep * n / 2.0;
   s.baseLevel = baseLevel;
-  s.c = f / kChannelScale;
-  s.e = 320.0 * h / kChannelScale;
+  s.c = signal.frequency / kChannelScale;
+  s.e = 320.0 * drv_SimHalfSpan(signal) / kChannelScale;
   s.channel = scenario.mode == DRV_SIM_MODE_CHANNEL;
   s.linear = scenario.mode == DRV_SIM_MODE_LINEAR;
+  return s;
+}
+
+}  // namespace
+
+double drv_SimHalfSpan(const DRV_SIM_SCENARIO_CARRIER& signal) {
+  return signal.bandwidth * signal.nrOfChannels / 2.0;
+}
+
+double drv_SimChannelWidth(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal) {
+  return (scenario.mode == DRV_SIM_MODE_CHANNEL) ? spectrum_Make(scenario, signal, 0.0).e : 0.0;
+}
+
+double drv_SimShapePower(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
+                         double p) {
+  const spectrum_Signal s = spectrum_Make(scenario, signal, 0.0);
+  // The term is the squared power; the ripple factor of the linear mode
+  // is never negative, so the root gives the power itself.
+  return std::sqrt(spectrum_TermAt(s, spectrum_Position(s, p)));
+}
+
+double drv_SimSignalSum(const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
+                        double baseLevel, double rbw, double pointHz, double nextPointHz) {
+  const double f = signal.frequency;
+  const double h = drv_SimHalfSpan(signal);
+  const double q = h / 200.0;
+  const double p = (pointHz - rbw / 2.0 - f + h) / q;
+  const double u = ((nextPointHz + rbw / 2.0 - f + h) / q - p) / DRV_SIM_SUBSAMPLES;
+  const spectrum_Signal s = spectrum_Make(scenario, signal, baseLevel);
   if (std::isfinite(p) && std::isfinite(u) && (s.e >= 0.0)) {
     // The seen position does not decrease along the sweep, so equal ends
     // mean every sub-sample sits on that one position.

@@ -1,0 +1,243 @@
+// drv_sim_filter.cpp - what the resolution filter passes of the signals
+// across one sweep point.
+//
+// A signal's shape (drv_sim_spectrum.cpp) is its level density: the power
+// a 1 MHz wide window would hold at each frequency. The receiver sees it
+// through a Gaussian resolution filter whose noise bandwidth is the RBW
+// (its -3 dB width 0.94 x RBW; from 4 deviations, -35 dB, its skirt tapers
+// to nothing at 6), the bandwidth the noise floor is counted with, so a flat density reads as before and a carrier narrower than the
+// filter reads its total power, never more. The filter's output is worked
+// out once per signal and filter as a table over the shape's positions:
+//   - the shape's power at 2048 cells across its positions (the flat
+//     channel's stretch included), beyond them the constant power of its
+//     clipped ends;
+//   - those cells merged into cells of about a sixth of the filter's
+//     deviation and smoothed with the filter's weights, normalised to
+//     sum to 1, over six deviations each side: the table's nodes;
+//   - between nodes the output is taken as linear, so its extremes over a
+//     point lie at the point's ends or at nodes inside it, and its mean is
+//     the integral of the line segments, kept as running sums.
+// A point takes from the table the largest and smallest output across its
+// frequency range, the output at its sample position and its mean. Two
+// signals combine as the root of the sum of their squares, as the point's
+// spectral value always combines them. The tables are kept while the
+// signals and the RBW stay as they are, as they do from sweep to sweep.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "drv_sim_local.h"
+
+namespace {
+
+constexpr std::uint32_t kFineCells = 2048;
+constexpr double kCellsPerDeviation = 12.0;
+// The Gaussian holds to kSkirt deviations (-35 dB) and tapers to nothing
+// at kTapReach: the filter's far skirt, as a real filter's ends.
+constexpr double kSkirt = 4.0;
+constexpr double kTapReach = 6.0;
+constexpr std::uint32_t kMaxTaps = 160;
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint32_t kMaxNodes = kFineCells + 2 * kMaxTaps;
+constexpr double kSqrtTwoPi = 2.5066282746310002;
+constexpr std::uint32_t kSignals = 2;
+
+// What a table depends on.
+struct filter_Key {
+  DRV_SIM_SCENARIO_CARRIER signal;
+  std::int32_t mode;
+  double shapeGain;
+  double positionSlope;
+  double rbw;
+};
+
+bool filter_SameKey(const filter_Key& a, const filter_Key& b) {
+  return (a.signal.frequency == b.signal.frequency) && (a.signal.amplitude == b.signal.amplitude) &&
+         (a.signal.bandwidth == b.signal.bandwidth) && (a.signal.nrOfChannels == b.signal.nrOfChannels) &&
+         (a.mode == b.mode) && (a.shapeGain == b.shapeGain) && (a.positionSlope == b.positionSlope) &&
+         (a.rbw == b.rbw);
+}
+
+// One signal's filter output: node j at position first + j x step, where
+// position p lies at frequency origin + p x scale.
+struct filter_Table {
+  bool valid;
+  filter_Key key;
+  double origin;  // Hz
+  double scale;   // Hz per position
+  double first;
+  double step;
+  std::uint32_t count;
+  std::array<double, kMaxNodes> value;
+  std::array<double, kMaxNodes> integral;  // from node 0, in nodes x value
+};
+
+std::array<filter_Table, kSignals> sFilterTables{};
+// Scratch of a table's construction: the fine cells, then the merged
+// cells with the ends' power beyond them.
+std::array<double, kFineCells> sFilterFine{};
+std::array<double, kFineCells + 4 * kMaxTaps> sFilterCells{};
+
+void filter_Build(filter_Table* pTable, const DRV_SIM_SCENARIO& scenario, const filter_Key& key) {
+  const DRV_SIM_SCENARIO_CARRIER& signal = key.signal;
+  const double h = drv_SimHalfSpan(signal);
+  const double q = h / 200.0;
+  const double deviationHz = key.rbw / kSqrtTwoPi;
+  // The clipped ends: every position before 0 is seen at 0, every one
+  // past the shape at 300.
+  const double end = 300.0 + drv_SimChannelWidth(scenario, signal);
+  const double left = drv_SimShapePower(scenario, signal, -1.0);
+  const double right = drv_SimShapePower(scenario, signal, end + 1.0);
+  double deviation = deviationHz / q;
+  std::uint32_t fineCells = kFineCells;
+  double fineStep = end / kFineCells;
+  pTable->origin = signal.frequency - h;
+  pTable->scale = q;
+  if (!(q > 0.0) || !std::isfinite(deviation) || !std::isfinite(end) || !(deviation > 0.0)) {
+    // A signal without width steps from one end's power to the other's at
+    // its frequency: positions of a sixth of the deviation around it.
+    pTable->origin = signal.frequency;
+    pTable->scale = deviationHz / kCellsPerDeviation;
+    deviation = kCellsPerDeviation;
+    fineCells = 0;
+    fineStep = 1.0;
+  }
+  for (std::uint32_t i = 0; i < fineCells; ++i) {
+    sFilterFine[i] = drv_SimShapePower(scenario, signal, (i + 0.5) * fineStep);
+  }
+  // Merged cells and the weights' reach.
+  // A filter far wider than the shape merges it into one cell, the
+  // right end's power filling the rest.
+  const double merge = std::floor(deviation / (kCellsPerDeviation * fineStep));
+  const auto perCell = static_cast<std::uint64_t>(std::clamp(merge, 1.0, 1e15));
+  const double step = static_cast<double>(perCell) * fineStep;
+  const auto cells = static_cast<std::uint32_t>((fineCells + perCell - 1) / perCell);
+  const auto taps = static_cast<std::uint32_t>(
+      std::clamp(std::ceil(kTapReach * deviation / step), 1.0, static_cast<double>(kMaxTaps)));
+  // Cell c of the shape is sFilterCells[c + 2 x taps].
+  const std::uint32_t pad = 2 * taps;
+  for (std::uint32_t c = 0; c < pad; ++c) {
+    sFilterCells[c] = left;
+    sFilterCells[pad + cells + c] = right;
+  }
+  for (std::uint32_t c = 0; c < cells; ++c) {
+    const std::uint64_t from = c * perCell;
+    const std::uint64_t to = std::min<std::uint64_t>(from + perCell, fineCells);
+    double sum = static_cast<double>(from + perCell - to) * right;
+    for (std::uint64_t i = from; i < to; ++i) sum += sFilterFine[i];
+    sFilterCells[pad + c] = sum / static_cast<double>(perCell);
+  }
+  std::array<double, kMaxTaps + 1> weight{};
+  double total = 0.0;
+  for (std::uint32_t k = 0; k <= taps; ++k) {
+    const double d = k * step / deviation;
+    const double taper = (d <= kSkirt) ? 1.0 : 0.5 * (1.0 + std::cos(kPi * (d - kSkirt) / (kTapReach - kSkirt)));
+    weight[k] = (d < kTapReach) ? std::exp(-0.5 * d * d) * taper : 0.0;
+    total += (k == 0) ? weight[k] : 2.0 * weight[k];
+  }
+  // Node j smooths cell j - taps.
+  pTable->count = cells + 2 * taps;
+  pTable->first = (0.5 - taps) * step;
+  pTable->step = step;
+  for (std::uint32_t j = 0; j < pTable->count; ++j) {
+    const std::uint32_t centre = j + taps;
+    double sum = weight[0] * sFilterCells[centre];
+    for (std::uint32_t k = 1; k <= taps; ++k) {
+      sum += weight[k] * (sFilterCells[centre - k] + sFilterCells[centre + k]);
+    }
+    pTable->value[j] = sum / total;
+  }
+  pTable->integral[0] = 0.0;
+  for (std::uint32_t j = 1; j < pTable->count; ++j) {
+    pTable->integral[j] = pTable->integral[j - 1] + 0.5 * (pTable->value[j - 1] + pTable->value[j]);
+  }
+  pTable->key = key;
+  pTable->valid = true;
+}
+
+const filter_Table& filter_TableFor(std::uint32_t i, const DRV_SIM_SCENARIO& scenario, double rbw) {
+  const filter_Key key{scenario.signal[i], scenario.mode, scenario.shapeGain, scenario.positionSlope, rbw};
+  filter_Table& table = sFilterTables[i];
+  if (!table.valid || !filter_SameKey(table.key, key)) filter_Build(&table, scenario, key);
+  return table;
+}
+
+// A table's position of frequency hz, in nodes from node 0.
+double filter_Node(const filter_Table& table, double hz) {
+  return ((hz - table.origin) / table.scale - table.first) / table.step;
+}
+
+double filter_Value(const filter_Table& table, double node) {
+  const std::uint32_t last = table.count - 1;
+  if (!(node > 0.0)) return table.value[0];
+  if (node >= last) return table.value[last];
+  const auto j = static_cast<std::uint32_t>(node);
+  const double t = node - j;
+  return table.value[j] + t * (table.value[j + 1] - table.value[j]);
+}
+
+// The integral from node 0 to `node`, the ends' values continued beyond.
+double filter_Integral(const filter_Table& table, double node) {
+  const std::uint32_t last = table.count - 1;
+  if (!(node > 0.0)) return node * table.value[0];
+  if (node >= last) return table.integral[last] + (node - last) * table.value[last];
+  const auto j = static_cast<std::uint32_t>(node);
+  const double t = node - j;
+  return table.integral[j] + t * (table.value[j] + 0.5 * t * (table.value[j + 1] - table.value[j]));
+}
+
+// The mean output between two nodes a <= b.
+double filter_Mean(const filter_Table& table, double a, double b) {
+  const double last = table.count - 1;
+  if (!(b > a)) return filter_Value(table, a);
+  if (b <= 0.0) return table.value[0];
+  if (a >= last) return table.value[table.count - 1];
+  return (filter_Integral(table, b) - filter_Integral(table, a)) / (b - a);
+}
+
+}  // namespace
+
+void drv_SimResetFilter() {
+  for (filter_Table& table : sFilterTables) table.valid = false;
+}
+
+drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
+                                     double nextPointHz, std::uint32_t sampleIndex) {
+  const double fromHz = std::min(pointHz, nextPointHz);
+  const double toHz = std::max(pointHz, nextPointHz);
+  const double sampleHz = pointHz + (nextPointHz - pointHz) * sampleIndex / DRV_SIM_SUBSAMPLES;
+  std::array<const filter_Table*, kSignals> tables{};
+  for (std::uint32_t i = 0; i < kSignals; ++i) tables[i] = &filter_TableFor(i, scenario, rbw);
+  const auto at = [&tables](double hz) {
+    double squares = 0.0;
+    for (const filter_Table* pTable : tables) {
+      const double v = filter_Value(*pTable, filter_Node(*pTable, hz));
+      squares += v * v;
+    }
+    return std::sqrt(squares);
+  };
+  drv_SimSpectral out{};
+  out.maximum = at(fromHz);
+  out.minimum = out.maximum;
+  const double atTo = at(toHz);
+  out.maximum = std::max(out.maximum, atTo);
+  out.minimum = std::min(out.minimum, atTo);
+  double meanSquares = 0.0;
+  for (const filter_Table* pTable : tables) {
+    const double a = filter_Node(*pTable, fromHz);
+    const double b = filter_Node(*pTable, toHz);
+    const double mean = filter_Mean(*pTable, a, b);
+    meanSquares += mean * mean;
+    // The nodes inside the range, where the line segments turn.
+    const double firstNode = std::max(std::floor(a) + 1.0, 0.0);
+    const double lastNode = std::min(std::ceil(b) - 1.0, static_cast<double>(pTable->count - 1));
+    for (double node = firstNode; node <= lastNode; node += 1.0) {
+      const double v = at(pTable->origin + (pTable->first + node * pTable->step) * pTable->scale);
+      out.maximum = std::max(out.maximum, v);
+      out.minimum = std::min(out.minimum, v);
+    }
+  }
+  out.sample = at(sampleHz);
+  out.mean = std::sqrt(meanSquares);
+  return out;
+}
