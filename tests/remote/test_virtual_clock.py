@@ -30,6 +30,20 @@ def blocks(client):
             return found
 
 
+def trace_record(test):
+    """QW 'A': the trace record of the sweep as it stands."""
+    test.client.send(b"QW\r'A'\r")
+    test.assertEqual([test.client.receive_until(), test.client.receive_until()], [b"0\r", b"0\r"])
+    test.assertEqual(test.client.receive(2), b"#0")
+    record = blocks(test.client)[TRACE_ID]
+    test.assertEqual(test.client.receive(1), b"\r")
+    return record
+
+
+def sweep_position(record):
+    return struct.unpack(">H", record[SWEEP_POSITION_AT:SWEEP_POSITION_AT + 2])[0]
+
+
 class OnTheVirtualClock(base.Instrument):
     def seconds_of_day(self):
         hour, minute, second = (int(v) for v in self.ask(b"RT").split(b","))
@@ -49,13 +63,8 @@ class OnTheVirtualClock(base.Instrument):
     def complete_trace(self):
         """QW 'A' until the trace is complete; the record and the count."""
         for count in range(1, 100):
-            self.client.send(b"QW\r'A'\r")
-            self.assertEqual([self.client.receive_until(), self.client.receive_until()],
-                             [b"0\r", b"0\r"])
-            self.assertEqual(self.client.receive(2), b"#0")
-            record = blocks(self.client)[TRACE_ID]
-            self.assertEqual(self.client.receive(1), b"\r")
-            if struct.unpack(">H", record[SWEEP_POSITION_AT:SWEEP_POSITION_AT + 2])[0] >= 301:
+            record = trace_record(self)
+            if sweep_position(record) >= 301:
                 return record, count
         self.fail("the trace never completed")
 
@@ -80,21 +89,15 @@ KEY_MEAS, KEY_ENTER, KEY_DOWN, KEY_F1, KEY_F2, KEY_F4 = 7, 15, 19, 24, 25, 27
 TRACKING_GEN_ITEM, DTF_ITEM = 1, 5  # rows of the MEASUREMENT menu below ANALYZER
 
 
-class CalibrationPolledWithoutPauses(base.Instrument):
-    """A PC that drives the calibrations by keys and reads QW and QS back to
-    back, without a pause: every step ends within its own instrument time
-    (a sweep, at most two with the one under way) plus 1 s."""
+class ByKeys(base.Instrument):
+    """A PC that chooses a measurement and drives its calibrations by the
+    panel's keys (EX 1990), reading QW and QS back to back."""
 
     def press(self, key):
         self.assertEqual(self.lines(b"EX\r1990,%d\r" % key, 2), [b"0\r", b"0\r"])
 
     def fresh_trace(self):
-        self.client.send(b"QW\r'A'\r")
-        self.assertEqual([self.client.receive_until(), self.client.receive_until()],
-                         [b"0\r", b"0\r"])
-        self.assertEqual(self.client.receive(2), b"#0")
-        blocks(self.client)
-        self.assertEqual(self.client.receive(1), b"\r")
+        trace_record(self)
 
     def setup_nodes(self):
         self.client.send(b"QS\r")
@@ -136,6 +139,20 @@ class CalibrationPolledWithoutPauses(base.Instrument):
     def sweep_time(self):
         return struct.unpack(">d", self.setup_nodes()[13][3:11])[0]
 
+    def calibrate_reflection(self):
+        """REFLECT CAL, CONTINUE: the open step; its end shows as the short's
+        instruction box, whose CONTINUE starts the short step (the busy box
+        before it takes no key, and the short message at the end takes the
+        last one). The whole seconds until node 26 says it is calibrated."""
+        self.press(KEY_F2)
+        self.press(KEY_F1)
+        return self.poll(lambda nodes: nodes[26][1] == 0, keys=(KEY_F1,))
+
+
+class CalibrationPolledWithoutPauses(ByKeys):
+    """Every calibration step, polled without a pause, ends within its own
+    instrument time (a sweep, at most two with the one under way) plus 1 s."""
+
     def test_the_through_step_ends(self):
         self.choose(TRACKING_GEN_ITEM)
         step = 2 * self.sweep_time()
@@ -147,16 +164,9 @@ class CalibrationPolledWithoutPauses(base.Instrument):
     def test_the_open_and_the_short_step_end(self):
         self.choose(TRACKING_GEN_ITEM)
         step = 2 * self.sweep_time()
-        # REFLECT CAL, CONTINUE: the open step, which changes no state the
-        # PC reads; its end shows as the short's instruction box, whose
-        # CONTINUE starts the short step (the busy box before it takes no
-        # key, and the short message at the end takes the last one). A busy
-        # box stays at least 1 s, so each step is over within its sweeps and
-        # that second.
-        self.press(KEY_F2)
-        self.press(KEY_F1)
-        elapsed = self.poll(lambda nodes: nodes[26][1] == 0, keys=(KEY_F1,))
-        self.assertLessEqual(elapsed, 2 * (step + 1))
+        # The open step changes no state the PC reads. A busy box stays at
+        # least 1 s, so each step is over within its sweeps and that second.
+        self.assertLessEqual(self.calibrate_reflection(), 2 * (step + 1))
 
     def test_the_distance_to_fault_steps_end(self):
         self.choose(DTF_ITEM)
@@ -167,6 +177,70 @@ class CalibrationPolledWithoutPauses(base.Instrument):
         self.press(KEY_F1)
         elapsed = self.poll(lambda nodes: nodes[30][17] == 0, keys=(KEY_F1,))
         self.assertLessEqual(elapsed, 3 * 2 * 1.0 + 1)
+
+
+LEVEL_UNITS_PER_DB = 58054.9012
+
+
+def trace_levels_db(record):
+    """The 301 points of a trace record in its unit: (minimum, maximum) each
+    (the same twice with one value per point)."""
+    two = record[40] == 0xC4
+    unit_offset = struct.unpack(">i", record[24:28])[0]
+    step = 8 if two else 4
+    levels = []
+    for k in range(301):
+        at = 47 + step * k
+        low = struct.unpack(">i", record[at:at + 4])[0]
+        high = struct.unpack(">i", record[at + step - 4:at + step])[0]
+        levels.append(((low + unit_offset) / LEVEL_UNITS_PER_DB,
+                       (high + unit_offset) / LEVEL_UNITS_PER_DB))
+    return levels
+
+
+class TheReflectionAfterItsCalibration(ByKeys):
+    """After REFLECT CAL the band-pass reads its return loss against the full
+    reflection: it returns nearly all in its stop band and little at the top
+    of its pass band, and never more than the open or the short returned."""
+
+    def whole_sweep(self):
+        """The trace record of a sweep begun after this call: QW 'A' waits
+        for the sweep under way to end, so the second record's sweep began
+        after the first's ended."""
+        for _ in range(2):
+            record = trace_record(self)
+            self.assertEqual(sweep_position(record), 301)
+        return record
+
+    def test_the_band_pass_returns_what_it_does_not_pass(self):
+        self.choose(TRACKING_GEN_ITEM)
+        # 1.5 GHz +- 150 MHz: 1 MHz a point across the filter's pass band.
+        start, stop = 1.35e9, 1.65e9
+        centre = (start + stop) / 2
+        data = b"#0" + kvx_remote.block(10, struct.pack(">d", start), last=False) + \
+            kvx_remote.block(11, struct.pack(">d", stop))
+        self.assertEqual(self.lines(b"PS\r" + data + b"\r", 2), [b"0\r", b"0\r"])
+        self.calibrate_reflection()
+        nodes = self.setup_nodes()
+        self.assertEqual([struct.unpack(">d", nodes[n][:8])[0] for n in (10, 11)], [start, stop])
+        record = self.whole_sweep()
+        self.assertEqual(record[23], 25)  # dB, against the calibration
+        levels = trace_levels_db(record)
+        hz = [start + k * (stop - start) / 300 for k in range(301)]
+        # A passive filter returns no more than it receives: the spread of
+        # the filter's level and of the reference's (0.1 dB each) stays
+        # within the 0.3 dB the filter loses in its stop band.
+        self.assertLessEqual(max(high for _, high in levels), 0.0)
+        # 100 MHz and more from the centre: the stop band, which returns
+        # nearly all.
+        stop_band = [low for f, (low, _) in zip(hz, levels) if abs(f - centre) >= 100e6]
+        self.assertGreater(len(stop_band), 50)
+        self.assertGreaterEqual(min(stop_band), -1.0)
+        # The deepest dip lies in the pass band (the transmission's -3 dB
+        # width is 58 MHz), at least 10 dB down.
+        deepest = min(range(301), key=lambda k: levels[k][0])
+        self.assertLess(abs(hz[deepest] - centre), 29e6)
+        self.assertLessEqual(levels[deepest][0], -10.0)
 
 
 def read_lines(count):
