@@ -41,6 +41,10 @@ std::optional<std::unique_lock<std::mutex>> HOST_ClientCloseWatch::HoldOpen() {
 
 bool HOST_ClientCloseWatch::TakeClose() {
   const std::lock_guard<std::mutex> lock(mMutex);
+  // The events queued so far are taken here too, whether or not the thread
+  // has woken for them yet: a close is queued before its hang-up shows.
+  const std::uint32_t closes = ReadCloses();
+  if (closes > 0) DiscardClientInput(closes);
   const bool closed = mClosed;
   mClosed = false;
   return closed;
@@ -60,6 +64,7 @@ void HOST_ClientCloseWatch::Loop() {
     }
     if ((fds[0].revents & POLLIN) != 0) return;
     if ((fds[1].revents & (POLLERR | POLLNVAL)) != 0) return;
+    const std::lock_guard<std::mutex> lock(mMutex);
     const std::uint32_t closes = ReadCloses();
     if (closes > 0) DiscardClientInput(closes);
   }
@@ -81,7 +86,6 @@ std::uint32_t HOST_ClientCloseWatch::ReadCloses() {
 }
 
 void HOST_ClientCloseWatch::DiscardClientInput(std::uint32_t closes) {
-  const std::lock_guard<std::mutex> lock(mMutex);
   const int client = ::open(mClientPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (client >= 0) {
     ::tcflush(client, TCIFLUSH);

@@ -32,7 +32,8 @@ class HOST_ClientCloseWatch {
   // empty when a close has come that TakeClose has not taken yet (what the
   // caller would write was meant for the client that left).
   std::optional<std::unique_lock<std::mutex>> HoldOpen();
-  // Whether a client closed since the last call.
+  // Whether a client closed since the last call, every close queued by
+  // the kernel before the call included.
   bool TakeClose();
   // The clients' closes seen so far (closes in quick succession may count
   // once).
@@ -40,7 +41,8 @@ class HOST_ClientCloseWatch {
 
  private:
   void Loop();
-  // Reads the events that are there; the clients' closes among them.
+  // Both with mMutex held: reads the events that are there (the clients'
+  // closes among them), and discards the client's end's unread input.
   std::uint32_t ReadCloses();
   void DiscardClientInput(std::uint32_t closes);
 

@@ -272,8 +272,12 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   if (ios_LineDropped()) return result;
   // A client's close the device saw as it happened: the line was hung up
   // since the last step, even when a new client holds it again by now.
+  // Taken after the look at the hang-up, so that the close behind a
+  // hang-up seen now is taken with it and never drops the next client's
+  // answers later.
+  const bool hungUp = device.HungUp();
   const bool clientClosed = device.TakeClientClose();
-  if (device.HungUp()) {
+  if (hungUp) {
     // An unplugged cable: what the firmware sends is lost.
     if (!sHungUp || clientClosed) host_DropClient(device);
     sHungUp = true;

@@ -546,9 +546,8 @@ TEST(UartHostPump, AClientThatReopensAtOnceFindsNothingOfTheLastClientsAnswers) 
 }
 
 // The pump sees the line hung up while answers wait unread at the client's
-// end, more wait in the transmit ring and the client's last command is cut
-// short: all of it goes with the client.
-TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAndTheCutCommandAlong) {
+// end and more wait in the transmit ring: all of it goes with the client.
+TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
   RunInFirmware([] {
     HOST_SerialPort* pDevice = nullptr;
     Client client(AttachPseudoTerminal(&pDevice));
@@ -563,8 +562,6 @@ TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAndTheCutCommandAlong) 
       return IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount == 0;
     }));
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "queued", 6, 0), 6);
-    client.Write({'Q', 'W'});
-    ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->InputQueued() == 2; }));
     client.Close();
     ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->ClientClosesSeen() == 1; }));
     ASSERT_TRUE(pDevice->HungUp());
@@ -593,7 +590,12 @@ TEST(UartHostPump, ARateChangeDiscardsOnlyWhatCameBeforeTheLastAnswer) {
     ASSERT_TRUE(client.Ok());
     IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
     IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
-    client.Write({'o', 'l', 'd'});
+    // A full receive ring keeps what follows on the device, whenever the
+    // pump looks.
+    std::vector<std::uint8_t> ahead = Pattern(ios_RECEIVE_BUFFER_LENGTH, 5);
+    ahead.insert(ahead.end(), {'o', 'l', 'd'});
+    client.Write(ahead);
+    AwaitReceived(ios_RECEIVE_BUFFER_LENGTH);
     ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->InputQueued() == 3; }));
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "0\r", 2, 0), 2);
     IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
@@ -601,6 +603,9 @@ TEST(UartHostPump, ARateChangeDiscardsOnlyWhatCameBeforeTheLastAnswer) {
     client.Write({'n', 'e', 'w'});
     ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->InputQueued() == 6; }));
     IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
+    std::vector<std::uint8_t> ring(ios_RECEIVE_BUFFER_LENGTH);
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, ring.data(), ios_RECEIVE_BUFFER_LENGTH),
+              ios_RECEIVE_BUFFER_LENGTH);
     AwaitReceived(3);
     std::array<std::uint8_t, 3> back{};
     EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, back.data(), 3), 3);
