@@ -404,6 +404,24 @@ bool AwaitHost(Done done) {
   return done();
 }
 
+// Raw bytes both ways: no XON or XOFF of the port's own among them.
+void NoHandshakes() {
+  IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
+  IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
+}
+
+// A new client's first exchange: the firmware reads only the client's byte,
+// and the client reads only the answer to it.
+void ExpectAFreshExchange(Client& client) {
+  client.Write({'x'});
+  std::uint8_t byte = 0;
+  EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
+  EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
+  IOS_WaitTransmitComplete(IOS_H_UART_0);
+  EXPECT_EQ(client.Read(2), (std::vector<std::uint8_t>{'o', 'k'}));
+}
+
 // Pumps until `count` bytes wait in the receive ring, sleeping a tick
 // between looks (the test thread pumps as well).
 void AwaitReceived(std::uint16_t count) {
@@ -534,13 +552,7 @@ TEST(UartHostPump, AClientThatReopensAtOnceFindsNothingOfTheLastClientsAnswers) 
       EXPECT_EQ(pDevice->PeerUnread(), 0u) << "round " << round;
       IOS_PumpHostPort();
       EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
-      client.Write({'x'});
-      std::uint8_t byte = 0;
-      EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
-      EXPECT_EQ(byte, 'x');
-      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
-      IOS_WaitTransmitComplete(IOS_H_UART_0);
-      EXPECT_EQ(client.Read(2), (std::vector<std::uint8_t>{'o', 'k'})) << "round " << round;
+      ExpectAFreshExchange(client);
     }
   });
 }
@@ -552,8 +564,7 @@ TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
     HOST_SerialPort* pDevice = nullptr;
     Client client(AttachPseudoTerminal(&pDevice));
     ASSERT_TRUE(client.Ok());
-    IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
-    IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
+    NoHandshakes();
     const std::vector<std::uint8_t> answers = Pattern(3000, 11);
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, answers.data(), static_cast<std::uint16_t>(answers.size()), 0),
               answers.size());
@@ -570,13 +581,7 @@ TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
 
     client.Open();
     ASSERT_TRUE(client.Ok());
-    client.Write({'x'});
-    std::uint8_t byte = 0;
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
-    EXPECT_EQ(byte, 'x');
-    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
-    IOS_WaitTransmitComplete(IOS_H_UART_0);
-    EXPECT_EQ(client.Read(2), (std::vector<std::uint8_t>{'o', 'k'}));
+    ExpectAFreshExchange(client);
   });
 }
 
@@ -588,8 +593,7 @@ TEST(UartHostPump, ARateChangeDiscardsOnlyWhatCameBeforeTheLastAnswer) {
     HOST_SerialPort* pDevice = nullptr;
     Client client(AttachPseudoTerminal(&pDevice));
     ASSERT_TRUE(client.Ok());
-    IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
-    IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
+    NoHandshakes();
     // A full receive ring keeps what follows on the device, whenever the
     // pump looks.
     std::vector<std::uint8_t> ahead = Pattern(ios_RECEIVE_BUFFER_LENGTH, 5);
