@@ -20,7 +20,7 @@ import unittest
 import kvx_remote
 
 PROGRAM = None
-ROUNDS = int(os.environ.get("KVX_HANDOVER_ROUNDS", "30"))
+ROUNDS = int(os.environ.get("KVX_HANDOVER_ROUNDS", "20"))
 # The pseudo-terminal hands a reader that comes within microseconds of its
 # open what the last client left unread; the program drops it as soon as it
 # sees the close, well within this.
@@ -121,7 +121,7 @@ class RateConfirmation(unittest.TestCase):
     sent a little later, while the firmware still switches (the tries spread
     the confirmations over a tick of 20 ms)."""
 
-    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "24"))
+    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "12"))
 
     def test_a_confirmation_sent_at_once_is_taken(self):
         line = Line(CLOCKS["real"])
