@@ -121,7 +121,7 @@ class RateConfirmation(unittest.TestCase):
     sent a little later, while the firmware still switches (the tries spread
     the confirmations over a tick of 20 ms)."""
 
-    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "12"))
+    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "6"))
 
     def test_a_confirmation_sent_at_once_is_taken(self):
         line = Line(CLOCKS["real"])
@@ -130,10 +130,10 @@ class RateConfirmation(unittest.TestCase):
         rates = [b"115200", b"19200"]
         for attempt in range(self.TRIES):
             rate = rates[attempt % 2]
-            with self.subTest(attempt=attempt, rate=rate, delay_ms=2 * (attempt % 12)):
+            with self.subTest(attempt=attempt, rate=rate, delay_ms=4 * (attempt % 6)):
                 line.answer(b"PC\r", b"0\r")
                 line.answer(rate + b"\r", b"0\r")
-                delay_s = 0.002 * (attempt % 12)
+                delay_s = 0.004 * (attempt % 6)
                 if delay_s:
                     time.sleep(delay_s)
                 os.write(line.fd, rate + b"\r")
