@@ -95,8 +95,10 @@ class ReopenAtOnce(unittest.TestCase):
                 line = Line(options)
                 self.addCleanup(line.close)
                 os.write(line.fd, b"ID\r")
-                identity = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r0\r")
-                self.assertTrue(identity.startswith(b"0\r"), identity)
+                # Its acknowledge and its line.
+                identity = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+                identity += read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+                self.assertTrue(identity.startswith(b"0\r") and len(identity) > 2, identity)
                 stale = []
                 for round_ in range(ROUNDS):
                     # The whole answer waits unread when the client goes.
