@@ -277,22 +277,37 @@ class NothingStale(unittest.TestCase):
             self.assertLess(time.monotonic(), deadline, "the answers stopped")
             client.nothing_within(0.01)
 
+    def leave_an_answer_unread(self, client):
+        """An ID whose whole answer waits unread on the line: the firmware
+        has nothing more to send this client."""
+        client.send(b"ID\r")
+        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+        waiting = -1
+        while client.port.in_waiting <= 2 or client.port.in_waiting != waiting:
+            self.assertLess(time.monotonic(), deadline, "no answer to ID")
+            waiting = client.port.in_waiting
+            time.sleep(0.05)
+
     def leave_a_command_waiting(self, client):
         """A QW whose line never comes: the firmware waits for it."""
         client.send(b"QW\r")
         self.assertEqual(ack(client), b"0\r")
 
     def test_a_new_client_reads_only_its_own_answers(self):
-        cases = [(self.leave_answers_unread, 2.0), (self.leave_answers_unread, 8.0),
-                 (self.leave_a_command_waiting, 2.0)]
+        cases = [(self.leave_an_answer_unread, 0.0), (self.leave_answers_unread, 2.0),
+                 (self.leave_answers_unread, 8.0), (self.leave_a_command_waiting, 2.0)]
         for leave, later_s in cases:
             with self.subTest(leave=leave.__name__, later_s=later_s):
                 session = Session()
                 self.addCleanup(session.close)
                 leave(session.client)
                 session.client.close()
-                time.sleep(later_s)
+                if later_s:
+                    time.sleep(later_s)
                 fd = os.open(session.program.remote_path, os.O_RDWR | os.O_NOCTTY)
+                if not later_s:
+                    # Opened again at once: the close is seen within this.
+                    time.sleep(0.2)
                 try:
                     # Its first bytes answer its own command: nothing the last
                     # client's commands sent or would send comes before them.

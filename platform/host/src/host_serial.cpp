@@ -13,7 +13,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <thread>
+
+#include "host_serial_watch.h"
 
 namespace {
 
@@ -57,6 +61,8 @@ std::string HOST_SerialDevicePath(int port) {
   if (pOverride != nullptr && *pOverride != '\0') return pOverride;
   return first ? "/dev/ttyS0" : "/dev/ttyS1";
 }
+
+HOST_SerialPort::HOST_SerialPort() = default;
 
 HOST_SerialPort::~HOST_SerialPort() { Close(); }
 
@@ -102,11 +108,13 @@ bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
     return false;
   }
   mFd = master;
+  mCloseWatch = std::make_unique<HOST_ClientCloseWatch>(name.data());
   if (pClientPath != nullptr) *pClientPath = name.data();
   return true;
 }
 
 void HOST_SerialPort::Close() {
+  mCloseWatch.reset();
   if (mFd >= 0) {
     ::close(mFd);
     mFd = -1;
@@ -151,7 +159,9 @@ void HOST_SerialPort::PurgeOutput() {
   // survives the client's close. Only a flush of that end drops it.
   std::array<char, 128> name{};
   if (::ptsname_r(mFd, name.data(), name.size()) != 0) return;
-  const int client = ::open(name.data(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Read-only, as every look of the port at the client's end: the close
+  // watch takes only a writer's close for a client's.
+  const int client = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (client < 0) return;
   ::tcflush(client, TCIFLUSH);
   ::close(client);
@@ -165,6 +175,12 @@ bool HOST_SerialPort::HungUp() const {
   if (mFd < 0) return true;
   pollfd fd{mFd, POLLIN, 0};
   return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+bool HOST_SerialPort::TakeClientClose() { return mCloseWatch != nullptr && mCloseWatch->TakeClose(); }
+
+std::uint32_t HOST_SerialPort::ClientClosesSeen() const {
+  return mCloseWatch != nullptr ? mCloseWatch->ClosesSeen() : 0;
 }
 
 bool HOST_SerialPort::WaitInput(int milliseconds) const {
@@ -217,7 +233,7 @@ std::size_t HOST_SerialPort::PeerUnread() const {
   std::array<char, 128> name{};
   if (mFd < 0 || ::ptsname_r(mFd, name.data(), name.size()) != 0) return OutputQueued();
   if (HungUp()) return 0;
-  const int client = ::open(name.data(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int client = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (client < 0) return 0;
   int count = 0;
   if (::ioctl(client, FIONREAD, &count) != 0 || count < 0) count = 0;
@@ -240,6 +256,11 @@ std::size_t HOST_SerialPort::Read(void* pData, std::size_t maxBytes) {
 long HOST_SerialPort::Write(const void* pData, std::size_t nrBytes) {
   if (mFd < 0) return -1;
   if (nrBytes == 0) return 0;
+  std::optional<std::unique_lock<std::mutex>> open;
+  if (mCloseWatch != nullptr) {
+    open = mCloseWatch->HoldOpen();
+    if (!open) return -1;  // meant for the client that left
+  }
   const ssize_t n = ::write(mFd, pData, nrBytes);
   if (n >= 0) return static_cast<long>(n);
   return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;

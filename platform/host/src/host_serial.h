@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The device path of host port `port`: 1 for "COM1", any other for "COM2".
@@ -40,6 +41,8 @@ class HOST_WakeSignal {
   int mFd = -1;
 };
 
+class HOST_ClientCloseWatch;
+
 class HOST_SerialPort {
  public:
   // Line settings. The XON and XOFF characters are fixed by the caller's
@@ -56,7 +59,7 @@ class HOST_SerialPort {
     std::uint8_t xoffChar = 19;
   };
 
-  HOST_SerialPort() = default;
+  HOST_SerialPort();
   ~HOST_SerialPort();
   HOST_SerialPort(const HOST_SerialPort&) = delete;
   HOST_SerialPort& operator=(const HOST_SerialPort&) = delete;
@@ -66,6 +69,9 @@ class HOST_SerialPort {
   bool Open(const std::string& devicePath);
   // Makes a pseudo-terminal pair and keeps its master end; the client's end
   // is set raw and its path returned in *pClientPath. False on failure.
+  // A client's close of that end is noticed as it happens: what waits
+  // unread there is dropped at once, and writes are refused (-1) until
+  // TakeClientClose has taken the close.
   bool OpenPseudoTerminal(std::string* pClientPath);
   void Close();
   bool IsOpen() const { return mFd >= 0; }
@@ -85,6 +91,12 @@ class HOST_SerialPort {
   // Whether the device's peer has gone: the client end of a pseudo-terminal
   // that no program holds (an unplugged cable).
   bool HungUp() const;
+  // Whether a client closed the pseudo-terminal's other end since the last
+  // call, whether or not a client holds it again by now (always false on a
+  // device opened by path).
+  bool TakeClientClose();
+  // The clients' closes the port has seen on a pseudo-terminal it made.
+  std::uint32_t ClientClosesSeen() const;
   // Waits up to `milliseconds` for input; true when some is there. A hung-up
   // device sleeps the time instead, so that a caller's loop never spins.
   bool WaitInput(int milliseconds) const;
@@ -118,6 +130,7 @@ class HOST_SerialPort {
 
  private:
   int mFd = -1;
+  std::unique_ptr<HOST_ClientCloseWatch> mCloseWatch;
 };
 
 // Sets or reads the exact rate of a terminal through the kernel's

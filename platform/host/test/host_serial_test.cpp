@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -202,6 +203,99 @@ TEST(HostSerialWake, ARaiseEndsAWaitForInputAtOnceAndIsTakenBack) {
   EXPECT_FALSE(port.WaitInputOrWake(20, wake));
   wake.Raise();
   EXPECT_LT(WaitMs(), 4000);
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes waiting unread at a client's end of the line.
+int Unread(int client) {
+  int count = 0;
+  return ::ioctl(client, FIONREAD, &count) == 0 ? count : -1;
+}
+
+// Waits (5 s at most) until `done` holds; the host kernel and the port's
+// watch thread move on their own.
+template <typename Done>
+bool Eventually(Done done) {
+  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+class HostSerialClientEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mPort.OpenPseudoTerminal(&mPath));
+    OpenClient();
+  }
+  void TearDown() override {
+    if (mClient >= 0) ::close(mClient);
+  }
+  void OpenClient() {
+    mClient = ::open(mPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(mClient, 0);
+  }
+  // Sends `text` and waits until all of it sits unread at the client's end.
+  void LeaveUnread(const std::string& text) {
+    ASSERT_EQ(mPort.Write(text.data(), text.size()), static_cast<long>(text.size()));
+    ASSERT_TRUE(Eventually([this, &text] { return Unread(mClient) == static_cast<int>(text.size()); }));
+  }
+  std::string ReadClient(std::size_t count) {
+    std::string got;
+    std::array<char, 64> bytes{};
+    while (got.size() < count) {
+      pollfd fd{mClient, POLLIN, 0};
+      if (::poll(&fd, 1, 5000) != 1) break;
+      const ssize_t n = ::read(mClient, bytes.data(), std::min(bytes.size(), count - got.size()));
+      if (n <= 0) break;
+      got.append(bytes.data(), static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  HOST_SerialPort mPort;
+  std::string mPath;
+  int mClient = -1;
+};
+
+// On a pseudo-terminal's master the output queue is empty at once: what
+// waits for the client is the input of the client's end, which the purge
+// must reach.
+TEST_F(HostSerialClientEnd, PurgingTheOutputDropsWhatWaitsUnreadAtTheClientsEnd) {
+  LeaveUnread("stale");
+  EXPECT_EQ(mPort.PeerUnread(), 5u);
+  mPort.PurgeOutput();
+  EXPECT_EQ(Unread(mClient), 0);
+  EXPECT_EQ(mPort.PeerUnread(), 0u);
+  ASSERT_EQ(mPort.Write("new", 3), 3);
+  EXPECT_EQ(ReadClient(3), "new");
+}
+
+// A client that closes and opens again at once: the pseudo-terminal's
+// hang-up is over before anybody could look, and the last client's unread
+// answer would still wait at that end.
+TEST_F(HostSerialClientEnd, AClientsCloseDropsItsUnreadAnswerEvenWhenItReopensAtOnce) {
+  for (std::uint32_t round = 1; round <= 3; ++round) {
+    LeaveUnread("old answer");
+    ::close(mClient);
+    OpenClient();
+    ASSERT_TRUE(Eventually([this, round] { return mPort.ClientClosesSeen() == round; }));
+    EXPECT_EQ(Unread(mClient), 0) << "round " << round;
+    EXPECT_FALSE(mPort.HungUp());
+    // Until the owner has taken the close, what it writes was meant for
+    // the client that left.
+    EXPECT_EQ(mPort.Write("late", 4), -1);
+    EXPECT_TRUE(mPort.TakeClientClose());
+    EXPECT_FALSE(mPort.TakeClientClose());
+    ASSERT_EQ(mPort.Write("new", 3), 3);
+    EXPECT_EQ(ReadClient(3), "new");
+  }
+  // The port's own looks at the client's end are no client's close.
+  EXPECT_EQ(mPort.PeerUnread(), 0u);
+  mPort.PurgeOutput();
+  LeaveUnread("kept");
+  EXPECT_EQ(ReadClient(4), "kept");
+  EXPECT_FALSE(mPort.TakeClientClose());
 }
 
 }  // namespace

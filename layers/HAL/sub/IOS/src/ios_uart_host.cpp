@@ -11,6 +11,7 @@
 // or by the program that drives the virtual clock.
 // The device is shared with the thread, which waits on it without the
 // processor; it is swapped only while the processor is held.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -52,6 +53,11 @@ constexpr std::size_t kChunk = 256;  // bytes moved per call of the device
 
 std::shared_ptr<HOST_SerialPort> sDevice;
 bool sHungUp = false;  // the device's peer was gone at the last pump step
+// Bytes from the client that the device held when the pump last wrote to
+// it and that are still there: they came before the port's last answer.
+// kAllInput until the port has sent anything.
+constexpr std::size_t kAllInput = SIZE_MAX;
+std::size_t sInputBeforeLastSend = kAllInput;
 // The host rate the device runs at; 0 before the first settings.
 std::uint32_t sAppliedRate = 0;
 IOS_PUMP_MODE sPumpMode = IOS_PUMP_MODE::OWN_THREAD;
@@ -133,6 +139,7 @@ std::size_t host_MoveReceived(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
         static_cast<std::size_t>(ios_RECEIVE_BUFFER_LENGTH - ucb.receiveBufferCount);
     std::array<std::uint8_t, kChunk> bytes{};
     const std::size_t n = device.Read(bytes.data(), std::min(room, bytes.size()));
+    if (sInputBeforeLastSend != kAllInput) sInputBeforeLastSend -= std::min(n, sInputBeforeLastSend);
     for (std::size_t i = 0; i < n; ++i) {
       (void)IOS_PutByteInReceiveBuffer(IOS_H_UART_0, bytes[i]);
       CTI_QueueHisrSource(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
@@ -153,6 +160,8 @@ std::size_t host_MoveTransmitted(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
       bytes[n++] = ucb.transmitBuffer[index];
       index = static_cast<std::uint16_t>((index + 1) % ios_TRANSMIT_BUFFER_LENGTH);
     }
+    // Read first: what is there now came before these bytes left.
+    sInputBeforeLastSend = device.InputQueued();
     const long written = device.Write(bytes.data(), n);
     // A failed device takes nothing: its bytes are dropped, as the port's
     // failures are ignored, so that nobody waits for them.
@@ -175,6 +184,29 @@ void host_DropClient(HOST_SerialPort& device) {
   device.PurgeOutput();
 }
 
+// A change of rate: what the client sent before the port's last answer
+// came at the old rate and is lost, as on a real line. What it sent after
+// reading that answer (the confirmation of a new rate) was sent at the new
+// one and stays.
+void host_DiscardOldRateInput(HOST_SerialPort& device) {
+  if (sInputBeforeLastSend == kAllInput) {
+    device.PurgeInput();
+  } else {
+    std::array<std::uint8_t, kChunk> bytes{};
+    while (sInputBeforeLastSend > 0) {
+      const std::size_t n = device.Read(bytes.data(), std::min(sInputBeforeLastSend, bytes.size()));
+      if (n == 0) break;
+      sInputBeforeLastSend -= n;
+    }
+  }
+  sInputBeforeLastSend = 0;
+}
+
+void host_DropTransmitRing(IOS_UART_UCB& ucb) {
+  ucb.transmitReadIndex = ucb.transmitWriteIndex;
+  ucb.transmitBufferCount = 0;
+}
+
 }  // namespace
 
 bool ios_HostIsOpen() { return sDevice != nullptr && sDevice->IsOpen(); }
@@ -195,12 +227,11 @@ void ios_ApplyHostSettings() {
   settings.xoffChar = IOS_XOFF;
   // Failures of the host device are ignored: the port then carries nothing.
   sDevice->Apply(settings);
-  // Bytes that came at the old rate are lost, as on a real line; settings
-  // pushed at the same rate (the printer taking the shared line and giving
-  // it back) lose nothing the client sent. Only the input: on a
+  // Settings pushed at the same rate (the printer taking the shared line
+  // and giving it back) lose nothing the client sent. Only the input: on a
   // pseudo-terminal the output queue is the client's unread input, and an
   // answer sent just before a rate change would vanish.
-  if (settings.baudrate != sAppliedRate) sDevice->PurgeInput();
+  if (settings.baudrate != sAppliedRate) host_DiscardOldRateInput(*sDevice);
   sAppliedRate = settings.baudrate;
 }
 
@@ -219,6 +250,7 @@ void IOS_SetHostPumpMode(IOS_PUMP_MODE mode) { sPumpMode = mode; }
 void IOS_AttachHostDevice(std::unique_ptr<HOST_SerialPort> device) {
   sDevice = std::move(device);
   sHungUp = false;
+  sInputBeforeLastSend = kAllInput;
   sAppliedRate = 0;
 }
 
@@ -238,24 +270,35 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
   if (ios_LineDropped()) return result;
-  if (device.HungUp()) {
+  // A client's close the device saw as it happened: the line was hung up
+  // since the last step, even when a new client holds it again by now.
+  // Taken after the look at the hang-up, so that the close behind a
+  // hang-up seen now is taken with it and never drops the next client's
+  // answers later.
+  const bool hungUp = device.HungUp();
+  const bool clientClosed = device.TakeClientClose();
+  if (hungUp) {
     // An unplugged cable: what the firmware sends is lost.
-    if (!sHungUp) host_DropClient(device);
+    if (!sHungUp || clientClosed) host_DropClient(device);
     sHungUp = true;
     result.moved = ucb.transmitBufferCount > 0;
-    ucb.transmitReadIndex = ucb.transmitWriteIndex;
-    ucb.transmitBufferCount = 0;
+    host_DropTransmitRing(ucb);
   } else {
-    if (sHungUp) {
+    if (sHungUp || clientClosed) {
       // What the device may still hold for the last client is dropped
-      // before anything is sent to the new one; what the new client has
-      // written already is its own and stays.
+      // before anything is sent to the new one, and so is what the
+      // firmware queued for it; what the new client has written already
+      // is its own and stays.
+      if (clientClosed) {
+        result.moved = ucb.transmitBufferCount > 0;
+        host_DropTransmitRing(ucb);
+      }
       device.PurgeOutput();
       sHungUp = false;
     }
     const std::size_t in = way == IOS_PUMP_WAY::BOTH ? host_MoveReceived(device, ucb) : 0;
     const std::size_t out = host_MoveTransmitted(device, ucb);
-    result.moved = in + out > 0;
+    result.moved = result.moved || in + out > 0;
   }
   result.receiveWaiting = ucb.receiveBufferCount > 0;
   result.transmitWaiting = ucb.transmitBufferCount > 0;

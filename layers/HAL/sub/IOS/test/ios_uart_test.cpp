@@ -386,12 +386,40 @@ class Client {
 };
 
 // Attaches a fresh pseudo-terminal to the outside port; the client's path.
-std::string AttachPseudoTerminal() {
+// The device stays reachable through *ppDevice while it is attached.
+std::string AttachPseudoTerminal(HOST_SerialPort** ppDevice = nullptr) {
   auto device = std::make_unique<HOST_SerialPort>();
   std::string path;
   EXPECT_TRUE(device->OpenPseudoTerminal(&path));
+  if (ppDevice != nullptr) *ppDevice = device.get();
   IOS_AttachHostDevice(std::move(device));
   return path;
+}
+
+// Waits (5 s at most, a tick between looks) until `done` holds: the host
+// kernel and the device's close watch move on their own threads.
+template <typename Done>
+bool AwaitHost(Done done) {
+  for (int i = 0; i < 500 && !done(); ++i) IOS_WaitHostInput(10);
+  return done();
+}
+
+// Raw bytes both ways: no XON or XOFF of the port's own among them.
+void NoHandshakes() {
+  IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
+  IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
+}
+
+// A new client's first exchange: the firmware reads only the client's byte,
+// and the client reads only the answer to it.
+void ExpectAFreshExchange(Client& client) {
+  client.Write({'x'});
+  std::uint8_t byte = 0;
+  EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
+  EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
+  IOS_WaitTransmitComplete(IOS_H_UART_0);
+  EXPECT_EQ(client.Read(2), (std::vector<std::uint8_t>{'o', 'k'}));
 }
 
 // Pumps until `count` bytes wait in the receive ring, sleeping a tick
@@ -503,18 +531,97 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
   });
 }
 
-TEST(UartHostPump, ApplyingSettingsPurgesTheInputOnlyAndReachesTheDevice) {
+// A client that closes and opens again at once, before the pump has looked
+// at the line: nothing the firmware sent or queued for the last client
+// reaches the new one, the unread answer at its end included.
+TEST(UartHostPump, AClientThatReopensAtOnceFindsNothingOfTheLastClientsAnswers) {
   RunInFirmware([] {
-    Client client(AttachPseudoTerminal());
+    HOST_SerialPort* pDevice = nullptr;
+    Client client(AttachPseudoTerminal(&pDevice));
     ASSERT_TRUE(client.Ok());
-    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "answer", 6, 0), 6);
-    IOS_PumpHostPort();  // on its way to the client, not read yet
-    client.Write({'s', 't', 'a', 'l', 'e'});
-    ASSERT_TRUE(IOS_WaitHostInput(5000));
-    IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
-    IOS_PumpHostPort();
+    IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
+    for (std::uint32_t round = 1; round <= 3; ++round) {
+      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "answer", 6, 0), 6);
+      IOS_PumpHostPort();
+      ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->PeerUnread() == 6; }));
+      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "queued", 6, 0), 6);
+      client.Close();
+      client.Open();
+      ASSERT_TRUE(client.Ok());
+      ASSERT_TRUE(AwaitHost([pDevice, round] { return pDevice->ClientClosesSeen() == round; }));
+      EXPECT_EQ(pDevice->PeerUnread(), 0u) << "round " << round;
+      IOS_PumpHostPort();
+      EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
+      ExpectAFreshExchange(client);
+    }
+  });
+}
+
+// The pump sees the line hung up while answers wait unread at the client's
+// end and more wait in the transmit ring: all of it goes with the client.
+TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
+  RunInFirmware([] {
+    HOST_SerialPort* pDevice = nullptr;
+    Client client(AttachPseudoTerminal(&pDevice));
+    ASSERT_TRUE(client.Ok());
+    NoHandshakes();
+    const std::vector<std::uint8_t> answers = Pattern(3000, 11);
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, answers.data(), static_cast<std::uint16_t>(answers.size()), 0),
+              answers.size());
+    ASSERT_TRUE(AwaitHost([] {
+      IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+      return IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount == 0;
+    }));
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "queued", 6, 0), 6);
+    client.Close();
+    ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->ClientClosesSeen() == 1; }));
+    ASSERT_TRUE(pDevice->HungUp());
+    IOS_PumpHostPort();  // sees the hang-up
     EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
-    EXPECT_EQ(client.Read(6), (std::vector<std::uint8_t>{'a', 'n', 's', 'w', 'e', 'r'}));
+
+    client.Open();
+    ASSERT_TRUE(client.Ok());
+    ExpectAFreshExchange(client);
+  });
+}
+
+// A change of rate discards what the client sent before the port's last
+// answer, and keeps what it sent after reading it (the confirmation of the
+// new rate) and the answer itself.
+TEST(UartHostPump, ARateChangeDiscardsOnlyWhatCameBeforeTheLastAnswer) {
+  RunInFirmware([] {
+    HOST_SerialPort* pDevice = nullptr;
+    Client client(AttachPseudoTerminal(&pDevice));
+    ASSERT_TRUE(client.Ok());
+    NoHandshakes();
+    // A full receive ring keeps what follows on the device, whenever the
+    // pump looks.
+    std::vector<std::uint8_t> ahead = Pattern(ios_RECEIVE_BUFFER_LENGTH, 5);
+    ahead.insert(ahead.end(), {'o', 'l', 'd'});
+    client.Write(ahead);
+    AwaitReceived(ios_RECEIVE_BUFFER_LENGTH);
+    ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->InputQueued() == 3; }));
+    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "0\r", 2, 0), 2);
+    IOS_PumpHostPort(IOS_PUMP_WAY::TRANSMIT_ONLY);
+    EXPECT_EQ(client.Read(2), (std::vector<std::uint8_t>{'0', '\r'}));
+    client.Write({'n', 'e', 'w'});
+    ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->InputQueued() == 6; }));
+    IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
+    std::vector<std::uint8_t> ring(ios_RECEIVE_BUFFER_LENGTH);
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, ring.data(), ios_RECEIVE_BUFFER_LENGTH),
+              ios_RECEIVE_BUFFER_LENGTH);
+    AwaitReceived(3);
+    std::array<std::uint8_t, 3> back{};
+    EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, back.data(), 3), 3);
+    EXPECT_EQ(std::string(back.begin(), back.end()), "new");
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+
+    // Settings pushed at the same rate discard nothing.
+    client.Write({'k', 'e', 'p', 't'});
+    ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->InputQueued() == 4; }));
+    IOS_SetUartBaudrate(IOS_H_UART_0, 115200);
+    AwaitReceived(4);
+    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 4);
   });
 }
 

@@ -1,0 +1,150 @@
+"""Black-box tests of the moments a PC hands the line over: a client that
+closes its end and opens it again at once, on the real and the virtual
+clock, finds nothing of its last answers once the close has been seen
+(SETTLE_S after the open); and the confirmation of a new rate, sent the
+moment the "0" of PC's rate line is read, is taken.
+
+The client here opens the line with a plain open, which flushes nothing
+(pyserial's open would drop what waits there and hide a stale answer).
+KVX_HANDOVER_ROUNDS and KVX_HANDOVER_TRIES set the rounds and tries (the
+defaults keep the run short)."""
+
+import fcntl
+import os
+import select
+import sys
+import termios
+import time
+import unittest
+
+import kvx_remote
+
+PROGRAM = None
+ROUNDS = int(os.environ.get("KVX_HANDOVER_ROUNDS", "20"))
+# The pseudo-terminal hands a reader that comes within microseconds of its
+# open what the last client left unread; the program drops it as soon as it
+# sees the close, well within this.
+SETTLE_S = 0.2
+IS_SWITCHED_ON = 0x2000  # IS: the instrument is on
+CLOCKS = {"real": ("--power-on", "--remote=pty"),
+          "virtual": ("--virtual-clock", "--power-on", "--remote=pty")}
+
+
+def open_line(path):
+    return os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+
+
+def read_within(fd, bound_s, end=None):
+    """What arrives within `bound_s` (up to and with `end` when given)."""
+    got = b""
+    deadline = time.monotonic() + bound_s
+    while end is None or not got.endswith(end):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            break
+        try:
+            got += os.read(fd, 65536)
+        except BlockingIOError:
+            pass
+    return got
+
+
+def unread(fd):
+    """The bytes that wait unread at the client's end."""
+    count = bytearray(4)
+    fcntl.ioctl(fd, termios.FIONREAD, count)
+    return int.from_bytes(count, sys.byteorder)
+
+
+class Line:
+    """A program and a client of its line on plain descriptors, synchronised
+    by one CR and its answer."""
+
+    def __init__(self, options):
+        self.program = kvx_remote.Headless(PROGRAM, *options)
+        self.path = self.program.read_remote_line()
+        self.fd = open_line(self.path)
+        self.answer(b"\r", b"0\r")
+
+    def switched_on(self):
+        """The line answers while the switch-on is still under way: asks IS
+        until the instrument is on."""
+        for _ in range(100):
+            os.write(self.fd, b"IS\r")
+            got = read_within(self.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+            got += read_within(self.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+            if int(got.split(b"\r")[1]) & IS_SWITCHED_ON:
+                return
+        raise AssertionError("the instrument never came on")
+
+    def answer(self, line, expected):
+        os.write(self.fd, line)
+        got = read_within(self.fd, kvx_remote.ANSWER_BOUND_S, expected)
+        if got != expected:
+            raise AssertionError("%r answered %r, not %r" % (line, got, expected))
+
+    def close(self):
+        os.close(self.fd)
+        self.program.close()
+
+
+class ReopenAtOnce(unittest.TestCase):
+    def test_a_client_that_reopens_at_once_reads_none_of_its_last_answers(self):
+        for clock, options in CLOCKS.items():
+            with self.subTest(clock=clock):
+                line = Line(options)
+                self.addCleanup(line.close)
+                os.write(line.fd, b"ID\r")
+                # Its acknowledge and its line.
+                identity = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+                identity += read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+                self.assertTrue(identity.startswith(b"0\r") and len(identity) > 2, identity)
+                stale = []
+                for round_ in range(ROUNDS):
+                    # The whole answer waits unread when the client goes.
+                    os.write(line.fd, b"ID\r")
+                    deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+                    while unread(line.fd) < len(identity):
+                        self.assertLess(time.monotonic(), deadline, "no answer to ID")
+                        select.select([], [], [], 0.01)
+                    os.close(line.fd)
+                    line.fd = open_line(line.path)
+                    time.sleep(SETTLE_S)
+                    got = read_within(line.fd, 0.1)
+                    if got:
+                        stale.append((round_, got))
+                    line.answer(b"\r", b"0\r")
+                self.assertEqual(stale, [], "%d of %d rounds stale" % (len(stale), ROUNDS))
+
+
+class RateConfirmation(unittest.TestCase):
+    """PC answers "0" at the old rate and then switches: a confirmation sent
+    as soon as that "0" is read comes after it and is taken, and so is one
+    sent a little later, while the firmware still switches (the tries spread
+    the confirmations over a tick of 20 ms)."""
+
+    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "6"))
+
+    def test_a_confirmation_sent_at_once_is_taken(self):
+        line = Line(CLOCKS["real"])
+        self.addCleanup(line.close)
+        line.switched_on()
+        rates = [b"115200", b"19200"]
+        for attempt in range(self.TRIES):
+            rate = rates[attempt % 2]
+            with self.subTest(attempt=attempt, rate=rate, delay_ms=4 * (attempt % 6)):
+                line.answer(b"PC\r", b"0\r")
+                line.answer(rate + b"\r", b"0\r")
+                delay_s = 0.004 * (attempt % 6)
+                if delay_s:
+                    time.sleep(delay_s)
+                os.write(line.fd, rate + b"\r")
+                got = read_within(line.fd, 2.0, b"\r")
+                self.assertEqual(got, b"0\r", "the confirmation was lost")
+                # The new rate holds: the line goes on without a sync.
+                line.answer(b"\r", b"0\r")
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
