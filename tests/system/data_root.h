@@ -1,11 +1,14 @@
 // data_root.h - a fresh data root for one whole-firmware test, with a
 // "FLASH" folder that holds only the UI stores: the firmware reads its
-// "FLASH" folder and writes its files under the data root. A death test's child takes over its parent's root
-// (krn_testing::TemporaryRoot).
+// "FLASH" folder and writes its files under the data root. A death test's
+// child takes over its parent's root (krn_testing::TemporaryRoot). With
+// fresh files the process is set back to a new one's (new_process.h): a
+// test that wants the simulator mode sets it after the root is made.
 #pragma once
 
 #include <filesystem>
 
+#include "new_process.h"
 #include "test_data_root.h"
 #include "ui_stores_testing.h"
 
@@ -15,5 +18,6 @@ class TemporaryDataRoot : public krn_testing::TemporaryRoot {
     std::error_code error;
     std::filesystem::create_directories(Path() / "FLASH", error);
     kvx_testing::CopyUiStores(Path() / "FLASH");
+    ResetToANewProcess();
   }
 };

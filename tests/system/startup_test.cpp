@@ -131,6 +131,7 @@ void TestToolHook(void* pMemory) {
 }
 
 TEST(TestToolStart, BackgroundPhasesRunOnlyWhileEnabled) {
+  TemporaryDataRoot root;  // and the test tool's mode of a new process
   krn_testing::VirtualKernel kernel(TestToolHook);
   EXPECT_THAT(PhaseNames(), ElementsAre("SIN_Init"));
 

@@ -45,6 +45,9 @@ std::uint32_t isc_GetAutoPowerOffPhase();
 std::uint32_t isc_GetAutoPowerOffTimeout();
 // The set the report handler received last.
 ISM_REPORT_SET isc_ReceivedReports();
+// The simulator flag back to 0, as before the front end set it (the flag is
+// set before the kernel starts, so no phase can reset it).
+void isc_ClearSimulatorMode();
 
 // Parts of the phases, each in its own file.
 void isc_InitBattery();

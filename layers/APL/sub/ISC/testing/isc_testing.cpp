@@ -17,4 +17,6 @@ void AutoPowerOffExpired() { isc_AutoPowerOffExpired(); }
 
 void BuildStoreDevices() { isc_BuildStoreDeviceList(); }
 
+void LeaveSimulatorMode() { isc_ClearSimulatorMode(); }
+
 }  // namespace isc_testing

@@ -24,4 +24,9 @@ void AutoPowerOffExpired();
 // search the flash's stores without starting the system setup.
 void BuildStoreDevices();
 
+// The simulator flag as a new process has it (0): for a test that starts
+// the firmware as the instrument after one that started it as the
+// simulator in the same process.
+void LeaveSimulatorMode();
+
 }  // namespace isc_testing

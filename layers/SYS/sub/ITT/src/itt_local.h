@@ -28,6 +28,10 @@ const ITT_MENU& itt_MenuAt(int index);
 // when the run must stop (an assertion without "!EXPECTASSERT", a time-out).
 bool itt_RunCommand(ITT_COMMAND_HANDLER handler, bool expectAssert, int* pResult);
 bool itt_UsesKernelTask();
+// The mode flags as at program start (application mode and the kernel
+// task 0): the next start belongs to the test tool, as when the front end
+// did not call ITT_Init.
+void itt_ClearApplicationMode();
 
 // Runs `pCommand` through /bin/sh when host commands are allowed.
 void itt_RunHostCommand(const char* pCommand);

@@ -100,6 +100,11 @@ void ITT_Init() {
 
 std::uint8_t ITT_IsApplicationMode() { return sApplicationMode; }
 
+void itt_ClearApplicationMode() {
+  sApplicationMode = 0;
+  sUseKernelTask = 0;
+}
+
 bool itt_UsesKernelTask() { return sUseKernelTask != 0; }
 
 void ITT_SetEndHook(ITT_END_HOOK hook) { sEndHook = hook; }
