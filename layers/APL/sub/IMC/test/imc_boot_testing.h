@@ -74,9 +74,11 @@ class ImcBoot : public dob_testing::CoreBoot {
  protected:
   // ISM and IMC initialised as at a program's start (the RAM markers of
   // an earlier test's start cleared), the reports allocated and
-  // subscribed, then `body`.
+  // subscribed, then `body`. The file service's INIT takes this test's
+  // data root, where IMC's files lie (not that of an earlier start).
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
+      kvx_testing::RunBootParts({kvx_testing::BootPart::kSerialService}, {.initOnly = true});
       IMC_ClearRamMarkers();
       MMM_Init();  // the measurement model as at a start
       MMM_SetSacCalls(&kImmediateSweepList);
