@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,13 +46,39 @@ inline const MMM_SAC_CALLS kImmediateSweepList = [] {
 // the whole firmware.
 inline constexpr imc_MODE_PROCEDURES kNoParts{};
 
+// Keeps the measurement types' rows as the test finds them and, when the
+// test ends, puts them and the sweep engine's own calls back: a later test
+// in the same process boots the whole firmware, which must sweep with the
+// engine and run the modes' own procedures.
+class ModelSeams {
+ public:
+  ModelSeams() {
+    for (std::int32_t type = MEASUREMENT_NON; type < MEASUREMENT_MAX; ++type) {
+      mRows[static_cast<std::size_t>(type)] = &imc_GetModeProcedures(type);
+    }
+  }
+  ~ModelSeams() {
+    MMM_SetSacCalls(nullptr);
+    for (std::int32_t type = MEASUREMENT_NON; type < MEASUREMENT_MAX; ++type) {
+      imc_SetModeProcedures(type, mRows[static_cast<std::size_t>(type)]);
+    }
+  }
+  ModelSeams(const ModelSeams&) = delete;
+  ModelSeams& operator=(const ModelSeams&) = delete;
+
+ private:
+  std::array<const imc_MODE_PROCEDURES*, MEASUREMENT_MAX> mRows{};
+};
+
 class ImcBoot : public dob_testing::CoreBoot {
  protected:
   // ISM and IMC initialised as at a program's start (the RAM markers of
   // an earlier test's start cleared), the reports allocated and
-  // subscribed, then `body`.
+  // subscribed, then `body`. The file service's INIT takes this test's
+  // data root, where IMC's files lie (not that of an earlier start).
   void Start(std::function<void()> body) {
     StartCore([body = std::move(body)] {
+      kvx_testing::RunBootParts({kvx_testing::BootPart::kSerialService}, {.initOnly = true});
       IMC_ClearRamMarkers();
       MMM_Init();  // the measurement model as at a start
       MMM_SetSacCalls(&kImmediateSweepList);
@@ -67,6 +94,9 @@ class ImcBoot : public dob_testing::CoreBoot {
     });
   }
   std::filesystem::path Flash() const { return mRoot.Path() / "FLASH"; }
+
+ private:
+  ModelSeams mSeams;
 };
 
 // Hands the pending reports to IMC; true when `id` was among them.

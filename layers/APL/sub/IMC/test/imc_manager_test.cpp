@@ -108,6 +108,9 @@ class ImcManager : public dob_testing::CoreBoot {
       body();
     });
   }
+
+ private:
+  imc_test::ModelSeams mSeams;
 };
 
 // Dispatches until nothing is pending; the number of passes.

@@ -15,6 +15,7 @@
 #include "gdr.h"
 #include "hal_subs.h"
 #include "idb.h"
+#include "idp_subs.h"
 #include "ios.h"
 #include "isc_testing.h"
 #include "krn_testing.h"
@@ -31,6 +32,8 @@ namespace {
 using Bytes = txt_test::Bytes;
 using Files = std::vector<std::pair<std::string, Bytes>>;
 
+// The subs a start runs before UIR binds its fonts; GDR, which keeps the
+// default and the named fonts, starts without those of an earlier start.
 void Hook(void*) {
   SIN_Init();
   IDB_Init();
@@ -39,6 +42,7 @@ void Hook(void*) {
   CTI_Startup();
   IOS_Init();
   IOS_Startup();
+  GDR_Init();
   isc_testing::BuildStoreDevices();
 }
 
