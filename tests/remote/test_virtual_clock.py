@@ -80,6 +80,22 @@ class OnTheVirtualClock(base.Instrument):
         stamped = int(stamp[0:2]) * 3600 + int(stamp[2:4]) * 60 + int(stamp[4:6])
         self.assertGreaterEqual(stamped - before, 4)
 
+    def test_repeated_qw_meets_every_slow_sweep_complete(self):
+        # QW waits 1 s of the instrument's time (2 s near the sweep's end),
+        # so a PC asking again and again meets each complete sweep within
+        # sweep time / 1 s + 2 calls, however the sweep's end falls
+        # against the calls.
+        for seconds in (40.0, 60.0, 100.0):
+            with self.subTest(sweep_time=seconds):
+                self.set_sweep_time(seconds)
+                bound = int(seconds) + 2
+                for _ in range(2):
+                    for _ in range(bound):
+                        if sweep_position(trace_record(self)) >= 301:
+                            break
+                    else:
+                        self.fail("no complete trace within %d calls" % bound)
+
     def test_the_instrument_clock_starts_at_a_fixed_date(self):
         self.assertEqual(self.ask(b"RD"), FIXED_DATE)
         self.assertLess(self.seconds_of_day(), 60)
