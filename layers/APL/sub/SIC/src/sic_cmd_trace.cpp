@@ -75,7 +75,7 @@ void sic_QwConsume(IDH_OBJECT_MASK, IDH_NOTIFICATION notification, std::uint32_t
   sweep.nearEnd = sQw.nearEnd;
   if (!sweep.done && sweep.position < DOB_NR_OF_TRACE_POINTS && !sweep.nearEnd) {
     sweep.triggered = DRV_DconIsTriggered() != 0;
-    if (sweep.triggered) sweep.sweepTimeMs = sic_SweepTimeMs();
+    sweep.sweepTimeMs = sic_SweepTimeMs();
   }
   switch (SIC_QwConsumerStep(sweep)) {
     case SIC_QW_STEP::NOTHING:
@@ -87,13 +87,17 @@ void sic_QwConsume(IDH_OBJECT_MASK, IDH_NOTIFICATION notification, std::uint32_t
     case SIC_QW_STEP::COPY_COMPLETE:
       break;
   }
+  // The sweep may have gone on since its position was read: whether the
+  // copy is complete is judged on the copy itself.
+  std::uint16_t copied = 0;
   IDH_ProducerLockDataObject(sQw.hCopy);
   {
     sic_ConsumerLock lock(sQw.hLive);
     DOB_CopyDataObject(sQw.hCopy, sQw.hLive);
+    copied = DOB_TrcQuerySweepPosition(sQw.hCopy);
   }
   IDH_ProducerUnlockDataObject(sQw.hCopy);
-  if (sweep.position >= DOB_NR_OF_TRACE_POINTS) {
+  if (copied >= DOB_NR_OF_TRACE_POINTS) {
     const STATUS status = KRN_SetEvents(&sQw.events, READY_EVENT, KRN_OR);
     IDB_ASSERT_MSG(status == KRN_SUCCESS, "KRN_SetEvents of SIC_EVG");
     sQw.done = true;
@@ -209,7 +213,10 @@ SIC_QW_STEP SIC_QwConsumerStep(const SIC_QW_SWEEP& sweep) {
   if (sweep.done) return SIC_QW_STEP::NOTHING;
   if (sweep.position >= DOB_NR_OF_TRACE_POINTS) return SIC_QW_STEP::COPY_COMPLETE;
   if (sweep.nearEnd) return SIC_QW_STEP::NOTHING;
-  if (sweep.triggered) {
+  // A sweep whose first points are in has started, whether or not the
+  // data controller shows its trigger bit (a free-running sweep need not
+  // set it); only then does its rest follow from the sweep time.
+  if (sweep.triggered || sweep.position > 0) {
     const std::uint64_t rest = static_cast<std::uint64_t>(sweep.sweepTimeMs) *
                                (DOB_NR_OF_TRACE_POINTS - sweep.position) / DOB_NR_OF_TRACE_POINTS;
     if (rest < SIC_QW_WAIT_MS) return SIC_QW_STEP::MARK_NEAR_END;

@@ -9,7 +9,7 @@ struct SIC_QW_SWEEP {
   bool done;                 // the complete sweep has been copied
   bool nearEnd;              // the query waits for the complete sweep
   std::uint16_t position;    // points updated in the running sweep; 301 complete
-  bool triggered;            // the sweep has started on its trigger
+  bool triggered;            // the data controller shows its trigger bit
   std::uint32_t sweepTimeMs; // the live sweep time, truncated
 };
 

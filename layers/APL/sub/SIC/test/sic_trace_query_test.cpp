@@ -24,7 +24,13 @@ TEST(SicTraceQuery, ConsumerCopiesUntilCompleteAndWaitsNearTheEnd) {
       // 5000 ms x 60 / 301 = 996 ms left.
       {"near the end", {false, false, 241, true, 5000}, SIC_QW_STEP::MARK_NEAR_END},
       {"fast sweep", {false, false, 10, true, 100}, SIC_QW_STEP::MARK_NEAR_END},
-      {"not triggered", {false, false, 300, false, 100}, SIC_QW_STEP::COPY},
+      {"waiting for its trigger", {false, false, 0, false, 100}, SIC_QW_STEP::COPY},
+      // Points are in although the trigger bit is clear (a free-running
+      // sweep): 55600 ms x 1 / 301 = 184 ms left.
+      {"running without the trigger bit", {false, false, 300, false, 55600},
+       SIC_QW_STEP::MARK_NEAR_END},
+      // 55600 ms x 8 / 301 = 1477 ms left.
+      {"running, not yet near the end", {false, false, 293, false, 55600}, SIC_QW_STEP::COPY},
   };
   for (const Case& c : cases) EXPECT_EQ(SIC_QwConsumerStep(c.sweep), c.step) << c.what;
 }
