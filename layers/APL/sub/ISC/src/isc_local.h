@@ -18,6 +18,11 @@ inline constexpr std::uint32_t ISC_RAM_MARKER = 0xA5A5A5A5u;
 bool isc_IsRamMarkerValid();
 void isc_SetRamMarker();
 
+// The simulator flag back to 0: the front end sets it once a process, before
+// the first start, so only a process that starts the firmware again in
+// another mode (a test program) clears it.
+void isc_ClearSimulatorMode();
+
 // The persistent record, field by field (offsets in the 24 bytes).
 struct isc_INSTRUMENT_RECORD {
   std::array<std::uint8_t, 12> reserved;  // 0: kept as loaded

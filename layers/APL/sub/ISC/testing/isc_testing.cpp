@@ -17,4 +17,12 @@ void AutoPowerOffExpired() { isc_AutoPowerOffExpired(); }
 
 void BuildStoreDevices() { isc_BuildStoreDeviceList(); }
 
+void SetSimulatorMode(bool on) {
+  if (on) {
+    ISC_SetSimulatorMode();
+  } else {
+    isc_ClearSimulatorMode();
+  }
+}
+
 }  // namespace isc_testing

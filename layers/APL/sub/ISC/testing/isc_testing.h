@@ -24,4 +24,9 @@ void AutoPowerOffExpired();
 // search the flash's stores without starting the system setup.
 void BuildStoreDevices();
 
+// Sets the simulator flag as the front end does (1) or clears it (0) before a
+// start: the flag outlives a start, as it outlives none in a program that
+// starts once.
+void SetSimulatorMode(bool on);
+
 }  // namespace isc_testing
