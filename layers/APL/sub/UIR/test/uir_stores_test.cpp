@@ -15,6 +15,7 @@
 #include "gdr.h"
 #include "hal_subs.h"
 #include "idb.h"
+#include "idp_subs.h"
 #include "ios.h"
 #include "isc_testing.h"
 #include "krn_testing.h"
@@ -39,6 +40,7 @@ void Hook(void*) {
   CTI_Startup();
   IOS_Init();
   IOS_Startup();
+  GDR_Init();  // binding the fonts sets the default font once a start
   isc_testing::BuildStoreDevices();
 }
 
