@@ -16,7 +16,7 @@ void ResetToANewProcess() {
   IMC_ClearRamMarkers();
   UIM_ClearRamMarker();
   bam_testing::ForgetModel();
-  isc_testing::LeaveSimulatorMode();
+  isc_testing::SetSimulatorMode(false);
   itt_testing::LeaveApplicationMode();
   PhaseLog().clear();
 }

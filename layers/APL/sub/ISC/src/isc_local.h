@@ -18,6 +18,11 @@ inline constexpr std::uint32_t ISC_RAM_MARKER = 0xA5A5A5A5u;
 bool isc_IsRamMarkerValid();
 void isc_SetRamMarker();
 
+// The simulator flag back to 0: the front end sets it once a process, before
+// the first start, so only a process that starts the firmware again in
+// another mode (a test program) clears it.
+void isc_ClearSimulatorMode();
+
 // The persistent record, field by field (offsets in the 24 bytes).
 struct isc_INSTRUMENT_RECORD {
   std::array<std::uint8_t, 12> reserved;  // 0: kept as loaded
@@ -45,9 +50,6 @@ std::uint32_t isc_GetAutoPowerOffPhase();
 std::uint32_t isc_GetAutoPowerOffTimeout();
 // The set the report handler received last.
 ISM_REPORT_SET isc_ReceivedReports();
-// The simulator flag back to 0, as before the front end set it (the flag is
-// set before the kernel starts, so no phase can reset it).
-void isc_ClearSimulatorMode();
 
 // Parts of the phases, each in its own file.
 void isc_InitBattery();

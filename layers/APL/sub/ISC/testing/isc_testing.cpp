@@ -17,6 +17,12 @@ void AutoPowerOffExpired() { isc_AutoPowerOffExpired(); }
 
 void BuildStoreDevices() { isc_BuildStoreDeviceList(); }
 
-void LeaveSimulatorMode() { isc_ClearSimulatorMode(); }
+void SetSimulatorMode(bool on) {
+  if (on) {
+    ISC_SetSimulatorMode();
+  } else {
+    isc_ClearSimulatorMode();
+  }
+}
 
 }  // namespace isc_testing

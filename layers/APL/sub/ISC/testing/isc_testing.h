@@ -24,9 +24,9 @@ void AutoPowerOffExpired();
 // search the flash's stores without starting the system setup.
 void BuildStoreDevices();
 
-// The simulator flag as a new process has it (0): for a test that starts
-// the firmware as the instrument after one that started it as the
-// simulator in the same process.
-void LeaveSimulatorMode();
+// Sets the simulator flag as the front end does (1) or clears it (0) before a
+// start: the flag outlives a start, as it outlives none in a program that
+// starts once.
+void SetSimulatorMode(bool on);
 
 }  // namespace isc_testing

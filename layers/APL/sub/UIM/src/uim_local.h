@@ -9,6 +9,9 @@ void uim_InitReports();
 
 // True when the UI setup's RAM marker was valid; marks it valid.
 bool uim_TakeRamMarker();
+// Both UI setups all 0, as a record never set up: a start without a valid
+// RAM marker keeps nothing of an earlier start in the same process.
+void uim_ClearSetups();
 
 // Creates the five display layers of configuration 1 and their palettes
 // (also after a game, which draws with layers of its own).

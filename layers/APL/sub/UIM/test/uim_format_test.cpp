@@ -11,6 +11,7 @@
 
 #include "gdr.h"
 #include "idb.h"
+#include "idp_subs.h"
 #include "txt_font_testing.h"
 
 namespace {
@@ -215,8 +216,11 @@ class UimFitText : public testing::Test {
         {txt_test::BuildFont({1, 1, 1, 0, 9, 2, 256, {wide, dot}, {{'.', 1}}})});
     directory_ = {data_.data(), static_cast<std::uint32_t>(data_.size())};
     font_ = TXT_GetFont(0, &directory_);
+    GDR_Init();  // the default font is set once a start: an earlier test's start set one
     GDR_SetDefaultFont(&font_);
   }
+  // The font's bytes go with the fixture: no default font is left pointing at them.
+  void TearDown() override { GDR_Init(); }
   txt_test::Bytes data_;
   TXT_FONT_DIRECTORY directory_{};
   TXT_FONT font_{};

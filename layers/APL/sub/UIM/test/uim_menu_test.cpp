@@ -103,7 +103,10 @@ class UimMarkerModeMenu : public testing::Test {
     static const UIR_MENU_ITEM_RES i200 = Item(200, Yes, Select<200>);
     return WithRows({{202, &i202}, {201, &i201}, {200, &i200}});
   }
-  UimMarkerModeMenu() : ui(Rows()) { gSelected.clear(); }
+  UimMarkerModeMenu() : ui(Rows()) {
+    gSelected.clear();
+    gEnabled = true;  // a case before may have greyed the items
+  }
   void Open() {
     ui.Press(KEY_MKR);
     ui.Press(KEY_F4);

@@ -118,7 +118,8 @@ TEST(UimInfoBox, TheSetupPageShowsItsRowsAndItsDateAndTimeRunWithNoKeyPressed) {
 // dataset-list report and the entry report, so that its own notify counts
 // the rounds its keys started.
 
-std::uint16_t gItems = 40;
+constexpr std::uint16_t kItems = 40;  // each case starts with 40 items
+std::uint16_t gItems = kItems;
 int gEntryRounds = 0;
 // Called once in each notify that meets the list's reports.
 std::uint16_t NrOfItems() {
@@ -149,9 +150,12 @@ ListState State() {
 
 class UimListBox : public testing::Test {
  protected:
-  UimListBox()
-      : ui(uim_kinds_testing::WithRows({{464, &kList}})) {
-    SelectBar(ui, UIR_BAR_DATASET_LIST);
+  UimListBox() : ui(Rows()) { SelectBar(ui, UIR_BAR_DATASET_LIST); }
+  // The list as each case starts it: a case before may have shortened it.
+  static uim_testing::HarnessOptions Rows() {
+    gItems = kItems;
+    gEntryRounds = 0;
+    return uim_kinds_testing::WithRows({{464, &kList}});
   }
   void Step(std::uint8_t key, ListState expected) {
     SCOPED_TRACE(static_cast<int>(key));

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "uim.h"
+#include "uim_local.h"
 
 namespace {
 
 TEST(UimStateText, TwentyNumbersInTwoGroupsOfTenWithinTheBuffer) {
+  uim_ClearSetups();  // an earlier case's start left its setups
   char text[UIM_STATE_TEXT_SIZE + 8];
   std::memset(text, 'x', sizeof(text));
   const int length = UIM_FormatStateText(text);

@@ -11,8 +11,11 @@
 #include "drv_cham.h"
 #include "drv_main.h"
 #include "idb.h"
+#include "idc.h"
+#include "imc.h"
 #include "ios_kbd.h"
 #include "isc.h"
+#include "isc_testing.h"
 #include "ism.h"
 #include "itm.h"
 #include "itt.h"
@@ -118,7 +121,13 @@ UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
   gWindows.clear();
   gLooseLines.clear();
   gAfterStart = std::move(options.afterStart);
-  if (options.simulator) ISC_SetSimulatorMode();
+  isc_testing::SetSimulatorMode(options.simulator);  // an earlier harness may have set it
+  // A program's first start: nothing kept in RAM from an earlier harness's
+  // start (a warm restart keeps the setups, datasets and cables).
+  IMC_ClearRamMarkers();
+  IDC_ClearRamMarker();
+  ISC_ClearRamMarker();
+  UIM_ClearRamMarker();
   DRV_Init();
   ITT_Init();
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);

@@ -13,8 +13,10 @@
 // frame. Texts() holds, per window that is on the screen, the lines its
 // last paint drew (UTF-8; two-byte texts decoded through the generated
 // code tables), taken from the display layer's drawing observer.
-// One harness per test process (gtest_discover_tests runs each case in its
-// own): the firmware's statics belong to it.
+// One harness at a time: the firmware's statics belong to it. Each harness
+// starts as a program's first start (the simulator flag as asked, no RAM
+// record kept from an earlier harness), so cases may follow one another in
+// one process.
 #pragma once
 
 #include <array>

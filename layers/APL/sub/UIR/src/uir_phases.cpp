@@ -7,6 +7,7 @@
 // row stops the first start.
 void UIR_Init() {
   uir_BuildObjectTable();
+  uir_UseObjectTable({});  // the dispatch reads the table just built
   UIR_CheckObjectTable(UIR_ObjectTable());
   uir_CheckHeap();
 }

@@ -42,7 +42,7 @@ void Hook(void*) {
   CTI_Startup();
   IOS_Init();
   IOS_Startup();
-  GDR_Init();
+  GDR_Init();  // binding the fonts sets the default font once a start
   isc_testing::BuildStoreDevices();
 }
 

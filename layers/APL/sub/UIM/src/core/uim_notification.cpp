@@ -100,7 +100,10 @@ bool UIM_IsReportNotified(ISM_REPORT report) {
 void UIM_StartNotification() {
   uim_AllocateReports();
   uim_BuildFixedSet();
-  if (!uim_TakeRamMarker()) UIM_SetDefaultSetup();
+  if (!uim_TakeRamMarker()) {
+    uim_ClearSetups();
+    UIM_SetDefaultSetup();
+  }
   UIM_ApplySetup();
   ISM_SetKeyHook(UIM_HandleFrontPanelKey);
   UIM_OpenObject(UIR_ROOT_OBJECT);

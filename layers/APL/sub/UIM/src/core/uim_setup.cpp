@@ -78,6 +78,11 @@ void UIM_ApplySetup() {
 
 void UIM_ClearRamMarker() { sRamMarker = 0; }
 
+void uim_ClearSetups() {
+  sNewSetup = UIM_SETUP{};
+  sCurrentSetup = UIM_SETUP{};
+}
+
 bool uim_TakeRamMarker() {
   const bool valid = sRamMarker == kRamMarkerValid;
   sRamMarker = kRamMarkerValid;
