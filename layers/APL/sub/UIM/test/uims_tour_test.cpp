@@ -9,7 +9,6 @@
 #include "ios_kbd.h"
 #include "lib_unit.h"
 #include "mbb_pwrs.h"
-#include "three_carriers_testing.h"
 #include "uim_testing.h"
 
 namespace {
@@ -27,7 +26,12 @@ TEST(UimsTour, MarkerThenTrackingGeneratorCalibrationThenPowerSensorByKeys) {
     start = IMC_fcGetStartFreq();
     stop = IMC_fcGetStopFreq();
   });
-  EXPECT_NEAR(marker, kvx_testing::kThreeCarrierSignals[0].frequencyHz, (stop - start) / 300.0);
+  // A point is 10 MHz wide here and the peak detector reads the largest
+  // value across it, so the carriers (1499.625 to 1500.375 MHz) top the
+  // points whose range holds them, at 1490 or 1500 MHz: the noise picks one.
+  const double step = (stop - start) / 300.0;
+  EXPECT_GE(marker, 1499.625e6 - step);
+  EXPECT_LE(marker, 1500.375e6);
   EXPECT_TRUE(ui.Find("MARKER:").has_value());
 
   // MEAS, TRACKING GEN, TRANSM CAL, CONTINUE.

@@ -229,6 +229,9 @@ constexpr Span kSpans[] = {{1499e6, 1501e6}, {1495e6, 1505e6}, {1450e6, 1550e6},
 class SimLevelTable : public testing::Test {
  protected:
   void SetUp() override {
+    // The IF gain and the other level parameters as a start has them: a test
+    // of the EEPROM before this one may have left others.
+    IBB_InitParams();
     DRV_SimInit();
     DRV_SimSeedRandom(21);
   }
