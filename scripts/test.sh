@@ -20,7 +20,7 @@ cmake --build "$root/build/asan" -j "$jobs"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKVX_SANITIZE=thread -DKVX_PLATFORM_ONLY=OFF -DKVX_WERROR="${KVX_WERROR:-OFF}" >/dev/null
 tsan_targets=(kernel_tests host_tests kvx3sim-headless kvx3sim-headless-framing
-              headless_capture_test frontend_program_test system_tests)
+              headless_capture_test pause_clock_test frontend_program_test system_tests)
 cmake --build "$root/build/tsan" -j "$jobs" --target "${tsan_targets[@]}"
 # Every kernel and host test, the remote black box, the program test and the
 # system tests that start the firmware, switch it on and measure.

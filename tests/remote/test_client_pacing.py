@@ -163,12 +163,15 @@ def cpu_share(pid, window_s):
 
 def cpu_bound(release_share):
     """The bound on a CPU share: the target of a release build, five times it
-    for a sanitizer build, whose checks multiply the firmware's own work that
-    runs on while the client waits (the sweep). Spinning is far above both."""
+    for an AddressSanitizer build and ten times it for a ThreadSanitizer one,
+    whose checks multiply the firmware's own work that runs on while the
+    client waits (the sweep) and every host call of the line's pump and close
+    watch. Spinning is far above all three."""
     with open(PROGRAM, "rb") as f:
         image = f.read()
-    sanitized = b"__asan_init" in image or b"__tsan_init" in image
-    return release_share * (5 if sanitized else 1)
+    if b"__tsan_init" in image:
+        return release_share * 10
+    return release_share * (5 if b"__asan_init" in image else 1)
 
 
 class Session:
