@@ -96,6 +96,27 @@ class Line:
         if got != expected:
             raise AssertionError("%r answered %r, not %r" % (line, got, expected))
 
+    def identity(self):
+        """The answer to ID: its acknowledge and its line."""
+        os.write(self.fd, b"ID\r")
+        identity = read_lines(self.fd, kvx_remote.ANSWER_BOUND_S, 2)
+        if not (identity.startswith(b"0\r") and len(identity) > 2):
+            raise AssertionError("ID answered %r" % identity)
+        return identity
+
+    def reopen_once_unread(self, count):
+        """Closes the client's end once `count` bytes of answers wait unread
+        there, opens it again at once and gives the program SETTLE_S to see
+        the close."""
+        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+        while unread(self.fd) < count:
+            if time.monotonic() > deadline:
+                raise AssertionError("no answer came")
+            select.select([], [], [], 0.01)
+        os.close(self.fd)
+        self.fd = open_line(self.path)
+        time.sleep(SETTLE_S)
+
     def close(self):
         os.close(self.fd)
         self.program.close()
@@ -107,21 +128,12 @@ class ReopenAtOnce(unittest.TestCase):
             with self.subTest(clock=clock):
                 line = Line(options)
                 self.addCleanup(line.close)
-                os.write(line.fd, b"ID\r")
-                # Its acknowledge and its line.
-                identity = read_lines(line.fd, kvx_remote.ANSWER_BOUND_S, 2)
-                self.assertTrue(identity.startswith(b"0\r") and len(identity) > 2, identity)
+                identity = line.identity()
                 stale = []
                 for round_ in range(ROUNDS):
                     # The whole answer waits unread when the client goes.
                     os.write(line.fd, b"ID\r")
-                    deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
-                    while unread(line.fd) < len(identity):
-                        self.assertLess(time.monotonic(), deadline, "no answer to ID")
-                        select.select([], [], [], 0.01)
-                    os.close(line.fd)
-                    line.fd = open_line(line.path)
-                    time.sleep(SETTLE_S)
+                    line.reopen_once_unread(len(identity))
                     got = read_within(line.fd, 0.1)
                     if got:
                         stale.append((round_, got))
@@ -144,21 +156,13 @@ class ReopenWhileAnswering(unittest.TestCase):
             with self.subTest(clock=clock):
                 line = Line(options)
                 self.addCleanup(line.close)
-                os.write(line.fd, b"ID\r")
-                identity = read_lines(line.fd, kvx_remote.ANSWER_BOUND_S, 2)
-                self.assertTrue(identity.startswith(b"0\r") and len(identity) > 2, identity)
+                identity = line.identity()
                 for round_ in range(self.ROUNDS):
                     with self.subTest(round=round_):
                         os.write(line.fd, b"QW\r'A'\r" * 50)
                         # The firmware is answering: its answers fill the
                         # client's end while most commands still wait.
-                        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
-                        while unread(line.fd) < 2000:
-                            self.assertLess(time.monotonic(), deadline, "no answer to QW")
-                            select.select([], [], [], 0.01)
-                        os.close(line.fd)
-                        line.fd = open_line(line.path)
-                        time.sleep(SETTLE_S)
+                        line.reopen_once_unread(2000)
                         self.assertEqual(read_within(line.fd, 0.1), b"")
                         os.write(line.fd, b"\r")
                         got = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
