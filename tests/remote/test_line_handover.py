@@ -1,7 +1,8 @@
 """Black-box tests of the moments a PC hands the line over: a client that
 closes its end and opens it again at once, on the real and the virtual
 clock, finds nothing of its last answers once the close has been seen
-(SETTLE_S after the open); and the confirmation of a new rate, sent the
+(SETTLE_S after the open), also when the firmware was still answering the
+commands it had sent ahead; and the confirmation of a new rate, sent the
 moment the "0" of PC's rate line is read, is taken.
 
 The client here opens the line with a plain open, which flushes nothing
@@ -49,6 +50,19 @@ def read_within(fd, bound_s, end=None):
     return got
 
 
+def read_lines(fd, bound_s, count):
+    """The next `count` lines, each up to and with its CR, or what arrives
+    of them within `bound_s`."""
+    got = b""
+    deadline = time.monotonic() + bound_s
+    while got.count(b"\r") < count:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            break
+        got += read_within(fd, left, b"\r")
+    return got
+
+
 def unread(fd):
     """The bytes that wait unread at the client's end."""
     count = bytearray(4)
@@ -71,8 +85,7 @@ class Line:
         until the instrument is on."""
         for _ in range(100):
             os.write(self.fd, b"IS\r")
-            got = read_within(self.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
-            got += read_within(self.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+            got = read_lines(self.fd, kvx_remote.ANSWER_BOUND_S, 2)
             if int(got.split(b"\r")[1]) & IS_SWITCHED_ON:
                 return
         raise AssertionError("the instrument never came on")
@@ -82,6 +95,27 @@ class Line:
         got = read_within(self.fd, kvx_remote.ANSWER_BOUND_S, expected)
         if got != expected:
             raise AssertionError("%r answered %r, not %r" % (line, got, expected))
+
+    def identity(self):
+        """The answer to ID: its acknowledge and its line."""
+        os.write(self.fd, b"ID\r")
+        identity = read_lines(self.fd, kvx_remote.ANSWER_BOUND_S, 2)
+        if not (identity.startswith(b"0\r") and len(identity) > 2):
+            raise AssertionError("ID answered %r" % identity)
+        return identity
+
+    def reopen_once_unread(self, count):
+        """Closes the client's end once `count` bytes of answers wait unread
+        there, opens it again at once and gives the program SETTLE_S to see
+        the close."""
+        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+        while unread(self.fd) < count:
+            if time.monotonic() > deadline:
+                raise AssertionError("no answer came")
+            select.select([], [], [], 0.01)
+        os.close(self.fd)
+        self.fd = open_line(self.path)
+        time.sleep(SETTLE_S)
 
     def close(self):
         os.close(self.fd)
@@ -94,27 +128,49 @@ class ReopenAtOnce(unittest.TestCase):
             with self.subTest(clock=clock):
                 line = Line(options)
                 self.addCleanup(line.close)
-                os.write(line.fd, b"ID\r")
-                # Its acknowledge and its line.
-                identity = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
-                identity += read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
-                self.assertTrue(identity.startswith(b"0\r") and len(identity) > 2, identity)
+                identity = line.identity()
                 stale = []
                 for round_ in range(ROUNDS):
                     # The whole answer waits unread when the client goes.
                     os.write(line.fd, b"ID\r")
-                    deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
-                    while unread(line.fd) < len(identity):
-                        self.assertLess(time.monotonic(), deadline, "no answer to ID")
-                        select.select([], [], [], 0.01)
-                    os.close(line.fd)
-                    line.fd = open_line(line.path)
-                    time.sleep(SETTLE_S)
+                    line.reopen_once_unread(len(identity))
                     got = read_within(line.fd, 0.1)
                     if got:
                         stale.append((round_, got))
                     line.answer(b"\r", b"0\r")
                 self.assertEqual(stale, [], "%d of %d rounds stale" % (len(stale), ROUNDS))
+
+
+class ReopenWhileAnswering(unittest.TestCase):
+    """A client that sends 50 QW ahead, leaves while the firmware is still
+    answering them and opens the line again at once: once the close has
+    been seen, the new client reads nothing at all before its own first
+    byte, then "0" for its CR and exactly the identity for its ID, and
+    nothing after that. None of the last client's commands, in progress or
+    still waiting, answers it."""
+
+    ROUNDS = 3
+
+    def test_the_last_clients_commands_answer_nobody(self):
+        for clock, options in CLOCKS.items():
+            with self.subTest(clock=clock):
+                line = Line(options)
+                self.addCleanup(line.close)
+                identity = line.identity()
+                for round_ in range(self.ROUNDS):
+                    with self.subTest(round=round_):
+                        os.write(line.fd, b"QW\r'A'\r" * 50)
+                        # The firmware is answering: its answers fill the
+                        # client's end while most commands still wait.
+                        line.reopen_once_unread(2000)
+                        self.assertEqual(read_within(line.fd, 0.1), b"")
+                        os.write(line.fd, b"\r")
+                        got = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
+                        self.assertEqual(got, b"0\r")
+                        os.write(line.fd, b"ID\r")
+                        got = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, identity)
+                        got += read_within(line.fd, 0.3)
+                        self.assertEqual(got, identity)
 
 
 class RateConfirmation(unittest.TestCase):

@@ -279,7 +279,10 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   const bool clientClosed = device.TakeClientClose();
   if (hungUp) {
     // An unplugged cable: what the firmware sends is lost.
-    if (!sHungUp || clientClosed) host_DropClient(device);
+    if (!sHungUp || clientClosed) {
+      host_DropClient(device);
+      ios_ClientLeft();
+    }
     sHungUp = true;
     result.moved = ucb.transmitBufferCount > 0;
     host_DropTransmitRing(ucb);
@@ -292,6 +295,7 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
       if (clientClosed) {
         result.moved = ucb.transmitBufferCount > 0;
         host_DropTransmitRing(ucb);
+        ios_ClientLeft();
       }
       device.PurgeOutput();
       sHungUp = false;

@@ -47,6 +47,10 @@ std::uint32_t ios_SerialWaitTicks(std::uint32_t timeoutMs);
 bool ios_LineDropped();
 // A new firmware start finds the line connected and nobody waiting.
 void ios_ReconnectOutsideLine();
+// The outside port's client has gone (the pump saw its close or the
+// hang-up): the receive ring, which holds its commands, is emptied, and the
+// port stays left until the command loop clears it (IOS_ClearClientLeft).
+void ios_ClientLeft();
 
 // The host device behind IOS_H_UART_0 (ios_uart_host.cpp).
 bool ios_HostIsOpen();

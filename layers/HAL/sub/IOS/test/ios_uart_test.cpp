@@ -410,9 +410,11 @@ void NoHandshakes() {
   IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
 }
 
-// A new client's first exchange: the firmware reads only the client's byte,
-// and the client reads only the answer to it.
+// A new client's first exchange, after the last client left: the command
+// loop begins a command, the firmware reads only the client's byte, and the
+// client reads only the answer to it.
 void ExpectAFreshExchange(Client& client) {
+  EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
   client.Write({'x'});
   std::uint8_t byte = 0;
   EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
@@ -496,6 +498,7 @@ TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndANewClientFindsNot
     client.Open();
     ASSERT_TRUE(client.Ok());
     IOS_PumpHostPort();
+    EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
     client.Write({'x'});
     EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
     EXPECT_EQ(byte, 'x');
@@ -518,6 +521,7 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
       IOS_PumpHostPort();  // sees the hang-up
       client.Open();
       ASSERT_TRUE(client.Ok());
+      EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
       // Printable bytes only: the client end is not raw after a reopen.
       const std::string line = "WD.2050,1,1.";
       client.Write(std::vector<std::uint8_t>(line.begin(), line.end()));
@@ -553,6 +557,59 @@ TEST(UartHostPump, AClientThatReopensAtOnceFindsNothingOfTheLastClientsAnswers) 
       IOS_PumpHostPort();
       EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
       ExpectAFreshExchange(client);
+    }
+  });
+}
+
+// A client leaves while the firmware still works on its commands: the rest
+// of them wait in the receive ring and one is being read. Whether the pump
+// sees the line hung up or only the close (the client is back by then), the
+// read in progress ends as at its time-out and finds nothing, what the
+// command writes then is dropped, and the waiting commands go with the
+// client. The next client's bytes wait until the command loop begins a
+// command; they are all it reads, and the answer to them all the client
+// gets.
+TEST(UartHostPump, ACommandInProgressWhenItsClientLeavesServesNobodyUntilTheNextCommand) {
+  struct Case {
+    const char* name;
+    bool hangUpSeen;  // the pump looks while nobody holds the line
+  };
+  constexpr std::array<Case, 2> kCases = {{{"hang-up seen", true}, {"reopened at once", false}}};
+  RunInFirmware([&kCases] {
+    HOST_SerialPort* pDevice = nullptr;
+    Client client(AttachPseudoTerminal(&pDevice));
+    ASSERT_TRUE(client.Ok());
+    NoHandshakes();
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_FALSE(IOS_ClearClientLeft(IOS_H_UART_0));
+      client.Write({'Q', 'W', '\r', 'Q', 'W', '\r'});
+      AwaitReceived(6);
+      std::array<std::uint8_t, 16> got{};
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 0), 3);
+      client.Close();
+      if (c.hangUpSeen) IOS_PumpHostPort();
+      client.Open();
+      ASSERT_TRUE(client.Ok());
+      client.Write({'I', 'D', '\r'});
+      // The command in progress reads on; a pump step takes the close.
+      const UNSIGNED start = KRN_RetrieveClock();
+      EXPECT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 16, 5000), 0);
+      EXPECT_LE(KRN_RetrieveClock() - start, 2u);  // not its 250 ticks
+      EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+      EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, got.data(), 16), 0);
+      EXPECT_FALSE(IOS_IsWaitingForClient());
+      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "late\r", 5, 0), 5);
+      EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
+      IOS_WaitTransmitComplete(IOS_H_UART_0);
+
+      EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 5000), 3);
+      EXPECT_EQ(std::string(got.begin(), got.begin() + 3), "ID\r");
+      EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
+      IOS_WaitTransmitComplete(IOS_H_UART_0);
+      EXPECT_EQ(client.Read(8), (std::vector<std::uint8_t>{'o', 'k'}));
     }
   });
 }
