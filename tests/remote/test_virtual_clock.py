@@ -198,6 +198,37 @@ def trace_levels_db(record):
     return levels
 
 
+class ASetupPutRestartsTheSweep(base.Instrument):
+    """A PS that changes the resolution bandwidth restarts the sweep: the
+    first complete trace QW sends afterwards is one swept with the new
+    bandwidth, also when the PS came just as a sweep had ended."""
+
+    def put_rbw(self, rbw_index):
+        """The full span (0 to 3 GHz) with a manual RBW."""
+        data = b"#0" + kvx_remote.block(10, struct.pack(">d", 0.0), last=False) + \
+            kvx_remote.block(11, struct.pack(">d", 3e9), last=False) + \
+            kvx_remote.block(15, bytes([0, rbw_index]))
+        self.assertEqual(self.lines(b"PS\r" + data + b"\r", 2), [b"0\r", b"0\r"])
+
+    def complete_peak(self):
+        # The sweep takes 1000 s at these bandwidths.
+        for _ in range(1002):
+            record = trace_record(self)
+            if sweep_position(record) >= 301:
+                return max(high for _, high in trace_levels_db(record))
+        self.fail("the trace never completed")
+
+    def test_the_first_complete_trace_after_the_put_has_the_new_bandwidth(self):
+        # The carrier reads -65.7 dBm at 1 kHz and -61.0 dBm at 3 kHz. The
+        # PS follows the end of a sweep, and the new sweep's first point
+        # takes 3.3 s: the stopped sweep is still the latest when QW asks.
+        self.put_rbw(0)
+        old = self.complete_peak()
+        self.put_rbw(1)
+        ByKeys.setup_nodes(self)
+        self.assertAlmostEqual(self.complete_peak() - old, 4.8, delta=0.5)
+
+
 class TheReflectionAfterItsCalibration(ByKeys):
     """After REFLECT CAL the band-pass reads its return loss against the full
     reflection: it returns nearly all in its stop band and little at the top

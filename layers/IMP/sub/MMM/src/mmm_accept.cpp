@@ -55,14 +55,15 @@ void mmm_AcceptHold() {
   MMM_Sac().ContinueSweep();
 }
 
-// Trace values and marker levels cleared: the restart begins a new
-// measurement.
+// Trace values and marker levels cleared, and no point of the new sweep
+// in yet: the restart begins a new measurement.
 void mmm_ResetObjects() {
   IMM_SetRestart(1);
   IMM_SetResetPending(1);
   if (const DOB_HANDLE hTrace = MMM_GetTraceDob(); hTrace != NULL) {
     mmm_BeginProduction(hTrace);
     DOB_TrcClearValues(hTrace);
+    DOB_TrcSetSweepPosition(hTrace, 0);
     mmm_StampAndDispatch(hTrace);
   }
   if (const DOB_HANDLE hMarker = MMM_GetMarkerDob(); hMarker != NULL) {
@@ -91,8 +92,13 @@ void mmm_AcceptRestart(MMM_CHANGE_CLASS changeClass) {
   if (changeClass >= MMM_CLASS_RESET || IMM_IsResetPending()) {
     mmm_ResetObjects();
   } else if (const DOB_HANDLE hTrace = MMM_GetTraceDob(); hTrace != NULL) {
+    // The points stay on show until the new sweep overwrites them, but
+    // none of them is of the new sweep yet: a position left at the end
+    // would pass the stopped sweep off as a complete one of the new
+    // settings.
     mmm_BeginProduction(hTrace);
     DOB_SetStatusFlag(hTrace, 1);
+    DOB_TrcSetSweepPosition(hTrace, 0);
     mmm_StampAndDispatch(hTrace);
   }
   if (MBB_straGetAcqMode() != MBB_ACQ_SINGLE_CONTINUE) IMM_SetRestart(1);
