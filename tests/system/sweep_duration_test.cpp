@@ -116,16 +116,16 @@ class SweepDuration : public testing::TestWithParam<DurationCase> {
 
 // The first two ends after the setting may close sweeps begun before the
 // new sweep time took effect; the two after close whole sweeps of it. Each
-// lasts the sweep time, to within a tick for each of its three pieces (the
-// hardware paces in whole ticks) and a few ticks for the start of the next.
+// lasts the sweep time, though the hardware paces its three pieces in whole
+// ticks, plus at most three ticks for the start of the next sweep.
 TEST_P(SweepDuration, ASweepLastsItsSweepTime) {
   const double sweepTime = GetParam().sweepTime;
   const auto maxMs = static_cast<std::uint32_t>(30000 + 1000 * (kEnds + 1) * sweepTime);
   ASSERT_TRUE(mKernel->RunUntil([] { return sSeen.ends == kEnds; }, maxMs));
   for (std::size_t i = 2; i < kEnds; ++i) {
     const double seconds = (sSeen.endTicks[i] - sSeen.endTicks[i - 1]) * kMsPerTick / 1000.0;
-    EXPECT_GE(seconds, sweepTime - 0.06) << "sweep " << i;
-    EXPECT_LE(seconds, sweepTime + 0.1) << "sweep " << i;
+    EXPECT_GE(seconds, sweepTime - 0.001) << "sweep " << i;
+    EXPECT_LE(seconds, sweepTime + 0.061) << "sweep " << i;
   }
 }
 

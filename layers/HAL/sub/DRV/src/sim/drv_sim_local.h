@@ -69,6 +69,11 @@ struct drv_SimProgress {
   std::uint32_t steps;       // the smaller of sweepTicks and samples, at least 1
   std::uint32_t stepsDone;
   std::uint32_t waitLeft;    // ticks of the step under way still to wait; 0 before it
+  // The trace is swept piece by piece, each piece a sweep of its own here:
+  // the fraction of a tick the pieces so far left over goes on to the next,
+  // so that their whole ticks add up to the trace's sweep time. Cleared at
+  // every sweep start.
+  float tickCarry;
   std::uint32_t pointIndex;  // 0..300
   double timeOffset;         // s, time of the sweep's first point
   std::uint8_t triggered;

@@ -31,7 +31,7 @@ constexpr std::int32_t kDetectorRmsCount = 1;
 constexpr std::int32_t kTriggerVideo = 1;
 
 drv_SimSettings sSimSettings = {0, 0.0, 0.0, 0.0f, kRbwTable[RBW_MAX - 1], 0, 0.0f, 0, 0};
-drv_SimProgress sSimProgress = {0, kNoSweepMode, 0, 1, 1, 0, 0, 0, 0.0, 0, kInitialCountValue};
+drv_SimProgress sSimProgress = {0, kNoSweepMode, 0, 1, 1, 0, 0, 0.0f, 0, 0.0, 0, kInitialCountValue};
 
 // Clips a detector value to 23 bits; a clipped value sets the
 // down-converter's overload bit.
@@ -93,13 +93,14 @@ void DRV_SimSetTriggerHigh(std::int32_t level) { sSimSettings.triggerHigh = leve
 void DRV_SimInitSweep() {
   drv_SimLoadScenario();
   sSimProgress.pointIndex = 0;
+  sSimProgress.tickCarry = 0.0f;
 }
 
 const drv_SimSettings& drv_SimGetSettings() { return sSimSettings; }
 const drv_SimProgress& drv_SimGetProgress() { return sSimProgress; }
 
 void drv_SimResetSweep() {
-  sSimProgress = {0, kNoSweepMode, 0, 1, 1, 0, 0, 0, 0.0, 0, kInitialCountValue};
+  sSimProgress = {0, kNoSweepMode, 0, 1, 1, 0, 0, 0.0f, 0, 0.0, 0, kInitialCountValue};
   DRV_DconRegisters().sDconStatus = 0;
   DRV_DCON_REGISTERS& regs = DRV_DconRegisters();
   regs.DCON_COUNT = 0;
@@ -169,9 +170,10 @@ void drv_SimPrepareSweep() {
   } else {
     IDB_FATAL("FALSE");
   }
-  const float ticks = duration * 50.0f;
+  const float ticks = duration * 50.0f + sSimProgress.tickCarry;
   sSimProgress.samples = samples;
   sSimProgress.sweepTicks = ((ticks >= 1.0f) && (samples > 0)) ? static_cast<std::uint32_t>(ticks) : 1;
+  sSimProgress.tickCarry = ticks - static_cast<float>(sSimProgress.sweepTicks);
   sSimProgress.steps = std::max<std::uint32_t>(std::min(sSimProgress.sweepTicks, samples), 1);
   sSimProgress.stepsDone = 0;
   sSimProgress.waitLeft = 0;
