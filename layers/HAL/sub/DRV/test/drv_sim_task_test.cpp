@@ -2,6 +2,7 @@
 // wait, hold and resume, the result registers, counts and the power sensor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -48,18 +49,32 @@ struct PacingCase {
   std::uint32_t samples;
   std::uint32_t slowDivRat;  // frequency sweep: 100 / step x slowDivRat us
   float sampleTime;          // time sweep
-  std::uint32_t pointsPerStep;
-  std::uint32_t ticksPerStep;
+  std::uint32_t sweepTicks;
+  std::map<UNSIGNED, std::uint32_t> pointsAtTick;  // after the start
 };
 
+// The points due by tick t, from the sweep's ticks spread evenly.
+std::map<UNSIGNED, std::uint32_t> Spread(std::uint32_t samples, UNSIGNED sweepTicks) {
+  const std::uint32_t steps = std::min<std::uint32_t>(samples, sweepTicks);
+  std::map<UNSIGNED, std::uint32_t> perTick;
+  for (std::uint32_t k = 1; k <= steps; ++k) {
+    perTick[k * sweepTicks / steps] = k * samples / steps - (k - 1) * samples / steps;
+  }
+  return perTick;
+}
+
 // Frequency sweeps last slowDivRat x 102400 us; T = trunc(duration x 50).
-constexpr PacingCase kPacingCases[] = {
-    {"Freq301In0s1", "301 points in 0.1024 s: T 5", false, 301, 1, 0.0f, 60, 1},
-    {"Freq1In2s", "1 point in 2.048 s: T 102", false, 1, 20, 0.0f, 1, 102},
-    {"Freq301In1s", "301 points in 1.024 s: T 51", false, 301, 10, 0.0f, 5, 1},
-    {"Time100Of10ms", "100 samples of 10 ms: T 50", true, 100, 0, 0.0100001f, 2, 1},
-    {"Time10Of100ms", "10 samples of 100 ms: T 50", true, 10, 0, 0.1000001f, 1, 5},
-    {"Time301Of10us", "301 samples of 10 us: T below 1", true, 301, 0, 0.00001f, 301, 1},
+const PacingCase kPacingCases[] = {
+    {"Freq301In0s1", "301 points in 0.1024 s: T 5", false, 301, 1, 0.0f, 5,
+     {{1, 60}, {2, 60}, {3, 60}, {4, 60}, {5, 61}}},
+    {"Freq1In2s", "1 point in 2.048 s: T 102", false, 1, 20, 0.0f, 102, {{102, 1}}},
+    {"Freq301In1s", "301 points in 1.024 s: T 51", false, 301, 10, 0.0f, 51, Spread(301, 51)},
+    // 1.66 ticks a point: one or two ticks in turn, not one each.
+    {"Freq101In3s", "101 points in 3.3792 s: T 168", false, 101, 33, 0.0f, 168, Spread(101, 168)},
+    {"Time100Of10ms", "100 samples of 10 ms: T 50", true, 100, 0, 0.0100001f, 50, Spread(100, 50)},
+    {"Time10Of100ms", "10 samples of 100 ms: T 50", true, 10, 0, 0.1000001f, 50,
+     {{5, 1}, {10, 1}, {15, 1}, {20, 1}, {25, 1}, {30, 1}, {35, 1}, {40, 1}, {45, 1}, {50, 1}}},
+    {"Time301Of10us", "301 samples of 10 us: T below 1", true, 301, 0, 0.00001f, 1, {{1, 301}}},
 };
 
 void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
@@ -67,7 +82,7 @@ void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 // One firmware start per case: each case runs in a process of its own.
 class SimTaskPacing : public testing::TestWithParam<PacingCase> {};
 
-TEST_P(SimTaskPacing, PointsPerStepAndTicksPerStepFollowTheSweepDuration) {
+TEST_P(SimTaskPacing, TheSweepsTicksSpreadEvenlyOverItsPoints) {
   {
     const PacingCase& c = GetParam();
     SCOPED_TRACE(c.name);
@@ -85,24 +100,16 @@ TEST_P(SimTaskPacing, PointsPerStepAndTicksPerStepFollowTheSweepDuration) {
       start = KRN_RetrieveClock();
       end = drv_test::RunFreeSweep();
     });
-    EXPECT_EQ(drv_SimGetProgress().pointsPerStep, c.pointsPerStep);
-    EXPECT_EQ(drv_SimGetProgress().ticksPerStep, c.ticksPerStep);
-    // Step k comes ticksPerStep ticks after step k - 1, the last one with
-    // what is left, followed by the completion interrupt.
-    std::map<UNSIGNED, std::uint32_t> expected;
-    std::uint32_t left = c.samples;
-    for (UNSIGNED tick = c.ticksPerStep; left > 0; tick += c.ticksPerStep) {
-      const std::uint32_t n = (left < c.pointsPerStep) ? left : c.pointsPerStep;
-      expected[tick] = n;
-      left -= n;
-    }
-    EXPECT_EQ(PointsPerTick(start), expected);
+    EXPECT_EQ(drv_SimGetProgress().sweepTicks, c.sweepTicks);
+    // The sweep lasts its ticks: the last points come at its last tick,
+    // followed by the completion interrupt.
+    EXPECT_EQ(PointsPerTick(start), c.pointsAtTick);
     ASSERT_FALSE(Interrupts().empty());
     const InterruptRecord& last = Interrupts().back();
     EXPECT_EQ(last.status & (DCON_STS_MSK_FREQ_SWP_RDY | DCON_STS_MSK_TIME_SWP_RDY),
               c.timeSweep ? DCON_STS_MSK_TIME_SWP_RDY : DCON_STS_MSK_FREQ_SWP_RDY);
-    EXPECT_EQ(last.tick - start, expected.rbegin()->first);
-    EXPECT_EQ(end - start, expected.rbegin()->first);
+    EXPECT_EQ(last.tick - start, c.sweepTicks);
+    EXPECT_EQ(end - start, c.sweepTicks);
   }
 }
 
@@ -240,6 +247,39 @@ TEST(SimTaskHold, ASweepHeldLongerThanThirtySecondsContinuesWhereItStopped) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     EXPECT_EQ(points[i]->remaining, 301 - i + 4000);
   }
+}
+
+// A point every 5 ticks; the hold comes 2 ticks into the second point's
+// wait and lasts 100 ticks: that point comes 3 ticks after the resume, and
+// the sweep lasts its 50 ticks plus the held ones.
+TEST(SimTaskHold, AHoldAmidAPointsWaitKeepsTheRestOfTheWait) {
+  UNSIGNED start = 0;
+  UNSIGNED resumedAt = 0;
+  std::size_t pointsWhenHeld = 0;
+  RunInFirmware([&] {
+    drv_test::EnableMeasurementDrivers();
+    drv_test::RecordInterrupts();
+    drv_test::ApplyTimeSweep(10, 0.1000001f);
+    drv_test::SetSweep(1.0e9, 1.0e9, 1.0f, 6);
+    DRV_SimInitSweep();
+    DRV_DconPrepareSweep();
+    start = KRN_RetrieveClock();
+    DRV_DconStart();
+    DRV_DconTrigger();
+    KRN_Sleep(7);
+    DRV_DconHold();
+    pointsWhenHeld = SamplePoints().size();
+    KRN_Sleep(100);
+    resumedAt = KRN_RetrieveClock();
+    DRV_DconResume();
+    EXPECT_TRUE(drv_test::WaitFor(SweepComplete, 100));
+    DRV_DconStop();
+  });
+  EXPECT_EQ(pointsWhenHeld, 1u);
+  ASSERT_EQ(resumedAt - start, 107u);
+  std::map<UNSIGNED, std::uint32_t> expected{{5, 1}};
+  for (UNSIGNED tick = 110; tick <= 150; tick += 5) expected[tick] = 1;
+  EXPECT_EQ(PointsPerTick(start), expected);
 }
 
 // ---------------------------------------------------------------------------

@@ -547,6 +547,10 @@ TEST(SacResults, AnOverloadedInputMarksEveryBlock) {
     DRV_SimSetUserSignal(DRV_SIM_THROUGH, &signal, 0);
     TraceSweep sweep;
     sweep.burstSize = 100;
+    // One point a tick, so that each block is handled on its own: blocks
+    // handled together share one look at the overload bit, and the first
+    // of them carries it.
+    sweep.sweepTime = 7.0f;
     sac_test::CreateTraceSweep(sweep);
     SAC_SetNrOfSweeps(1);
     SAC_StartSweepList();

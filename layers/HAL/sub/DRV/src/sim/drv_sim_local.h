@@ -60,8 +60,20 @@ struct drv_SimSettings {
 struct drv_SimProgress {
   std::uint32_t samplesToCome;
   std::uint32_t sweepMode;  // SWP_MODE_FREQ, SWP_MODE_TIME, 2 none
-  std::uint32_t pointsPerStep;
-  std::uint32_t ticksPerStep;
+  // The sweep's ticks spread evenly over its steps (one point every few
+  // ticks, or several points every tick): step k ends at tick
+  // trunc((k + 1) x sweepTicks / steps) of the sweep with the points up to
+  // trunc((k + 1) x samples / steps), so the sweep lasts sweepTicks.
+  std::uint32_t samples;
+  std::uint32_t sweepTicks;
+  std::uint32_t steps;       // the smaller of sweepTicks and samples, at least 1
+  std::uint32_t stepsDone;
+  std::uint32_t waitLeft;    // ticks of the step under way still to wait; 0 before it
+  // The trace is swept piece by piece, each piece a sweep of its own here:
+  // the fraction of a tick the pieces so far left over goes on to the next,
+  // so that their whole ticks add up to the trace's sweep time. Cleared at
+  // every sweep start.
+  float tickCarry;
   std::uint32_t pointIndex;  // 0..300
   double timeOffset;         // s, time of the sweep's first point
   std::uint8_t triggered;
@@ -155,8 +167,9 @@ std::int32_t drv_SimRandomLevel(std::int32_t amplitude);
 // Task (drv_sim_task.cpp).
 KRN_EVENT_GROUP* drv_SimEvents();
 // Waits up to `ticks` ticks; a pending stop or hold ends the wait early
-// and stays pending for the state machine.
-void drv_SimWait(UNSIGNED ticks);
+// and stays pending for the state machine. Returns the stop, hold and
+// power-sensor stop events pending at its end (0 when it timed out).
+KRN_EVENT_FLAGS drv_SimWait(UNSIGNED ticks);
 // Raises the sweep-data interrupt (source 31 on "HISR P2") and pulses the
 // board's data-interrupt strobe.
 void drv_SimRaiseDataInterrupt();

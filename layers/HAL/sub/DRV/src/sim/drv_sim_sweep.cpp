@@ -1,14 +1,17 @@
 // drv_sim_sweep.cpp - the simulated sweep: settings, alignment, pacing and
 // the result registers.
 //
-// The sweep paces itself in 20 ms ticks so that it takes about as long as
-// the real one: either several points every tick, or one point every few
-// ticks. Per point the detector values go into the data controller's
-// result registers and the sweep-data interrupt is raised.
+// The sweep paces itself in 20 ms ticks so that it takes as long as the
+// real one: either several points every tick, or one point every few
+// ticks, the sweep's ticks spread evenly over its points. A hold amid a
+// step's wait keeps the rest of the wait for after the resume: held time
+// is no sweep time. Per point the detector values go into the data
+// controller's result registers and the sweep-data interrupt is raised.
 //
 // "SIMTASK" is the only writer of the progress and the result registers;
 // the sweep engine writes the settings while it builds or starts a sweep,
 // without a lock: the kernel runs one firmware thread at a time.
+#include <algorithm>
 #include <cmath>
 
 #include "drv_dcon.h"
@@ -28,7 +31,7 @@ constexpr std::int32_t kDetectorRmsCount = 1;
 constexpr std::int32_t kTriggerVideo = 1;
 
 drv_SimSettings sSimSettings = {0, 0.0, 0.0, 0.0f, kRbwTable[RBW_MAX - 1], 0, 0.0f, 0, 0};
-drv_SimProgress sSimProgress = {0, kNoSweepMode, 1, 1, 0, 0.0, 0, kInitialCountValue};
+drv_SimProgress sSimProgress = {0, kNoSweepMode, 0, 1, 1, 0, 0, 0.0f, 0, 0.0, 0, kInitialCountValue};
 
 // Clips a detector value to 23 bits; a clipped value sets the
 // down-converter's overload bit.
@@ -62,6 +65,11 @@ void sweep_OutputPoint() {
   drv_SimRaiseDataInterrupt();
 }
 
+// The part of `total` due by the end of step j of the sweep.
+std::uint32_t sweep_Share(std::uint32_t total, std::uint32_t j) {
+  return static_cast<std::uint32_t>(std::uint64_t{total} * j / sSimProgress.steps);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -85,13 +93,14 @@ void DRV_SimSetTriggerHigh(std::int32_t level) { sSimSettings.triggerHigh = leve
 void DRV_SimInitSweep() {
   drv_SimLoadScenario();
   sSimProgress.pointIndex = 0;
+  sSimProgress.tickCarry = 0.0f;
 }
 
 const drv_SimSettings& drv_SimGetSettings() { return sSimSettings; }
 const drv_SimProgress& drv_SimGetProgress() { return sSimProgress; }
 
 void drv_SimResetSweep() {
-  sSimProgress = {0, kNoSweepMode, 1, 1, 0, 0.0, 0, kInitialCountValue};
+  sSimProgress = {0, kNoSweepMode, 0, 1, 1, 0, 0, 0.0f, 0, 0.0, 0, kInitialCountValue};
   DRV_DconRegisters().sDconStatus = 0;
   DRV_DCON_REGISTERS& regs = DRV_DconRegisters();
   regs.DCON_COUNT = 0;
@@ -161,21 +170,32 @@ void drv_SimPrepareSweep() {
   } else {
     IDB_FATAL("FALSE");
   }
-  const float ticks = duration * 50.0f;
-  const std::uint32_t sweepTicks = (ticks >= 1.0f) ? static_cast<std::uint32_t>(ticks) : 1;
-  sSimProgress.pointsPerStep = (samples / sweepTicks > 0) ? samples / sweepTicks : 1;
-  if (samples == 0) {
-    sSimProgress.ticksPerStep = 1;
-  } else {
-    sSimProgress.ticksPerStep = (sweepTicks / samples > 0) ? sweepTicks / samples : 1;
-  }
+  const float ticks = duration * 50.0f + sSimProgress.tickCarry;
+  sSimProgress.samples = samples;
+  sSimProgress.sweepTicks = ((ticks >= 1.0f) && (samples > 0)) ? static_cast<std::uint32_t>(ticks) : 1;
+  sSimProgress.tickCarry = ticks - static_cast<float>(sSimProgress.sweepTicks);
+  sSimProgress.steps = std::max<std::uint32_t>(std::min(sSimProgress.sweepTicks, samples), 1);
+  sSimProgress.stepsDone = 0;
+  sSimProgress.waitLeft = 0;
 }
 
 bool drv_SimSweepStep() {
-  const std::uint32_t n = (sSimProgress.pointsPerStep < sSimProgress.samplesToCome)
-                              ? sSimProgress.pointsPerStep
-                              : sSimProgress.samplesToCome;
-  drv_SimWait(sSimProgress.ticksPerStep);
+  const std::uint32_t k = sSimProgress.stepsDone;
+  if (sSimProgress.waitLeft == 0) {
+    sSimProgress.waitLeft =
+        sweep_Share(sSimProgress.sweepTicks, k + 1) - sweep_Share(sSimProgress.sweepTicks, k);
+  }
+  const UNSIGNED before = KRN_RetrieveClock();
+  const KRN_EVENT_FLAGS cut = drv_SimWait(sSimProgress.waitLeft);
+  sSimProgress.waitLeft -= std::min<std::uint32_t>(KRN_RetrieveClock() - before, sSimProgress.waitLeft);
+  // A hold or a stop amid the wait: the state machine takes it first; after
+  // a resume the step waits out the rest.
+  if (((cut & (EV_STOP_SWP | EV_HOLD_SWP)) != 0) && (sSimProgress.waitLeft > 0)) return false;
+  sSimProgress.waitLeft = 0;
+  sSimProgress.stepsDone = k + 1;
+  const std::uint32_t n = std::min(
+      sweep_Share(sSimProgress.samples, k + 1) - sweep_Share(sSimProgress.samples, k),
+      sSimProgress.samplesToCome);
   for (std::uint32_t i = 0; i < n; ++i) sweep_OutputPoint();
   if (sSimProgress.samplesToCome == 0) {
     DRV_DCON_REGISTERS& regs = DRV_DconRegisters();

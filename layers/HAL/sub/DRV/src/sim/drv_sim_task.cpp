@@ -221,11 +221,12 @@ void drv_SimTask(std::uint32_t /*userValue*/, std::uint32_t /*argument*/) {
 
 KRN_EVENT_GROUP* drv_SimEvents() { return &sSimEvents; }
 
-void drv_SimWait(UNSIGNED ticks) {
+KRN_EVENT_FLAGS drv_SimWait(UNSIGNED ticks) {
   KRN_EVENT_FLAGS events = 0;
   const STATUS status =
       KRN_GetEvents(&sSimEvents, EV_STOP_SWP | EV_HOLD_SWP | EV_STOP_POW, KRN_OR, &events, ticks);
   IDB_ASSERT((status == KRN_SUCCESS) || (status == KRN_TIMEOUT) || (status == KRN_NOT_PRESENT));
+  return (status == KRN_SUCCESS) ? (events & (EV_STOP_SWP | EV_HOLD_SWP | EV_STOP_POW)) : 0;
 }
 
 void drv_SimRaiseDataInterrupt() {
