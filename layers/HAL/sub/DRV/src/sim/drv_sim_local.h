@@ -119,6 +119,8 @@ double drv_SimReflected(double transmitted, double full);
 
 // Sweep (drv_sim_sweep.cpp).
 void drv_SimResetSweep();
+// The random generator back to its first draw (the sub's INIT).
+void drv_SimResetRandom();
 const drv_SimSettings& drv_SimGetSettings();
 const drv_SimProgress& drv_SimGetProgress();
 void drv_SimAlignSweep();

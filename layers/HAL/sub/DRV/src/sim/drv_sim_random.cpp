@@ -4,6 +4,7 @@
 // constants and whose output is bits 16..30 of the state: uniform over
 // 0..32767 and the same sequence for the same seed on every host.
 #include "drv_sim.h"
+#include "drv_sim_local.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ std::uint32_t sRandomState = kDefaultSeed;
 }  // namespace
 
 void DRV_SimSeedRandom(std::uint32_t seed) { sRandomState = seed; }
+
+void drv_SimResetRandom() { sRandomState = kDefaultSeed; }
 
 std::uint32_t DRV_SimRandom() {
   sRandomState = sRandomState * 1103515245u + 12345u;

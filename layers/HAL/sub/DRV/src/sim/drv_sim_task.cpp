@@ -240,6 +240,9 @@ void DRV_SimInit() {
   drv_SimResetSweep();
   drv_SimResetScenarios();
   drv_SimPowerSensorInit();
+  // The noise starts from the same draw at every start; a host that wants
+  // another sequence seeds it after this.
+  drv_SimResetRandom();
 }
 
 void DRV_SimStartup() {
