@@ -13,7 +13,8 @@ namespace kvx_testing {
 // The scenario: a four-channel signal at 1500.25 MHz with a 63-dB shape and
 // 500-kHz channels, so that its ripple puts carriers at 1499.625, 1500.000
 // and 1500.375 MHz, and a flat signal far below any span around them, both
-// standing on a -99 dBm base.
+// standing on a -105.7 dBm base: the base that makes the centre carrier's
+// power -55 dBm and the side carriers' -70 dBm.
 struct CarrierSignal {
   double frequencyHz;
   double amplitudeDb;
@@ -22,7 +23,7 @@ struct CarrierSignal {
 };
 inline constexpr CarrierSignal kThreeCarrierSignals[2] = {{1500.25e6, 63.0, 500e3, 4.0},
                                                           {0.0, 0.0, 5000e3, 10.0}};
-inline constexpr double kThreeCarrierBaseDbm = -99.0;
+inline constexpr double kThreeCarrierBaseDbm = -105.7;
 
 // Frequency of point k of a 301-point sweep, to the hertz as the chain has it.
 inline double SweepPointHz(double startHz, double stopHz, int k) {

@@ -240,14 +240,15 @@ class SimLevelTable : public testing::Test {
 // The centre carrier at 1.5 GHz, read as the largest value of a trace with
 // the peak detector.
 TEST_F(SimLevelTable, TheCarriersPeakFollowsTheRbwUpToItsPowerAndNotTheSpan) {
-  // The carrier alone, between the valleys beside it, and all three.
+  // The carrier alone, between the valleys beside it, and all three. The
+  // carrier's power is the -55 dBm its info text gives.
   const double carrierDbm = PowerDbm(1499.81e6, 1500.19e6);
   const double allDbm = PowerDbm(1499.25e6, 1500.75e6);
-  EXPECT_NEAR(carrierDbm, -48.3, 0.1);
-  EXPECT_NEAR(allDbm, -48.0, 0.1);
+  EXPECT_NEAR(carrierDbm, -55.0, 0.1);
+  EXPECT_NEAR(allDbm, -54.7, 0.1);
   // Where the filter is narrower than the carrier it reads the density at
-  // the carrier's top, as the shape's level gives it: -35.9 dBm per MHz.
-  constexpr double kNarrowDbm[3] = {-65.85, -61.07, -55.92};
+  // the carrier's top, as the shape's level gives it: -42.6 dBm per MHz.
+  constexpr double kNarrowDbm[3] = {-72.55, -67.77, -62.62};
   std::vector<std::vector<double>> peaks;
   for (const Span& span : kSpans) {
     SCOPED_TRACE(testing::Message() << span.startHz << ".." << span.stopHz << " Hz");
@@ -277,6 +278,28 @@ TEST_F(SimLevelTable, TheCarriersPeakFollowsTheRbwUpToItsPowerAndNotTheSpan) {
   for (std::size_t s = 1; s < peaks.size(); ++s) {
     for (std::int32_t rbw = 0; rbw < RBW_MAX; ++rbw) {
       EXPECT_NEAR(peaks[s][rbw], peaks[0][rbw], 0.3) << "span " << s << ", RBW " << kRbws[rbw];
+    }
+  }
+}
+
+// The side carriers at 1499.625 and 1500.375 MHz, over spans whose points
+// tell them from the centre carrier, through the 100 kHz filter that holds
+// nearly all of each and little of the centre carrier's skirt: each reads
+// the -70 dBm its info text gives.
+TEST_F(SimLevelTable, TheSideCarriersReadTheirPowerWhereTheFilterResolvesThem) {
+  constexpr std::int32_t kRbw100k = 4;
+  for (const Span& span : {kSpans[0], kSpans[1]}) {
+    SCOPED_TRACE(testing::Message() << span.startHz << ".." << span.stopHz << " Hz");
+    const Trace trace = Sweep(span.startHz, span.stopHz, kRbw100k);
+    const auto pointOf = [&span](double hz) {
+      return static_cast<std::size_t>((hz - span.startHz) / (span.stopHz - span.startHz) * 300.0);
+    };
+    for (const double sideHz : {1499.625e6, 1500.375e6}) {
+      SCOPED_TRACE(sideHz);
+      // The largest value within 30 kHz of the carrier: its top.
+      const auto from = trace.maximum.begin() + static_cast<std::ptrdiff_t>(pointOf(sideHz - 30e3));
+      const auto to = trace.maximum.begin() + static_cast<std::ptrdiff_t>(pointOf(sideHz + 30e3)) + 1;
+      EXPECT_NEAR(*std::max_element(from, to), -70.0, 1.5);
     }
   }
 }

@@ -57,7 +57,7 @@ TEST(SimSignal, TheScenarioIsLoadedAtInitialisationSoTheFirstReadSeesScenarioZer
   EXPECT_EQ(type, DRV_SIM_THREE_CARRIERS);
   EXPECT_NEAR(signal.signal[0].frequencyMHz, 1500.25, 1e-9);
   EXPECT_NEAR(signal.signal[0].amplitudeDb, 63.0, 1e-9);
-  EXPECT_NEAR(signal.signalBaseDbm, -99.0, kLevelTolerance);
+  EXPECT_NEAR(signal.signalBaseDbm, -105.7, kLevelTolerance);
 }
 
 TEST(SimSignal, EveryPresetSurvivesTheRoundTripThroughTheHardwareUnits) {
@@ -236,24 +236,43 @@ std::size_t PeakIndex(const std::vector<double>& levels, std::size_t from, std::
   return static_cast<std::size_t>(std::max_element(levels.begin() + from, levels.begin() + to) - levels.begin());
 }
 
+// A filter wider than a carrier holds its power, the level the info text
+// gives: -55 dBm at 1.5 GHz, -70 dBm beside it. The side carriers, 375 kHz
+// from the centre, stand apart up to 100 kHz; from 300 kHz on the centre
+// carrier's skirt covers them. A narrower filter reads the carriers'
+// density at their tops: at 10 kHz the centre carrier, about 50 kHz wide,
+// reads 7.6 dB below its power.
 TEST(SimLevels, TheThreeCarriersStandWhereAndAsHighAsTheirInfoTextSays) {
+  struct Carrier {
+    std::int32_t rbwIndex;
+    std::size_t point;  // about 1499.625, 1500.0 and 1500.375 MHz
+    double dbm;
+    double tolerance;
+  };
+  constexpr Carrier kCarriers[] = {
+      {6, 150, -55.0, 1.0},                                               // 1 MHz
+      {5, 150, -55.0, 1.0},                                               // 300 kHz
+      // 100 kHz: the centre carrier's skirt draws the side tops 11 kHz in.
+      {4, 77, -70.0, 1.5}, {4, 150, -55.0, 1.0}, {4, 223, -70.0, 1.5},
+      {2, 75, -78.5, 1.0}, {2, 150, -62.6, 1.0}, {2, 225, -77.7, 1.0},    // 10 kHz
+  };
+  for (const Carrier& carrier : kCarriers) {
+    SCOPED_TRACE(testing::Message() << "RBW index " << carrier.rbwIndex << ", point " << carrier.point);
+    StartLevels(7);
+    // 1499.25 to 1500.75 MHz puts shape position k at point k.
+    SetSpan(1499.25e6, 1500.75e6, 0.1f, carrier.rbwIndex);
+    DRV_SimInitSweep();
+    const std::vector<double> levels = RmsLevels();
+    const std::size_t peak = PeakIndex(levels, carrier.point - 20, carrier.point + 20);
+    EXPECT_NEAR(static_cast<double>(peak), static_cast<double>(carrier.point), 3.0);
+    EXPECT_NEAR(levels[peak], carrier.dbm, carrier.tolerance);
+  }
+  // Between the carriers at 10 kHz only the noise floor (-119 dBm at 10 kHz,
+  // up to 20 dB of random noise on top) remains.
   StartLevels(7);
-  // 1499.25 to 1500.75 MHz puts shape position k at point k; 10 kHz RBW.
   SetSpan(1499.25e6, 1500.75e6, 0.1f, 2);
   DRV_SimInitSweep();
   const std::vector<double> levels = RmsLevels();
-  struct Carrier {
-    std::size_t point;  // 1499.625, 1500.0 and 1500.375 MHz
-    double dbm;
-  };
-  for (const Carrier& c : {Carrier{75, -70.0}, Carrier{150, -55.0}, Carrier{225, -70.0}}) {
-    SCOPED_TRACE(c.point);
-    const std::size_t peak = PeakIndex(levels, c.point - 20, c.point + 20);
-    EXPECT_NEAR(static_cast<double>(peak), static_cast<double>(c.point), 3.0);
-    EXPECT_NEAR(levels[peak], c.dbm, 2.5);
-  }
-  // Between the carriers only the noise floor (-119 dBm at 10 kHz, up to
-  // 20 dB of random noise on top) remains.
   for (std::size_t valley : {112u, 188u}) {
     EXPECT_LT(levels[valley], -95.0);
     EXPECT_GT(levels[valley], -120.0);

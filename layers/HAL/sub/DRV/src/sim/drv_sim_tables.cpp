@@ -5,6 +5,11 @@
 // noise amplitude (dB), period (ms), duty cycle (%), slope (%), signal noise
 // (dB), mode.
 //
+// The three carriers (types 0 and 9) stand on -105.7 dBm: the shape is a
+// level density (dBm per MHz), and on that base its integral over the centre
+// carrier, the power a filter wider than the carrier holds, is -55 dBm and
+// over each side carrier -70 dBm, the levels the info text gives.
+//
 // The short (type 4) stands 4 dB higher than the cable (type 6): a short
 // reflects all the generator sends, and the open-ended cable, whose ripples
 // rise up to 2.8 dB above an equal base, must read below it once the short
@@ -13,8 +18,10 @@
 
 namespace {
 
+constexpr double kThreeCarriersBaseDbm = -105.7;
+
 constexpr DRV_SIM_SIGNAL kPresets[DRV_SIM_NR_OF_TYPES] = {
-    {{{1500.25, 63, 500, 4}, {0, 0, 5000, 10}}, -99, -99, 20, 1, 100, 0, 0.1, 0},
+    {{{1500.25, 63, 500, 4}, {0, 0, 5000, 10}}, kThreeCarriersBaseDbm, -99, 20, 1, 100, 0, 0.1, 0},
     {{{1499.4, 106, 4700, 2}, {0, 0, 5000, 6}}, -120, -99, 20, 1, 100, 0, 1, 2},
     {{{1500.1, 126, 2600, 2}, {0, 0, 2000, 3}}, -140, -99, 20, 1, 100, 0, 1, 2},
     {{{1499.4, 83, 4700, 2}, {0, 0, 5000, 6}}, -99, -99, 20, 1, 58, 0, 1, 2},
@@ -23,7 +30,7 @@ constexpr DRV_SIM_SIGNAL kPresets[DRV_SIM_NR_OF_TYPES] = {
     {{{0, 4.3, 7000, 3000}, {3000, 3.1, 14000, 280}}, -40, -60, 10, 1, 100, 0, 0, 0},
     {{{1525.4, 213, 100000, 2}, {1538, 223, 100000, 3}}, -130, -99, 20, 1, 100, 0, 0.1, 1},
     {{{1501.8, 0, 100000, 2}, {0, 0, 100000, 2}}, -15, -99, 20, 1, 100, 0, 0.1, 0},
-    {{{1500.25, 63, 500, 4}, {0, 0, 500, 4}}, -99, -99, 20, 1, 100, 0, 0.1, 0},
+    {{{1500.25, 63, 500, 4}, {0, 0, 500, 4}}, kThreeCarriersBaseDbm, -99, 20, 1, 100, 0, 0.1, 0},
     {{{0, 0, 1200, 10000}, {2100, 0, 2000, 1800}}, -40, -60, 10, 1, 100, 0, 0.1, 0},
     {{{0, 0, 1200, 10000}, {2100, 0, 2000, 1800}}, -40, -60, 10, 1, 100, 0, 0.1, 0},
 };
