@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app_boot.h"
 #include "apl.h"
@@ -161,6 +163,48 @@ TEST_F(DistanceToFault, TheCalibratedDistanceTraceShowsTheOpenEndAndTheJoint) {
   EXPECT_NEAR(FaultDistanceM(14000e3), 8.5, 0.1);
 }
 
+// The display without calibration is the same whether no calibration was
+// ever made or one was given up: a type change (the same type chosen again,
+// or another one and back) voids it. The calibrated trace reads otherwise
+// (its levels against the short at the coupler), so the comparison tells.
+TEST_F(DistanceToFault, AVoidedCalibrationReadsAsOneNeverMade) {
+  // The largest level and the mean of a settled trace, in dB.
+  const auto levels = [this] {
+    Kernel().RunFor(5000);
+    const std::array<double, 301> db = TraceDb();
+    double sum = 0.0;
+    for (const double v : db) sum += v;
+    return std::pair{*std::max_element(db.begin(), db.end()), sum / 301.0};
+  };
+  const auto never = levels();
+  Calibrate();
+  const auto calibrated = levels();
+  EXPECT_GT(std::fabs(calibrated.first - never.first), 3.0);
+  struct Path {
+    const char* what;
+    std::int32_t firstType;  // chosen before distance to fault again
+  };
+  constexpr Path kPaths[] = {
+      {"distance to fault chosen again", MEASUREMENT_DTF},
+      {"spectrum and back", MEASUREMENT_SPA},
+  };
+  for (const Path& path : kPaths) {
+    SCOPED_TRACE(path.what);
+    Calibrate();
+    Call([&path] { IMC_msSetMeasurementType(path.firstType); });
+    Call([] { IMC_msSetMeasurementType(MEASUREMENT_DTF); });
+    Call([] {
+      IMC_msSetCableModel(kCable);
+      IMC_msSetCableLength(kLengthM);
+    });
+    const auto voided = levels();
+    EXPECT_EQ(+Live().DtfCalState, CAL_STATE_NONE);
+    EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF_NO_REFERENCE);
+    EXPECT_NEAR(voided.first, never.first, 0.5);
+    EXPECT_NEAR(voided.second, never.second, 1.0);
+  }
+}
+
 // In the reflection mode the calibrated trace is the cable against the
 // short, which reflects all the generator sends: the open-ended cable
 // reads at or below 0 dB, and it still reflects most of it. The generator's
@@ -236,10 +280,12 @@ TEST_F(DistanceToFault, AnAbortWithNothingSavedGivesNothingBack) {
   Call([] { IMC_msAbortDtfLoadCal(); });
   EXPECT_EQ(+Live().StartFreq, +before.StartFreq);
   EXPECT_EQ(SimType(), kSimCable);
+  // After a finished calibration the display stays the calibrated one its
+  // state names.
   Calibrate();
   Call([] { IMC_msAbortDtfLoadCal(); });
   EXPECT_EQ(+Live().DtfCalState, CAL_STATE_VALID);
-  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF_NO_REFERENCE);
+  EXPECT_EQ(MBB_straGetInstrumentMode(), MBB_MODE_DTF);
 }
 
 TEST_F(DistanceToFault, ARepeatedStartStillGivesTheUsersSettingsBack) {

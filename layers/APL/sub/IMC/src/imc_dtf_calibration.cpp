@@ -166,7 +166,9 @@ void imc_dtfApplyCalibrationStep() {
     // saved and nothing is given back.
     imc_dtfAbandonStep();
     DRV_SimSelectType(kSimCable);
-    UncalibratedDisplay();
+    // A step clears the calibration state when it starts: an abort with a
+    // calibration still in place began no step and leaves its display.
+    if (imc_GetDtfCalState(st) == CAL_STATE_NONE) UncalibratedDisplay();
     imc_SetAcceptPending();
   } else if (Pending(IMC_REPORT_ACTION_START)) {
     sCal.aborted = 0;

@@ -103,11 +103,14 @@ void ibb_CouplerCalibration(const std::int32_t* in) {
 
 // Levels of the transform plus the level offset and the cable's two-way
 // loss, which grows with the distance; held one unit inside the chain's
-// limits.
-void ibb_Output(const std::int32_t* in, LIB_LEVEL* out) {
+// limits. The display without calibration reads with the uncalibrated
+// offset: what the coupler step found belongs to its calibration, and a
+// voided one must not show through.
+void ibb_Output(const std::int32_t* in, LIB_LEVEL* out, std::int32_t mode) {
   IDB_ASSERT_MSG(in != nullptr, "in != NULL");
   IDB_ASSERT_MSG(out != nullptr, "out != NULL");
-  const std::int64_t levelOffset = IBB_GetDtfLevelOffset();
+  const std::int64_t levelOffset =
+      (mode == kModeDtfPlain) ? IBB_DTF_LEVEL_OFFSET_INIT : IBB_GetDtfLevelOffset();
   const std::int64_t lossPerPoint = IBB_GetDtfLossPerPoint();
   for (int i = 0; i < kTracePoints; ++i) {
     const std::int64_t value = in[i] + levelOffset + i * lossPerPoint;
@@ -158,7 +161,8 @@ void IBB_DtfPrepare() {
 }
 
 void IBB_DtfTransform(const LIB_LEVEL* row, LIB_LEVEL* out) {
-  switch (IMM_GetInstrumentMode()) {
+  const std::int32_t mode = IMM_GetInstrumentMode();
+  switch (mode) {
     case kModeDtf:
       ibb_TransformRow(row);
       ibb_SubtractReference(sTransform.data(), sReferenceSpectrum.data());
@@ -186,5 +190,5 @@ void IBB_DtfTransform(const LIB_LEVEL* row, LIB_LEVEL* out) {
     default:
       IDB_FATAL("no valid instrMode");
   }
-  ibb_Output(sTransform.data(), out);
+  ibb_Output(sTransform.data(), out, mode);
 }

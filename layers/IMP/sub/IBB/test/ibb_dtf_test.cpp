@@ -210,10 +210,12 @@ TEST_F(IbbDtfReflection, TheShortCalibrationBecomesTheNormalisationOfTheSpan) {
   }
 }
 
+// The load step's output (the transform without the subtraction) carries
+// the offset as the calibrated display does.
 TEST_F(IbbDtfReflection, OutputAddsLevelOffsetAndLossAndStaysInsideTheLimits) {
   Row row{};
   row.fill(Level(kLeak));
-  IMM_SetInstrumentMode(kDtfPlain);
+  IMM_SetInstrumentMode(kCalLoad);
   Row plain{};
   IBB_DtfTransform(row.data(), plain.data());
   IBB_SetDtfLevelOffset(1000);
@@ -228,6 +230,38 @@ TEST_F(IbbDtfReflection, OutputAddsLevelOffsetAndLossAndStaysInsideTheLimits) {
   IBB_SetDtfLevelOffset(-40000000);
   IBB_DtfTransform(row.data(), out.data());
   for (const LIB_LEVEL v : out) EXPECT_EQ(v, -23221600 + 1);
+}
+
+// The display without calibration reads every row with the uncalibrated
+// level offset, whatever a coupler step has set since: the same cable reads
+// the same before a calibration and after one is voided. The calibrated
+// modes take the coupler's offset.
+TEST_F(IbbDtfReflection, TheDisplayWithoutCalibrationKeepsTheUncalibratedLevelOffset) {
+  const Row cable = Reflection(0.05, 90 * BinDelay(), 0.0);
+  Row reference{};
+  IMM_SetInstrumentMode(kCalLoad);
+  IBB_DtfTransform(cable.data(), reference.data());  // offset 0
+  struct Case {
+    std::int32_t mode;
+    LIB_LEVEL offset;
+    LIB_LEVEL expectedOffset;
+  };
+  constexpr Case kCases[] = {
+      {kDtfPlain, 0, IBB_DTF_LEVEL_OFFSET_INIT},
+      {kDtfPlain, 1234567, IBB_DTF_LEVEL_OFFSET_INIT},
+      {kDtfPlain, IBB_DTF_LEVEL_OFFSET_INIT, IBB_DTF_LEVEL_OFFSET_INIT},
+      {kCalLoad, 1234567, 1234567},
+      {kCalShortVswr, 1234567, 1234567},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", offset " << c.offset);
+    IBB_SetDtfLevelOffset(c.offset);
+    IMM_SetInstrumentMode(c.mode);
+    Row out{};
+    IBB_DtfTransform(cable.data(), out.data());
+    for (const int i : {0, 90, 150, 300}) EXPECT_EQ(out[i], reference[i] + c.expectedOffset) << i;
+    EXPECT_EQ(IBB_GetDtfLevelOffset(), c.offset);
+  }
 }
 
 // An offset whose window would leave the transform buffer reads the window
