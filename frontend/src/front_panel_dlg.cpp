@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdio>
@@ -152,9 +153,24 @@ void CFrontPanelDlg::ShowRemoteLine(const std::string& clientPath) {
     mpRemoteLine = new QLabel(this);
     mpRemoteLine->setTextFormat(Qt::PlainText);
     mpRemoteLine->setFont(pSignal->font());
+    // The signal text fills its frame (six lines of the distance-to-fault
+    // cable), so the line goes below the frame, in the gap above the next
+    // group box, clear of both borders.
     const QRect signal = pSignal->geometry();
-    mpRemoteLine->setGeometry(signal.left(), signal.bottom() + 1, signal.width(),
-                              mpRemoteLine->fontMetrics().height() + 2);
+    QRect frame = signal;
+    int nextTop = height();
+    for (const ControlDef& control : ControlTable()) {
+      if (control.kind != ControlKind::GroupBox) continue;
+      const QRect area = AreaOf(control, mDef.variant);
+      if (area.contains(signal)) {
+        frame = area;
+      } else if (area.top() > signal.bottom() && area.top() < nextTop) {
+        nextTop = area.top();
+      }
+    }
+    const int lineHeight = mpRemoteLine->fontMetrics().height();
+    const int top = frame.bottom() + std::max(1, (nextTop - frame.bottom() - lineHeight) / 2);
+    mpRemoteLine->setGeometry(signal.left(), top, signal.width(), lineHeight);
   }
   mpRemoteLine->setText(clientPath.empty() ? QString()
                                            : QStringLiteral("Remote: ") + QString::fromStdString(clientPath));

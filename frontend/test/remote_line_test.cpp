@@ -1,5 +1,7 @@
 // remote_line_test.cpp - the remote-control line's path in the information
 // pane: a line made on request shows its client end there.
+#include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 
 #include "fake_firmware.h"
@@ -14,6 +16,8 @@ class RemoteLineTest : public QObject {
 
  private slots:
   void aPseudoTerminalShowsItsPathInTheInfoPane();
+  void theLineStandsClearOfEveryFrame_data();
+  void theLineStandsClearOfEveryFrame();
   void withoutALineThePaneShowsNone();
 
  private:
@@ -31,6 +35,38 @@ void RemoteLineTest::aPseudoTerminalShowsItsPathInTheInfoPane() {
   window->show();
   QCOMPARE(window->RemoteLineText(), QString::fromStdString("Remote: " + line.clientPath));
   IOS_AttachHostDevice(nullptr);
+}
+
+void RemoteLineTest::theLineStandsClearOfEveryFrame_data() {
+  QTest::addColumn<bool>("large");
+  QTest::newRow("large window") << true;
+  QTest::newRow("small window") << false;
+}
+
+// The line lies wholly inside the window, below the signal text, and
+// touches no group box (their borders and titles included), in both
+// variants; it is tall enough for its text.
+void RemoteLineTest::theLineStandsClearOfEveryFrame() {
+  QFETCH(bool, large);
+  fe_test::FakeFirmware firmware;
+  fe::CSimulatorApp app(firmware, "/opt/kvx/kvx3sim");
+  app.SetRemoteLine("/dev/pts/17");
+  const auto window = app.CreateWindow(large ? fe::PanelVariant::Large : fe::PanelVariant::Small);
+  window->show();
+  QLabel* pLine = nullptr;
+  for (QLabel* pLabel : window->findChildren<QLabel*>()) {
+    if (pLabel->text() == QStringLiteral("Remote: /dev/pts/17")) pLine = pLabel;
+  }
+  QVERIFY(pLine != nullptr);
+  const QRect line = pLine->geometry();
+  QVERIFY(window->rect().contains(line));
+  QVERIFY(line.height() >= pLine->fontMetrics().height());
+  QVERIFY(line.width() >= pLine->fontMetrics().horizontalAdvance(pLine->text()));
+  const auto boxes = window->findChildren<QGroupBox*>();
+  QVERIFY(!boxes.isEmpty());
+  for (const QGroupBox* pBox : boxes) {
+    QVERIFY2(!pBox->geometry().intersects(line), qPrintable(pBox->title()));
+  }
 }
 
 void RemoteLineTest::withoutALineThePaneShowsNone() {
