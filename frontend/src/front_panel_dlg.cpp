@@ -153,9 +153,11 @@ void CFrontPanelDlg::ShowRemoteLine(const std::string& clientPath) {
     mpRemoteLine = new QLabel(this);
     mpRemoteLine->setTextFormat(Qt::PlainText);
     mpRemoteLine->setFont(pSignal->font());
-    // The signal text fills its frame (six lines of the distance-to-fault
-    // cable), so the line goes below the frame, in the gap above the next
-    // group box, clear of both borders.
+    // The line stands under the signal text inside its frame where the
+    // frame leaves room for it; the large window's text reaches down to the
+    // frame's border (six lines of the distance-to-fault cable), so there
+    // it goes below the frame, in the gap above the next group box, clear
+    // of both borders.
     const QRect signal = pSignal->geometry();
     QRect frame = signal;
     int nextTop = height();
@@ -169,7 +171,11 @@ void CFrontPanelDlg::ShowRemoteLine(const std::string& clientPath) {
       }
     }
     const int lineHeight = mpRemoteLine->fontMetrics().height();
-    const int top = frame.bottom() + std::max(1, (nextTop - frame.bottom() - lineHeight) / 2);
+    constexpr int kBorder = 3;  // the frame's border and a pixel either side
+    int top = signal.bottom() + 1;
+    if (top + lineHeight > frame.bottom() - kBorder) {
+      top = frame.bottom() + std::max(1, (nextTop - frame.bottom() - lineHeight) / 2);
+    }
     mpRemoteLine->setGeometry(signal.left(), top, signal.width(), lineHeight);
   }
   mpRemoteLine->setText(clientPath.empty() ? QString()

@@ -43,9 +43,9 @@ void RemoteLineTest::theLineStandsClearOfEveryFrame_data() {
   QTest::newRow("small window") << false;
 }
 
-// The line lies wholly inside the window, below the signal text, and
-// touches no group box (their borders and titles included), in both
-// variants; it is tall enough for its text.
+// The line lies wholly inside the window, either inside a group box's
+// contents or clear of the box (its border and title), and overlaps no
+// other text, in both variants; it is tall enough for its text.
 void RemoteLineTest::theLineStandsClearOfEveryFrame() {
   QFETCH(bool, large);
   fe_test::FakeFirmware firmware;
@@ -65,7 +65,12 @@ void RemoteLineTest::theLineStandsClearOfEveryFrame() {
   const auto boxes = window->findChildren<QGroupBox*>();
   QVERIFY(!boxes.isEmpty());
   for (const QGroupBox* pBox : boxes) {
-    QVERIFY2(!pBox->geometry().intersects(line), qPrintable(pBox->title()));
+    const QRect contents = pBox->contentsRect().translated(pBox->pos());
+    QVERIFY2(!pBox->geometry().intersects(line) || contents.contains(line), qPrintable(pBox->title()));
+  }
+  for (const QLabel* pLabel : window->findChildren<QLabel*>()) {
+    if (pLabel == pLine || pLabel->isHidden() || pLabel->text().isEmpty()) continue;
+    QVERIFY2(!pLabel->geometry().intersects(line), qPrintable(pLabel->text()));
   }
 }
 
