@@ -4,6 +4,8 @@
 //   NA  answers "0"
 //   EB  "0", then reads a block sequence and echoes it ("1" on an error)
 //   EN  "0", then reads a floating-point number and echoes it
+//   ES  "0", then reads a block sequence and skips every block, as a
+//       transfer skips a block it refuses; "2" at the line's CR
 //   ST  answers the status word and clears it
 //   AS  raises an assertion
 //   NX  "0", and an assertion halts the firmware instead of ending the
@@ -73,6 +75,23 @@ void EchoBlock() {
   }
 }
 
+void SkipBlocks() {
+  Answer();
+  for (;;) {
+    std::uint16_t id = 0;
+    std::uint16_t length = 0;
+    const CPL_STATUS header = CPL_ReadBlockHeader(CPL_BLOCK_ID_1BYTE, &id, &length);
+    if (header != CPL_DONE && header != CPL_MORE_AVAILABLE) break;
+    CPL_SkipBlockData();
+    if (header == CPL_DONE) break;
+  }
+  CPL_SEPARATOR separator = CPL_NOSEP;
+  if (CPL_ReadSeparator(&separator) == CPL_DONE && separator != CPL_PMT) {
+    CPL_SkipToMessageTerminator();
+  }
+  CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+}
+
 void EchoNumber() {
   Answer();
   double value = 0.0;
@@ -97,9 +116,10 @@ void HaltOnAssertion() {
   Answer();
 }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 7> kTable = {{
+constexpr std::array<CPL_COMM_DEF_ENTRY, 8> kTable = {{
     {Header('N', 'A'), Answer},
     {Header('E', 'B'), EchoBlock},
+    {Header('E', 'S'), SkipBlocks},
     {Header('E', 'N'), EchoNumber},
     {Header('S', 'T'), StatusWord},
     {Header('A', 'S'), Assert},

@@ -1,22 +1,81 @@
 """Black-box tests of the remote-control framing and command loop: the test
-build of kvx3sim-headless on the virtual clock, a client on its pty."""
+build of kvx3sim-headless on the virtual clock, a client on its pty; the
+cases of a pause inside a block on the real clock too."""
 
 import sys
+import time
 import unittest
 
 import kvx_remote
 
 PROGRAM = None
 
+# A block whose data hold a command line; the point inside it where the
+# client pauses.
+COMMAND_IN_DATA = kvx_remote.block(1, b"ab\rNA\rcd")
+PAUSED = [
+    # (header, line before the pause, after it, the line's one answer)
+    (b"ES", b"#0" + COMMAND_IN_DATA[:5], COMMAND_IN_DATA[5:] + b"\r", b"0\r2\r"),
+    (b"ES", b"#0" + COMMAND_IN_DATA[:-1], COMMAND_IN_DATA[-1:] + b"\r", b"0\r2\r"),
+    (b"ES", b"#0" + kvx_remote.block(2, b"x", last=False)[:2],
+     kvx_remote.block(2, b"x", last=False)[2:] + COMMAND_IN_DATA + b"\r", b"0\r2\r"),
+    (b"ZZ", b"#0" + COMMAND_IN_DATA[:5], COMMAND_IN_DATA[5:] + b"\r", b"1\r"),
+]
 
-class FramingOverThePty(unittest.TestCase):
+
+class Client(unittest.TestCase):
+    OPTIONS = ("--virtual-clock", "--remote=pty")
+
     def setUp(self):
-        self.program = kvx_remote.Headless(PROGRAM, "--virtual-clock", "--remote=pty")
+        self.program = kvx_remote.Headless(PROGRAM, *self.OPTIONS)
         self.addCleanup(self.program.close)
         path = self.program.read_remote_line()
         self.client = kvx_remote.RemoteClient(path)
         self.addCleanup(self.client.close)
         self.client.sync()
+
+    def check_a_pause_inside_a_block_ends_nothing(self):
+        # The line's one answer, and its block's data ran nothing: the next
+        # command is answered in step.
+        for header, before, after, answer in PAUSED:
+            with self.subTest(header=header, before=before):
+                self.client.send(header + b"\r" + before)
+                time.sleep(0.3)
+                self.client.send(after)
+                self.assertEqual(self.client.receive(len(answer)), answer)
+                self.assertTrue(self.client.nothing_within(0.3))
+                self.assertEqual(self.client.command(b"NA"), b"0\r")
+
+
+class PausesOnTheRealClock(Client):
+    OPTIONS = ("--remote=pty",)
+
+    def test_a_pause_inside_a_block_ends_nothing(self):
+        self.check_a_pause_inside_a_block_ends_nothing()
+
+
+class FramingOverThePty(Client):
+    def test_a_pause_inside_a_block_ends_nothing(self):
+        self.check_a_pause_inside_a_block_ends_nothing()
+
+    def test_a_length_no_command_takes_is_text_where_blocks_are_read(self):
+        # Answered at once with the format bit, and the next line (ST,
+        # which reports the bit) runs whole.
+        cases = [
+            (b"EB\r#0ABC\rST\r", b"0\r1\r2\r"),
+            (b"ES\r#0ABC\rST\r", b"0\r2\r2\r"),
+            (b"ES\r#0ABC and on\rST\r", b"0\r2\r2\r"),
+            (b"ES\r#0A\rST\r", b"0\r2\r2\r"),
+            (b"ES\r#0" + kvx_remote.block(1, b"x", last=False) + b"ABC\rST\r", b"0\r2\r2\r"),
+        ]
+        for line, answer in cases:
+            with self.subTest(line=line):
+                start = time.monotonic()
+                self.client.send(line)
+                self.assertEqual(self.client.receive(len(answer)), answer)
+                self.assertLess(time.monotonic() - start, 2.0)
+                self.assertTrue(self.client.nothing_within(0.3))
+                self.assertEqual(self.client.command(b"NA"), b"0\r")
 
     def test_empty_command_and_unknown_header(self):
         self.assertEqual(self.client.command(b""), b"0\r")

@@ -129,7 +129,8 @@ class SwitchedOn(Instrument):
         self.assertEqual(self.ask(b"RD"), b"2010,6,15\r")
         self.assertEqual(self.lines(b"WD\r2003,2,30\r", 2), [b"0\r", b"2\r"])
         self.assertEqual(self.ask(b"RD"), b"2010,6,15\r")
-        for line in [b"1994,1,1", b"2132,1,1", b"2010,13,1", b"2010,0,1", b"2010,1,32"]:
+        for line in [b"1994,1,1", b"2132,1,1", b"2010,13,1", b"2010,0,1", b"2010,1,32",
+                     b"2003,2,30", b"2010,2,31", b"2010,4,31", b"2100,2,29"]:
             self.assertEqual(self.lines(b"WD\r" + line + b"\r", 2), [b"0\r", b"2\r"], line)
             self.assertEqual(self.status_word(), DATA_OUT_OF_RANGE)
         self.assertEqual(self.ask(b"RD"), b"2010,6,15\r")
@@ -192,9 +193,9 @@ class SwitchedOn(Instrument):
 
 
 class RefusedLineFlush(Instrument):
-    """A refused line whose "#0" starts no sequence a command could take, or
-    that stops inside one, does not hold the line: the sync recipe (one CR
-    every 100 ms) is answered "0" within its first ten CRs (1 s)."""
+    """A refused line whose "#0" starts no sequence a command could take
+    does not hold the line: the sync recipe (one CR every 100 ms) is
+    answered "0" within its first ten CRs (1 s)."""
 
     def test_the_sync_recipe_answers_at_its_first_crs(self):
         cases = [
@@ -203,8 +204,8 @@ class RefusedLineFlush(Instrument):
             (b"ZZ\r#0\x7f\xff\xff\r", rb"1\r"),
             (b"WT\r#0\xff\xff\xff\r", rb"0\r1\r"),
             (b"ID\r#0\xff\xff\xff\r", rb"0\rMorva[^\r]*\r1\r"),
-            # A line that stops inside a block of a length a command takes.
-            (b"ZZ\r#0\x8a\x09\xc4abc", rb"1\r"),
+            # "#0" as text where PS reads its nodes.
+            (b"PS\r#0ABC", rb"0\r2\r"),
         ]
         for line, own in cases:
             with self.subTest(line=line):
@@ -225,6 +226,9 @@ class RefusedLineFlush(Instrument):
             (b"#0 \rRD\r", b"1\r" + date),
             (b"#0X\rRD\r", b"1\r" + date),
             (b"#0\r\r\r\rRD\r", b"1\r0\r0\r0\r" + date),
+            # Where PS reads its nodes, a length no command takes (0x4243)
+            # is text too.
+            (b"PS\r#0ABC\rID\r", b"0\r2\r" + ident),
         ]
         for line, answer in cases:
             with self.subTest(line=line):
@@ -240,14 +244,26 @@ class RefusedLineFlush(Instrument):
                 self.client.send(header + glued)
                 self.assertEqual(self.client.receive_until(), b"1\r")
                 self.assertTrue(self.client.nothing_within(0.5))
-        # Cut short, then silence: answered once the line has paused, not
-        # after the read's time-out (10 s). Wall time, with room for a
-        # loaded machine.
+
+    def test_a_line_that_stops_inside_a_block_waits_for_its_rest(self):
+        # The rest comes after a pause: the block ends at its length, and
+        # the command line inside it runs nothing.
+        rest = b"\rID\r" + bytes(2500 - 3 - 4)
+        line = b"ZZ\r#0" + kvx_remote.block(10, b"abc" + rest)
+        self.client.send(line[:9])
+        self.assertTrue(self.client.nothing_within(0.3))
+        self.client.send(line[9:] + b"\r")
+        self.assertEqual(self.client.receive_until(), b"1\r")
+        self.assertTrue(self.client.nothing_within(0.5))
+        # Cut short, then silence: answered at the read's time-out (10 s
+        # without a byte), then in step. Wall time, with room for a loaded
+        # machine.
         start = time.monotonic()
         self.client.send(b"CI#0\x01\x00\x10abcde")
-        self.assertEqual(self.client.receive_until(bound_s=15.0), b"1\r")
-        self.assertLess(time.monotonic() - start, 3.0)
+        self.assertEqual(self.client.receive_until(bound_s=20.0), b"1\r")
+        self.assertGreater(time.monotonic() - start, 9.5)
         self.assertTrue(self.client.nothing_within(0.5))
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
 
 
 class PrintFromThePanel(Instrument):

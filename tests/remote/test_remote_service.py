@@ -6,6 +6,7 @@ state (entered with the service word)."""
 import os
 import struct
 import sys
+import time
 import unittest
 import zlib
 
@@ -334,25 +335,38 @@ class InService(Instrument):
         self.assertEqual(self.records(), blocks)
 
     def test_a_record_block_longer_than_its_record_holds_no_line(self):
-        # The header without its data, then the sync recipe (one CR every
-        # 100 ms): "0" within 1 s. A block longer than its record is
-        # refused at its header and its skip ends where the line pauses.
+        # A "header" of a length no command takes is text: WC ends without
+        # an answer and the sync recipe (one CR every 100 ms) is answered
+        # "0" at its first CR.
         blocks = self.records()
         first_id, first = blocks[0]
-        head = bytes([0x80 | first_id >> 8, first_id & 0xFF])
-        too_long = len(first) + 1
-        cases = [
-            (head + b"\xff\xff", rb"2\r", "a length no command takes"),
-            (head + bytes([too_long >> 8, too_long & 0xFF]), rb"2\r", "longer than its record"),
-        ]
-        for header, own, name in cases:
-            with self.subTest(name):
-                self.client.send(b"WC\r")
-                self.assertEqual(self.client.receive_until(), b"0\r")
-                self.client.send(b"#0" + header)
-                self.assertLessEqual(self.crs_until_synced(own), 10)
-                self.drain()
-                self.assertEqual(self.records(), blocks)
+        self.client.send(b"WC\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        self.client.send(b"#0" + bytes([0x80 | first_id >> 8, first_id & 0xFF]) + b"\xff\xff")
+        self.assertLessEqual(self.crs_until_synced(rb""), 10)
+        self.drain()
+        self.assertEqual(self.records(), blocks)
+        # A block longer than its record is skipped to its end, a pause
+        # inside it included: "2", and the line in its data runs nothing.
+        too_long = block2(first_id, first + b"\rID\r", True)
+        self.client.send(b"WC\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        self.client.send(b"#0" + too_long[:6])
+        self.assertTrue(self.client.nothing_within(0.3))
+        self.client.send(too_long[6:])
+        self.assertEqual(self.client.receive_until(), b"2\r")
+        self.assertTrue(self.client.nothing_within(0.5))
+        self.assertEqual(self.records(), blocks)
+        # Its header without its data: the block ends at the read's time-out
+        # (10 s without a byte, wall time), then the line is in step.
+        self.client.send(b"WC\r")
+        self.assertEqual(self.client.receive_until(), b"0\r")
+        start = time.monotonic()
+        self.client.send(b"#0" + too_long[:4])
+        self.assertEqual(self.client.receive_until(bound_s=20.0), b"2\r")
+        self.assertGreater(time.monotonic() - start, 9.5)
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+        self.assertEqual(self.records(), blocks)
         sequence = b"#0" + b"".join(block2(i, d, k + 1 == len(blocks))
                                     for k, (i, d) in enumerate(blocks))
         self.assertEqual(self.lines(b"WC\r" + sequence, 2), [b"0\r", b"0\r"])
@@ -534,6 +548,14 @@ class WithoutFlush(Instrument):
 
 
 class SwitchedOnService(Instrument):
+    def test_a_calibration_write_refused_while_on_runs_nothing_of_its_blocks(self):
+        # Its blocks have two-byte ids: read with one-byte ids, this one
+        # would end at once and its data would run ID.
+        self.client.send(b"WC\r#0" + block2(0x0100, b"a\rID\r", True) + b"\r")
+        self.assertEqual(self.client.receive_until(), b"1\r")
+        self.assertTrue(self.client.nothing_within(0.5))
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
     def test_calibration_is_refused_at_once_while_on(self):
         self.client.send(b"CL\r")
         self.assertEqual(self.client.receive_until(bound_s=3), b"1\r")

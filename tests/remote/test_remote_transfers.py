@@ -282,29 +282,30 @@ class SetupAndScreen(Transfers):
         self.assertEqual([self.ack(), self.ack()], [b"0\r", b"0\r"])
         self.assertEqual(self.query_setup()[0], raw)
 
-    def test_a_setup_node_too_long_for_its_node_holds_no_line(self):
-        """A block longer than its node or the node buffer (or than any
-        command takes) is refused at its header, and the skip of its data
-        ends where the line pauses: the sync recipe (one CR every 100 ms)
-        sent after a header without its data is answered "0" within 1 s."""
-        _, nodes = self.query_setup()
-        cases = [
-            (b"\x8a\x0b\xb8", "a length no command takes"),
-            (b"\x8a\x02\x58", "longer than the node buffer"),
-            (b"\x8a\x01\xf4", "longer than its node"),
-        ]
-        for header, name in cases:
-            with self.subTest(name):
-                self.client.send(b"PS\r")
-                self.assertEqual(self.ack(), b"0\r")
-                self.client.send(b"#0" + header)
-                self.assertLessEqual(self.crs_until_synced(rb"2\r"), 10)
-                self.drain()
-                self.assertEqual(self.query_setup()[1], nodes)
-        # A well-formed node is still taken.
+    def test_a_setup_node_longer_than_its_node_is_taken(self):
+        """The node's fields are taken and the bytes beyond them not used: a
+        PC may pad its nodes. A "header" of a length no command takes is
+        text: the sync recipe sent after it is answered "0" within 1 s."""
+        raw, nodes = self.query_setup()
         start = bytes.fromhex("4197d78400000000")
-        self.assertEqual(self.put_setup({10: start}), b"0\r")
-        self.assertEqual(self.query_setup()[1][10], start)
+        cases = [
+            ({10: start + b"\r\r"}, "node 10 with two bytes more"),
+            ({**nodes, 31: nodes[31] + b"\x01"}, "the setup sent back, node 31 longer"),
+            ({10: start + bytes(600)}, "longer than the node buffer"),
+            ({10: start + bytes(2500 - 8)}, "the longest block a command takes"),
+        ]
+        for padded, name in cases:
+            with self.subTest(name):
+                self.assertEqual(self.put_setup(padded), b"0\r")
+                self.assertEqual(self.status_word(), 0)
+                self.assertEqual(self.query_setup()[1][10], padded[10][:8])
+        self.assertEqual(self.query_setup()[1], {**nodes, 10: start})
+        self.client.send(b"PS\r")
+        self.assertEqual(self.ack(), b"0\r")
+        self.client.send(b"#0\x8a\x0b\xb8")
+        self.assertLessEqual(self.crs_until_synced(rb"2\r"), 10)
+        self.drain()
+        self.assertEqual(self.query_setup()[1], {**nodes, 10: start})
 
     def test_channel_power_chosen_over_zero_span_sweeps_the_span_of_its_standard(self):
         # A zero-span spectrum at 1.5 GHz, then a PS of the type alone.
@@ -483,21 +484,25 @@ class Datasets(Transfers):
         self.assertEqual(self.list_datasets(), "0")
 
     def test_a_record_no_object_can_have_holds_no_line(self):
-        """A record block of a length no record of its object has, without
-        its data: the sync recipe is answered "0" within 1 s."""
+        """A record "header" of a length no command takes is text: without
+        its data, the sync recipe is answered "0" within 1 s. A record of a
+        length no record of its object has is skipped to its end, a pause
+        inside it included: one "1", and the line inside it runs nothing."""
         header, nodes, objects = self.query_dataset(b"")
         named = b'"RT.001",' + b",".join(header.split(b",")[1:])
-        cases = [
-            (b"\x8a\xff\xff", "a length no command takes"),
-            (b"\x8a\x07\xd0", "a length no trace record has"),
-        ]
-        for record, name in cases:
-            with self.subTest(name):
-                self.client.send(b"PD\r" + named + b"," + nodes + b",#0" + record)
-                self.assertEqual(self.ack(), b"0\r")
-                self.assertLessEqual(self.crs_until_synced(rb"1\r"), 10)
-                self.drain()
-                self.assertEqual(self.list_datasets(), "0")
+        self.client.send(b"PD\r" + named + b"," + nodes + b",#0\x8a\xff\xff")
+        self.assertEqual(self.ack(), b"0\r")
+        self.assertLessEqual(self.crs_until_synced(rb"1\r"), 10)
+        self.drain()
+        self.assertEqual(self.list_datasets(), "0")
+        odd = base.kvx_remote.block(10, b"\rID\r" + bytes(2000 - 4))
+        self.client.send(b"PD\r" + named + b"," + nodes + b",#0" + odd[:5])
+        self.assertEqual(self.ack(), b"0\r")
+        self.assertTrue(self.client.nothing_within(0.3))
+        self.client.send(odd[5:] + b"\r")
+        self.assertEqual(self.ack(), b"1\r")
+        self.assertTrue(self.client.nothing_within(0.5))
+        self.assertEqual(self.list_datasets(), "0")
         self.assertEqual(self.put_dataset(named, nodes, objects), b"0\r")
         self.assertEqual(self.list_datasets(), "1," + named.decode())
 

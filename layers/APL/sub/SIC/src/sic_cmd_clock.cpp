@@ -25,12 +25,12 @@ bool sic_ReadInt8Then(std::int8_t* pValue, CPL_SEPARATOR separator) {
   return CPL_ReadInt8(pValue) == CPL_DONE && sic_ReadSeparatorIs(separator);
 }
 
-}  // namespace
-
 bool sic_AreDateFieldsInRange(int year, int month, int day) {
   return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 &&
          day <= 31;
 }
+
+}  // namespace
 
 bool sic_IsCalendarDate(int year, int month, int day) {
   if (!sic_AreDateFieldsInRange(year, month, day)) return false;
@@ -77,7 +77,7 @@ void SIC_CplWD() {
     sic_RefuseLine(CPL_ERR_INVALID_NUM_OF_PARAMETERS);
     return;
   }
-  if (!sic_AreDateFieldsInRange(year, month, day)) {
+  if (!sic_IsCalendarDate(year, month, day)) {
     sic_RefuseValue();
     return;
   }

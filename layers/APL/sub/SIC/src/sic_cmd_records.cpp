@@ -66,6 +66,8 @@ void SIC_CplQC() {
 // Every block replaces the record of its id; the object is saved once all
 // blocks were taken, so the records survive a restart.
 void SIC_CplWC() {
+  // A WC its state refuses has its blocks skipped by their own ids.
+  CPL_SetLineBlockIdType(CPL_BLOCK_ID_2BYTE);
   if (!sic_BeginCommand(SIC_CMD_WC)) return;
   bool failed = false;
   for (;;) {

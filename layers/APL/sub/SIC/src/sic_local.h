@@ -138,10 +138,7 @@ void SIC_CplWW();
 // ---------------------------------------------------------------------------
 // Dates and times from outside
 
-// Year 1995-2131, month 1-12, day 1-31 (the setters cut the day to the
-// month).
-bool sic_AreDateFieldsInRange(int year, int month, int day);
-// The same, and the day within its month.
+// Year 1995-2131, month 1-12, the day within its month.
 bool sic_IsCalendarDate(int year, int month, int day);
 bool sic_IsTimeOfDay(int hour, int minute, int second);
 

@@ -1,5 +1,7 @@
 // sic_setup_nodes.cpp - a measurement setup as one block sequence of its
 // 22 setup nodes, out and in.
+#include <array>
+
 #include "imc_setup_node.h"
 #include "sic_local.h"
 #include "sin.h"
@@ -28,6 +30,35 @@ CPL_BLK_STATE sic_StateOf(std::uint8_t id) {
   if (id == SIC_FIRST_SETUP_NODE) return CPL_BLK_BEGIN;
   if (id == SIC_LAST_SETUP_NODE) return CPL_BLK_END;
   return CPL_BLK_CONT;
+}
+
+// Reads the data of a block of node `id`, at least the node's length, and
+// unpacks the node into setup `st`. Bytes beyond the node's fields are read
+// (into the checksum) and not used: a PC may pad its nodes. False when the
+// read failed (a time-out or a checksum error; after a time-out the next
+// header read ends the transfer) or the node was refused.
+bool sic_ReadNode(IMC_SETUP_INDEX st, std::uint8_t id) {
+  const std::uint16_t length = SIC_GetSetupNodeLength(id);
+  sic_Scratch scratch(length);
+  if (scratch.Data() == nullptr) {
+    CPL_SkipBlockData();
+    return false;
+  }
+  std::uint16_t got = length;
+  CPL_STATUS status = CPL_ReadBlockData(scratch.Data(), &got);
+  const bool whole = got == length;
+  std::array<std::uint8_t, 32> beyond{};
+  while (status == CPL_MORE_AVAILABLE) {
+    std::uint16_t room = beyond.size();
+    status = CPL_ReadBlockData(beyond.data(), &room);
+  }
+  if (status != CPL_DONE || !whole) return false;
+  SIC_SETUP_NODE node{id, 0, length, scratch.Data()};
+  if (!IMC_PutSetupNode(st, &node)) {
+    CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -61,31 +92,10 @@ bool sic_ReadSetupNodes(IMC_SETUP_INDEX st, bool (*psfCheck)(const IMC_SETUP*)) 
       failed = true;
     }
     if (!failed && length < SIC_GetSetupNodeLength(id)) failed = true;
-    // A block longer than its node is refused at its header: its data are
-    // skipped, not waited for byte by byte, and it asks for no memory.
-    if (!failed && length > SIC_GetSetupNodeLength(id)) {
-      CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
-      failed = true;
-    }
     if (failed) {
       CPL_SkipBlockData();
-    } else {
-      sic_Scratch scratch(length);
-      std::uint16_t got = length;
-      if (scratch.Data() == nullptr) {
-        failed = true;
-        CPL_SkipBlockData();
-      } else if (CPL_ReadBlockData(scratch.Data(), &got) != CPL_DONE || got != length) {
-        // A time-out or a checksum error; after a time-out the next header
-        // read ends the transfer.
-        failed = true;
-      } else {
-        SIC_SETUP_NODE node{static_cast<std::uint8_t>(id), 0, length, scratch.Data()};
-        if (!IMC_PutSetupNode(st, &node)) {
-          CPL_SetStatusBits(CPL_ERR_DATA_OUT_OF_RANGE);
-          failed = true;
-        }
-      }
+    } else if (!sic_ReadNode(st, static_cast<std::uint8_t>(id))) {
+      failed = true;
     }
     if (last) break;
   }

@@ -133,6 +133,14 @@ TEST_F(SicSetupNodes, NodesChangeOnlyTheirFieldsOfTheRestoreCopy) {
   EXPECT_EQ(triggered.TriggerMode, TRIGGER_VIDEO);
 }
 
+// Replaces the node of `id` in the instrument's own sequence.
+std::vector<Node> WithNode(std::vector<Node> nodes, std::uint8_t id, const std::string& data) {
+  for (Node& node : nodes) {
+    if ((node.id & 0x7F) == id) node.data = data;
+  }
+  return nodes;
+}
+
 TEST_F(SicSetupNodes, ABadBlockFailsTheTransfer) {
   const IMC_SETUP before = Restore();
   std::uint16_t status = 0;
@@ -141,20 +149,83 @@ TEST_F(SicSetupNodes, ABadBlockFailsTheTransfer) {
   EXPECT_EQ(status & CPL_ERR_DATA_OUT_OF_RANGE, CPL_ERR_DATA_OUT_OF_RANGE);
   // A node 10 of four bytes.
   EXPECT_TRUE(Receive(Sequence({{10, BigEndian(5e6).substr(0, 4)}})));
-  // A block longer than any node: refused without asking for memory.
-  EXPECT_TRUE(Receive(Sequence({{10, std::string(2600, '\x01')}}), &status));
-  EXPECT_EQ(status & CPL_ERR_DATA_OUT_OF_RANGE, CPL_ERR_DATA_OUT_OF_RANGE);
+  // A padded node whose checksum does not cover its padding.
+  std::string badSum = Sequence({{10, BigEndian(5e6) + "pad"}});
+  badSum.back() = static_cast<char>(badSum.back() - 'p');
+  EXPECT_TRUE(Receive(badSum));
   EXPECT_TRUE(SameSetup(Restore(), before));
   // The line is in step afterwards.
   EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
 }
 
-// Replaces the node of `id` in the instrument's own sequence.
-std::vector<Node> WithNode(std::vector<Node> nodes, std::uint8_t id, const std::string& data) {
-  for (Node& node : nodes) {
-    if ((node.id & 0x7F) == id) node.data = data;
+// A node block longer than its node is read whole and its node's fields
+// taken; the bytes beyond them are not used. A PC may pad its nodes.
+TEST_F(SicSetupNodes, ANodeLongerThanItsNodeIsTakenWithoutItsPadding) {
+  const std::vector<Node> good = SplitSequence(SendSetup(IMC_SETUP_MEASURE));
+  struct Case {
+    const char* name;
+    std::vector<Node> nodes;
+  };
+  std::vector<Node> padded = good;
+  for (Node& node : padded) node.data += std::string(3, '\xff');
+  const std::vector<Case> cases = {
+      {"node 10 with two bytes more", {{10, BigEndian(5e6) + "\r\r"}}},
+      {"the instrument's own setup, node 31 one byte longer",
+       WithNode(good, 31, good.back().data + '\x01')},
+      {"every node padded", padded},
+      {"padded to the longest block a command takes",
+       {{10, BigEndian(5e6) + std::string(CPL_MAX_BLOCK_LENGTH - 8, '\r')}}},
+  };
+  const auto startFromDefaults = [this] {
+    mUi->Call([] {
+      IMC_SETUP setup = IMC_MakeDefaultSetup();
+      IMC_PutSetup(IMC_SETUP_RESTORE, &setup);
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Node> unpadded = c.nodes;
+    for (Node& node : unpadded) node.data.resize(SIC_GetSetupNodeLength(node.id & 0x7F));
+    startFromDefaults();
+    EXPECT_FALSE(Receive(Sequence(unpadded)));
+    const IMC_SETUP expected = Restore();
+    startFromDefaults();
+    std::uint16_t status = 0;
+    EXPECT_FALSE(Receive(Sequence(c.nodes), &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(SameSetup(Restore(), expected));
+    EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
   }
-  return nodes;
+  const double start = Restore().StartFreq;
+  EXPECT_EQ(start, 5e6);
+  // Through PS, as a PC sends it.
+  EXPECT_EQ(Exchange("PS\r" + Sequence(WithNode(good, 31, good.back().data + '\x01')) + "\r", 2),
+            "0\r0\r");
+  EXPECT_EQ(Exchange("ST\r", 2), "0\r0\r");
+}
+
+// A "header" of a length no command takes is none: the "#0" was text. PS
+// answers "2" at the line's CR with the format bit, and the next line runs
+// (ST, which reports it).
+TEST_F(SicSetupNodes, ALengthNoCommandTakesIsText) {
+  const IMC_SETUP live = Live();
+  struct Case {
+    const char* name;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"text", "#0ABC\r"},
+      {"text on after it", "#0ABC and more\r"},
+      {"a node one byte longer than the longest block",
+       Sequence({{10, BigEndian(5e6) + std::string(CPL_MAX_BLOCK_LENGTH - 7, '\x01')}}) + "\r"},
+      {"the CR among its length bytes", "#0A\r"},
+      {"a second block's header", "#0" + Block(10, BigEndian(5e6), false) + "ABC\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Exchange("PS\r" + c.line + "ST\r", 4), "0\r2\r0\r2\r");
+    EXPECT_TRUE(SameSetup(Live(), live));
+  }
 }
 
 TEST_F(SicSetupNodes, ASetupTheInstrumentCouldNotRunIsRefusedWhole) {

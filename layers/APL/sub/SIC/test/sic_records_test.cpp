@@ -137,10 +137,17 @@ TEST_F(SicRecords, RecordsOfTheWrongTypeLengthOrSizeAreRefused) {
                 .result,
             1);
   EXPECT_EQ(Receive(mTrace, DOB_TRACE, "#0" + Block(TRACE_DOB_ID, marker, true)).result, 1);
-  // A block larger than the transfer buffer is skipped, not stored.
-  const Received big = Receive(mTrace, DOB_TRACE, "#0" + Block(TRACE_DOB_ID, std::string(2600, 'x'), true));
+  // A block larger than any command takes is none, not stored: its "#0"
+  // was text, and the rest of the line up to its CR is the flush's.
+  const Received big =
+      Receive(mTrace, DOB_TRACE, "#0" + Block(TRACE_DOB_ID, std::string(2600, 'x'), true) + "\r");
   EXPECT_EQ(big.result, 1);
-  EXPECT_EQ(big.status & CPL_ERR_DATA_OUT_OF_RANGE, CPL_ERR_DATA_OUT_OF_RANGE);
+  EXPECT_EQ(big.status & CPL_ERR_WRONG_DATA_FORMAT, CPL_ERR_WRONG_DATA_FORMAT);
+  // A length no trace record has, within what a command takes: skipped.
+  const Received odd =
+      Receive(mTrace, DOB_TRACE, "#0" + Block(TRACE_DOB_ID, std::string(2000, 'x'), true));
+  EXPECT_EQ(odd.result, 1);
+  EXPECT_EQ(odd.status & CPL_ERR_DATA_OUT_OF_RANGE, CPL_ERR_DATA_OUT_OF_RANGE);
   // A record whose time stamp is no date.
   std::string badDate = marker;
   badDate.replace(4, 2, "13");

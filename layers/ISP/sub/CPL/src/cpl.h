@@ -85,8 +85,8 @@ inline constexpr std::uint16_t CPL_ERR_CHECKSUM_ERROR = 0x4000;
 // Read time-out of every byte: 10 s.
 inline constexpr std::uint32_t CPL_READ_TIMEOUT = 10000;
 
-// The longest block any command takes (a data-object record); the flush of
-// a refused line takes a longer one for no block at all.
+// The longest block any command takes (a data-object record); a header of
+// a longer one is none: its "#0" was text.
 inline constexpr std::uint16_t CPL_MAX_BLOCK_LENGTH = 2500;
 
 // Header codes of ReadCommandHeader besides a two-letter header.
@@ -137,15 +137,21 @@ CPL_STATUS CPL_ReadMnemonic(char* pBuffer, std::uint16_t* pLength);
 // The header returns CPL_DONE for the sequence's last block, else
 // CPL_MORE_AVAILABLE; the data of a block that is not empty follows with
 // CPL_ReadBlockData or CPL_SkipBlockData, which also take its checksum.
-// A length above CPL_MAX_BLOCK_LENGTH with a CR among the id and length
-// bytes is no header but the end of the line (a stray "#0" before its CR):
-// a syntax error, the CR and the bytes after it left for the next reads.
-// CPL_SkipBlockData, for a block the command does not take, ends at a pause
-// of the line (CPL_SKIP_PAUSE) with CPL_READ_ABORTED.
+// A length above CPL_MAX_BLOCK_LENGTH is no header (a stray "#0" in text):
+// a syntax error, and the line ends at its next CR; a CR among the id and
+// length bytes is that CR, and it and the bytes after it are left for the
+// next reads. CPL_SkipBlockData, for a block the command does not take,
+// reads it to its end as CPL_ReadBlockData would, each byte within the
+// read's time-out.
 CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlockId,
                                std::uint16_t* pBlockLength);
 CPL_STATUS CPL_ReadBlockData(std::uint8_t* pBuffer, std::uint16_t* pLength);
 CPL_STATUS CPL_SkipBlockData();
+// The id width of the block sequences of the line that runs, for the flush
+// that skips them: one byte from each command header on, the width of the
+// last CPL_ReadBlockHeader after it. A command whose blocks have two-byte
+// ids sets it before it may refuse its line unread.
+void CPL_SetLineBlockIdType(CPL_BLOCK_ID typeOfBlockId);
 
 // NOSEP, PMT or PDS; any other byte stays for the next reader.
 CPL_STATUS CPL_ReadSeparator(CPL_SEPARATOR* pSeparator);
@@ -223,7 +229,9 @@ void CPL_ControlPort(CONTROL_TYPE control);
 void CPL_HandleEmptyCommand();
 // Reads and discards up to and with the next CR (or until a read ends),
 // pausing a tick where the line pauses. Block sequences of the line are
-// skipped by their lengths, within the bounds of cpl_SkipRestOfSequence.
+// skipped by their lengths, each block to its checksum (ids of the width
+// CPL_SetLineBlockIdType gives); a "#0" whose length no command takes was
+// text.
 void CPL_SkipToMessageTerminator();
 
 // The command loop (entry of "CPLMTASK").

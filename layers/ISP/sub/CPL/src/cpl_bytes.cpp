@@ -46,6 +46,12 @@ void cpl_EndElement() {
 void cpl_BeginLine() {
   sControl.lineAt = CPL_LINE_ELEMENT_START;
   sControl.lineQuote = 0;
+  sControl.lineIdType = CPL_BLOCK_ID_1BYTE;
+}
+
+void CPL_SetLineBlockIdType(CPL_BLOCK_ID typeOfBlockId) {
+  IDB_ASSERT_MSG(typeOfBlockId < CPL_BLOCK_ID_MAX, "wrong block id");
+  sControl.lineIdType = typeOfBlockId;
 }
 
 void cpl_ScanLine(std::uint8_t byte) {
@@ -92,10 +98,6 @@ void cpl_ScanLine(std::uint8_t byte) {
 }
 
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
-  return cpl_ReadByteWithin(pByte, checkEscape, CPL_READ_TIMEOUT);
-}
-
-CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32_t timeoutMs) {
   if (sControl.pushBack) {
     sControl.pushBack = 0;
     *pByte = sControl.pushBackByte;
@@ -109,7 +111,7 @@ CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32
   } else {
     // An answer is on the wire before the instrument waits for the request.
     MSS_WaitTransmitComplete(CPL_PORT);
-    if (MSS_ReadComPort(CPL_PORT, pByte, 1, timeoutMs) != 1) return CPL_READ_ABORTED;
+    if (MSS_ReadComPort(CPL_PORT, pByte, 1, CPL_READ_TIMEOUT) != 1) return CPL_READ_ABORTED;
   }
   cpl_ScanLine(*pByte);
   if (checkEscape && cpl_ClassOf(*pByte) == CPL_CC_ESCAPE) return CPL_READ_ABORTED;

@@ -46,6 +46,7 @@ struct cpl_CONTROL {
   std::uint8_t headerFound;
   std::uint8_t checksum;
   std::uint8_t idType;        // CPL_BLOCK_ID of the sequence being read
+  std::uint8_t lineIdType;    // CPL_BLOCK_ID of the line's further sequences
   std::uint8_t inSequence;    // past its "#0", before the end of its last block
   // The id and length bytes of the block header being read.
   std::array<std::uint8_t, 4> headerBytes;
@@ -85,8 +86,6 @@ void cpl_EndElement();
 // Byte level. Waits until all output has left, then reads one byte with the
 // 10 s time-out; with `checkEscape` ESC also aborts the read.
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape);
-// The same with a time-out of `timeoutMs`.
-CPL_STATUS cpl_ReadByteWithin(std::uint8_t* pByte, bool checkEscape, std::uint32_t timeoutMs);
 void cpl_PushBack(std::uint8_t byte);
 // Returns bytes read from the port to the line, ahead of what it holds: they
 // are read again as if they had not come yet (a new line scans them).
@@ -106,17 +105,15 @@ bool cpl_IsSpace(std::uint8_t byte);
 // Skips what a reader left of a block sequence (an error inside it): the
 // rest of the current block, then each further block by its length, to the
 // block marked last. Binary data are never taken for text, ESC included.
-// The skip is bounded: a pause of the line (CPL_SKIP_PAUSE without a byte)
-// or a block longer than any command takes ends it. True when a pause ended
-// the line; false when the flush reads on for the line's CR (a "block
-// header" that was none gives back a CR among its bytes and what followed).
+// Each block ends after its length's data and its checksum, as a block a
+// command reads does; a block longer than any command takes is none (its
+// "#0" was text). True when the read's time-out ended the line; false when
+// the flush reads on for the line's CR (a "block header" that was none
+// gives back a CR among its bytes and what followed).
 bool cpl_SkipRestOfSequence();
-// After the "#0" of a further sequence of the line, met by the flush.
+// After the "#0" of a further sequence of the line, met by the flush: its
+// ids have the line's width (CPL_SetLineBlockIdType).
 bool cpl_SkipSequenceFromStart();
-
-// The longest pause within a refused line's binary data: a client sends a
-// line as a whole, and a client that syncs sends a CR every 100 ms.
-inline constexpr std::uint32_t CPL_SKIP_PAUSE = 60;
 
 // The writers' state and the status word are cleared by the INIT phase.
 void cpl_ResetFraming();

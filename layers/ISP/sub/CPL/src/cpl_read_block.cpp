@@ -101,6 +101,7 @@ CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlock
   cpl_CONTROL& c = cpl_Control();
   cpl_BeginElement();
   c.idType = typeOfBlockId;
+  c.lineIdType = typeOfBlockId;  // the line's further sequences have its ids
   for (;;) {
     std::uint8_t b = 0;
     const CPL_STATUS status = cpl_ReadByte(&b, false);
@@ -122,9 +123,10 @@ CPL_STATUS CPL_ReadBlockHeader(CPL_BLOCK_ID typeOfBlockId, std::uint16_t* pBlock
       case kLengthHigh:
       case kLengthLow:
         if (!block_TakeHeaderByte(c, b)) continue;
-        // Without a CR it is a block, one the command refuses at its header
-        // and skips.
-        if (c.blockLength > CPL_MAX_BLOCK_LENGTH && block_GiveBackFromCr(c)) {
+        // No command takes such a block: the "#0" was text, and the line
+        // ends at its next CR, the one given back if the header held it.
+        if (c.blockLength > CPL_MAX_BLOCK_LENGTH) {
+          block_GiveBackFromCr(c);
           CPL_SetStatusBits(CPL_ERR_WRONG_DATA_FORMAT);
           return block_Aborted(CPL_SYNTAX_ERROR);
         }
@@ -182,16 +184,17 @@ CPL_STATUS CPL_ReadBlockData(std::uint8_t* pBuffer, std::uint16_t* pLength) {
 CPL_STATUS CPL_SkipBlockData() {
   cpl_CONTROL& c = cpl_Control();
   if (!c.parseInProgress || c.parseState != kData || !c.headerFound) return CPL_DONE;
-  // A block the command does not take is skipped within the bounds of a
-  // refused line's: its data come with its header, and a pause of the line
-  // ends the skip instead of 10 s for each byte its length promised.
+  // A block the command does not take ends where one it takes would: after
+  // its length's data and its checksum, each byte within the read's
+  // time-out. A pause inside it is no end, so its bytes never run as a
+  // command line.
   std::uint8_t b = 0;
   while (c.blockLength > 0) {
-    const CPL_STATUS status = cpl_ReadByteWithin(&b, false, CPL_SKIP_PAUSE);
+    const CPL_STATUS status = cpl_ReadByte(&b, false);
     if (status != CPL_DONE) return block_Aborted(status);
     --c.blockLength;
   }
-  const CPL_STATUS status = cpl_ReadByteWithin(&b, false, CPL_SKIP_PAUSE);
+  const CPL_STATUS status = cpl_ReadByte(&b, false);
   if (status != CPL_DONE) return block_Aborted(status);
   c.checksum = b;  // not checked
   block_End(c, b);
@@ -202,10 +205,11 @@ bool cpl_SkipRestOfSequence() {
   cpl_CONTROL& c = cpl_Control();
   while (c.inSequence && c.parseInProgress) {
     std::uint8_t b = 0;
-    // A refused line comes as a whole: a pause of the line ends the skip and
-    // the line with it. ESC is data here (ids, lengths, data and checksums
-    // hold it), as is every other byte.
-    if (cpl_ReadByteWithin(&b, false, CPL_SKIP_PAUSE) != CPL_DONE) {
+    // Every block ends after its length's data and its checksum, as in a
+    // command that reads it: only the read's time-out ends the skip, and the
+    // line with it. ESC is data here (ids, lengths, data and checksums hold
+    // it), as is every other byte.
+    if (cpl_ReadByte(&b, false) != CPL_DONE) {
       block_Aborted(CPL_READ_ABORTED);
       return true;
     }
@@ -249,5 +253,6 @@ bool cpl_SkipSequenceFromStart() {
   c.parseState = kFirstId;
   c.headerFound = 0;
   c.inSequence = 1;
+  c.idType = c.lineIdType;
   return cpl_SkipRestOfSequence();
 }

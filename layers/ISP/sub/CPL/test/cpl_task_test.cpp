@@ -62,6 +62,34 @@ void RefusedAtOnce() {
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 
+// A command of two-byte-id blocks refused before it reads its line.
+void RefusedTwoByteIds() {
+  gEvents.push_back("RW");
+  CPL_SetLineBlockIdType(CPL_BLOCK_ID_2BYTE);
+  CPL_SkipToMessageTerminator();
+  CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
+}
+
+// A command that takes a sequence and refuses every block of it by its id,
+// as a setup transfer refuses a block that is no node: each is skipped, and
+// "2" comes at the line's CR.
+void SkippingBlockReader() {
+  gEvents.push_back("SK");
+  for (;;) {
+    std::uint16_t id = 0;
+    std::uint16_t length = 0;
+    const CPL_STATUS header = CPL_ReadBlockHeader(CPL_BLOCK_ID_1BYTE, &id, &length);
+    if (header != CPL_DONE && header != CPL_MORE_AVAILABLE) break;
+    CPL_SkipBlockData();
+    if (header == CPL_DONE) break;
+  }
+  CPL_SEPARATOR separator = CPL_NOSEP;
+  if (CPL_ReadSeparator(&separator) == CPL_DONE && separator != CPL_PMT) {
+    CPL_SkipToMessageTerminator();
+  }
+  CPL_WriteAcknowledge(CPL_ACK_EXEC_ERR);
+}
+
 // A command whose header fields fail before its sequences: a name, then a
 // number that does not read.
 void RefusingHeaderReader() {
@@ -95,8 +123,10 @@ void RefusingNumberReader() {
   CPL_WriteAcknowledge(CPL_ACK_SYNTAX_ERR);
 }
 
-constexpr std::array<CPL_COMM_DEF_ENTRY, 7> kTable = {{
+constexpr std::array<CPL_COMM_DEF_ENTRY, 9> kTable = {{
     {'N' + 256 * 'R', RefusingNumberReader},
+    {'R' + 256 * 'W', RefusedTwoByteIds},
+    {'S' + 256 * 'K', SkippingBlockReader},
     {'Q' + 256 * 'A', AnswerSeven},
     {'A' + 256 * 'B', Handler},
     {'B' + 256 * 'R', RefusingBlockReader},
@@ -331,6 +361,19 @@ TEST_F(CplLoop, TheFlushSkipsNoMoreThanASequenceCanHold) {
        {"BR", "QA"}},
       {"a stray '#0' where two-byte ids are read", "BR\r#0\rQA\r", "1\r0\r7\r", {"BR", "QA"},
        CPL_BLOCK_ID_2BYTE},
+      // Where a command reads its blocks, a length no command takes is no
+      // block either: the "#0" was text and the line ends at its CR.
+      {"'#0' text where a block reader reads its header", "BR\r#0ABC\rQA\r", "1\r0\r7\r",
+       {"BR", "QA"}},
+      {"'#0' text where two-byte ids are read", "BR\r#0ABCD\rQA\r", "1\r0\r7\r",
+       {"BR", "QA"}, CPL_BLOCK_ID_2BYTE},
+      {"'#0' text and more text before the CR", "BR\r#0ABC and on\rQA\r", "1\r0\r7\r",
+       {"BR", "QA"}},
+      {"'#0' text where every block is skipped", "SK\r#0ABC\rQA\r", "2\r0\r7\r",
+       {"SK", "QA"}},
+      {"'#0' text in the second block's header",
+       "SK\r#0" + Block(1, "ab", false, CPL_BLOCK_ID_1BYTE) + "ABC\rQA\r", "2\r0\r7\r",
+       {"SK", "QA"}},
   };
   ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const Case& c : cases) {
@@ -347,8 +390,7 @@ TEST_F(CplLoop, TheFlushSkipsNoMoreThanASequenceCanHold) {
 }
 
 // A block glued to the header's two letters is a block sequence too: its
-// data are skipped by their lengths, never run as commands, and a block cut
-// short ends at the line's pause.
+// data are skipped by their lengths, never run as commands.
 TEST_F(CplLoop, ABlockGluedToAHeaderIsSkippedByItsLength) {
   struct Case {
     const char* name;
@@ -359,7 +401,6 @@ TEST_F(CplLoop, ABlockGluedToAHeaderIsSkippedByItsLength) {
       {"an unknown header", "ZZ#0" + block + "\r"},
       {"a known header", "QA#0" + block + "\r"},
       {"a blank between", "QA #0" + block + "\r"},
-      {"cut short", std::string("QA#0\x01\x00\x10" "abcde", 12)},
   };
   ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
   for (const Case& c : cases) {
@@ -374,23 +415,91 @@ TEST_F(CplLoop, ABlockGluedToAHeaderIsSkippedByItsLength) {
   }
 }
 
-// A client that syncs after a line that stopped inside a block (one CR
-// every 100 ms) is answered "1", then "0" to its first CR, not after the
-// block's 2,500 bytes.
-TEST_F(CplLoop, APauseInsideABlockEndsTheFlush) {
+// A block ends after its length's data and its checksum, wherever the
+// client pauses inside it: its rest, which holds a command line, runs
+// nothing, and one answer comes for the line, whether the line is refused
+// unread, refused by its handler at a block or its blocks skipped one by
+// one.
+TEST_F(CplLoop, APauseInsideABlockDoesNotEndIt) {
+  struct Case {
+    const char* name;
+    const char* header;
+    std::string first;  // before the pause
+    std::string rest;   // after it
+    const char* answer;
+    CPL_BLOCK_ID idType = CPL_BLOCK_ID_1BYTE;
+  };
+  const auto one = CPL_BLOCK_ID_1BYTE;
+  const auto two = CPL_BLOCK_ID_2BYTE;
+  const std::string single = "#0" + Block(1, "ab\rQA\rcd", true, one) + "\r";
+  const std::string pair =
+      "#0" + Block(1, "ab\rQA\r", false, one) + Block(2, "\rQA\r", true, one) + "\r";
+  const std::string wide = "#0" + Block(300, "ab\rQA\rcd", true, two) + "\r";
+  const std::vector<Case> cases = {
+      {"inside the data of a refused line's block", "RF", single.substr(0, 7), single.substr(7),
+       "1\r"},
+      {"inside an unknown header's block", "ZZ", single.substr(0, 7), single.substr(7), "1\r"},
+      {"before the checksum", "RF", single.substr(0, single.size() - 2),
+       single.substr(single.size() - 2), "1\r"},
+      {"between two blocks", "RF", pair.substr(0, 13), pair.substr(13), "1\r"},
+      {"inside the second block's header", "RF", pair.substr(0, 15), pair.substr(15), "1\r"},
+      {"inside a block its handler refuses", "BR", pair.substr(0, 8), pair.substr(8), "1\r"},
+      {"inside a block its handler skips", "SK", single.substr(0, 7), single.substr(7), "2\r"},
+      {"inside a block of two-byte ids", "RW", wide.substr(0, 8), wide.substr(8), "1\r"},
+  };
   ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
-  for (const char* header : {"ZZ", "RF"}) {
-    SCOPED_TRACE(header);
-    int crs = 0;
-    const std::string answer = SyncAfter(header + std::string("\r#0\x8a\x09\xc4" "abc"), &crs);
-    EXPECT_EQ(answer, "1\r0\r");
-    EXPECT_EQ(crs, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gEvents.clear();
+    gIdType = c.idType;
+    Feed(c.header + std::string("\r") + c.first);
+    mKernel->RunFor(300);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(Exchange(c.rest, "\r", 5000), c.answer);
+    mKernel->RunFor(1000);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(Exchange("\r"), "0\r");
+    // An unknown header runs no handler.
+    const bool known = std::string(c.header) != "ZZ";
+    EXPECT_EQ(gEvents, known ? std::vector<std::string>{c.header} : std::vector<std::string>{});
   }
 }
 
-// A block reader that refuses a block at its header (the first of several)
-// and skips it, its data missing, and a client that then syncs: the skip
-// ends at the line's pause, not after the CRs its length could swallow.
+// A line that stops inside a block: the read's time-out (10 s without a
+// byte) ends the block and the line; a handler that read the block then
+// flushes its line as after any time-out, another 10 s for its CR. The next
+// CR is an empty command.
+TEST_F(CplLoop, ALineThatStopsInsideABlockEndsAtTheReadsTimeOut) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::uint32_t timeOuts;  // of 10 s before the answer
+    CPL_BLOCK_ID idType = CPL_BLOCK_ID_1BYTE;
+  };
+  const std::vector<Case> cases = {
+      {"the longest length a command takes", "ZZ\r#0\x8a\x09\xc4" "abc", 1},
+      {"a block glued to a header", std::string("QA#0\x01\x00\x10" "abcde", 12), 1},
+      {"a header without its data", "RF\r#0\x0a\x00\x08", 1},
+      {"a header cut short", "RF\r#0\x0a\x00", 1},
+      {"refused by its handler", "BR\r#0\x0a\x09\xc4", 2},
+      {"two-byte ids", "BR\r#0\x01\x2c\x09\xc4", 2, CPL_BLOCK_ID_2BYTE},
+  };
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gIdType = c.idType;
+    const std::uint64_t start = mKernel->NowMs();
+    Feed(c.line);
+    mKernel->RunFor(c.timeOuts * 10000 - 1000);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(Exchange("", "\r", 5000), "1\r");
+    EXPECT_GE(mKernel->NowMs() - start, c.timeOuts * 10000);
+    EXPECT_EQ(Exchange("\r"), "0\r");
+  }
+}
+
+// A length no command takes is no block: a client that syncs after such a
+// "header" (one CR every 100 ms) has its first CR end the line.
 TEST_F(CplLoop, NoBlockLengthHoldsTheLine) {
   struct Case {
     const char* name;
@@ -399,8 +508,8 @@ TEST_F(CplLoop, NoBlockLengthHoldsTheLine) {
   };
   const std::vector<Case> cases = {
       {"a length no command takes", "\x0a\x0b\xb8", CPL_BLOCK_ID_1BYTE},
-      {"the longest length a command takes", "\x0a\x09\xc4", CPL_BLOCK_ID_1BYTE},
-      {"two-byte ids", "\x01\x2c\x09\xc4", CPL_BLOCK_ID_2BYTE},
+      {"one more than the longest a command takes", "\x0a\x09\xc5", CPL_BLOCK_ID_1BYTE},
+      {"two-byte ids", "\x01\x2c\x09\xc5", CPL_BLOCK_ID_2BYTE},
       {"two-byte ids, the longest length", "\x01\x2c\xff\xff", CPL_BLOCK_ID_2BYTE},
   };
   ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
@@ -411,9 +520,32 @@ TEST_F(CplLoop, NoBlockLengthHoldsTheLine) {
     int crs = 0;
     const std::string answer = SyncAfter("BR\r#0" + c.header, &crs);
     EXPECT_EQ(answer, "1\r0\r");
-    EXPECT_LE(crs, 3);
+    EXPECT_EQ(crs, 2);
     EXPECT_EQ(gEvents, std::vector<std::string>{"BR"});
   }
+}
+
+// The flush skips a line's further sequences by the width of its command's
+// ids, and each command header starts again at one byte.
+TEST_F(CplLoop, ARefusedLinesBlocksAreSkippedByTheirOwnIdWidth) {
+  const auto one = CPL_BLOCK_ID_1BYTE;
+  const auto two = CPL_BLOCK_ID_2BYTE;
+  const std::string data = "a\rQA\r";
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
+  // Read as one-byte ids, the first block would end inside its data.
+  EXPECT_EQ(Exchange("RW\r#0" + Block(0x0100, data, true, two) + "\r", "\r", 5000), "1\r");
+  EXPECT_EQ(Exchange("RF\r#0" + Block(1, data, true, one) + "\r", "\r", 5000), "1\r");
+  // A handler that read two-byte ids: its line's further sequence too.
+  gIdType = two;
+  EXPECT_EQ(Exchange("BR\r#0" + Block(300, "x", true, two, true) + ",#0" +
+                         Block(0x0100, data, true, two) + "\r",
+                     "\r", 5000),
+            "1\r");
+  EXPECT_EQ(Exchange("RF\r#0" + Block(1, data, true, one) + "\r", "\r", 5000), "1\r");
+  mKernel->RunFor(1000);
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(Exchange("\r"), "0\r");
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"RW", "RF", "BR", "RF"}));
 }
 
 TEST_F(CplLoop, ALongRefusedLineIsAnsweredAsSoonAsItHasArrived) {
