@@ -293,6 +293,22 @@ class FilesThatFail(FlashRoot):
             self.expect_kept(err, name, contents, "Permission denied", at_start=False)
             self.expect_whole(name)
 
+    def test_a_switch_off_for_good_whose_save_fails_ends_with_1(self):
+        # RI switches off for good: the shutdown's own save fails, and the
+        # end reports it.
+        os.mkdir(self.path("dset.bin.tmp"))
+        session = Session(self)
+        session.store_dataset(b"LOST.001")
+        session.client.send(b"RI\r")
+        self.assertEqual(session.client.receive_until(), b"0\r")
+        code, err = session.program.wait()
+        session.client.close()
+        session.program.close()
+        self.assertEqual(code, 1, err)
+        self.assertIn("the instrument switched off", err)
+        self.expect_kept(err, "dset.bin", "datasets", "Is a directory", at_start=False)
+        self.expect_whole("dset.bin")
+
     def run_in_own_mount(self, mount_script):
         """The program in a mount namespace of its own, where `mount_script`
         (sh, with $FLASH) has mounted over the FLASH folder after its files
