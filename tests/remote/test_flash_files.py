@@ -371,6 +371,17 @@ class FilesThatFail(FlashRoot):
             self.expect_kept(err, name, contents, "Read-only file system", at_start=False)
             self.expect_whole(name)
 
+    def test_a_damaged_file_that_cannot_be_set_aside_is_kept(self):
+        damaged = dataset_file(BASE)[:-1]
+        self.write("dset.bin", damaged)
+        code, err, left = self.run_in_own_mount(
+            'mount --bind "$FLASH" "$FLASH"\nmount -o remount,bind,ro "$FLASH"\n')
+        self.assertEqual(code, 1, err)
+        self.assertIn("cannot set the damaged %s aside" % self.path("dset.bin"), err)
+        self.assertIn("the datasets start empty", err)
+        self.expect_kept(err, "dset.bin", "datasets", "Read-only file system", at_start=False)
+        self.assertEqual(self.read("dset.bin"), damaged)
+
 
 class HangUp(FlashRoot):
     """SIGHUP (the terminal closes, a login drops) ends the program as
