@@ -5,15 +5,19 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "art_local.h"
 #include "drv_sim.h"
@@ -33,7 +37,24 @@ constexpr int kRefreshMs = static_cast<int>(fwhost::kFrameRefresh.count());
 constexpr qint64 kFrameMinIntervalMs = fwhost::kFrameMinInterval.count();
 constexpr std::uint8_t kKeyLeft = 16;
 constexpr std::uint8_t kKeyRight = 17;
+// How long the notice of a failed save waits for its OK: an exit that a
+// signal asked for (a closed terminal, a session's end) may have nobody at
+// the window, and the program ends all the same.
+constexpr int kExitNoticeMs = 30000;
 
+// Shows why the exit's save failed before the window closes. A platform
+// without a screen (offscreen, minimal: the tests) has nobody to see it;
+// standard error says it all the same.
+void ShowExitFailure(QWidget* pParent, const std::string& failure) {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kCaption),
+                  QStringLiteral("The instrument's files were not all saved."), QMessageBox::Ok,
+                  pParent);
+  box.setInformativeText(QString::fromStdString(failure));
+  QTimer::singleShot(kExitNoticeMs, &box, &QMessageBox::accept);
+  box.exec();
+}
 
 }  // namespace
 
@@ -346,10 +367,17 @@ void CFrontPanelDlg::OnExit() {
   if (!mGenerator.isNull()) mGenerator->close();
   // Stops the firmware's tasks, lets the instrument control write its files
   // and shuts the kernel down, even when the firmware has halted. A session
-  // whose files could not be written ends with 1 and says why.
+  // whose files could not all be written ends with 1 and says why, on
+  // standard error and to the user.
   mPort.Stop();
   const std::string failure = mPort.ExitFailure();
-  if (!failure.empty()) std::fprintf(stderr, "kvx3sim: %s\n", failure.c_str());
+  if (!failure.empty()) {
+    std::istringstream lines(failure);
+    for (std::string line; std::getline(lines, line);) {
+      std::fprintf(stderr, "kvx3sim: %s\n", line.c_str());
+    }
+    ShowExitFailure(this, failure);
+  }
   done(failure.empty() ? 0 : 1);
 }
 

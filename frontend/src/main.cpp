@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "  --remote=DEVICE|pty  open the remote-control line (pty: a new pseudo-terminal)\n"
     "  -h, --help           print this usage and exit\n"
     "The environment variable KVX3SIM_REMOTE gives the remote line when --remote is absent.\n"
-    "SIGINT and SIGTERM end the program as its Exit button does.\n";
+    "SIGINT, SIGTERM and SIGHUP end the program as its Exit button does.\n";
 
 bool AsksForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -49,8 +49,7 @@ void InstallStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -93,8 +92,9 @@ int main(int argc, char** argv) {
     }
     if (remoteChoice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
   }
-  // SIGINT and SIGTERM close the window as its Exit does, so the firmware
-  // still saves its files; the handler only sets a flag the event loop polls.
+  // SIGINT, SIGTERM and SIGHUP (a closed terminal) close the window as its
+  // Exit does, so the firmware still saves its files; the handler only sets
+  // a flag the event loop polls.
   InstallStopSignals();
   QTimer stopPoll;
   QObject::connect(&stopPoll, &QTimer::timeout, [&stopPoll] {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "apl.h"
@@ -69,12 +71,13 @@ std::atomic<bool> sExiting{false};
 
 extern "C" void OnStopSignal(int) { sStopRequested = 1; }
 
+// SIGHUP too: a terminal that closes (or a login that drops) ends the
+// program as SIGTERM does, with its files saved.
 void InstallStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 // A stop signal, or the end of a test-tool run.
@@ -498,7 +501,10 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   } else {
     const fwhost::ExitSave save = fwhost::StopTasksAndSave();
     if (!save.saved) {
-      std::cerr << "kvx3sim-headless: " << save.failure << "\n";
+      std::istringstream lines(save.failure);
+      for (std::string line; std::getline(lines, line);) {
+        std::cerr << "kvx3sim-headless: " << line << "\n";
+      }
       exitCode = 1;
     }
   }

@@ -18,11 +18,12 @@ struct Extensions {
 };
 
 // Runs the firmware as the options say and returns the exit code: 0 at the
-// end of --run-for or on SIGINT/SIGTERM (the window's exit path: a command
-// that waits for its client ends, the tasks stop and the files are saved),
-// 2 when the remote line does not open, 1 when the exit could not save (a
-// halted firmware: its assertion's text goes to stderr). An assertion of
-// the firmware ends the process with 1 and its message.
+// end of --run-for or on SIGINT, SIGTERM or SIGHUP (the window's exit path:
+// a command that waits for its client ends, the tasks stop and the files
+// are saved), 2 when the remote line does not open, 1 when the exit could
+// not save every file (a halted firmware, a failed write, a file kept since
+// the start: the reason goes to stderr). An assertion of the firmware ends
+// the process with 1 and its message.
 int Run(const Options& options, const std::string& modulePath, const Extensions& extensions = {});
 
 // The whole program: parses `argv` (a bad option prints the usage and gives

@@ -46,6 +46,9 @@ bool RunHoldingApplication(Work work) {
 // thread after the call returned.
 enum class SaveOutcome : std::uint8_t { kNone, kSaved, kSwitchedOff, kSwitchOffUnfinished, kBusy };
 SaveOutcome sSaveOutcome = SaveOutcome::kNone;
+// Why the files the call found written, or wrote, are not all on the disk;
+// empty when they are. Written and read as sSaveOutcome.
+std::string sSaveFailure;
 
 // The state task has switched the instrument off for good and its power-down
 // has run to the end (its files written): the board's off or standby
@@ -105,6 +108,7 @@ void SuspendOthersAndSave() {
       KRN_Sleep(1);
     }
     sSaveOutcome = OffForGood() ? SaveOutcome::kSwitchedOff : SaveOutcome::kSwitchOffUnfinished;
+    sSaveFailure = IMC_GetSaveFailure();
     return;
   }
   const bool ran = RunHoldingApplication([] {
@@ -116,6 +120,7 @@ void SuspendOthersAndSave() {
     }
     IMC_SaveCableFile();
     IMC_SaveDatasetFile();
+    sSaveFailure = IMC_GetSaveFailure();
   });
   sSaveOutcome = ran ? SaveOutcome::kSaved : SaveOutcome::kBusy;
 }
@@ -169,8 +174,9 @@ ExitSave StopTasksAndSave() {
     KRN_OutsideSection hold;
     if (OffForGood()) {
       // Nothing runs any more that could change the files the shutdown wrote.
-      result.saved = true;
       result.switchedOff = true;
+      result.failure = IMC_GetSaveFailure();
+      result.saved = result.failure.empty();
     }
     // A command that waits for its client ends now, as if the cable were
     // pulled, and gives "ISM_Sema" back for the save.
@@ -182,11 +188,12 @@ ExitSave StopTasksAndSave() {
     return result;
   }
   sSaveOutcome = SaveOutcome::kNone;
+  sSaveFailure.clear();
   // Bounded: a halted firmware takes no call, and the program ends all the
   // same, without writing files that a task may have left half changed.
   if (pHalt == nullptr) result.callRan = SIM_RemoteCall(SuspendOthersAndSave);
   SIM_CloseWindowWaits();
-  result.saved = result.callRan &&
+  result.saved = result.callRan && sSaveFailure.empty() &&
                  (sSaveOutcome == SaveOutcome::kSaved || sSaveOutcome == SaveOutcome::kSwitchedOff);
   result.switchedOff = result.callRan && sSaveOutcome == SaveOutcome::kSwitchedOff;
   if (pHalt == nullptr && !result.saved) {
@@ -201,6 +208,8 @@ ExitSave StopTasksAndSave() {
     result.failure = "the firmware took no exit call; the files were not written";
   } else if (sSaveOutcome == SaveOutcome::kSwitchOffUnfinished) {
     result.failure = "the switch-off did not come to its end; the files were not written";
+  } else if (!sSaveFailure.empty()) {
+    result.failure = sSaveFailure;
   } else if (!result.saved) {
     result.failure = "a task of the firmware kept it busy; the files were not written";
   }

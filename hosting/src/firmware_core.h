@@ -60,7 +60,9 @@ struct ExitSave {
   bool callRan = false;      // "RPCTASK" took the exit's call
   bool saved = false;        // the files hold the session (now, or since the switch-off)
   bool switchedOff = false;  // the instrument was off for good: its shutdown wrote them
-  std::string failure;       // why the files were not written; empty when saved
+  std::string failure;       // why the files were not all written (a halt, a busy task, a
+                             // failed write, a file kept since the start), a line per file;
+                             // empty when saved
 };
 
 // Exit: the remote line is dropped (a command that waits for its client

@@ -2,11 +2,15 @@
 on the real clock, as a user runs it, a PC client on its pty, and SIGTERM
 while a remote command is in the middle of its work. The exit must write
 the dataset and cable files and end with 0, whatever the sweep engine, the
-remote loop or a viewer waits for at that moment."""
+remote loop or a viewer waits for at that moment. The terminal the
+program runs in closing (SIGHUP) ends it the same way."""
 
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -221,6 +225,59 @@ class ExitWhileACommandWaitsForItsClient(ExitCase):
                 self.assertIn(DATASET_NAME, files["dset.bin"])
                 # The exit does not wait out the client's time-out.
                 self.assertLess(time.monotonic() - started, 30)
+
+
+class ExitWhenTheTerminalCloses(unittest.TestCase):
+    """The program runs in a terminal of its own (it is the terminal's
+    controlling process); the terminal closes, so the kernel sends it
+    SIGHUP: it ends as on SIGTERM, with 0 and the files holding what the
+    client stored."""
+
+    def test_the_files_hold_what_was_stored(self):
+        root = tempfile.mkdtemp(prefix="kvx_hangup_")
+        self.addCleanup(shutil.rmtree, root)
+        flash = os.path.join(root, "FLASH")
+        stores = os.environ.get("KVX_UI_FLASH_DIR")
+        if stores:
+            shutil.copytree(stores, flash)
+        master, slave = os.openpty()
+        terminal = os.ttyname(slave)
+        os.close(slave)
+
+        def in_the_terminal():
+            os.setsid()
+            # A session leader's first terminal becomes its controlling one.
+            fd = os.open(terminal, os.O_RDWR)
+            os.dup2(fd, 0)
+            os.close(fd)
+
+        program = subprocess.Popen([PROGRAM, "--power-on", "--remote=pty"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=dict(os.environ, KVX3SIM_ROOT=root),
+                                   preexec_fn=in_the_terminal)
+        try:
+            line = kvx_remote._read_line(program.stdout, kvx_remote.ANSWER_BOUND_S)
+            self.assertTrue(line.startswith(b"remote: "), line)
+            client = kvx_remote.RemoteClient(line[len(b"remote: "):].strip().decode())
+            try:
+                client.sync(tries=30)
+                store_cable_and_dataset(self, client)
+                os.close(master)
+                master = None
+                _, err = program.communicate(timeout=20)
+            finally:
+                client.close()
+        finally:
+            if master is not None:
+                os.close(master)
+            if program.poll() is None:
+                program.kill()
+                program.communicate()
+        self.assertEqual(program.returncode, 0, err)
+        with open(os.path.join(flash, "cable.bin"), "rb") as f:
+            self.assertIn(CABLE_NAME, f.read())
+        with open(os.path.join(flash, "dset.bin"), "rb") as f:
+            self.assertIn(DATASET_NAME, f.read())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,13 @@
 """Black-box tests of the instrument's stored files: kvx3sim-headless reads
 "cable.bin" and "dset.bin" from its FLASH folder at start and writes them
-back at the end; a damaged file is set aside and the other still loads."""
+back at the end; a damaged file is set aside and the other still loads; a
+file that cannot be read is kept, and a save that fails keeps the previous
+file: each says why on standard error and the program ends with 1."""
 
 import os
+import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -76,7 +80,9 @@ def empty_dataset_file():
     return bytes(data)
 
 
-class FlashFiles(unittest.TestCase):
+class FlashRoot(unittest.TestCase):
+    """A data root of the test's own, its FLASH folder with the UI stores."""
+
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="kvx_flash_")
         self.addCleanup(shutil.rmtree, self.root)
@@ -99,11 +105,17 @@ class FlashFiles(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             return f.read()
 
-    def run_program(self, *options):
+    def run_program(self, *options, code=0, **run_options):
+        """A run of 1 s of firmware time; its standard error text."""
         env = dict(os.environ, KVX3SIM_ROOT=self.root)
         result = subprocess.run([PROGRAM, "--virtual-clock", "--run-for=1", *options], env=env,
-                                capture_output=True, timeout=120)
-        self.assertEqual(result.returncode, 0, result.stderr)
+                                capture_output=True, timeout=120, **run_options)
+        err = result.stderr.decode(errors="replace")
+        self.assertEqual(result.returncode, code, err)
+        return err
+
+
+class FlashFiles(FlashRoot):
 
     def test_a_run_without_files_writes_an_empty_pool_and_list(self):
         self.run_program()
@@ -139,6 +151,253 @@ class FlashFiles(unittest.TestCase):
         self.assertEqual(self.read("dset.bin.bad"), damaged)
         self.assertFalse(os.path.exists(self.path("dset.bin.bad2")))
 
+
+
+def can_unshare():
+    """Whether this user may mount in a namespace of its own (a small full
+    tmpfs, a read-only bind mount)."""
+    try:
+        return subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"],
+                              capture_output=True, timeout=30).returncode == 0
+    except OSError:
+        return False
+
+
+NOBODY = 65534
+
+
+class FilesThatFail(FlashRoot):
+    """Each file that cannot be read or written, in each way a user meets
+    it: the start says so, the exit keeps the previous file, names it and
+    the reason on standard error, and ends with 1; the other file is saved.
+    Ways that need another user or a mount of their own run where this user
+    can make them (root runs the program as "nobody"; an ordinary user
+    takes the mode from a file of its own)."""
+
+    def setUp(self):
+        super().setUp()
+        self.write("dset.bin", dataset_file(BASE))
+        self.write("cable.bin", cable_file())
+
+    def expect_kept(self, err, name, contents, reason, at_start):
+        path = self.path(name)
+        lines = [line for line in err.splitlines() if "the %s were not saved" % contents in line]
+        self.assertEqual(len(lines), 1, err)
+        self.assertTrue(lines[0].startswith("kvx3sim-headless: the %s were not saved: " % contents),
+                        err)
+        line = lines[0]
+        self.assertIn(reason, line)
+        self.assertIn(path, line)
+        self.assertIn("kept as it was", line)
+        if at_start:
+            self.assertIn("cannot read %s: %s; the %s start empty" % (path, reason, contents), err)
+        self.assertNotIn("ASSERT", err)
+        self.assertFalse(os.path.exists(path + ".bad"))
+        self.assertFalse(os.path.isfile(path + ".tmp"))
+
+    def expect_whole(self, name):
+        expected = {"dset.bin": dataset_file(BASE), "cable.bin": cable_file()}[name]
+        self.assertEqual(self.read(name), expected)
+
+    def test_a_file_in_place_that_cannot_be_read_is_kept(self):
+        def folder(path):
+            os.remove(path)
+            os.mkdir(path)
+
+        def loop(path):
+            os.remove(path)
+            os.symlink(path + ".b", path)
+            os.symlink(path, path + ".b")
+
+        cases = [("a folder", folder, "Is a directory"),
+                 ("a loop of links", loop, "Too many levels of symbolic links")]
+        for (label, arrange, reason), (name, other, contents) in (
+                (c, f) for c in cases for f in (("dset.bin", "cable.bin", "datasets"),
+                                                ("cable.bin", "dset.bin", "cable models"))):
+            with self.subTest(label, file=name):
+                self.setUp()
+                arrange(self.path(name))
+                err = self.run_program(code=1)
+                self.expect_kept(err, name, contents, reason, at_start=True)
+                self.assertFalse(os.path.isfile(self.path(name)))
+                self.expect_whole(other)
+                self.assertEqual(err.count("were not saved"), 1, err)
+
+    def test_a_file_of_another_owner_is_kept_and_its_datasets_come_back(self):
+        if os.geteuid() == 0:
+            # The issue's case: dset.bin of another owner, mode 600, in the
+            # user's own folder.
+            os.chmod(self.root, 0o755)
+            for dirpath, _, names in os.walk(self.flash):
+                os.chown(dirpath, NOBODY, NOBODY)
+                for n in names:
+                    os.chown(os.path.join(dirpath, n), NOBODY, NOBODY)
+            os.chown(self.path("dset.bin"), 0, 0)
+            os.chmod(self.path("dset.bin"), 0o600)
+            as_user = {"user": NOBODY, "group": NOBODY, "extra_groups": []}
+        else:
+            os.chmod(self.path("dset.bin"), 0)
+            as_user = {}
+        err = self.run_program(code=1, **as_user)
+        self.expect_kept(err, "dset.bin", "datasets", "Permission denied", at_start=True)
+        os.chmod(self.path("dset.bin"), 0o600)
+        self.expect_whole("dset.bin")
+        # Readable again, it loads as it was and the exit writes it.
+        os.chown(self.path("dset.bin"), os.geteuid(), os.getegid())
+        err = self.run_program()
+        self.assertEqual(err, "")
+        self.expect_whole("dset.bin")
+        self.expect_whole("cable.bin")
+
+    def test_a_temporary_that_is_a_folder_keeps_the_previous_file(self):
+        for name, other, contents in (("dset.bin", "cable.bin", "datasets"),
+                                      ("cable.bin", "dset.bin", "cable models")):
+            with self.subTest(name):
+                self.setUp()
+                os.mkdir(self.path(name + ".tmp"))
+                err = self.run_program(code=1)
+                self.expect_kept(err, name, contents, "Is a directory", at_start=False)
+                self.assertIn("cannot create %s.tmp" % self.path(name), err)
+                self.expect_whole(name)
+                self.expect_whole(other)
+                self.assertTrue(os.path.isdir(self.path(name + ".tmp")))
+
+    def test_a_write_cut_short_keeps_the_previous_file(self):
+        # A file-size bound that the cable file's 5918 bytes fit and the
+        # dataset file's 317436 do not: the write stops part-way as on a
+        # full disk, for any user.
+        def bound():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, 64 * 1024))
+
+        err = self.run_program(code=1, preexec_fn=bound)
+        self.expect_kept(err, "dset.bin", "datasets", "File too large", at_start=False)
+        self.assertIn("cannot write %s.tmp" % self.path("dset.bin"), err)
+        self.expect_whole("dset.bin")
+        self.expect_whole("cable.bin")
+
+    def test_a_folder_the_user_may_not_write_keeps_both_files(self):
+        os.chmod(self.root, 0o755)
+        if os.geteuid() == 0:
+            as_user = {"user": NOBODY, "group": NOBODY, "extra_groups": []}
+        else:
+            as_user = {}
+            os.chmod(self.flash, 0o555)
+        for name in os.listdir(self.flash):
+            os.chmod(self.path(name), 0o444)
+        try:
+            err = self.run_program(code=1, **as_user)
+        finally:
+            os.chmod(self.flash, 0o755)
+        for name, contents in (("dset.bin", "datasets"), ("cable.bin", "cable models")):
+            self.expect_kept(err, name, contents, "Permission denied", at_start=False)
+            self.expect_whole(name)
+
+    def test_a_switch_off_for_good_whose_save_fails_ends_with_1(self):
+        # RI switches off for good: the shutdown's own save fails, and the
+        # end reports it.
+        os.mkdir(self.path("dset.bin.tmp"))
+        session = Session(self)
+        session.store_dataset(b"LOST.001")
+        session.client.send(b"RI\r")
+        self.assertEqual(session.client.receive_until(), b"0\r")
+        code, err = session.program.wait()
+        session.client.close()
+        session.program.close()
+        self.assertEqual(code, 1, err)
+        self.assertIn("the instrument switched off", err)
+        self.expect_kept(err, "dset.bin", "datasets", "Is a directory", at_start=False)
+        self.expect_whole("dset.bin")
+
+    def run_in_own_mount(self, mount_script):
+        """The program in a mount namespace of its own, where `mount_script`
+        (sh, with $FLASH) has mounted over the FLASH folder after its files
+        were copied aside to $STAGE; the files the run left are copied out
+        to the FLASH folder again. The exit code and standard error."""
+        if not can_unshare():
+            self.skipTest("this user cannot mount in a namespace of its own")
+        stage = os.path.join(self.root, "stage")
+        shutil.copytree(self.flash, stage)
+        script = ('set -e\n' + mount_script + '\nset +e\n'
+                  '"$PROGRAM" --virtual-clock --run-for=1 2>"$OUT/err"; code=$?\n'
+                  'rm -f "$FLASH/filler"\n'
+                  'ls -a "$FLASH" >"$OUT/list"\n'
+                  'cp "$FLASH/dset.bin" "$FLASH/cable.bin" "$OUT/" 2>/dev/null\n'
+                  'exit $code\n')
+        out = os.path.join(self.root, "out")
+        os.mkdir(out)
+        env = dict(os.environ, KVX3SIM_ROOT=self.root, FLASH=self.flash, STAGE=stage, OUT=out,
+                   PROGRAM=PROGRAM)
+        result = subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                                 script], env=env, capture_output=True, timeout=120)
+        with open(os.path.join(out, "err"), errors="replace") as f:
+            err = f.read()
+        self.assertNotIn(b"mount:", result.stderr, result.stderr)
+        for name in ("dset.bin", "cable.bin"):
+            shutil.copyfile(os.path.join(out, name), self.path(name))
+        with open(os.path.join(out, "list")) as f:
+            left = f.read().split()
+        return result.returncode, err, left
+
+    FILL = ('mount -t tmpfs -o size=1m tmpfs "$FLASH"\n'
+            'cp -a "$STAGE/." "$FLASH/"\n'
+            'dd if=/dev/zero of="$FLASH/filler" bs=4096 2>/dev/null || true\n')
+
+    def test_a_full_disk_keeps_the_previous_files(self):
+        cases = [
+            ("full to the last byte", self.FILL, ["dset.bin", "cable.bin"]),
+            ("room for the cable file only", self.FILL + 'truncate -s -64K "$FLASH/filler"\n',
+             ["dset.bin"]),
+        ]
+        for label, script, failing in cases:
+            with self.subTest(label):
+                self.setUp()
+                code, err, left = self.run_in_own_mount(script)
+                self.assertEqual(code, 1, err)
+                for name, contents in (("dset.bin", "datasets"), ("cable.bin", "cable models")):
+                    if name in failing:
+                        self.expect_kept(err, name, contents, "No space left on device",
+                                         at_start=False)
+                    else:
+                        self.assertNotIn("the %s were not saved" % contents, err)
+                    self.expect_whole(name)
+                    self.assertNotIn(name + ".tmp", left)
+
+    def test_a_read_only_folder_keeps_the_previous_files(self):
+        code, err, left = self.run_in_own_mount(
+            'mount --bind "$FLASH" "$FLASH"\nmount -o remount,bind,ro "$FLASH"\n')
+        self.assertEqual(code, 1, err)
+        for name, contents in (("dset.bin", "datasets"), ("cable.bin", "cable models")):
+            self.expect_kept(err, name, contents, "Read-only file system", at_start=False)
+            self.expect_whole(name)
+
+    def test_a_damaged_file_that_cannot_be_set_aside_is_kept(self):
+        damaged = dataset_file(BASE)[:-1]
+        self.write("dset.bin", damaged)
+        code, err, left = self.run_in_own_mount(
+            'mount --bind "$FLASH" "$FLASH"\nmount -o remount,bind,ro "$FLASH"\n')
+        self.assertEqual(code, 1, err)
+        self.assertIn("cannot set the damaged %s aside" % self.path("dset.bin"), err)
+        self.assertIn("the datasets start empty", err)
+        self.expect_kept(err, "dset.bin", "datasets", "Read-only file system", at_start=False)
+        self.assertEqual(self.read("dset.bin"), damaged)
+
+
+class HangUp(FlashRoot):
+    """SIGHUP (the terminal closes, a login drops) ends the program as
+    SIGTERM does: the files are saved and the exit code is 0."""
+
+    def test_sighup_saves_what_was_stored(self):
+        session = Session(self)
+        session.store_cable(OLD_CABLE)
+        session.store_dataset(b"HUP.001")
+        session.client.close()
+        session.program.process.send_signal(signal.SIGHUP)
+        code, err = session.program.wait()
+        session.program.close()
+        self.assertEqual(code, 0, err)
+        self.assertIn(b"HUP.001", self.read("dset.bin"))
+        self.assertIn(b"OLD CABLE", self.read("cable.bin"))
 
 
 IS_SWITCHED_ON = 0x2000

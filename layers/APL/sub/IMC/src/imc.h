@@ -8,6 +8,8 @@
 // rest.
 #pragma once
 
+#include <string>
+
 #include "imc_cable.h"
 #include "imc_calibration.h"
 #include "imc_dataset.h"
@@ -31,6 +33,13 @@ void IMC_msSetCableModel(const char* CableModel);
 // the dataset file. The layer's SHUTDOWN phase calls it, and the front end
 // when the program ends, after the other firmware tasks have stopped.
 void IMC_Stop();
+
+// Why the latest save did not write every file: a sentence per file not
+// written (what was not saved, the step that failed on which path and why,
+// and that the previous file is kept), a line each; empty when each
+// file was written (or none was saved yet). The caller holds the processor
+// or runs in a firmware task.
+std::string IMC_GetSaveFailure();
 
 // Sets the RAM markers of the setup, the dataset pool and the cable table
 // to 0, so that the next start loads their defaults.

@@ -10,7 +10,7 @@
 //
 // The file comes from outside: it is checked whole before anything is
 // taken over, and a damaged one is set aside so that the next save cannot
-// overwrite it.
+// overwrite it; one that cannot be read is kept and not written over.
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -148,6 +148,7 @@ bool imc_DecodeCableFile(const std::uint8_t* pImage, imc_CABLE_STORE* pStore) {
 void IMC_LoadCableFile() {
   switch (imc_ReadWholeFile(kFileName, sImage.data(), IMC_CABLE_FILE_SIZE)) {
     case imc_READ_RESULT::MISSING:
+    case imc_READ_RESULT::UNREADABLE:  // kept as it is, and not written over
       return;
     case imc_READ_RESULT::READ: {
       imc_CABLE_STORE store{};

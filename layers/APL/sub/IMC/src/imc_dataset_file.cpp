@@ -12,7 +12,8 @@
 //
 // Addresses are rebased on reading into slot indices. The file comes from
 // outside: it is checked whole before anything is taken over, and a damaged
-// one is set aside so that the next save cannot overwrite it.
+// one is set aside so that the next save cannot overwrite it; one that
+// cannot be read is kept and not written over.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -433,6 +434,7 @@ bool imc_DecodeDatasetFile(const std::uint8_t* pImage, imc_DATASET_POOL* pPool) 
 void IMC_LoadDatasetFile() {
   switch (imc_ReadWholeFile(kFileName, sImage.data(), IMC_DATASET_FILE_SIZE)) {
     case imc_READ_RESULT::MISSING:
+    case imc_READ_RESULT::UNREADABLE:  // kept as it is, and not written over
       return;
     case imc_READ_RESULT::READ:
       if (imc_DecodeDatasetFile(sImage.data(), &imc_Datasets())) {

@@ -20,6 +20,7 @@ std::uint32_t& imc_CableMarker() { return sCableMarker; }
 
 void IMC_Init() {
   imc_InitReports();
+  imc_ForgetFileStates();  // the STARTUP that follows reads the files again
   if (sDatasetMarker != IMC_RAM_MARKER_VALID) {
     sDatasetMarker = IMC_RAM_MARKER_VALID;
     imc_InitDatasets();

@@ -1,14 +1,17 @@
 // imc_files_test.cpp - "cable.bin" and "dset.bin": their byte layout read
 // by an outside decoder, a restart through the phases, files written at
-// another address, damaged files and random damage.
+// another address, damaged files, files that cannot be read or written,
+// and random damage.
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 
+#include "host_files_testing.h"
 #include "imc_boot_testing.h"
 #include "imc_cable_file_local.h"
 #include "imc_codec_local.h"
@@ -461,6 +464,165 @@ TEST_F(ImcFiles, AFailedSaveLeavesThePreviousFile) {
     IMC_DeleteAllDatasets();
     IMC_SaveDatasetFile();
     EXPECT_EQ(ReadBytes(DsetFile()), before);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// A file that exists and cannot be read is kept: the start says so, the
+// pool or table starts empty, and the exit does not write over it and says
+// why. A save that fails at any step keeps the previous file and says
+// which step failed and why. Failures no file mode makes for root are
+// injected at their step, for the one file.
+
+using host_files_testing::Step;
+
+struct FileProblemCase {
+  const char* what;
+  // Done to `file` (the test's file, its path) after the first save.
+  std::function<void(const std::filesystem::path& file)> arrange;
+  bool atStart;        // found by the start's read (else by the save)
+  const char* reason;  // in the message
+};
+
+void Inject(Step step, int error, const std::filesystem::path& path) {
+  host_files_testing::FailNext(step, error, "/" + path.filename().string());
+}
+
+std::filesystem::path Tmp(const std::filesystem::path& file) { return file.string() + ".tmp"; }
+
+const std::vector<FileProblemCase> kFileProblems = {
+    {"no permission to read", [](const auto& f) { Inject(Step::kOpen, EACCES, f); }, true,
+     "Permission denied"},
+    {"an input/output error", [](const auto& f) { Inject(Step::kRead, EIO, f); }, true,
+     "Input/output error"},
+    {"a folder in its place",
+     [](const auto& f) {
+       std::filesystem::rename(f, f.string() + ".saved");
+       std::filesystem::create_directory(f);
+     },
+     true, "Is a directory"},
+    {"a loop of links in its place",
+     [](const auto& f) {
+       std::filesystem::rename(f, f.string() + ".saved");
+       std::filesystem::create_symlink(f.string() + ".b", f);
+       std::filesystem::create_symlink(f, f.string() + ".b");
+     },
+     true, "Too many levels of symbolic links"},
+    {"the temporary a folder", [](const auto& f) { std::filesystem::create_directory(Tmp(f)); },
+     false, "Is a directory"},
+    {"a read-only folder", [](const auto& f) { Inject(Step::kCreate, EROFS, Tmp(f)); }, false,
+     "Read-only file system"},
+    {"a full disk", [](const auto& f) { Inject(Step::kWrite, ENOSPC, Tmp(f)); }, false,
+     "No space left on device"},
+    {"the disk's error at the sync", [](const auto& f) { Inject(Step::kSync, EIO, Tmp(f)); }, false,
+     "Input/output error"},
+    {"a rename refused", [](const auto& f) { Inject(Step::kRename, EBUSY, Tmp(f)); }, false,
+     "Device or resource busy"},
+};
+
+// What the file held (its bytes, or that it is no regular file).
+std::string FileState(const std::filesystem::path& file) {
+  const auto type = std::filesystem::symlink_status(file).type();
+  if (type != std::filesystem::file_type::regular) return "type " + std::to_string(int(type));
+  const std::vector<std::uint8_t> bytes = ReadBytes(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class ImcFileProblems : public ImcFiles,
+                        public testing::WithParamInterface<std::tuple<FileProblemCase, bool>> {
+ protected:
+  void TearDown() override { host_files_testing::Reset(); }
+};
+
+TEST_P(ImcFileProblems, KeepThePreviousFileAndSayWhy) {
+  Start([this] {
+    const auto& [c, cableFile] = GetParam();
+    const std::filesystem::path file = cableFile ? CableFile() : DsetFile();
+    const std::filesystem::path other = cableFile ? DsetFile() : CableFile();
+    const char* contents = cableFile ? "cable models" : "datasets";
+    KnownContents();
+    const Contents known = Snapshot();
+    IMC_Stop();
+    EXPECT_EQ(IMC_GetSaveFailure(), "");
+    c.arrange(file);
+    const std::string held = FileState(file);
+    if (c.atStart) {
+      testing::internal::CaptureStderr();
+      Restart();
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_THAT(said, testing::HasSubstr(file.string()));
+      EXPECT_THAT(said, testing::HasSubstr(c.reason));
+      EXPECT_THAT(said, testing::HasSubstr(std::string("the ") + contents + " start empty"));
+      // The other file loads; nothing is set aside.
+      EXPECT_EQ(IMC_GetDatasetCnt(), cableFile ? 2u : 0u);
+      EXPECT_EQ(IMC_GetNrOfCables(), cableFile ? 0 : 2);
+      EXPECT_FALSE(std::filesystem::exists(file.string() + ".bad"));
+    } else {
+      // Changes that the failed save must not take to the file.
+      IMC_DeleteAllDatasets();
+      imc_InitCables();
+    }
+    const std::string otherBefore = FileState(other);
+    IMC_Stop();
+    const std::string failure = IMC_GetSaveFailure();
+    EXPECT_THAT(failure, testing::StartsWith(std::string("the ") + contents + " were not saved: "));
+    EXPECT_THAT(failure, testing::HasSubstr(file.string()));
+    EXPECT_THAT(failure, testing::HasSubstr(c.reason));
+    EXPECT_THAT(failure, testing::HasSubstr("kept as it was"));
+    EXPECT_THAT(failure, testing::Not(testing::HasSubstr(other.filename().string())));
+    EXPECT_EQ(FileState(file), held);
+    EXPECT_FALSE(std::filesystem::is_regular_file(Tmp(file)));
+    // The other file was written (its table emptied, or written again).
+    EXPECT_TRUE(std::filesystem::is_regular_file(other));
+    if (!c.atStart) {
+      EXPECT_NE(FileState(other), otherBefore);
+    }
+    // With the problem gone the next start has what was known before the
+    // problem, and a save writes again.
+    host_files_testing::Reset();
+    if (std::filesystem::exists(file.string() + ".saved")) {
+      std::filesystem::remove(file.string() + ".b");
+      std::filesystem::remove_all(file);
+      std::filesystem::rename(file.string() + ".saved", file);
+    }
+    std::filesystem::remove_all(Tmp(file));
+    Restart();
+    const Contents after = Snapshot();
+    if (cableFile) {
+      EXPECT_EQ(after.cables, known.cables);
+    } else {
+      EXPECT_EQ(after.datasets, known.datasets);
+    }
+    IMC_Stop();
+    EXPECT_EQ(IMC_GetSaveFailure(), "");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImcFileProblems,
+                         testing::Combine(testing::ValuesIn(kFileProblems), testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = std::get<1>(info.param) ? "Cable" : "Dataset";
+                           for (const char* p = std::get<0>(info.param).what; *p != '\0'; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST_F(ImcFiles, BothFailedSavesAreNamed) {
+  Start([this] {
+    KnownContents();
+    host_files_testing::FailNext(Step::kWrite, ENOSPC, "/cable.bin.tmp");
+    IMC_Stop();
+    host_files_testing::FailNext(Step::kWrite, ENOSPC, "/dset.bin.tmp");
+    IMC_SaveDatasetFile();
+    EXPECT_THAT(IMC_GetSaveFailure(),
+                testing::MatchesRegex("the cable models were not saved: [^\n]*cable.bin.tmp[^\n]*\n"
+                                      "the datasets were not saved: [^\n]*dset.bin.tmp[^\n]*"));
+    IMC_SaveCableFile();
+    EXPECT_THAT(IMC_GetSaveFailure(), testing::StartsWith("the datasets were not saved"));
+    IMC_SaveDatasetFile();
+    EXPECT_EQ(IMC_GetSaveFailure(), "");
+    host_files_testing::Reset();
   });
 }
 

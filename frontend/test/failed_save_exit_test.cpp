@@ -1,0 +1,104 @@
+// failed_save_exit_test.cpp - Exit whose save cannot write a file: the
+// window ends with 1, its exit failure names the file, the step that
+// failed and why, and the previous file stays as it was; a file that the
+// start could not read is not written over. On the kernel's virtual clock,
+// as the whole-program test (offscreen: the notice goes to standard error
+// only).
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "firmware_host.h"
+#include "front_panel_dlg.h"
+#include "idb.h"
+#include "krn_testing.h"
+#include "sys.h"
+#include "test_root.h"
+
+namespace {
+
+void Hook(void* pMemory) {
+  SYS_ApplicationInitialize(pMemory);
+  IDB_SetExitOnAssertion(1);
+}
+
+std::vector<char> ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the window's exit came to: its result and the exit failure.
+struct Ended {
+  int result = -1;
+  std::string failure;
+};
+
+// The window on a fresh firmware for 2 s, then Exit.
+Ended RunAndExit() {
+  std::unique_ptr<krn_testing::VirtualKernel> kernel;
+  fe::FirmwareClock clock{
+      [&](int argc, char** argv) {
+        kernel = std::make_unique<krn_testing::VirtualKernel>(
+            Hook, std::vector<std::string>(argv, argv + argc));
+      },
+      [&](std::uint32_t milliseconds) { kernel->RunFor(milliseconds); },
+      [&] { kernel.reset(); },
+  };
+  fe::FirmwareHost firmware(clock);
+  fe::CFrontPanelLargeDlg window(firmware, "kvx3sim");
+  window.show();
+  kernel->RunFor(2000);
+  window.OnExit();
+  return {window.isVisible() ? -1 : window.result(), firmware.ExitFailure()};
+}
+
+}  // namespace
+
+class FailedSaveExitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { mRoot.Clear(); }
+  void aSaveThatCannotWriteEndsWithOneAndKeepsTheFile();
+  void aFileTheStartCouldNotReadIsNotWrittenOver();
+
+ private:
+  fe_test::TestRoot mRoot{"failed_save"};
+};
+
+void FailedSaveExitTest::aSaveThatCannotWriteEndsWithOneAndKeepsTheFile() {
+  // A first run writes both files.
+  QCOMPARE(RunAndExit().result, 0);
+  const std::filesystem::path dataset = mRoot.Flash() / "dset.bin";
+  const std::vector<char> before = ReadAll(dataset);
+  QCOMPARE(before.size(), std::size_t{317436});
+  // A folder where the temporary goes.
+  std::filesystem::create_directory(mRoot.Flash() / "dset.bin.tmp");
+  const Ended ended = RunAndExit();
+  QCOMPARE(ended.result, 1);
+  QVERIFY2(ended.failure.rfind("the datasets were not saved: cannot create ", 0) == 0,
+           ended.failure.c_str());
+  QVERIFY(ended.failure.find("dset.bin.tmp: Is a directory") != std::string::npos);
+  QVERIFY(ended.failure.find("kept as it was") != std::string::npos);
+  QVERIFY(ended.failure.find("cable") == std::string::npos);  // that one was written
+  QVERIFY(ReadAll(dataset) == before);
+}
+
+void FailedSaveExitTest::aFileTheStartCouldNotReadIsNotWrittenOver() {
+  std::filesystem::create_directory(mRoot.Flash() / "cable.bin");
+  const Ended ended = RunAndExit();
+  QCOMPARE(ended.result, 1);
+  QVERIFY2(ended.failure.find("the cable models were not saved: the file is kept as it was") !=
+               std::string::npos,
+           ended.failure.c_str());
+  QVERIFY(ended.failure.find("Is a directory") != std::string::npos);
+  QVERIFY(std::filesystem::is_directory(mRoot.Flash() / "cable.bin"));
+  QVERIFY(std::filesystem::is_regular_file(mRoot.Flash() / "dset.bin"));
+}
+
+QTEST_MAIN(FailedSaveExitTest)
+#include "failed_save_exit_test.moc"
