@@ -218,6 +218,11 @@ std::size_t HOST_SerialPort::PeerUnread() const {
   if (HungUp()) return 0;
   const int client = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (client < 0) return 0;
+  // Bytes just written here reach the client's end on a kernel thread; a
+  // poll of that end that finds nothing there waits until they have, so
+  // that bytes on their way are never counted as read.
+  pollfd fd{client, POLLIN, 0};
+  (void)::poll(&fd, 1, 0);
   int count = 0;
   if (::ioctl(client, FIONREAD, &count) != 0 || count < 0) count = 0;
   ::close(client);

@@ -273,6 +273,18 @@ TEST_F(HostSerialClientEnd, PurgingTheOutputDropsWhatWaitsUnreadAtTheClientsEnd)
   EXPECT_EQ(ReadClient(3), "new");
 }
 
+// The client's unread count includes the bytes just written, also while the
+// host kernel is still carrying them to the client's end: a count of none
+// for bytes on their way would take a client that has not read yet for one
+// that has.
+TEST_F(HostSerialClientEnd, BytesOnTheirWayCountAsUnread) {
+  for (int round = 0; round < 300; ++round) {
+    ASSERT_EQ(mPort.Write("answer", 6), 6);
+    ASSERT_EQ(mPort.PeerUnread(), 6u) << "round " << round;
+    ASSERT_EQ(ReadClient(6), "answer");
+  }
+}
+
 // Like a cable: what a client wrote just before its close is read after
 // it, and the waits see it there, though nobody holds the line any more;
 // once it is read, the hung-up device is waited on no more.
