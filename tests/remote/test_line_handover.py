@@ -253,20 +253,28 @@ class Handover(unittest.TestCase):
             got += read_within(line.fd, 0.3)
             return None if got == line.identity else (count, got)
 
-        self.each_clock(10 * SCALE, one_round)
+        self.each_clock(20 * SCALE, one_round)
 
 
 class RateConfirmation(unittest.TestCase):
     """PC answers "0" at the old rate and then switches: a confirmation sent
     as soon as that "0" is read comes after it and is taken, and so is one
     sent a little later, while the firmware still switches (the tries spread
-    the confirmations over a tick of 20 ms)."""
+    the confirmations over a tick of 20 ms). On the virtual clock the
+    switch runs after the client's first step, with a confirmation sent at
+    once still on the line: a switch that discarded all the line's input
+    would lose it."""
 
-    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "6"))
+    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "12"))
 
     def test_a_confirmation_sent_at_once_is_taken(self):
-        line = Line(CLOCKS["real"])
-        self.addCleanup(line.close)
+        for clock, options in CLOCKS.items():
+            with self.subTest(clock=clock):
+                line = Line(options)
+                self.addCleanup(line.close)
+                self.confirm_rates(line)
+
+    def confirm_rates(self, line):
         rates = [b"115200", b"19200"]
         for attempt in range(self.TRIES):
             rate = rates[attempt % 2]
