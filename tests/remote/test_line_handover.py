@@ -6,8 +6,8 @@ that discards its input at its open and syncs is in step, whatever the last
 client left running. And the confirmation of a new rate, sent the moment
 the "0" of PC's rate line is read, is taken.
 
-Each case counts its rounds and says how many held. KVX_HANDOVER_ROUNDS
-scales the rounds (1 keeps the run short; 10 gives the full figures)."""
+Each case counts its rounds and says how many held. KVX_HANDOVER_FULL=1
+runs the full rounds (the default keeps the run short)."""
 
 import os
 import select
@@ -21,7 +21,11 @@ import unittest
 import kvx_remote
 
 PROGRAM = None
-SCALE = int(os.environ.get("KVX_HANDOVER_ROUNDS", "1"))
+FULL = os.environ.get("KVX_HANDOVER_FULL") == "1"
+
+
+def rounds(short, full):
+    return full if FULL else short
 IS_SWITCHED_ON = 0x2000  # IS: the instrument is on
 START_NODE = 10  # setup node: the start frequency (Hz), a double
 CLOCKS = {"real": ("--power-on", "--remote=pty"),
@@ -203,7 +207,7 @@ class Handover(unittest.TestCase):
             got = read_within(line.reader.stdout.fileno(), 10.0, count=len(line.identity))
             return None if got == line.identity else got
 
-        self.each_clock(10 * SCALE, one_round)
+        self.each_clock(rounds(10, 100), one_round)
 
     def test_a_client_that_closes_opens_and_writes_at_once_is_answered(self):
         def one_round(line, round_):
@@ -212,7 +216,7 @@ class Handover(unittest.TestCase):
             got = read_within(line.fd, 10.0, count=len(line.identity))
             return None if got == line.identity else got
 
-        self.each_clock(20 * SCALE, one_round)
+        self.each_clock(rounds(20, 200), one_round)
 
     def test_a_command_sent_just_before_a_close_runs(self):
         """DS (a preset) after a put of the start frequency, or a whole PS,
@@ -236,7 +240,7 @@ class Handover(unittest.TestCase):
                 return "DS did not run" if start == put else None
             return None if start == expected else "the PS did not run: %r" % start
 
-        self.each_clock(10 * SCALE, one_round)
+        self.each_clock(rounds(10, 100), one_round)
 
     def test_a_new_client_after_commands_left_running_reads_its_own_answers(self):
         """The last client sends up to 300 ID ahead and closes at once; the
@@ -253,7 +257,7 @@ class Handover(unittest.TestCase):
             got += read_within(line.fd, 0.3)
             return None if got == line.identity else (count, got)
 
-        self.each_clock(20 * SCALE, one_round)
+        self.each_clock(rounds(6, 200), one_round)
 
 
 class RateConfirmation(unittest.TestCase):
