@@ -164,8 +164,8 @@ def cpu_bound(release_share):
     """The bound on a CPU share: the target of a release build, five times it
     for an AddressSanitizer build and ten times it for a ThreadSanitizer one,
     whose checks multiply the firmware's own work that runs on while the
-    client waits (the sweep) and every host call of the line's pump and close
-    watch. Spinning is far above all three."""
+    client waits (the sweep) and every host call of the line's pump.
+    Spinning is far above all three."""
     with open(PROGRAM, "rb") as f:
         image = f.read()
     if b"__tsan_init" in image:
