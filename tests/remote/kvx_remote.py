@@ -166,6 +166,25 @@ class RemoteClient:
                 continue
         raise ProgramError("the firmware never answered the empty command")
 
+    def sync_after_another(self, tries=20, bound_s=2.0, quiet_s=0.3):
+        """The recipe of a client that opens the line after another one:
+        its open discarded what waited there (pyserial's open does); it
+        sends one CR and reads until `quiet_s` pass without a byte, and
+        again, until what it read ends with the "0" of a CR. The answers of
+        the commands the last client left running come before it, in
+        order."""
+        for _ in range(tries):
+            self.send(b"\r")
+            got = b""
+            if not self.nothing_within(bound_s):
+                while True:
+                    got += self.port.read(self.port.in_waiting or 1)
+                    if self.nothing_within(quiet_s):
+                        break
+            if got.endswith(b"0\r"):
+                return
+        raise ProgramError("the line never came into step")
+
 
 def block(block_id, data, last=True):
     """One block of a sequence (no "#0")."""

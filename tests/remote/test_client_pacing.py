@@ -2,14 +2,13 @@
 that sends ahead, pauses, stops reading and comes back: the instrument's
 clock follows the client's pauses (rounded to 0.1 s) and nothing else, the
 program does not spin while it waits, two runs of one script answer the same
-bytes, and a new client finds nothing of the last one's answers.
+bytes, and a new client that syncs reads only its own answers.
 
 Figures are read from the instrument itself (RT) or from the process's CPU
 ticks in /proc over a fixed wall window; every answer is read by its shape,
 never by a quiet line."""
 
 import os
-import select
 import signal
 import subprocess
 import sys
@@ -165,8 +164,8 @@ def cpu_bound(release_share):
     """The bound on a CPU share: the target of a release build, five times it
     for an AddressSanitizer build and ten times it for a ThreadSanitizer one,
     whose checks multiply the firmware's own work that runs on while the
-    client waits (the sweep) and every host call of the line's pump and close
-    watch. Spinning is far above all three."""
+    client waits (the sweep) and every host call of the line's pump.
+    Spinning is far above all three."""
     with open(PROGRAM, "rb") as f:
         image = f.read()
     if b"__tsan_init" in image:
@@ -256,20 +255,7 @@ class Halted(unittest.TestCase):
         self.assertIsNone(session.program.process.poll())
 
 
-def raw_answer(fd, end):
-    """What a client that opened the line with a plain open reads up to and
-    with `end` (nothing flushes its input at the open, as pyserial does)."""
-    got = b""
-    deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
-    while not got.endswith(end):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise AssertionError("got %r, waited for %r" % (got[-64:], end))
-        got += os.read(fd, 65536)
-    return got
-
-
-class NothingStale(unittest.TestCase):
+class ANewClientInStep(unittest.TestCase):
     def leave_answers_unread(self, client):
         """Sends 50 QW ahead, reads 4 KB of their answers and leaves more
         waiting unread on the line."""
@@ -296,9 +282,13 @@ class NothingStale(unittest.TestCase):
         client.send(b"QW\r")
         self.assertEqual(ack(client), b"0\r")
 
-    def test_a_new_client_reads_only_its_own_answers(self):
-        cases = [(self.leave_an_answer_unread, 0.0), (self.leave_answers_unread, 2.0),
-                 (self.leave_answers_unread, 8.0), (self.leave_a_command_waiting, 2.0)]
+    def test_a_new_client_reads_only_its_own_answers_after_its_sync(self):
+        """Whatever the last client left running (answers unread, commands
+        still answering, a command waiting for its line), a new client that
+        discards its input at its open and syncs reads the answers to its
+        own commands and nothing else."""
+        cases = [(self.leave_an_answer_unread, 0.0), (self.leave_answers_unread, 0.0),
+                 (self.leave_answers_unread, 2.0), (self.leave_a_command_waiting, 2.0)]
         for leave, later_s in cases:
             with self.subTest(leave=leave.__name__, later_s=later_s):
                 session = Session()
@@ -307,26 +297,28 @@ class NothingStale(unittest.TestCase):
                 session.client.close()
                 if later_s:
                     time.sleep(later_s)
-                fd = os.open(session.program.remote_path, os.O_RDWR | os.O_NOCTTY)
-                if not later_s:
-                    # Opened again at once: the close is seen within this.
-                    time.sleep(0.2)
+                client = kvx_remote.RemoteClient(session.program.remote_path)
                 try:
-                    # Its first bytes answer its own command: nothing the last
-                    # client's commands sent or would send comes before them.
-                    os.write(fd, b"RD\r")
-                    self.assertEqual(raw_answer(fd, b"2001,1,1\r"), b"0\r2001,1,1\r")
-                    os.write(fd, b"\r")
-                    self.assertEqual(raw_answer(fd, b"\r"), b"0\r")
+                    client.sync_after_another()
+                    client.send(b"RD\r")
+                    self.assertEqual(lines(2)(client), b"0\r2001,1,1\r")
+                    client.send(b"\r")
+                    self.assertEqual(client.receive(2), b"0\r")
+                    self.assertTrue(client.nothing_within(0.3))
                 finally:
-                    os.close(fd)
+                    client.close()
 
 
 class PausesCountFromTheClientsRead(unittest.TestCase):
     """A pause of the client runs from the moment it could act: after it has
     read the answer, not from the program's write of it, nor from the
-    moment the program sees the wait. The figure is the instrument's clock
-    (RT) and the answers' bytes, the same whichever way the client reads."""
+    moment the program sees the wait. The client reads each of three long
+    answers, then sleeps 0.3 s before its next command: the figure is the
+    instrument's clock (RT) and the answers' bytes, the same whichever way
+    the client reads (a reading of 0.7 s counted as a pause would put the
+    clock 2 s further)."""
+
+    PAUSE_S = 0.3
 
     def run_queries(self, slow):
         session = Session()
@@ -336,10 +328,10 @@ class PausesCountFromTheClientsRead(unittest.TestCase):
             client.send(b"RT\r")
             answers = [lines(2)(client)]
             for _ in range(3):
-                # 2.5 KB, taken in 0.7 s by the slow reader; the next
-                # command goes at once.
+                # 2.5 KB, taken in 0.7 s by the slow reader.
                 client.send(b"QW\r'A'\r")
                 answers.append(acks_then_sequence(2)(reader))
+                time.sleep(self.PAUSE_S)
             client.send(b"RT\r")
             answers.append(lines(2)(client))
             return answers
@@ -349,6 +341,9 @@ class PausesCountFromTheClientsRead(unittest.TestCase):
     def test_a_client_that_drains_long_answers_slowly_costs_no_time(self):
         at_once = self.run_queries(slow=False)
         slowly = self.run_queries(slow=True)
+        print("3 long answers and pauses of %.1f s: clock %d s at once, %d s slowly" % (
+            self.PAUSE_S, seconds_of(at_once[-1]) - seconds_of(at_once[0]),
+            seconds_of(slowly[-1]) - seconds_of(slowly[0])), file=sys.stderr)
         self.assertEqual(at_once[-1], slowly[-1], "the clock after the queries")
         self.assertEqual(at_once, slowly)
 

@@ -1,18 +1,18 @@
-"""Black-box tests of the moments a PC hands the line over: a client that
-closes its end and opens it again at once, on the real and the virtual
-clock, finds nothing of its last answers once the close has been seen
-(SETTLE_S after the open), also when the firmware was still answering the
-commands it had sent ahead; and the confirmation of a new rate, sent the
-moment the "0" of PC's rate line is read, is taken.
+"""Black-box tests of the line as a cable, on the real and the virtual
+clock: every byte any writer puts on the line reaches the command loop, in
+order, and its commands run, whoever holds the line and whenever a writer
+closes; while nobody holds it the firmware's output is dropped; a new client
+that discards its input at its open and syncs is in step, whatever the last
+client left running. And the confirmation of a new rate, sent the moment
+the "0" of PC's rate line is read, is taken.
 
-The client here opens the line with a plain open, which flushes nothing
-(pyserial's open would drop what waits there and hide a stale answer).
-KVX_HANDOVER_ROUNDS and KVX_HANDOVER_TRIES set the rounds and tries (the
-defaults keep the run short)."""
+Each case counts its rounds and says how many held. KVX_HANDOVER_FULL=1
+runs the full rounds (the default keeps the run short)."""
 
-import fcntl
 import os
 import select
+import struct
+import subprocess
 import sys
 import termios
 import time
@@ -21,170 +21,264 @@ import unittest
 import kvx_remote
 
 PROGRAM = None
-ROUNDS = int(os.environ.get("KVX_HANDOVER_ROUNDS", "20"))
-# The pseudo-terminal hands a reader that comes within microseconds of its
-# open what the last client left unread; the program drops it as soon as it
-# sees the close, well within this.
-SETTLE_S = 0.2
+FULL = os.environ.get("KVX_HANDOVER_FULL") == "1"
+
+
+def rounds(short, full):
+    return full if FULL else short
 IS_SWITCHED_ON = 0x2000  # IS: the instrument is on
+START_NODE = 10  # setup node: the start frequency (Hz), a double
 CLOCKS = {"real": ("--power-on", "--remote=pty"),
           "virtual": ("--virtual-clock", "--power-on", "--remote=pty")}
 
 
-def open_line(path):
-    return os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+def open_line(path, flags=os.O_RDWR):
+    """Opens the client's end and discards its input, as pyserial's open
+    does."""
+    fd = os.open(path, flags | os.O_NOCTTY | os.O_NONBLOCK)
+    termios.tcflush(fd, termios.TCIFLUSH)
+    return fd
 
 
-def read_within(fd, bound_s, end=None):
-    """What arrives within `bound_s` (up to and with `end` when given)."""
+def read_within(fd, bound_s, end=None, count=None):
+    """What arrives within `bound_s` (up to and with `end`, or `count`
+    bytes, when given)."""
     got = b""
     deadline = time.monotonic() + bound_s
-    while end is None or not got.endswith(end):
+    while (end is None or not got.endswith(end)) and (count is None or len(got) < count):
         left = deadline - time.monotonic()
         if left <= 0 or not select.select([fd], [], [], left)[0]:
             break
         try:
-            got += os.read(fd, 65536)
+            chunk = os.read(fd, 65536 if count is None else count - len(got))
+        except BlockingIOError:
+            continue
+        except OSError:
+            break
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def write_all(fd, data):
+    while data:
+        select.select([], [fd], [], kvx_remote.ANSWER_BOUND_S)
+        try:
+            data = data[os.write(fd, data):]
         except BlockingIOError:
             pass
-    return got
 
 
-def read_lines(fd, bound_s, count):
-    """The next `count` lines, each up to and with its CR, or what arrives
-    of them within `bound_s`."""
-    got = b""
+def sync(fd):
+    """The new client's recipe: one CR, then read until 0.3 s pass without
+    a byte, again until what came ends with the "0" of a CR. Answers of
+    commands the last client left running come first, in order."""
+    for _ in range(20):
+        write_all(fd, b"\r")
+        got = read_within(fd, 2.0, b"\r")
+        while True:
+            more = read_within(fd, 0.3)
+            if not more:
+                break
+            got += more
+        if got.endswith(b"0\r"):
+            return
+    raise AssertionError("the line never came into step")
+
+
+def wait_until_open(pid, path, bound_s=10.0):
+    """Until process `pid` holds `path` open."""
     deadline = time.monotonic() + bound_s
-    while got.count(b"\r") < count:
-        left = deadline - time.monotonic()
-        if left <= 0:
+    folder = "/proc/%d/fd" % pid
+    while time.monotonic() < deadline:
+        for name in os.listdir(folder):
+            try:
+                if os.readlink(os.path.join(folder, name)) == path:
+                    return
+            except OSError:
+                pass
+        select.select([], [], [], 0.005)
+    raise AssertionError("%s never opened by %d" % (path, pid))
+
+
+def setup_block(start_hz):
+    return b"#0" + kvx_remote.block(START_NODE, struct.pack(">d", start_hz))
+
+
+def query_start(fd):
+    """The start frequency QS reads back."""
+    write_all(fd, b"QS\r")
+    head = read_within(fd, kvx_remote.ANSWER_BOUND_S, count=4)
+    if head[:4] != b"0\r#0":
+        raise AssertionError("QS answered %r" % head)
+    start = None
+    while True:
+        block = read_within(fd, kvx_remote.ANSWER_BOUND_S, count=3)
+        length = block[1] * 256 + block[2]
+        body = read_within(fd, kvx_remote.ANSWER_BOUND_S, count=length + 1)
+        if block[0] & 0x7F == START_NODE:
+            start = struct.unpack(">d", body[:8])[0]
+        if block[0] & 0x80:
             break
-        got += read_within(fd, left, b"\r")
-    return got
-
-
-def unread(fd):
-    """The bytes that wait unread at the client's end."""
-    count = bytearray(4)
-    fcntl.ioctl(fd, termios.FIONREAD, count)
-    return int.from_bytes(count, sys.byteorder)
+    if read_within(fd, kvx_remote.ANSWER_BOUND_S, count=1) != b"\r":
+        raise AssertionError("QS without its CR")
+    return start
 
 
 class Line:
-    """A program and a client of its line on plain descriptors, synchronised
-    by one CR and its answer."""
+    """A program and a client of its line on a plain descriptor."""
 
     def __init__(self, options):
         self.program = kvx_remote.Headless(PROGRAM, *options)
         self.path = self.program.read_remote_line()
         self.fd = open_line(self.path)
         self.answer(b"\r", b"0\r")
+        self.switched_on()
+        self.identity = self.exchange(b"ID\r", 2)
+        if not (self.identity.startswith(b"0\r") and len(self.identity) > 2):
+            raise AssertionError("ID answered %r" % self.identity)
+
+    def exchange(self, line, lines):
+        """Sends `line`; its answer of `lines` lines."""
+        write_all(self.fd, line)
+        got = b""
+        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
+        while got.count(b"\r") < lines and time.monotonic() < deadline:
+            got += read_within(self.fd, deadline - time.monotonic(), b"\r")
+        return got
 
     def switched_on(self):
         """The line answers while the switch-on is still under way: asks IS
         until the instrument is on."""
         for _ in range(100):
-            os.write(self.fd, b"IS\r")
-            got = read_lines(self.fd, kvx_remote.ANSWER_BOUND_S, 2)
-            if int(got.split(b"\r")[1]) & IS_SWITCHED_ON:
+            if int(self.exchange(b"IS\r", 2).split(b"\r")[1]) & IS_SWITCHED_ON:
                 return
         raise AssertionError("the instrument never came on")
 
     def answer(self, line, expected):
-        os.write(self.fd, line)
+        write_all(self.fd, line)
         got = read_within(self.fd, kvx_remote.ANSWER_BOUND_S, expected)
         if got != expected:
             raise AssertionError("%r answered %r, not %r" % (line, got, expected))
 
-    def identity(self):
-        """The answer to ID: its acknowledge and its line."""
-        os.write(self.fd, b"ID\r")
-        identity = read_lines(self.fd, kvx_remote.ANSWER_BOUND_S, 2)
-        if not (identity.startswith(b"0\r") and len(identity) > 2):
-            raise AssertionError("ID answered %r" % identity)
-        return identity
-
-    def reopen_once_unread(self, count):
-        """Closes the client's end once `count` bytes of answers wait unread
-        there, opens it again at once and gives the program SETTLE_S to see
-        the close."""
-        deadline = time.monotonic() + kvx_remote.ANSWER_BOUND_S
-        while unread(self.fd) < count:
-            if time.monotonic() > deadline:
-                raise AssertionError("no answer came")
-            select.select([], [], [], 0.01)
+    def reopen(self):
+        """A new client: the last one closes, the next one opens."""
         os.close(self.fd)
         self.fd = open_line(self.path)
-        time.sleep(SETTLE_S)
 
     def close(self):
         os.close(self.fd)
         self.program.close()
 
 
-class ReopenAtOnce(unittest.TestCase):
-    def test_a_client_that_reopens_at_once_reads_none_of_its_last_answers(self):
+class Handover(unittest.TestCase):
+    """Each case runs its rounds on both clocks and fails with the rounds
+    that did not hold."""
+
+    def each_clock(self, rounds, one_round):
         for clock, options in CLOCKS.items():
             with self.subTest(clock=clock):
                 line = Line(options)
                 self.addCleanup(line.close)
-                identity = line.identity()
-                stale = []
-                for round_ in range(ROUNDS):
-                    # The whole answer waits unread when the client goes.
-                    os.write(line.fd, b"ID\r")
-                    line.reopen_once_unread(len(identity))
-                    got = read_within(line.fd, 0.1)
-                    if got:
-                        stale.append((round_, got))
-                    line.answer(b"\r", b"0\r")
-                self.assertEqual(stale, [], "%d of %d rounds stale" % (len(stale), ROUNDS))
+                failed = []
+                for round_ in range(rounds):
+                    problem = one_round(line, round_)
+                    if problem:
+                        failed.append((round_, problem))
+                print("%s %s: %d of %d held" % (self.id().split(".")[-1], clock,
+                                                rounds - len(failed), rounds), file=sys.stderr)
+                self.assertEqual(failed[:5], [], "%d of %d rounds failed" % (len(failed), rounds))
 
+    def test_a_reader_holds_the_line_while_writers_open_write_and_close(self):
+        """`cat` reads; each round a shell's printf writes ID through a
+        descriptor of its own and closes it: every ID is answered to the
+        reader, whole."""
 
-class ReopenWhileAnswering(unittest.TestCase):
-    """A client that sends 50 QW ahead, leaves while the firmware is still
-    answering them and opens the line again at once: once the close has
-    been seen, the new client reads nothing at all before its own first
-    byte, then "0" for its CR and exactly the identity for its ID, and
-    nothing after that. None of the last client's commands, in progress or
-    still waiting, answers it."""
+        def one_round(line, round_):
+            if round_ == 0:
+                os.close(line.fd)  # the reader is the only one that reads
+                line.fd = os.open(os.devnull, os.O_RDONLY)
+                line.reader = subprocess.Popen(["cat", line.path], stdout=subprocess.PIPE)
+                self.addCleanup(line.reader.wait)
+                self.addCleanup(line.reader.kill)
+                wait_until_open(line.reader.pid, line.path)
+            subprocess.run(["sh", "-c", "printf 'ID\\r' > %s" % line.path], check=True)
+            got = read_within(line.reader.stdout.fileno(), 10.0, count=len(line.identity))
+            return None if got == line.identity else got
 
-    ROUNDS = 3
+        self.each_clock(rounds(10, 100), one_round)
 
-    def test_the_last_clients_commands_answer_nobody(self):
-        for clock, options in CLOCKS.items():
-            with self.subTest(clock=clock):
-                line = Line(options)
-                self.addCleanup(line.close)
-                identity = line.identity()
-                for round_ in range(self.ROUNDS):
-                    with self.subTest(round=round_):
-                        os.write(line.fd, b"QW\r'A'\r" * 50)
-                        # The firmware is answering: its answers fill the
-                        # client's end while most commands still wait.
-                        line.reopen_once_unread(2000)
-                        self.assertEqual(read_within(line.fd, 0.1), b"")
-                        os.write(line.fd, b"\r")
-                        got = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, b"\r")
-                        self.assertEqual(got, b"0\r")
-                        os.write(line.fd, b"ID\r")
-                        got = read_within(line.fd, kvx_remote.ANSWER_BOUND_S, identity)
-                        got += read_within(line.fd, 0.3)
-                        self.assertEqual(got, identity)
+    def test_a_client_that_closes_opens_and_writes_at_once_is_answered(self):
+        def one_round(line, round_):
+            line.reopen()
+            write_all(line.fd, b"ID\r")
+            got = read_within(line.fd, 10.0, count=len(line.identity))
+            return None if got == line.identity else got
+
+        self.each_clock(rounds(20, 200), one_round)
+
+    def test_a_command_sent_just_before_a_close_runs(self):
+        """DS (a preset) after a put of the start frequency, or a whole PS,
+        then a close at once: the next client finds it done."""
+
+        def one_round(line, round_):
+            put = 100e6 + 1e6 * round_
+            if line.exchange(b"PS\r" + setup_block(put) + b"\r", 2) != b"0\r0\r":
+                return "the put was refused"
+            if round_ % 2 == 0:
+                write_all(line.fd, b"DS\r")
+                expected = None  # the preset's, not the put's
+            else:
+                put += 0.5e6
+                write_all(line.fd, b"PS\r" + setup_block(put) + b"\r")
+                expected = put
+            line.reopen()
+            sync(line.fd)
+            start = query_start(line.fd)
+            if expected is None:
+                return "DS did not run" if start == put else None
+            return None if start == expected else "the PS did not run: %r" % start
+
+        self.each_clock(rounds(10, 100), one_round)
+
+    def test_a_new_client_after_commands_left_running_reads_its_own_answers(self):
+        """The last client sends up to 300 ID ahead and closes at once; the
+        new one discards its input at its open and syncs: from then on it
+        reads exactly the answers to its own commands."""
+
+        def one_round(line, round_):
+            count = (round_ * 97) % 301 if round_ > 1 else (0, 300)[round_]
+            write_all(line.fd, b"ID\r" * count)
+            line.reopen()
+            sync(line.fd)
+            write_all(line.fd, b"ID\r")
+            got = read_within(line.fd, 10.0, count=len(line.identity))
+            got += read_within(line.fd, 0.3)
+            return None if got == line.identity else (count, got)
+
+        self.each_clock(rounds(6, 200), one_round)
 
 
 class RateConfirmation(unittest.TestCase):
     """PC answers "0" at the old rate and then switches: a confirmation sent
     as soon as that "0" is read comes after it and is taken, and so is one
     sent a little later, while the firmware still switches (the tries spread
-    the confirmations over a tick of 20 ms)."""
+    the confirmations over a tick of 20 ms). On the virtual clock the
+    switch runs after the client's first step, with a confirmation sent at
+    once still on the line: a switch that discarded all the line's input
+    would lose it."""
 
-    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "6"))
+    TRIES = int(os.environ.get("KVX_HANDOVER_TRIES", "12"))
 
     def test_a_confirmation_sent_at_once_is_taken(self):
-        line = Line(CLOCKS["real"])
-        self.addCleanup(line.close)
-        line.switched_on()
+        for clock, options in CLOCKS.items():
+            with self.subTest(clock=clock):
+                line = Line(options)
+                self.addCleanup(line.close)
+                self.confirm_rates(line)
+
+    def confirm_rates(self, line):
         rates = [b"115200", b"19200"]
         for attempt in range(self.TRIES):
             rate = rates[attempt % 2]

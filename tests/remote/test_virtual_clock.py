@@ -339,6 +339,135 @@ class AnswersRepeat(unittest.TestCase):
         self.assertEqual(quick[0], b"0\r" + FIXED_DATE)
 
 
+class BytewiseReader:
+    """A client that reads every answer a byte at a time, with a stop of
+    `stop_s` after each byte (none: in one piece as it comes)."""
+
+    def __init__(self, client, stop_s=None):
+        self.client = client
+        self.stop_s = stop_s
+
+    def send(self, data):
+        self.client.send(data)
+
+    def receive(self, count):
+        if self.stop_s is None:
+            return self.client.receive(count)
+        data = b""
+        while len(data) < count:
+            data += self.client.receive(1)
+            if self.stop_s:
+                time.sleep(self.stop_s)
+        return data
+
+    def receive_until(self, terminator=b"\r"):
+        data = b""
+        while not data.endswith(terminator):
+            data += self.receive(1)
+        return data
+
+
+def read_dataset(client):
+    """QD: two acknowledges, the header up to its nodes, the nodes, and the
+    records separated by ',' up to the CR."""
+    answer = read_lines(2)(client)
+    while not answer.endswith(b",#0"):
+        answer += client.receive(1)
+    while True:
+        head = client.receive(3)
+        answer += head + client.receive(head[1] * 256 + head[2] + 1)
+        if head[0] & LAST:
+            break
+    while True:
+        answer += client.receive(1)
+        if answer.endswith(b"\r"):
+            return answer
+        answer += read_sequence(client)
+
+
+def read_sequence(client):
+    """A block sequence, "#0" to the block with the last-block bit."""
+    answer = client.receive(2)
+    if answer != b"#0":
+        raise AssertionError("no block sequence: %r" % answer)
+    while True:
+        head = client.receive(3)
+        answer += head + client.receive(head[1] * 256 + head[2] + 1)
+        if head[0] & LAST:
+            return answer
+
+
+def read_trace(client):
+    """QW: two acknowledges, the trace's block sequence and its CR."""
+    return read_lines(2)(client) + read_sequence(client) + client.receive(1)
+
+
+def blocks_of(raw):
+    """The blocks of a sequence's bytes after its "#0": {id: data}."""
+    found = {}
+    while raw:
+        length = raw[1] * 256 + raw[2]
+        found[raw[0] & 0x7F] = raw[3:3 + length]
+        raw = raw[3 + length + 1:]
+    return found
+
+
+class ASlowReader(unittest.TestCase):
+    """A client that reads every answer to its end before its next command,
+    a byte at a time with stops of a few ms, gets the answers of one that
+    reads them in one piece, byte for byte, the clock (RT) and the traces
+    included. KVX_SLOW_READER_RUNS sets the runs per stop and
+    KVX_SLOW_READER_STOPS_MS the stops (the defaults keep the run short)."""
+
+    RUNS = int(os.environ.get("KVX_SLOW_READER_RUNS", "1"))
+    STOPS_MS = [float(ms) for ms in os.environ.get("KVX_SLOW_READER_STOPS_MS", "2").split(",")]
+
+    def script(self, stop_s):
+        with kvx_remote.Headless(base.PROGRAM, *base.Instrument.OPTIONS) as program:
+            client = BytewiseReader(kvx_remote.RemoteClient(program.read_remote_line()), stop_s)
+            try:
+                answers = []
+
+                def ask(command, read):
+                    client.send(command)
+                    answers.append(read(client))
+                    return answers[-1]
+
+                ask(b"\r", lambda c: c.receive(2))
+                ask(b"ID\r", read_lines(2))
+                ask(b"RT\r", read_lines(2))
+                setup = ask(b"QS\r", read_setup)
+                nodes = blocks_of(setup[4:-1])
+                slow = nodes[13][:2] + b"\x00" + struct.pack(">d", 2.0)  # a sweep of 2 s
+                ask(b"PS\r#0" + kvx_remote.block(13, slow) + b"\r", read_lines(2))
+                ask(b"QS\r", read_setup)
+                for _ in range(100):
+                    trace = ask(b"QW\r'A'\r", read_trace)
+                    if sweep_position(blocks_of(trace[6:-1])[TRACE_ID]) == 301:
+                        break
+                ask(b"QM\r", read_setup)
+                ask(b"QW\r'A'\r", read_trace)
+                ask(b"QD\r''\r", read_dataset)
+                ask(b"RT\r", read_lines(2))
+                ask(b"EX\r3001\r", read_lines(3))
+                ask(b"RD\r", read_lines(2))
+                ask(b"RT\r", read_lines(2))
+                return answers
+            finally:
+                client.client.close()
+
+    def test_a_byte_at_a_time_with_stops_answers_as_in_one_piece(self):
+        bulk = self.script(None)
+        for stop_ms in self.STOPS_MS:
+            for run in range(self.RUNS):
+                with self.subTest(stop_ms=stop_ms, run=run):
+                    slowly = self.script(stop_ms / 1000)
+                    print("a byte at a time, %g ms stops, run %d: RT %s" % (
+                        stop_ms, run, slowly[-1].split(b"\r")[1].decode()), file=sys.stderr)
+                    self.assertEqual(slowly[-1], bulk[-1], "the clock at the end")
+                    self.assertEqual(slowly, bulk)
+
+
 class TheEndAtOff(unittest.TestCase):
     """RI, and EO in the service state, switch the instrument off for good:
     the program ends with 0, says so, and its shutdown wrote the files."""

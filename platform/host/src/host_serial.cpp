@@ -13,11 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
-#include <optional>
 #include <thread>
-
-#include "host_serial_watch.h"
 
 namespace {
 
@@ -108,13 +104,11 @@ bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
     return false;
   }
   mFd = master;
-  mCloseWatch = std::make_unique<HOST_ClientCloseWatch>(name.data());
   if (pClientPath != nullptr) *pClientPath = name.data();
   return true;
 }
 
 void HOST_SerialPort::Close() {
-  mCloseWatch.reset();
   if (mFd >= 0) {
     ::close(mFd);
     mFd = -1;
@@ -139,7 +133,10 @@ bool HOST_SerialPort::Apply(const Settings& settings) {
   if (settings.inputXonXoff) tio.c_iflag |= IXOFF;
   tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
   tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
-  tio.c_cc[VMIN] = 0;
+  // The port's own reads never block (the descriptor is non-blocking); on a
+  // pseudo-terminal these are the settings of the client's end, whose plain
+  // reads (cat) wait for a byte instead of ending at once.
+  tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   if (::tcsetattr(mFd, TCSANOW, &tio) != 0) return false;
   // Set the rate last and by number, so that a rate without a standard
@@ -159,8 +156,7 @@ void HOST_SerialPort::PurgeOutput() {
   // survives the client's close. Only a flush of that end drops it.
   std::array<char, 128> name{};
   if (::ptsname_r(mFd, name.data(), name.size()) != 0) return;
-  // Read-only, as every look of the port at the client's end: the close
-  // watch takes only a writer's close for a client's.
+  // Read-only, as every look of the port at the client's end.
   const int client = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (client < 0) return;
   ::tcflush(client, TCIFLUSH);
@@ -177,22 +173,7 @@ bool HOST_SerialPort::HungUp() const {
   return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-bool HOST_SerialPort::TakeClientClose() { return mCloseWatch != nullptr && mCloseWatch->TakeClose(); }
-
-std::uint32_t HOST_SerialPort::ClientClosesSeen() const {
-  return mCloseWatch != nullptr ? mCloseWatch->ClosesSeen() : 0;
-}
-
-bool HOST_SerialPort::WaitInput(int milliseconds) const {
-  if (mFd >= 0) {
-    pollfd fd{mFd, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, milliseconds);
-    if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
-    if (ready == 0) return false;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  return false;
-}
+bool HOST_SerialPort::WaitInput(int milliseconds) const { return WaitReady(milliseconds, true, false); }
 
 bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
   const short events = static_cast<short>((input ? POLLIN : 0) | (room ? POLLOUT : 0));
@@ -200,6 +181,8 @@ bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
     pollfd fd{mFd, events, 0};
     const int ready = ::poll(&fd, 1, milliseconds);
     if (ready == 0) return false;
+    // A hung-up device still hands out what its last client wrote.
+    if (ready == 1 && (fd.revents & events & POLLIN) != 0) return true;
     if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -207,9 +190,10 @@ bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
 }
 
 bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input) const {
-  // A hung-up device is ready at once: only the wake is waited for then,
-  // so that a caller's loop never spins.
-  const bool deviceUsable = input && mFd >= 0 && !HungUp();
+  // A hung-up device is ready at once: it is waited on only while it holds
+  // what its last client wrote, else only the wake is, so that a caller's
+  // loop never spins.
+  const bool deviceUsable = input && mFd >= 0 && (!HungUp() || InputQueued() > 0);
   std::array<pollfd, 2> fds{{{wake.Fd(), POLLIN, 0}, {deviceUsable ? mFd : -1, POLLIN, 0}}};
   if (wake.Fd() < 0 && !deviceUsable) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -218,8 +202,7 @@ bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& w
   if (::poll(fds.data(), fds.size(), milliseconds) <= 0) return false;
   const bool woken = (fds[0].revents & POLLIN) != 0;
   if (woken) wake.Clear();
-  const bool came = (fds[1].revents & POLLIN) != 0 &&
-                    (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  const bool came = (fds[1].revents & POLLIN) != 0;
   return woken || came;
 }
 
@@ -235,6 +218,11 @@ std::size_t HOST_SerialPort::PeerUnread() const {
   if (HungUp()) return 0;
   const int client = ::open(name.data(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (client < 0) return 0;
+  // Bytes just written here reach the client's end on a kernel thread; a
+  // poll of that end that finds nothing there waits until they have, so
+  // that bytes on their way are never counted as read.
+  pollfd fd{client, POLLIN, 0};
+  (void)::poll(&fd, 1, 0);
   int count = 0;
   if (::ioctl(client, FIONREAD, &count) != 0 || count < 0) count = 0;
   ::close(client);
@@ -256,11 +244,6 @@ std::size_t HOST_SerialPort::Read(void* pData, std::size_t maxBytes) {
 long HOST_SerialPort::Write(const void* pData, std::size_t nrBytes) {
   if (mFd < 0) return -1;
   if (nrBytes == 0) return 0;
-  std::optional<std::unique_lock<std::mutex>> open;
-  if (mCloseWatch != nullptr) {
-    open = mCloseWatch->HoldOpen();
-    if (!open) return -1;  // meant for the client that left
-  }
   const ssize_t n = ::write(mFd, pData, nrBytes);
   if (n >= 0) return static_cast<long>(n);
   return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;

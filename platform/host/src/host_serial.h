@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // The device path of host port `port`: 1 for "COM1", any other for "COM2".
@@ -41,8 +40,6 @@ class HOST_WakeSignal {
   int mFd = -1;
 };
 
-class HOST_ClientCloseWatch;
-
 class HOST_SerialPort {
  public:
   // Line settings. The XON and XOFF characters are fixed by the caller's
@@ -69,9 +66,8 @@ class HOST_SerialPort {
   bool Open(const std::string& devicePath);
   // Makes a pseudo-terminal pair and keeps its master end; the client's end
   // is set raw and its path returned in *pClientPath. False on failure.
-  // A client's close of that end is noticed as it happens: what waits
-  // unread there is dropped at once, and writes are refused (-1) until
-  // TakeClientClose has taken the close.
+  // Like a cable, the pair cannot tell one writer of the client's end from
+  // the next: every byte any of them writes is read here, in order.
   bool OpenPseudoTerminal(std::string* pClientPath);
   void Close();
   bool IsOpen() const { return mFd >= 0; }
@@ -91,18 +87,14 @@ class HOST_SerialPort {
   // Whether the device's peer has gone: the client end of a pseudo-terminal
   // that no program holds (an unplugged cable).
   bool HungUp() const;
-  // Whether a client closed the pseudo-terminal's other end since the last
-  // call, whether or not a client holds it again by now (always false on a
-  // device opened by path).
-  bool TakeClientClose();
-  // The clients' closes the port has seen on a pseudo-terminal it made.
-  std::uint32_t ClientClosesSeen() const;
-  // Waits up to `milliseconds` for input; true when some is there. A hung-up
-  // device sleeps the time instead, so that a caller's loop never spins.
+  // Waits up to `milliseconds` for input; true when some is there (on a
+  // hung-up device too: what its last client wrote is still read). A
+  // hung-up device with nothing to read sleeps the time instead, so that a
+  // caller's loop never spins.
   bool WaitInput(int milliseconds) const;
   // Waits up to `milliseconds` until input is there (with `input`) or the
-  // device takes output (with `room`); true when so. A hung-up device, or
-  // nothing to wait for, sleeps the time.
+  // device takes output (with `room`); true when so. A hung-up device with
+  // no input left, or nothing to wait for, sleeps the time.
   bool WaitReady(int milliseconds, bool input, bool room) const;
   // As WaitInput, and also ends at once when `wake` is raised (taking the
   // raise back); true when input is there or the wake came. Without
@@ -130,7 +122,6 @@ class HOST_SerialPort {
 
  private:
   int mFd = -1;
-  std::unique_ptr<HOST_ClientCloseWatch> mCloseWatch;
 };
 
 // Sets or reads the exact rate of a terminal through the kernel's

@@ -195,6 +195,8 @@ TEST(HostSerialWake, ARaiseEndsAWaitForInputAtOnceAndIsTakenBack) {
   // Input still ends the wait.
   ASSERT_EQ(::write(client, "x", 1), 1);
   EXPECT_LT(WaitMs(), 4000);
+  std::array<char, 1> byte{};
+  EXPECT_EQ(port.Read(byte.data(), byte.size()), 1u);
   ::close(client);
 
   // With the peer gone the device is not waited on (it is ready at once),
@@ -215,8 +217,8 @@ int Unread(int client) {
   return ::ioctl(client, FIONREAD, &count) == 0 ? count : -1;
 }
 
-// Waits (5 s at most) until `done` holds; the host kernel and the port's
-// watch thread move on their own.
+// Waits (5 s at most) until `done` holds; the host kernel moves bytes on
+// its own.
 template <typename Done>
 bool Eventually(Done done) {
   for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -271,31 +273,47 @@ TEST_F(HostSerialClientEnd, PurgingTheOutputDropsWhatWaitsUnreadAtTheClientsEnd)
   EXPECT_EQ(ReadClient(3), "new");
 }
 
-// A client that closes and opens again at once: the pseudo-terminal's
-// hang-up is over before anybody could look, and the last client's unread
-// answer would still wait at that end.
-TEST_F(HostSerialClientEnd, AClientsCloseDropsItsUnreadAnswerEvenWhenItReopensAtOnce) {
-  for (std::uint32_t round = 1; round <= 3; ++round) {
-    LeaveUnread("old answer");
-    ::close(mClient);
-    OpenClient();
-    ASSERT_TRUE(Eventually([this, round] { return mPort.ClientClosesSeen() == round; }));
-    EXPECT_EQ(Unread(mClient), 0) << "round " << round;
-    EXPECT_FALSE(mPort.HungUp());
-    // Until the owner has taken the close, what it writes was meant for
-    // the client that left.
-    EXPECT_EQ(mPort.Write("late", 4), -1);
-    EXPECT_TRUE(mPort.TakeClientClose());
-    EXPECT_FALSE(mPort.TakeClientClose());
-    ASSERT_EQ(mPort.Write("new", 3), 3);
-    EXPECT_EQ(ReadClient(3), "new");
+// The client's unread count includes the bytes just written, also while the
+// host kernel is still carrying them to the client's end: a count of none
+// for bytes on their way would take a client that has not read yet for one
+// that has.
+TEST_F(HostSerialClientEnd, BytesOnTheirWayCountAsUnread) {
+  for (int round = 0; round < 300; ++round) {
+    ASSERT_EQ(mPort.Write("answer", 6), 6);
+    ASSERT_EQ(mPort.PeerUnread(), 6u) << "round " << round;
+    ASSERT_EQ(ReadClient(6), "answer");
   }
-  // The port's own looks at the client's end are no client's close.
-  EXPECT_EQ(mPort.PeerUnread(), 0u);
-  mPort.PurgeOutput();
-  LeaveUnread("kept");
-  EXPECT_EQ(ReadClient(4), "kept");
-  EXPECT_FALSE(mPort.TakeClientClose());
+}
+
+// Like a cable: what a client wrote just before its close is read after
+// it, and the waits see it there, though nobody holds the line any more;
+// once it is read, the hung-up device is waited on no more.
+TEST_F(HostSerialClientEnd, WhatAClientWroteBeforeItsCloseIsStillRead) {
+  ASSERT_EQ(::write(mClient, "last", 4), 4);
+  ::close(mClient);
+  mClient = -1;
+  ASSERT_TRUE(Eventually([this] { return mPort.HungUp() && mPort.InputQueued() == 4; }));
+  const HOST_WakeSignal wake;
+  EXPECT_TRUE(mPort.WaitInput(5000));
+  EXPECT_TRUE(mPort.WaitReady(5000, true, false));
+  EXPECT_TRUE(mPort.WaitInputOrWake(5000, wake));
+  std::array<char, 8> bytes{};
+  EXPECT_EQ(mPort.Read(bytes.data(), bytes.size()), 4u);
+  EXPECT_EQ(std::string(bytes.data(), 4), "last");
+  EXPECT_FALSE(mPort.WaitInput(20));
+  EXPECT_FALSE(mPort.WaitReady(20, true, false));
+  EXPECT_FALSE(mPort.WaitInputOrWake(20, wake));
+}
+
+// The line's settings reach the client's end of a pseudo-terminal: they
+// leave its reads blocking, so that a plain reader (cat) waits for bytes
+// instead of ending at once.
+TEST_F(HostSerialClientEnd, TheLineSettingsLeaveTheClientsReadsWaiting) {
+  ASSERT_TRUE(mPort.Apply(HOST_SerialPort::Settings{}));
+  termios tio{};
+  ASSERT_EQ(::tcgetattr(mClient, &tio), 0);
+  EXPECT_EQ(tio.c_cc[VMIN], 1);
+  EXPECT_EQ(tio.c_cc[VTIME], 0);
 }
 
 }  // namespace

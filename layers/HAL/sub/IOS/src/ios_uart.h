@@ -179,18 +179,17 @@ enum class IOS_PUMP_WAY { BOTH, TRANSMIT_ONLY };
 // One step of the pump; the caller holds the processor. Moves from the
 // device into the receive ring as many bytes as are there and fit, raising
 // the port's receive high-level routine for each (not with TRANSMIT_ONLY),
-// and from the transmit ring what the device takes. When the device's peer
-// goes (the client closes its end of a pseudo-terminal), everything queued
-// for the client is dropped: the transmit ring, the receive ring (its
-// commands not yet read) and what the device holds for it. The port then
-// serves nobody until the command loop begins its next command
-// (IOS_ClearClientLeft): the command in progress ends and its output is
-// dropped, also when a new client holds the line again by the step that
-// sees the close. A new peer finds nothing stale.
+// and from the transmit ring what the device takes. The line is a cable:
+// every byte any client wrote comes in, in order, also after its close and
+// whoever holds the line then. While no client holds it (the device's peer
+// gone) what the firmware sends is dropped, from the transmit ring and from
+// what waits unread at the client's end; a new client finds the answers of
+// the commands still running from then on. A read that waits for more than
+// the client wrote before it went ends after one tick, as at its time-out.
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
-// input on the device; true when some came. Without a device (or with its
-// peer gone) it sleeps the time.
+// input on the device; true when some is there. Without a device (or with
+// its peer gone and nothing left to read) it sleeps the time.
 bool IOS_WaitHostInput(int milliseconds);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // something a pump step could move: input while the receive ring has room,
@@ -227,18 +226,6 @@ bool IOS_IsWaitingForClient();
 // The program's exit calls it before the save, so that a command that
 // waits for its client ends and gives up what it holds.
 void IOS_DropOutsideLine();
-
-// The outside port's client has left: the pump saw its close, or the line
-// hung up, while a command may still be running for it. From then on the
-// port serves nobody: reads of the port find nothing (as at the end of
-// their time-out, after one tick; IOS_ReadAvailable and IOS_GetReceiveCount
-// find nothing at once) and writes are discarded, so that the command in
-// progress ends and none of its answer reaches the next client, whose bytes
-// wait in the receive ring. The command loop calls this when it begins to
-// read a command: true when the client had left (the state is cleared and
-// the next client's bytes are read from then on), false otherwise and for
-// IOS_H_UART_1.
-bool IOS_ClearClientLeft(IOS_HANDLE handle);
 
 // The port's control block (flags, rings, end state) for the test commands.
 const IOS_UART_UCB* IOS_GetUartControlBlock(IOS_HANDLE handle);

@@ -175,14 +175,10 @@ std::size_t host_MoveTransmitted(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
   return total;
 }
 
-// The client went: everything queued for it goes with it. What the firmware
-// still sends is lost, and so is what the client wrote that the pump had not
-// read yet. Called once, when the hang-up is seen: a new client's bytes are
-// never in it then.
-void host_DropClient(HOST_SerialPort& device) {
-  device.PurgeInput();
-  device.PurgeOutput();
-}
+// Nobody holds the line: what waits unread at the client's end was sent
+// to the client that left and falls off the cable with it. The input stays:
+// every byte a client wrote reaches the firmware, also after its close.
+void host_DropClientsOutput(HOST_SerialPort& device) { device.PurgeOutput(); }
 
 // A change of rate: what the client sent before the port's last answer
 // came at the old rate and is lost, as on a real line. What it sent after
@@ -262,7 +258,9 @@ void IOS_StopHostPump() { sPumpThread.Stop(); }
 
 bool IOS_HasHostDevice() { return ios_HostIsOpen(); }
 
-bool ios_HostHungUp() { return ios_HostIsOpen() && sDevice->HungUp(); }
+bool ios_HostClientGone() {
+  return ios_HostIsOpen() && sDevice->HungUp() && sDevice->InputQueued() == 0;
+}
 
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   IOS_PUMP_RESULT result{};
@@ -270,40 +268,21 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
   if (ios_LineDropped()) return result;
-  // A client's close the device saw as it happened: the line was hung up
-  // since the last step, even when a new client holds it again by now.
-  // Taken after the look at the hang-up, so that the close behind a
-  // hang-up seen now is taken with it and never drops the next client's
-  // answers later.
-  const bool hungUp = device.HungUp();
-  const bool clientClosed = device.TakeClientClose();
-  if (hungUp) {
+  // What the clients wrote, the one that left as well, stays on the device
+  // until the ring takes it, and comes in in the order it was written.
+  const std::size_t in = way == IOS_PUMP_WAY::BOTH ? host_MoveReceived(device, ucb) : 0;
+  std::size_t out = 0;
+  if (device.HungUp()) {
     // An unplugged cable: what the firmware sends is lost.
-    if (!sHungUp || clientClosed) {
-      host_DropClient(device);
-      ios_ClientLeft();
-    }
+    if (!sHungUp) host_DropClientsOutput(device);
     sHungUp = true;
-    result.moved = ucb.transmitBufferCount > 0;
+    out = static_cast<std::size_t>(std::max<std::int16_t>(ucb.transmitBufferCount, 0));
     host_DropTransmitRing(ucb);
   } else {
-    if (sHungUp || clientClosed) {
-      // What the device may still hold for the last client is dropped
-      // before anything is sent to the new one, and so is what the
-      // firmware queued for it; what the new client has written already
-      // is its own and stays.
-      if (clientClosed) {
-        result.moved = ucb.transmitBufferCount > 0;
-        host_DropTransmitRing(ucb);
-        ios_ClientLeft();
-      }
-      device.PurgeOutput();
-      sHungUp = false;
-    }
-    const std::size_t in = way == IOS_PUMP_WAY::BOTH ? host_MoveReceived(device, ucb) : 0;
-    const std::size_t out = host_MoveTransmitted(device, ucb);
-    result.moved = result.moved || in + out > 0;
+    sHungUp = false;
+    out = host_MoveTransmitted(device, ucb);
   }
+  result.moved = in + out > 0;
   result.receiveWaiting = ucb.receiveBufferCount > 0;
   result.transmitWaiting = ucb.transmitBufferCount > 0;
   result.receiveRoom = ucb.receiveBufferCount < ios_RECEIVE_BUFFER_LENGTH;

@@ -47,21 +47,18 @@ std::uint32_t ios_SerialWaitTicks(std::uint32_t timeoutMs);
 bool ios_LineDropped();
 // A new firmware start finds the line connected and nobody waiting.
 void ios_ReconnectOutsideLine();
-// The outside port's client has gone (the pump saw its close or the
-// hang-up): the receive ring, which holds its commands, is emptied, and the
-// port stays left until the command loop clears it (IOS_ClearClientLeft).
-void ios_ClientLeft();
 
 // The host device behind IOS_H_UART_0 (ios_uart_host.cpp).
 bool ios_HostIsOpen();
 // Whether the host port has the rate.
 bool ios_HostTakesBaudrate(std::uint32_t baudrate);
-// Applies the host settings (rate, handshakes, format) and purges the
-// device's input; nothing without a device.
+// Applies the host settings (rate, handshakes, format); a change of rate
+// discards the input that came before the port's last answer. Nothing
+// without a device.
 void ios_ApplyHostSettings();
 // Whether the device's peer is gone now (no client holds the
-// pseudo-terminal's other end).
-bool ios_HostHungUp();
+// pseudo-terminal's other end) and nothing it wrote waits on the device.
+bool ios_HostClientGone();
 // Bytes the device got but has not sent yet.
 std::uint32_t ios_HostOutputQueued();
 // Tells the pump that bytes wait in the transmit ring; never blocks.

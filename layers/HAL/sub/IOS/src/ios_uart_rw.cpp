@@ -18,15 +18,13 @@ namespace {
 
 // The outside port's waits for its client: the tasks that sleep now until
 // the client sends or takes bytes, each with what it waits for, and whether
-// the line has been dropped for good (the program's exit), and whether its
-// client has left since the command loop last began a command. Touched by
+// the line has been dropped for good (the program's exit). Touched by
 // firmware tasks and by host code holding the processor, never both at
 // once.
 enum class rw_WaitKind : std::uint8_t { kBytes, kRoom, kDrain };
 class rw_ClientWait;
 rw_ClientWait* sFirstWait = nullptr;
 bool sLineDropped = false;
-bool sClientLeft = false;
 
 // Lists the caller as waiting for the client while it lives; ports other
 // than the outside one list nothing. A wait lives on its task's stack.
@@ -49,7 +47,7 @@ class rw_ClientWait {
 
   // Whether what the task waits for is there: it goes on at its next tick.
   bool Satisfied() const {
-    if (sLineDropped || sClientLeft) return true;
+    if (sLineDropped) return true;
     const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
     switch (mKind) {
       case rw_WaitKind::kBytes:
@@ -71,10 +69,6 @@ class rw_ClientWait {
 };
 
 bool rw_Dropped(IOS_HANDLE handle) { return handle == IOS_H_UART_0 && sLineDropped; }
-
-// The outside port's client has left and the command loop has not begun a
-// command since: what is read and written belongs to the client that left.
-bool rw_ClientGone(IOS_HANDLE handle) { return handle == IOS_H_UART_0 && sClientLeft; }
 
 bool rw_KernelRunning() { return KRN_Initialize_State == KRN_END_INITIALIZE; }
 
@@ -113,12 +107,6 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
     got = rw_PollUart(rw_Channel(handle), pData);
   } else {
     for (;;) {
-      if (rw_ClientGone(handle)) {
-        // The bytes in the ring are the next client's: a command of the
-        // client that left finds nothing, as at the end of its time-out.
-        if (wait != 0) KRN_Sleep(1);
-        break;
-      }
       {
         ios_InterruptLock lock;
         if (ucb.receiveBufferCount >= static_cast<std::int16_t>(nrBytes)) {
@@ -133,10 +121,10 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
         break;
       }
       rw_ClientWait waiting(handle, rw_WaitKind::kBytes, nrBytes);
-      if (handle == IOS_H_UART_0 && ios_HostHungUp()) {
-        // No client holds the line: the read ends after this tick, as at
-        // the end of its time-out, so that a command in progress ends
-        // before a new client comes and none of it reaches that client.
+      if (handle == IOS_H_UART_0 && ios_HostClientGone()) {
+        // No client holds the line and all its last client wrote is in:
+        // nothing more comes, and the read ends after this tick, as at the
+        // end of its time-out.
         KRN_Sleep(1);
         break;
       }
@@ -154,8 +142,8 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
 void rw_WriteRing(IOS_HANDLE handle, const std::uint8_t* pData, std::uint16_t nrBytes) {
   IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
   const std::uint8_t channel = rw_Channel(handle);
-  // Nobody takes them any more, or they answer a client that has left.
-  if (rw_Dropped(handle) || rw_ClientGone(handle)) return;
+  // Nobody takes them any more.
+  if (rw_Dropped(handle)) return;
   for (std::uint16_t i = 0; i < nrBytes; ++i) {
     if (!rw_KernelRunning()) {
       while (!(DRV_UartReadLineStatus(channel) & DRV_UART_LSR_TRANSMIT_REGISTER_EMPTY)) {
@@ -169,9 +157,6 @@ void rw_WriteRing(IOS_HANDLE handle, const std::uint8_t* pData, std::uint16_t nr
       rw_ClientWait waiting(handle, rw_WaitKind::kRoom);
       KRN_Sleep(1);
     }
-    // The client may have left while the task waited for room: the pump
-    // then emptied the ring, and the rest of the write is not for anybody.
-    if (rw_ClientGone(handle)) return;
     ios_InterruptLock lock;
     ios_RingPutTransmit(ucb, pData[i]);
     ios_StartTransmission(ucb);
@@ -212,7 +197,6 @@ std::uint16_t IOS_ReadAvailable(IOS_HANDLE handle, void* pData, std::uint16_t ma
     if (maximum == 0) return 0;
     return rw_PollUart(rw_Channel(handle), pBytes);
   }
-  if (rw_ClientGone(handle)) return 0;
   ios_InterruptLock lock;
   std::uint16_t got = 0;
   while (got < maximum && ucb.receiveBufferCount > 0) pBytes[got++] = ios_RingTakeReceived(ucb);
@@ -221,7 +205,7 @@ std::uint16_t IOS_ReadAvailable(IOS_HANDLE handle, void* pData, std::uint16_t ma
 
 std::uint16_t IOS_GetReceiveCount(IOS_HANDLE handle) {
   const IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
-  if (handle != IOS_H_UART_0 || sClientLeft) return 0;
+  if (handle != IOS_H_UART_0) return 0;
   return static_cast<std::uint16_t>(std::max<std::int16_t>(ucb.receiveBufferCount, 0));
 }
 
@@ -256,19 +240,7 @@ bool ios_LineDropped() { return sLineDropped; }
 
 void ios_ReconnectOutsideLine() {
   sLineDropped = false;
-  sClientLeft = false;
   sFirstWait = nullptr;
-}
-
-void ios_ClientLeft() {
-  sClientLeft = true;
-  IOS_ClearReceiveBuffer(IOS_H_UART_0);
-}
-
-bool IOS_ClearClientLeft(IOS_HANDLE handle) {
-  if (!rw_ClientGone(handle)) return false;
-  sClientLeft = false;
-  return true;
 }
 
 void IOS_DropOutsideLine() {

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cti.h"
@@ -396,12 +398,16 @@ std::string AttachPseudoTerminal(HOST_SerialPort** ppDevice = nullptr) {
   return path;
 }
 
-// Waits (5 s at most, a tick between looks) until `done` holds: the host
-// kernel and the device's close watch move on their own threads.
+// Waits (5 s at most) until `done` holds: the host kernel moves bytes
+// between the pseudo-terminal's ends on a thread of its own.
 template <typename Done>
 bool AwaitHost(Done done) {
-  for (int i = 0; i < 500 && !done(); ++i) IOS_WaitHostInput(10);
-  return done();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // Raw bytes both ways: no XON or XOFF of the port's own among them.
@@ -410,18 +416,17 @@ void NoHandshakes() {
   IOS_SetReceiveXonXoff(IOS_H_UART_0, DISABLE);
 }
 
-// A new client's first exchange, after the last client left: the command
-// loop begins a command, the firmware reads only the client's byte, and the
+// A client's exchange: the firmware reads only the client's byte, and the
 // client reads only the answer to it.
 void ExpectAFreshExchange(Client& client) {
-  EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
   client.Write({'x'});
   std::uint8_t byte = 0;
   EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
   EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
   EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
   IOS_WaitTransmitComplete(IOS_H_UART_0);
-  EXPECT_EQ(client.Read(2), (std::vector<std::uint8_t>{'o', 'k'}));
+  EXPECT_EQ(client.Read(3), (std::vector<std::uint8_t>{'o', 'k'}));
 }
 
 // Pumps until `count` bytes wait in the receive ring, sleeping a tick
@@ -482,30 +487,31 @@ TEST(UartHostPump, AFullReceiveRingHoldsBytesBackWithoutLosingOne) {
   });
 }
 
-TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndANewClientFindsNothingStale) {
+TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndWhatItWroteStillComesIn) {
   RunInFirmware([] {
     Client client(AttachPseudoTerminal());
     ASSERT_TRUE(client.Ok());
+    NoHandshakes();
     client.Write({'o', 'l', 'd'});
     client.Close();
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "lost", 4, 0), 4);
     // Nobody reads, yet the drain ends: the bytes fall off the cable.
     IOS_WaitTransmitComplete(IOS_H_UART_0);
     EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
-    std::uint8_t byte = 0;
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 100), 0);
+    // What the client wrote before it went comes in all the same; a read
+    // for more than it wrote ends after a tick, as at its time-out.
+    std::array<std::uint8_t, 4> got{};
+    ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 5000), 3);
+    EXPECT_EQ(std::string(got.begin(), got.begin() + 3), "old");
+    const UNSIGNED start = KRN_RetrieveClock();
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 1, 5000), 0);
+    EXPECT_LE(KRN_RetrieveClock() - start, 2u);  // not its 250 ticks
+    EXPECT_FALSE(IOS_IsWaitingForClient());
 
     client.Open();
     ASSERT_TRUE(client.Ok());
     IOS_PumpHostPort();
-    EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
-    client.Write({'x'});
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 1);
-    EXPECT_EQ(byte, 'x');
-    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
-    EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
-    IOS_WaitTransmitComplete(IOS_H_UART_0);
-    EXPECT_EQ(client.Read(3), (std::vector<std::uint8_t>{'o', 'k'}));
+    ExpectAFreshExchange(client);
   });
 }
 
@@ -521,7 +527,6 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
       IOS_PumpHostPort();  // sees the hang-up
       client.Open();
       ASSERT_TRUE(client.Ok());
-      EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
       // Printable bytes only: the client end is not raw after a reopen.
       const std::string line = "WD.2050,1,1.";
       client.Write(std::vector<std::uint8_t>(line.begin(), line.end()));
@@ -535,81 +540,37 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
   });
 }
 
-// A client that closes and opens again at once, before the pump has looked
-// at the line: nothing the firmware sent or queued for the last client
-// reaches the new one, the unread answer at its end included.
-TEST(UartHostPump, AClientThatReopensAtOnceFindsNothingOfTheLastClientsAnswers) {
-  RunInFirmware([] {
-    HOST_SerialPort* pDevice = nullptr;
-    Client client(AttachPseudoTerminal(&pDevice));
-    ASSERT_TRUE(client.Ok());
-    IOS_SetTransmitXonXoff(IOS_H_UART_0, DISABLE);
-    for (std::uint32_t round = 1; round <= 3; ++round) {
-      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "answer", 6, 0), 6);
-      IOS_PumpHostPort();
-      ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->PeerUnread() == 6; }));
-      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "queued", 6, 0), 6);
-      client.Close();
-      client.Open();
-      ASSERT_TRUE(client.Ok());
-      ASSERT_TRUE(AwaitHost([pDevice, round] { return pDevice->ClientClosesSeen() == round; }));
-      EXPECT_EQ(pDevice->PeerUnread(), 0u) << "round " << round;
-      IOS_PumpHostPort();
-      EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
-      ExpectAFreshExchange(client);
-    }
-  });
-}
-
-// A client leaves while the firmware still works on its commands: the rest
-// of them wait in the receive ring and one is being read. Whether the pump
-// sees the line hung up or only the close (the client is back by then), the
-// read in progress ends as at its time-out and finds nothing, what the
-// command writes then is dropped, and the waiting commands go with the
-// client. The next client's bytes wait until the command loop begins a
-// command; they are all it reads, and the answer to them all the client
-// gets.
-TEST(UartHostPump, ACommandInProgressWhenItsClientLeavesServesNobodyUntilTheNextCommand) {
+// A client writes and closes, and the next one opens and writes at once,
+// while a command of the first still reads: every byte reaches the
+// firmware in the order it was written, whether the pump looked while
+// nobody held the line or not, and what the firmware writes once the new
+// client holds the line reaches that client.
+TEST(UartHostPump, EveryByteOfEveryClientComesInInOrderAcrossACloseAndAnOpen) {
   struct Case {
     const char* name;
     bool hangUpSeen;  // the pump looks while nobody holds the line
   };
   constexpr std::array<Case, 2> kCases = {{{"hang-up seen", true}, {"reopened at once", false}}};
   RunInFirmware([&kCases] {
-    HOST_SerialPort* pDevice = nullptr;
-    Client client(AttachPseudoTerminal(&pDevice));
+    Client client(AttachPseudoTerminal());
     ASSERT_TRUE(client.Ok());
     NoHandshakes();
     for (const Case& c : kCases) {
       SCOPED_TRACE(c.name);
-      EXPECT_FALSE(IOS_ClearClientLeft(IOS_H_UART_0));
-      client.Write({'Q', 'W', '\r', 'Q', 'W', '\r'});
+      client.Write({'Q', 'W', '\r', 'I', 'D', '\r'});
       AwaitReceived(6);
       std::array<std::uint8_t, 16> got{};
-      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 0), 3);
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 0), 3);  // a command in progress
+      client.Write({'D', 'S', '\r'});
       client.Close();
       if (c.hangUpSeen) IOS_PumpHostPort();
       client.Open();
       ASSERT_TRUE(client.Ok());
-      client.Write({'I', 'D', '\r'});
-      // The command in progress reads on; a pump step takes the close.
-      const UNSIGNED start = KRN_RetrieveClock();
-      EXPECT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 16, 5000), 0);
-      EXPECT_LE(KRN_RetrieveClock() - start, 2u);  // not its 250 ticks
+      client.Write({'I', 'S', '\r'});
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 9, 5000), 9);
+      EXPECT_EQ(std::string(got.begin(), got.begin() + 9), "ID\rDS\rIS\r");
       EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
-      EXPECT_EQ(IOS_ReadAvailable(IOS_H_UART_0, got.data(), 16), 0);
-      EXPECT_FALSE(IOS_IsWaitingForClient());
-      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "late\r", 5, 0), 5);
-      EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
-      IOS_WaitTransmitComplete(IOS_H_UART_0);
-
-      EXPECT_TRUE(IOS_ClearClientLeft(IOS_H_UART_0));
-      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 5000), 3);
-      EXPECT_EQ(std::string(got.begin(), got.begin() + 3), "ID\r");
-      EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
-      EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
-      IOS_WaitTransmitComplete(IOS_H_UART_0);
-      EXPECT_EQ(client.Read(8), (std::vector<std::uint8_t>{'o', 'k'}));
+      ExpectAFreshExchange(client);
     }
   });
 }
@@ -631,10 +592,9 @@ TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
     }));
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "queued", 6, 0), 6);
     client.Close();
-    ASSERT_TRUE(AwaitHost([pDevice] { return pDevice->ClientClosesSeen() == 1; }));
     ASSERT_TRUE(pDevice->HungUp());
     IOS_PumpHostPort();  // sees the hang-up
-    EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
+    EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
 
     client.Open();
     ASSERT_TRUE(client.Ok());

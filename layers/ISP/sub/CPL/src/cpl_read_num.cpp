@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "cpl_local.h"
-#include "ios_uart.h"
 #include "lib_unit.h"
 
 namespace {
@@ -260,15 +259,6 @@ std::uint16_t ReadCommandHeader() {
   cpl_BeginLine();
   std::uint16_t header = 0;
   for (;;) {
-    if (IOS_ClearClientLeft(IOS_H_UART_0)) {
-      // The client that sent what was read so far has left the line: the
-      // header begins afresh with the next client's bytes.
-      c.parseState = 0;
-      c.pushBack = 0;
-      c.givenBackCount = 0;
-      header = 0;
-      cpl_BeginLine();
-    }
     std::uint8_t b = 0;
     // Waits without limit; an ESC is dropped.
     if (cpl_ReadByte(&b, true) != CPL_DONE) continue;
