@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 display=1
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   display=0
-  echo "run.sh: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set):" >&2
+  echo "run.sh: no graphical display (none of DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM is set):" >&2
   echo "building only; the window will not start. Run it on a desktop, or under a" >&2
   echo "virtual display, e.g. 'xvfb-run ./scripts/run.sh'." >&2
 fi
