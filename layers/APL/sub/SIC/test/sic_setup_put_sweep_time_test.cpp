@@ -57,8 +57,8 @@ TEST_F(SicSetupPutSweepTime, WithAutoOnTheSweepTimeIsTheCouplingsAfterEveryPut) 
     const n::SetupNodes put = {
         {n::kNodeStart, n::BigEndian(kCentre - row.span / 2.0)},
         {n::kNodeStop, n::BigEndian(kCentre + row.span / 2.0)},
-        {n::kNodeSweep, std::string("\x00\x02", 2) + static_cast<char>(row.autoTime) +
-                            n::BigEndian(row.sentTime)},
+        {n::kNodeSweep,
+         std::string("\x00\x02", 2) + static_cast<char>(row.autoTime) + n::BigEndian(row.sentTime)},
         {n::kNodeRbw, std::string(1, '\0') + static_cast<char>(row.rbw)},
         {n::kNodeVbw, std::string(1, '\0') + static_cast<char>(row.vbw)},
     };
