@@ -134,6 +134,7 @@ void AssertingTask(std::uint32_t, std::uint32_t) {
 }
 
 void HaltHook(void*) {
+  idb_LeaveTestToolMode();  // a test tool run earlier in the process entered it
   SIN_Init();
   IDB_Init();
   ITM_Init();
@@ -160,6 +161,7 @@ TEST(IdbHalt, ATaskAssertionHaltsEveryTaskAndKeepsTheMessage) {
 // A start after a halt in the same process (the window's restart) has no
 // halt of its own: the exit may save, and its tasks run.
 void CountingHook(void*) {
+  idb_LeaveTestToolMode();
   SIN_Init();
   IDB_Init();
   ITM_Init();
