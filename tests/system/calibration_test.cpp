@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data_root.h"
 #include "dob.h"
 #include "drv_cham.h"
 #include "ics.h"
@@ -39,6 +40,8 @@ class Calibration : public testing::Test {
       DRV_ChamClose();
     }
   }
+  // The first start of a new program: an empty flash.
+  TemporaryDataRoot mRoot;
   std::unique_ptr<krn_testing::VirtualKernel> mKernel;
 };
 

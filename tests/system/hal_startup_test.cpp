@@ -62,6 +62,8 @@ class HardwareLayer : public testing::Test {
     std::ofstream(root_.Path() / "FLASH" / "files.dir", std::ios::binary)
         << kvx_testing::UiStoresFileList() << "ui.uic\r\n";
     ISC_SetSimulatorMode();
+    sKeyEvents.clear();
+    sOnOffTicks.clear();
     HalCallLog().clear();
     DRV_Init();
     driverCalls_ = HalCallLog();

@@ -148,6 +148,7 @@ class ChainBoot {
   }
   void Boot(void (*pBody)()) {
     sSeen = Seen{};
+    sResumed = false;
     sBody = pBody;
     DRV_Init();
     ITT_Init();

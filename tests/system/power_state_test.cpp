@@ -54,6 +54,7 @@ void Hook(void* pMemory) {
 class SimulatorPower : public testing::Test {
  protected:
   void SetUp() override {
+    gWarmUpShort = false;
     ISC_SetSimulatorMode();
     DRV_Init();
     ITT_Init();
@@ -179,9 +180,13 @@ TEST_F(SimulatorPower, MainInitTwiceForOneSubRunsItsInitOnce) {
   }
   ASSERT_TRUE(gMainInitSeen.hookDone);
   EXPECT_EQ(gMainInitSeen.firstRun, 0);
-  EXPECT_EQ(gMainInitSeen.afterFirst, 0);
   EXPECT_EQ(gMainInitSeen.secondRun, 0);
-  EXPECT_EQ(gMainInitSeen.afterSecond, 1);
+  // The first "ISM MAIN INIT" of the process frees the two reports; an
+  // earlier run of this test in the process (a repeat) already took the
+  // once. The second never runs INIT again.
+  EXPECT_TRUE(gMainInitSeen.afterFirst == 0 || gMainInitSeen.afterFirst == 2)
+      << gMainInitSeen.afterFirst;
+  EXPECT_EQ(gMainInitSeen.afterSecond, gMainInitSeen.afterFirst + 1);
 }
 
 }  // namespace

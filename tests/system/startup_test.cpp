@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -130,23 +132,45 @@ void TestToolHook(void* pMemory) {
   IDB_SetExitOnAssertion(1);
 }
 
-TEST(TestToolStart, BackgroundPhasesRunOnlyWhileEnabled) {
-  TemporaryDataRoot root;  // and the test tool's mode of a new process
-  krn_testing::VirtualKernel kernel(TestToolHook);
-  EXPECT_THAT(PhaseNames(), ElementsAre("SIN_Init"));
+// The test tool's start is a new program's: it runs no layer's INIT, so
+// whatever an earlier start in this process left in the layers' statics
+// (reports, notification groups) would meet its background phases. It runs
+// in a process of its own (a death test's child: the test program started
+// again); the child says what did not hold and ends with 1.
+[[noreturn]] void RunTestToolStart() {
+  int failures = 0;
+  const auto check = [&failures](bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "does not hold: %s\n", what);
+    ++failures;
+  };
+  {
+    TemporaryDataRoot root;  // and the test tool's mode of a new process
+    krn_testing::VirtualKernel kernel(TestToolHook);
+    check(PhaseNames() == std::vector<std::string>{"SIN_Init"}, "only SIN's INIT at the start");
 
-  kernel.RunFor(2000);
-  EXPECT_THAT(PhaseNames(), ElementsAre("SIN_Init", "BackGrnd"));
+    kernel.RunFor(2000);
+    check(PhaseNames() == std::vector<std::string>{"SIN_Init", "BackGrnd"},
+          "the background task, no phase, before the enable");
 
-  ASSERT_EQ(ITT_RunCommandLine("SIN EXECBACKGROUND ENABLE"), 0);
-  kernel.RunFor(1000);
-  const std::size_t enabledCycles = TicksOf("SYS_Background").size();
-  EXPECT_EQ(enabledCycles, 2u);
-  EXPECT_EQ(TicksOf("APL_Background").size(), enabledCycles);
+    check(ITT_RunCommandLine("SIN EXECBACKGROUND ENABLE") == 0, "the enable is taken");
+    kernel.RunFor(1000);
+    const std::size_t enabledCycles = TicksOf("SYS_Background").size();
+    check(enabledCycles == 2u, "two background cycles in a second");
+    check(TicksOf("APL_Background").size() == enabledCycles, "every layer's background runs");
 
-  ASSERT_EQ(ITT_RunCommandLine("SIN EXECBACKGROUND DISABLE"), 0);
-  kernel.RunFor(2000);
-  EXPECT_EQ(TicksOf("SYS_Background").size(), enabledCycles);
+    check(ITT_RunCommandLine("SIN EXECBACKGROUND DISABLE") == 0, "the disable is taken");
+    kernel.RunFor(2000);
+    check(TicksOf("SYS_Background").size() == enabledCycles, "no cycle after the disable");
+  }
+  if (failures == 0) std::fprintf(stderr, "test tool start: all held\n");
+  std::fflush(stderr);
+  std::_Exit(failures == 0 ? 0 : 1);
+}
+
+TEST(TestToolStartDeathTest, BackgroundPhasesRunOnlyWhileEnabled) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunTestToolStart(), testing::ExitedWithCode(0), "test tool start: all held");
 }
 
 }  // namespace

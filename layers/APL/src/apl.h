@@ -38,6 +38,11 @@ void APL_PostEvent(std::uint32_t flags);
 // task runs a round every 500 ms.
 std::uint32_t APL_GetWarmUpCount();
 
+// The state of a new program (INITIAL, no warm-up), as APL's INIT sets it;
+// for a start that runs no layer's INIT (the test tool's) after an earlier
+// start in the same process.
+void APL_ForgetState();
+
 // Registers the test menus "APL", "UIR", "UIM", "ISM", "IMC", "IDC" and
 // "ISC", each with its "MAIN" command; 1 when a registration failed (the
 // series stops there), else 0.

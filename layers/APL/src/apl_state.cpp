@@ -228,4 +228,6 @@ void APL_PostEvent(std::uint32_t flags) {
   apl_CheckStatus(KRN_SetEvents(&sEventGroup, flags, KRN_OR));
 }
 
+void APL_ForgetState() { apl_InitState(); }
+
 std::uint32_t APL_GetWarmUpCount() { return sWarmUp.countdown >> 1; }

@@ -80,7 +80,10 @@ class ImcBoot : public dob_testing::CoreBoot {
     StartCore([body = std::move(body)] {
       kvx_testing::RunBootParts({kvx_testing::BootPart::kSerialService}, {.initOnly = true});
       IMC_ClearRamMarkers();
-      MMM_Init();  // the measurement model as at a start
+      // The measurement model and its building blocks as at a start: an
+      // earlier test's start leaves its blocks.
+      MBB_Init();
+      MMM_Init();
       MMM_SetSacCalls(&kImmediateSweepList);
       for (std::int32_t type = MEASUREMENT_SPA; type < MEASUREMENT_MAX; ++type) {
         imc_SetModeProcedures(type, &kNoParts);

@@ -96,7 +96,11 @@ class ImcManager : public dob_testing::CoreBoot {
     gCoupleVbw = false;
     StartCore([body = std::move(body)] {
       IMC_ClearRamMarkers();
-      MMM_Init();  // the measurement model as at a start
+      // The measurement model and its building blocks as at a start: an
+      // earlier test's start leaves its blocks, whose handlers go to the
+      // sweep engine.
+      MBB_Init();
+      MMM_Init();
       MMM_SetSacCalls(&kCountingSweepList);
       ISM_Init();
       ISM_CreateEventGroup();

@@ -1,6 +1,8 @@
 // ism_timers_test.cpp - the application timers on the virtual clock.
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "idb.h"
 #include "ism_test_support.h"
 
@@ -50,6 +52,37 @@ TEST_F(IsmTimers, AStoppedTimerNeverNotifiesAndARestartReloadsTheFullPeriod) {
   // Without the stop report 20 would come at 400 ms, and without the
   // reload report 21 too (each dispatched a tick after its step).
   EXPECT_THAT(gCalls, ElementsAre("IDC:21@620", "update@620"));
+}
+
+// A PC that polls holds "ISM_Sema" three ticks of every four, so
+// "ISM_TASK" takes most steps' ticks up to three ticks late. The kernel
+// timer's steps stay where they were: the ten-step timer ends at 2000 ms,
+// its report out by one hold and the dispatch's tick. Were each round to
+// start the next step afresh, every late round would add its delay (some
+// 200 ms over the ten steps).
+void HoldTheSemaphoreMostOfTheTime(std::uint32_t, std::uint32_t) {
+  for (;;) {
+    ISM_ObtainSemaphore();
+    KRN_Sleep(3);
+    ISM_ReleaseSemaphore();
+    KRN_Sleep(1);
+  }
+}
+
+TEST_F(IsmTimers, LateRoundsLeaveTheStepsWhereTheyWere) {
+  Start(true, [] {
+    SubscribeTimerReports();
+    ISM_StartTimer(ISM_AllocateTimer(10, 20));
+    ITM_CreateNormalTask(1024, 5, HoldTheSemaphoreMostOfTheTime, "POLLER", 0, nullptr, nullptr,
+                         0, KRN_ENABLE_PREEMPT);
+  });
+  mBoot->Kernel().RunFor(3000);
+  ASSERT_FALSE(gCalls.empty());
+  const std::string& first = gCalls.front();
+  ASSERT_EQ(first.rfind("IDC:20@", 0), 0u) << first;
+  const int at = std::stoi(first.substr(first.find('@') + 1));
+  EXPECT_GE(at, 2000) << first;
+  EXPECT_LE(at, 2000 + 3 * 20 + 20 + 20) << first;
 }
 
 TEST_F(IsmTimers, ANinthAllocationAsserts) {

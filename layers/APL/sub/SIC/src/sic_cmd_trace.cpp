@@ -114,6 +114,9 @@ bool sic_WaitReady(std::uint32_t ms) {
 
 // The next complete sweep of the live trace, or the latest copy.
 void sic_AcquireAndSend(DOB_HANDLE hLive) {
+  // One query at a time, and none left of a run that ended inside one (the
+  // INIT phase clears it).
+  IDB_ASSERT_MSG(sQw.hLive == nullptr && sQw.hCopy == nullptr, "one trace query at a time");
   sQw.hLive = hLive;
   sQw.hCopy = DOB_CreateDataObject(DOB_TRACE, 0);
   sQw.done = false;

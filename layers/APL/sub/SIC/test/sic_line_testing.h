@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cpl.h"
+#include "imc_settings.h"
 #include "ios_uart.h"
 #include "sic_local.h"
 #include "uim_testing.h"
@@ -93,6 +94,58 @@ class RemoteLine : public testing::Test {
     mUi->Kernel().RunFor(20);
     answer += Sent();
     return answer;
+  }
+
+  // The sweep time, set by hand; 0: the automatic one.
+  void SetSweepTime(double seconds) {
+    mUi->Call([seconds] {
+      if (seconds == 0.0) {
+        IMC_msSetAutoSweepTimeIsActive(1);
+        return;
+      }
+      IMC_msSetAutoSweepTimeIsActive(0);
+      ASSERT_EQ(IMC_msSetSweepTime(seconds), IMC_SET_OK);
+    });
+  }
+
+  struct TraceAnswer {
+    bool whole = false;
+    std::uint8_t id = 0;
+    std::uint16_t position = 0;
+  };
+
+  // QW 'A' and its whole answer: "0" CR "0" CR, "#0", one block (id,
+  // length, record, checksum), CR.
+  TraceAnswer QueryLiveTrace() {
+    Feed("QW\r'A'\r");
+    std::string answer = std::move(mPendingOutput);
+    mPendingOutput.clear();
+    TraceAnswer result;
+    const auto whole = [&answer] {
+      constexpr std::size_t kHeader = 4 + 2 + 3;  // the acknowledges, "#0", id and length
+      if (answer.size() < kHeader) return false;
+      const std::size_t length = static_cast<std::uint8_t>(answer[7]) * 256u +
+                                 static_cast<std::uint8_t>(answer[8]);
+      return answer.size() >= kHeader + length + 2;
+    };
+    mUi->Kernel().RunUntil(
+        [&] {
+          answer += Sent();
+          return whole();
+        },
+        30000);
+    if (!whole() || answer.substr(0, 6) != "0\r0\r#0") return result;
+    result.whole = true;
+    result.id = static_cast<std::uint8_t>(answer[6]) & 0x7F;
+    const std::string record = answer.substr(9);
+    // The trace record: the time stamp and status flag, the scale fields,
+    // then the sweep position (points updated; 301 complete).
+    constexpr std::size_t kSweepPositionAt = 38;
+    if (record.size() < kSweepPositionAt + 2) return result;
+    result.position = static_cast<std::uint16_t>(
+        static_cast<std::uint8_t>(record[kSweepPositionAt]) * 256u +
+        static_cast<std::uint8_t>(record[kSweepPositionAt + 1]));
+    return result;
   }
 
   std::unique_ptr<uim_testing::UiHarness> mUi;

@@ -52,4 +52,29 @@ TEST_F(SicRestart, ACommandCutOffInTheLastRunLeavesTheNextStartAnsweringAtOnce) 
   }
 }
 
+// A trace query cut off while it waited for a slow sweep: the next start's
+// query acquires and sends the trace as any other.
+TEST_F(SicRestart, ATraceQueryCutOffInTheLastRunLeavesTheNextOneAnswering) {
+  SetSweepTime(10.0);
+  mUi->Advance(1000);
+  Feed("QW\r'A'\r");
+  std::string acknowledges = std::move(mPendingOutput);
+  mPendingOutput.clear();
+  mUi->Kernel().RunUntil(
+      [&] {
+        acknowledges += Sent();
+        return acknowledges.size() >= 4;
+      },
+      5000);
+  ASSERT_EQ(acknowledges, "0\r0\r");
+  // Inside its wait.
+  mUi->Advance(300);
+  StartAfresh();
+  for (int i = 0; i < 2; ++i) {
+    const TraceAnswer answer = QueryLiveTrace();
+    EXPECT_TRUE(answer.whole) << "query " << i;
+    EXPECT_EQ(answer.position, 301) << "query " << i;
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "imc.h"
 #include "ios_kbd.h"
 #include "isc.h"
+#include "drv_eeprom_testing.h"
 #include "isc_testing.h"
 #include "ism.h"
 #include "itm.h"
@@ -128,6 +129,7 @@ UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
   IDC_ClearRamMarker();
   ISC_ClearRamMarker();
   UIM_ClearRamMarker();
+  drv_testing::ForgetEeprom();  // and the EEPROM of a new instrument
   DRV_Init();
   ITT_Init();
   mKernel = std::make_unique<krn_testing::VirtualKernel>(Hook);

@@ -11,7 +11,8 @@ extern std::array<DIS_LAYER_INFO, DIS_MAX_NR_OF_LAYERS> dis_layerInfo;
 extern DIS_LAYER_INFO* dis_pActiveLayer;
 
 // The 64 system colours; remote commands may change them, phase INIT keeps
-// them.
+// them (until the program ends). They start as the initial values.
+extern const std::array<DIS_COLOR_ENTRY, DIS_NR_OF_USED_COLORS> kInitialColorTable;
 extern std::array<DIS_COLOR_ENTRY, DIS_NR_OF_USED_COLORS> sColorTable;
 
 // The colour's value in the current colour mode.

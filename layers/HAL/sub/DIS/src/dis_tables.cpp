@@ -2,7 +2,7 @@
 #include "dis_local.h"
 
 // One row per colour number: {value in DIS_COLOR_RGB, DIS_COLOR_BWG, DIS_COLOR_BW}.
-std::array<DIS_COLOR_ENTRY, DIS_NR_OF_USED_COLORS> sColorTable = {{
+const std::array<DIS_COLOR_ENTRY, DIS_NR_OF_USED_COLORS> kInitialColorTable = {{
     {{{0x000, 0xFFF, 0xFFF}}},  // 0
     {{{0xFFF, 0x777, 0x000}}},  // 1
     {{{0xCCC, 0x000, 0x000}}},  // 2
@@ -68,3 +68,6 @@ std::array<DIS_COLOR_ENTRY, DIS_NR_OF_USED_COLORS> sColorTable = {{
     {{{0x000, 0x000, 0x000}}},  // 62
     {{{0x000, 0x000, 0x000}}},  // 63
 }};
+
+// The program's start; changed only by DIS_SetColorValue.
+std::array<DIS_COLOR_ENTRY, DIS_NR_OF_USED_COLORS> sColorTable = kInitialColorTable;

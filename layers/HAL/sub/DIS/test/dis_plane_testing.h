@@ -10,6 +10,7 @@
 #include "dis_local.h"
 #include "drv_cham.h"
 #include "regex_testing.h"
+#include "sim_lcd.h"
 
 namespace dis_test {
 
@@ -19,6 +20,11 @@ class DisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DRV_ChamInit();
+    // No frame of an earlier test: its target image is gone.
+    SIM_ResetLcd();
+    // The colour values as the program starts with them: INIT keeps what
+    // an earlier test set.
+    sColorTable = kInitialColorTable;
     dis_InitDriver();
   }
   void TearDown() override { DRV_ChamClose(); }

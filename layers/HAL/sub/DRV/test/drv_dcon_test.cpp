@@ -14,6 +14,9 @@ using Registers = DRV_DCON_REGISTERS;
 class DconTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The data controller as a new program finds it: INIT keeps the
+    // registers (an earlier test's trigger bit among them).
+    DRV_DconRegisters() = Registers{};
     DRV_DconInit();
     DRV_StmInit();
   }

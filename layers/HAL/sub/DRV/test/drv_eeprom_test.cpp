@@ -57,6 +57,7 @@ LIB_DATE_TIME Date(int year, int month, int day, int hour, int minute, int secon
 }
 
 TEST(EepromImage, AFreshStartHoldsTheDefaults) {
+  drv_EepromForget();
   DRV_EepromInit();
   EXPECT_STREQ(DRV_EepromGetDeviceName(), "Unknown");
   EXPECT_EQ(DRV_EepromIsTgAvailable(), 1);
@@ -170,6 +171,7 @@ TEST(EepromWrite, IsRefusedOutsideTheFrontEndModeAndTakesEffectAtOnceInIt) {
   std::uint8_t corrEnabled = 0;
   float ifGainDbAfter = 0.0f;
   LIB_DATE_TIME readBack{};
+  drv_EepromForget();  // what a new program's EEPROM holds: the defaults
   RunInFirmware([&] {
     // The level correction registered its buffer at start-up; with IF gain
     // index 1 it reads correction A from it.

@@ -276,6 +276,8 @@ void ServiceCallback(std::int32_t status) {
 }
 
 TEST_F(MiscTest, ThePeriodicServiceDrivesTheAuxiliaryOutputAndTheCallback) {
+  sServiceCalls = 0;
+  sServiceStatus = 0;
   DRV_SetServiceCallback(ServiceCallback);
   DRV_SetAuxOutputMode(2);
   DRV_MiscService();

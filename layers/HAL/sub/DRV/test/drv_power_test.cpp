@@ -13,6 +13,7 @@
 #include "drv_misc.h"
 #include "idb.h"
 #include "isc.h"
+#include "isc_testing.h"
 #include "krn_testing.h"
 #include "sys_subs.h"
 
@@ -31,13 +32,16 @@ std::vector<std::uint16_t> WritesSince(std::uint32_t from) {
 }
 
 TEST(PowerRegister, StartUpAcknowledgesBothInterruptsAndTellsTheWakeUpSource) {
+  isc_testing::SetSimulatorMode(false);
+  const std::uint32_t start = DRV_PowerRegisters().nrOfOutputWrites;
   DRV_PowerInit();
-  EXPECT_THAT(WritesSince(0), ElementsAre(0x50, 0x00));
+  EXPECT_THAT(WritesSince(start), ElementsAre(0x50, 0x00));
   EXPECT_EQ(DRV_GetWakeUpSource(), 1);
-  ISC_SetSimulatorMode();
+  isc_testing::SetSimulatorMode(true);
   DRV_PowerInit();
   EXPECT_EQ(DRV_GetWakeUpSource(), 2);
   EXPECT_EQ(DRV_TestAndClearStandbyFlag(), 0);
+  isc_testing::SetSimulatorMode(false);
 }
 
 TEST(PowerRegister, InterruptBitsStayInTheShadowAndAcknowledgesArePulses) {

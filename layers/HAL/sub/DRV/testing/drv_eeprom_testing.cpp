@@ -5,4 +5,5 @@
 
 namespace drv_testing {
 void SetTgAvailable(std::uint8_t available) { drv_EepromSetTgAvailable(available); }
+void ForgetEeprom() { drv_EepromForget(); }
 }  // namespace drv_testing

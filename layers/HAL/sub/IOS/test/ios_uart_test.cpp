@@ -30,6 +30,7 @@
 #include "sin.h"
 #include "sys_subs.h"
 #include "firmware_boot.h"
+#include "sin_calflash.h"
 #include "test_data_root.h"
 
 namespace {
@@ -47,6 +48,9 @@ void BodyTask(std::uint32_t, std::uint32_t) {
 // headless program does.
 void RunInFirmware(std::function<void()> body) {
   krn_testing::TemporaryRoot root;
+  // The calibration flash of a new program (no file in the fresh root: both
+  // copies erased), not the rate an earlier test stored.
+  SIN_LoadCalFlashFile();
   gBody = std::move(body);
   gBodyDone = false;
   IOS_SetHostPumpMode(IOS_PUMP_MODE::CALLER);

@@ -49,6 +49,13 @@ void sim_RaiseRequest() {
 
 }  // namespace
 
+void SIM_ResetLcd() {
+  sFrameRequest = 0;
+  sTargetImage = nullptr;
+  sTargetHoldsFrame = false;
+  sim_ForgetFrameInputs();
+}
+
 void SIM_SetLcdState(std::uint8_t state) { sLcdOn = (state == SIM_LCD_STATE_ON) ? 1 : 0; }
 
 const std::uint16_t* SIM_GetLcdClut() { return DRV_ChamGetClut(); }

@@ -77,6 +77,11 @@ bool SIM_TakeLcdFrame(std::uint8_t* pTargetImage);
 // holding the kernel's processor.
 const std::uint8_t* SIM_GetLcdImage();
 
+// A start of the firmware: no frame taken yet (SIM_GetLcdImage is null until
+// the next take), and the next frame counts as new content. The buffer of
+// an earlier start's last take may be gone; its frames are forgotten.
+void SIM_ResetLcd();
+
 // Frames taken so far (composed or not).
 std::uint32_t SIM_GetLcdFrameCount();
 

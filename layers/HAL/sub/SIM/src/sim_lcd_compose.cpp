@@ -478,6 +478,8 @@ bool sim_TakeFrameInputs() {
   return true;
 }
 
+void sim_ForgetFrameInputs() { sLastInputs.valid = false; }
+
 const std::uint8_t* sim_ComposedFrame() {
   if (!sLastInputs.composed) {
     sim_Compose(sLastInputs.state);

@@ -8,6 +8,8 @@
 // When they equal the inputs of the frame taken before, nothing is copied
 // and the frame stays as it was. True when they differ (the content may).
 bool sim_TakeFrameInputs();
+// No frame taken: the next take's inputs differ from none.
+void sim_ForgetFrameInputs();
 
 // The frame of the last taken inputs (76,800 colour-table indices, row 0 at
 // the top), composed now if it was not composed since the take.

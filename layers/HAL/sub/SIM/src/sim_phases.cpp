@@ -7,9 +7,11 @@
 #include "sim_window_local.h"
 #include "sys_upcalls.h"
 
-// A close of an earlier start's window ends no wait of this one.
+// A close of an earlier start's window ends no wait of this one, and its
+// frames are none of this start's.
 void SIM_Startup() {
   sim_OpenWindowWaits();
+  SIM_ResetLcd();
   SIM_SetLcdState(SIM_LCD_STATE_ON);
   // The first frame after the start is composed at the window's first tick.
   SIM_RaiseLcdFrameRequest();

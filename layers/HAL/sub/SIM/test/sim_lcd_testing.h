@@ -20,6 +20,7 @@ class LcdTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DRV_ChamInit();
+    SIM_ResetLcd();
     SIM_SetLcdState(SIM_LCD_STATE_ON);
   }
   void TearDown() override { DRV_ChamClose(); }

@@ -80,6 +80,8 @@ std::int32_t gCalls = 0;
 std::int32_t gCode = 0;
 
 TEST(ImmCallbacks, SweepEndZeroingAndErrorsReachTheirCallbacksWhenSet) {
+  gCalls = 0;
+  gCode = 0;
   IMM_HandleSweepListEnd();
   IMM_HandlePowerZeroed();
   IMM_HandlePowerError(0x0203);

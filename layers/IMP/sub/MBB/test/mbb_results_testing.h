@@ -14,6 +14,7 @@
 #include "ibb_params.h"
 #include "idb.h"
 #include "idh.h"
+#include "imp_subs.h"
 #include "itm.h"
 #include "krn_testing.h"
 #include "mbb.h"
@@ -101,6 +102,9 @@ class Boot : public dob_testing::CoreBoot {
     StartCore([body = std::move(body)] {
       ITM_Startup();
       IBB_InitParams();
+      // The result handling's state the blocks read (trace, mode, restart)
+      // starts afresh for each test.
+      IMM_Init();
       MBB_Init();
       MMM_Init();
       if (body) body();

@@ -39,6 +39,10 @@ void Hook(void* pMemory) {
   IOS_Startup();
   MSS_Init();
   MSS_Startup();
+  // CPL as a fresh process has it: the script's "CPL MAIN INIT" runs CPL's
+  // INIT only once a process, and an earlier test may have left a reader's
+  // state behind.
+  CPL_Init();
   // Readers called by the script without the command loop need the port
   // as CPL's start-up sets it up.
   if (gOpenPort) {

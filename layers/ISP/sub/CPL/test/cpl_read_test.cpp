@@ -3,9 +3,11 @@
 // reader (CPL_ReadSeparator) sees.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "cpl_local.h"
@@ -432,3 +434,79 @@ TEST(CplReadHeader, LettersBlanksAndTheEmptyCommand) {
 }
 
 }  // namespace
+
+// A start of the firmware in the same process reads only its own line,
+// whatever a reader of the last run left half done when that run ended: a
+// byte taken back, bytes a block header gave back, a block or a text part
+// read.
+TEST(CplInit, ANewStartReadsOnlyItsOwnBytesWhateverTheLastRunLeft) {
+  struct Cut {
+    const char* what;
+    std::function<void()> lastRun;
+  };
+  const Cut cuts[] = {
+      {"a number ended at its comma",
+       [] {
+         Feed("5,");
+         std::uint8_t value = 0;
+         EXPECT_EQ(CPL_ReadUInt8(&value), CPL_DONE);
+       }},
+      {"a block header that gave back its CR and the byte after it",
+       [] {
+         Feed(std::string("#0\x01\x0D" "A", 5));
+         std::uint16_t id = 0;
+         std::uint16_t length = 0;
+         EXPECT_EQ(CPL_ReadBlockHeader(CPL_BLOCK_ID_1BYTE, &id, &length), CPL_SYNTAX_ERROR);
+       }},
+      {"inside a block's data",
+       [] {
+         Feed("#0" + Block(0x81, {1, 2, 3, 4}));
+         std::uint16_t id = 0;
+         std::uint16_t length = 0;
+         EXPECT_EQ(CPL_ReadBlockHeader(CPL_BLOCK_ID_1BYTE, &id, &length), CPL_DONE);
+         std::array<std::uint8_t, 2> data{};
+         std::uint16_t got = 1;
+         EXPECT_EQ(CPL_ReadBlockData(data.data(), &got), CPL_MORE_AVAILABLE);
+       }},
+      {"a text read in part",
+       [] {
+         Feed("'abcdef'");
+         std::array<char, 3> text{};
+         std::uint16_t length = 3;
+         EXPECT_EQ(CPL_ReadString(text.data(), &length), CPL_MORE_AVAILABLE);
+       }},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    RunReaders(cut.lastRun);
+    RunReaders([] {
+      Feed("7,'xy',#0" + Block(0x81, {9, 8}) + "\r");
+      std::uint8_t value = 0;
+      EXPECT_EQ(CPL_ReadUInt8(&value), CPL_DONE);
+      EXPECT_EQ(value, 7);
+      CPL_SEPARATOR separator = CPL_NOSEP;
+      EXPECT_EQ(CPL_ReadSeparator(&separator), CPL_DONE);
+      EXPECT_EQ(separator, CPL_PDS);
+      std::array<char, 8> text{};
+      std::uint16_t length = 8;
+      EXPECT_EQ(CPL_ReadString(text.data(), &length), CPL_DONE);
+      EXPECT_STREQ(text.data(), "xy");
+      EXPECT_EQ(CPL_ReadSeparator(&separator), CPL_DONE);
+      EXPECT_EQ(separator, CPL_PDS);
+      std::uint16_t id = 0;
+      std::uint16_t blockLength = 0;
+      EXPECT_EQ(CPL_ReadBlockHeader(CPL_BLOCK_ID_1BYTE, &id, &blockLength), CPL_DONE);
+      EXPECT_EQ(id, 1);
+      EXPECT_EQ(blockLength, 2);
+      std::array<std::uint8_t, 4> data{};
+      std::uint16_t got = 4;
+      EXPECT_EQ(CPL_ReadBlockData(data.data(), &got), CPL_DONE);
+      EXPECT_EQ(got, 2);
+      EXPECT_EQ(data[0], 9);
+      EXPECT_EQ(data[1], 8);
+      EXPECT_EQ(CPL_ReadSeparator(&separator), CPL_DONE);
+      EXPECT_EQ(separator, CPL_PMT);
+      EXPECT_EQ(CPL_QueryStatusWord(), 0);
+    });
+  }
+}

@@ -32,6 +32,9 @@ void dob_InitPowerFilter();
 
 // Frees every record in use that is not persistent (DOB_Init).
 void dob_FreeTransientObjects();
+// The pool of a new program: no record taken, not even a persistent one
+// (an earlier start in the process keeps those); for the sub's tests.
+void dob_ForgetAllObjects();
 
 // The calibration handles back to none (DOB_Init).
 void dob_ResetCalHandles();

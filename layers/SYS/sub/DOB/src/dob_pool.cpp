@@ -170,6 +170,10 @@ void DOB_FreeAllDataObjects() {
 
 // A restart keeps the records of persistent objects; their owners register
 // them again when the pool marker says the contents are valid.
+void dob_ForgetAllObjects() {
+  for (std::size_t i = 0; i < DOB_NR_OF_DATA_OBJECTS; ++i) dob_Record(i)->objectType = kFreeRecord;
+}
+
 void dob_FreeTransientObjects() {
   for (std::size_t i = 0; i < DOB_NR_OF_DATA_OBJECTS; ++i) {
     DOB_HANDLE hObject = dob_Record(i);

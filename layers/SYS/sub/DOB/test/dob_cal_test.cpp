@@ -151,6 +151,8 @@ TEST_F(DobCal, ReadSectionFillsOnlyASpanThatFitsTheSection) {
   StartAndOpen([] {
     const DOB_HANDLE ram = DOB_hRamCalDataObject;
     gCalls.clear();
+    gReadResult = 0;
+    gReadVersion = 0;
     EXPECT_EQ(DOB_ReadCalSection(ram, 0x9999, 6, ReadSection), 1);
     EXPECT_EQ(DOB_ReadCalSection(ram, IOS_CAL_SECTION_ID, 7, ReadSection), 1);  // span is 6
     EXPECT_TRUE(gCalls.empty());

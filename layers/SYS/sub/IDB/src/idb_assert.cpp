@@ -204,6 +204,12 @@ void IDB_AssertFailed(const char* pSourcePath, int line, const char* pFormat, ..
   idb_Stop(sAssertBuffer.data());
 }
 
+void idb_LeaveTestToolMode() {
+  sTestToolMode = false;
+  sTestTask = nullptr;
+  sOnTestAbort = nullptr;
+}
+
 void IDB_EnterTestToolMode(KRN_TASK* pTestTask, void (*pOnAbort)()) {
   sTestToolMode = true;
   sTestTask = pTestTask;

@@ -31,6 +31,10 @@ void idb_ResetTrace();
 // Exit-on-assertion flag and assertion buffer back to the state of
 // IDB_Init (flag clear).
 void idb_ResetAssert();
+// The mode of a program that is not the test tool (INIT keeps the test
+// tool's mode, entered before it): for tests that ran the test tool before
+// in the same process.
+void idb_LeaveTestToolMode();
 
 // Locks interrupts and the tick while a shared buffer is filled; returns the
 // level to restore. Without a running kernel there is nothing to lock.

@@ -134,6 +134,7 @@ void AssertingTask(std::uint32_t, std::uint32_t) {
 }
 
 void HaltHook(void*) {
+  idb_LeaveTestToolMode();  // a test tool run earlier in the process entered it
   SIN_Init();
   IDB_Init();
   ITM_Init();
@@ -155,6 +156,32 @@ TEST(IdbHalt, ATaskAssertionHaltsEveryTaskAndKeepsTheMessage) {
   EXPECT_THAT(NextMessage(),
               testing::MatchesRegex("ASSERT: \\(idb_assert_test.cpp, [0-9]+\\): halt test 7\r"));
   HostSetTextSink(nullptr);
+}
+
+// A start after a halt in the same process (the window's restart) has no
+// halt of its own: the exit may save, and its tasks run.
+void CountingHook(void*) {
+  idb_LeaveTestToolMode();
+  SIN_Init();
+  IDB_Init();
+  ITM_Init();
+  ITM_Startup();
+  ITM_CreateNormalTask(512, 5, CountingTask, "COUNT", 0, nullptr, nullptr, 0, KRN_ENABLE_PREEMPT);
+}
+
+TEST(IdbHalt, AStartAfterAHaltIsNotHalted) {
+  {
+    krn_testing::VirtualKernel halted(HaltHook);
+    halted.RunFor(1000);
+    ASSERT_NE(IDB_GetHaltMessage(), nullptr);
+    EXPECT_THAT(IDB_GetHaltMessage(), testing::HasSubstr("): halt test 7"));
+  }
+  krn_testing::VirtualKernel kernel(CountingHook);
+  kernel.RunFor(200);
+  EXPECT_EQ(IDB_GetHaltMessage(), nullptr);
+  const int runs = gOtherTaskRuns;
+  kernel.RunFor(500);
+  EXPECT_GT(gOtherTaskRuns, runs);
 }
 
 // A stack block that no longer starts with 'S' is reported after the

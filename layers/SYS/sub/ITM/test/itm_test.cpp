@@ -253,6 +253,7 @@ TEST_F(Itm, TheStackReportShowsTheHighestUseSeen) {
   ITM_CheckStacks();
   std::memset(pTop + 12, 'S', 100);
   ITM_CheckStacks();  // less use now: the maximum stays
+  gPrinted.clear();
   HostSetTextSink(CapturePrint);
   ITM_ReportStackUsage();
   HostSetTextSink(nullptr);

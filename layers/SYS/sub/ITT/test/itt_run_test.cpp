@@ -14,6 +14,7 @@
 #include "itt.h"
 #include "krn_testing.h"
 #include "sys.h"
+#include "sys_subs.h"
 #include "test_data_root.h"
 
 namespace {
@@ -87,6 +88,9 @@ constexpr ITT_MENU kMenu{kItems, "T", "Main Functions"};
 class IttRun : public testing::Test {
  protected:
   void SetUp() override {
+    // The assertion path as a fresh process has it: no failure of an
+    // earlier test (a halt) still in progress.
+    IDB_Init();
     // What an earlier run noted.
     gHostText.clear();
     gExitCode = -1;

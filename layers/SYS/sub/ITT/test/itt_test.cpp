@@ -229,6 +229,9 @@ constexpr ITT_MENU_ITEM kMainItems[] = {{MainCommand, "MAIN", "Main Functions"},
 constexpr ITT_MENU kMainMenu{kMainItems, "SUB", "Main Functions"};
 
 TEST_F(Itt, MainRunsInitAndStartupOnce) {
+  // A sub that has not run its INIT and STARTUP yet.
+  gOnceFlags = 0;
+  gPhases.clear();
   ITT_AddMenu(&kMainMenu);
   for (const char* line : {"SUB MAIN INIT", "SUB MAIN INIT", "SUB MAIN STARTUP", "SUB MAIN STARTUP",
                            "SUB MAIN BACKGROUND", "SUB MAIN BACKGROUND", "SUB MAIN CALIBRATE CLOSE",

@@ -85,6 +85,8 @@ void DRV_EepromInit() {
   if (sEeprom.marker != kMarker) eeprom_LoadDefaults();
 }
 
+void drv_EepromForget() { sEeprom.marker = 0; }
+
 void DRV_EepromEnable(std::uint8_t on) {
   if (on) {
     if (sEeprom.enabled) return;

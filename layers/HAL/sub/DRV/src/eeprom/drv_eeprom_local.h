@@ -23,3 +23,7 @@ DRV_EEPROM_CAL_RECORD drv_EepromDefaultCalRecord();
 // The tests' door to an instrument built without the tracking generator:
 // sets the image's generator-available byte.
 void drv_EepromSetTgAvailable(std::uint8_t available);
+
+// The image a new program starts with: none kept, so the next INIT loads
+// the defaults (an earlier start in the process kept what it wrote).
+void drv_EepromForget();
