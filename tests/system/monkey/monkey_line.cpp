@@ -43,6 +43,10 @@ std::string MemoryLine::Exchange(const std::string& bytes, int lines, std::uint3
   Drain();
   mReceived.clear();
   Send(bytes);
+  return Await(lines, maxMs);
+}
+
+std::string MemoryLine::Await(int lines, std::uint32_t maxMs) {
   mKernel.RunUntil(
       [&] {
         Drain();
