@@ -3,10 +3,11 @@
 // steps, ON/OFF, the hidden games and remote commands in every power state
 // and in the service state. Afterwards the instrument must still answer ID
 // and draw the spectrum after PRESET (in the service state, whose box
-// covers the screen, send a complete sweep to QW); then it stores a cable
-// and a dataset and leaves through the window's exit path at a random
-// moment, possibly while a command waits for its client, with files that
-// hold the lists as they were and that a new start loads again.
+// covers the screen and takes the keys, send a complete sweep to QW after
+// a PC's preset); then it stores a cable and a dataset and leaves through
+// the window's exit path at a random moment, possibly while a command
+// waits for its client, with files that hold the lists as they were and
+// that a new start loads again.
 //
 //   monkey_test [--seed=N] [--events=N] [--min-on=P] [--trace] [--record=FILE]
 //   monkey_test --replay=SCRIPT [--seed=N]
@@ -199,15 +200,15 @@ std::optional<std::string> WrongIdAnswer(monkey::MemoryLine& line) {
 
 // The sweep position of the trace that QW 'A' sends (301: a complete
 // sweep), or -1 when no trace record comes: its acknowledge and "0", "#0",
-// the block's id, length, data and checksum, then CR.
-int QueriedSweepPosition(monkey::MemoryLine& line) {
+// the block's id, length, data and checksum, then CR. `answer`: what came.
+int QueriedSweepPosition(monkey::MemoryLine& line, std::string& answer) {
   constexpr std::size_t kHead = 9;  // "0\r0\r#0", id, length
   constexpr std::size_t kSweepPositionAt = 38;
   constexpr std::uint8_t kTraceId = 10;
   line.Exchange("\r", 1, 2000);
   line.TakeReceived();
   line.Send("QW\r'A'\r");
-  std::string answer;
+  answer.clear();
   const auto at = [&answer](std::size_t i) { return static_cast<std::uint8_t>(answer[i]); };
   for (int waited = 0; waited < 5000; waited += 100) {
     line.Run(100);
@@ -508,16 +509,21 @@ int Play(const Options& options, const std::string& program) {
   if (const auto answer = WrongIdAnswer(line)) {
     return Fail(options, "ID at the end answered \"" + monkey::Shown(*answer) + "\""), 1;
   }
-  // The service state shows its message box over the whole screen: there
-  // the trace a PC reads must be a complete sweep.
+  // The service state shows its message box over the whole screen, which
+  // takes every key, PRESET too: there a PC's preset (DS), and the trace
+  // the PC then reads must be a complete sweep.
   const bool inService = APL_GetState() == APL_STATE_SERVICE;
   std::string spectrum;
   if (inService) {
-    const int position = QueriedSweepPosition(line);
+    line.Exchange("DS\r", 1, 10000);
+    line.Run(3000);
+    std::string answer;
+    const int position = QueriedSweepPosition(line, answer);
     if (position != kTracePoints) {
-      return Fail(options, "in the service state after PRESET QW 'A' sent " +
+      return Fail(options, "in the service state after DS QW 'A' sent " +
                                (position < 0 ? std::string("no trace")
-                                             : "a sweep at position " + std::to_string(position))),
+                                             : "a sweep at position " + std::to_string(position)) +
+                               ": \"" + monkey::Shown(answer) + "\"; the screen's texts:" + ScreenTexts(ui)),
              1;
     }
     spectrum = "a complete sweep read by QW (service state)";
