@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "apl_util.h"
+#include "imc_dtf.h"
+#include "imc_frequency.h"
 #include "imc_local.h"
 #include "lib_unit.h"
 
@@ -204,6 +206,61 @@ void imc_TakeField(void* pLive, const void* pTaken, std::size_t size, IMC_REPORT
   imc_NotifyField(IMC_SETUP_MEASURE, report, report2);
 }
 
+// What each type's adaptation switches off on entry and its panel never
+// switches on: the marker modes (noise marker, counter) with the
+// demodulation, and the markers. The sweep of another type than the
+// spectrum would count or listen at a marker whose value is no frequency
+// of it. The spectrum's panel switches all of them on; the power sensor's
+// adaptation leaves them as the type before had them, and nothing of it
+// reads them.
+struct imc_KEPT_OFF {
+  bool markerModes;
+  bool markers;
+};
+constexpr std::array<imc_KEPT_OFF, MEASUREMENT_MAX> kKeptOff = {{
+    {false, false},  // none
+    {false, false},  // spectrum
+    {true, false},   // tracking generator
+    {false, false},  // power sensor
+    {true, true},    // channel power
+    {true, true},    // TDMA power
+    {true, false},   // distance to fault
+}};
+
+void imc_KeepOffWhatTheTypeKeepsOff(const IMC_SETUP& live, IMC_SETUP& taken) {
+  IDB_ASSERT(live.MeasurementType >= MEASUREMENT_NON && live.MeasurementType < MEASUREMENT_MAX);
+  const imc_KEPT_OFF keptOff = kKeptOff[static_cast<std::size_t>(live.MeasurementType)];
+  if (keptOff.markerModes) {
+    taken.NoiseIsActive = live.NoiseIsActive;
+    taken.FreqCountIsActive = live.FreqCountIsActive;
+    taken.DemodIsActive = live.DemodIsActive;
+    taken.DemodType = live.DemodType;
+  }
+  if (keptOff.markers) {
+    taken.Marker1IsActive = live.Marker1IsActive;
+    taken.Marker2IsActive = live.Marker2IsActive;
+  }
+}
+
+// The distance to fault sweeps above 10 MHz, and its distance display the
+// span its cable length gives: a window or length taken is held as the
+// panel holds it, around the centre taken.
+void imc_HoldDistanceWindow(const IMC_SETUP& before) {
+  const IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
+  if (live.MeasurementType != MEASUREMENT_DTF) return;
+  const bool moved = std::memcmp(&live.StartFreq, &before.StartFreq, sizeof(double)) != 0 ||
+                     std::memcmp(&live.StopFreq, &before.StopFreq, sizeof(double)) != 0 ||
+                     std::memcmp(&live.CableLength, &before.CableLength, sizeof(double)) != 0 ||
+                     live.DtfMeasMode != before.DtfMeasMode ||
+                     std::strncmp(live.CableModel, before.CableModel, sizeof(live.CableModel)) != 0;
+  if (!moved) return;
+  if (live.DtfMeasMode == MEAS_MODE_DTF) {
+    IMC_msSetCableLength(imc_GetCableLength(IMC_SETUP_MEASURE));
+  } else {
+    IMC_msSetSpan(IMC_msGetSpan());
+  }
+}
+
 }  // namespace
 
 void IMC_TakeRestoreSetup() {
@@ -220,10 +277,12 @@ void IMC_TakeRestoreSetup() {
   taken.ReflectionCalState = live.ReflectionCalState;
   taken.DtfCalState = live.DtfCalState;
   taken.IndicatorFlags = live.IndicatorFlags;
+  imc_KeepOffWhatTheTypeKeepsOff(live, taken);
   // An RBW set, as on the bandwidth screen: by hand or coupled again.
   if (taken.AutoRbwIsActive != live.AutoRbwIsActive || taken.RbwIndex != live.RbwIndex) {
     sRbwManualByUser = taken.AutoRbwIsActive == 0 ? 1 : 0;
   }
+  const IMC_SETUP before = live;
 #define IMC_TAKE_FIELD(type, name, offset, report, report2, dflt) \
   imc_TakeField(&live.name, &taken.name, sizeof(type), report, report2);
 #define IMC_TAKE_TEXT(name, offset, size, report, dflt)               \
@@ -236,6 +295,7 @@ void IMC_TakeRestoreSetup() {
 #undef IMC_TAKE_FIELD
 #undef IMC_TAKE_TEXT
 #undef IMC_TAKE_PAD
+  imc_HoldDistanceWindow(before);
 }
 
 void IMC_CheckSetupSize(std::uint32_t size) {

@@ -332,7 +332,13 @@ void IMC_RestoreSetup();
 // that runs, only the fields that differ are stored, each notified as its
 // setter does, so that the type keeps its state and couples the change as
 // from the panel. The calibration states, the instrument mode and the
-// indicator bits stay the instrument's own.
+// indicator bits stay the instrument's own, and what the type's adaptation
+// switches off and its panel never switches on stays as the type keeps it
+// (the noise marker, the counter and the demodulation in the tracking
+// generator, channel power, TDMA power and distance to fault; the markers
+// in channel power and TDMA power). A window or cable length taken in the
+// distance to fault is held as its panel holds it: above 10 MHz, and in
+// the distance display with the span of the length.
 void IMC_TakeRestoreSetup();
 // Asserts that a dataset's room for a setup (`size` bytes) holds one.
 void IMC_CheckSetupSize(std::uint32_t size);
