@@ -66,4 +66,14 @@ std::string Actions::Exchange(const std::string& bytes, int lines, std::uint32_t
   return answer;
 }
 
+std::string Actions::ExchangeUntil(const std::string& bytes, const std::string& text,
+                                   std::uint32_t maxMs) {
+  mLine.TakeReceived();
+  Send(bytes);
+  const std::uint64_t start = mLine.NowMs();
+  std::string answer = mLine.AwaitText(text, maxMs);
+  Write("run " + std::to_string(mLine.NowMs() - start));
+  return answer;
+}
+
 }  // namespace monkey

@@ -37,6 +37,8 @@ class Actions {
   // have passed; recorded as the send and the time it took, so that the
   // replay lets the same time pass.
   std::string Exchange(const std::string& bytes, int lines, std::uint32_t maxMs);
+  // The same, until the answer holds `text`.
+  std::string ExchangeUntil(const std::string& bytes, const std::string& text, std::uint32_t maxMs);
 
   // The stream's final line, which the end sends: only recorded.
   void Shutdown();

@@ -159,14 +159,15 @@ void EventStream::NoteWhole(const std::string& line) {
 // The state as the instrument tells it: once CV is answered the line has
 // worked through the lines before it (an XON first frees a port held by
 // an XOFF, a CR ends a half line), 200 ms let the application act on what
-// a command posted, then IS answers. Nothing when the line does not catch
-// up.
+// a command posted, then IS answers. CV's answer is awaited as text, not
+// as the next line: lines sent before may still be answered ahead of it.
+// Nothing when the line does not catch up.
 std::optional<std::uint32_t> EventStream::AskState() {
   constexpr int kTries = 10;
   bool caughtUp = false;
   for (int i = 0; i < kTries && !caughtUp; ++i) {
     mActions.Exchange("\x11\r", 1, 2000);
-    caughtUp = mActions.Exchange("CV\r", 1, 12000).find("1993.0\r") != std::string::npos;
+    caughtUp = mActions.ExchangeUntil("CV\r", "1993.0\r", 12000).find("1993.0\r") != std::string::npos;
   }
   if (!caughtUp) return std::nullopt;
   mActions.Run(200);

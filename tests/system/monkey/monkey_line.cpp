@@ -56,6 +56,16 @@ std::string MemoryLine::Await(int lines, std::uint32_t maxMs) {
   return TakeReceived();
 }
 
+std::string MemoryLine::AwaitText(const std::string& text, std::uint32_t maxMs) {
+  mKernel.RunUntil(
+      [&] {
+        Drain();
+        return mReceived.find(text) != std::string::npos;
+      },
+      maxMs);
+  return TakeReceived();
+}
+
 std::string MemoryLine::TakeReceived() {
   Drain();
   std::string taken;

@@ -24,6 +24,9 @@ class MemoryLine {
   // Runs until what arrived since the last take holds `lines` CRs or
   // `maxMs` have passed; returns it, and forgets it.
   std::string Await(int lines, std::uint32_t maxMs);
+  // Runs until what arrived since the last take holds `text` or `maxMs`
+  // have passed; returns it, and forgets it.
+  std::string AwaitText(const std::string& text, std::uint32_t maxMs);
   // Everything received since the last call, and forgets it.
   std::string TakeReceived();
   // The firmware's virtual time in ms.

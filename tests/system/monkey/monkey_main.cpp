@@ -180,12 +180,16 @@ bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
 // working through lines it sent (each wrong one may wait out the reader's
 // 10 s). True once CV, which answers at once, is answered; an XON first
 // frees the port in case data sent before held an XOFF, and a CR ends
-// whatever half line is left.
+// whatever half line is left. CV's answer is awaited as text: lines sent
+// before it (a refused command's parameter line is answered as a line of
+// its own) may still be answered ahead of it.
 bool CatchUp(monkey::MemoryLine& line) {
   constexpr int kTries = 30;
   for (int i = 0; i < kTries; ++i) {
     line.Exchange("\x11\r", 1, 2000);
-    if (line.Exchange("CV\r", 1, 12000).find("1993.0\r") != std::string::npos) return true;
+    line.TakeReceived();
+    line.Send("CV\r");
+    if (line.AwaitText("1993.0\r", 12000).find("1993.0\r") != std::string::npos) return true;
   }
   return false;
 }
