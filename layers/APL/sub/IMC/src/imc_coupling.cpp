@@ -119,11 +119,20 @@ void CoupleSweepTime() {
     IMC_msSetSweepTime(t);
     return;
   }
-  // A sweep time written with its report is kept, but the writes that bypass
-  // the setter (a setup resumed, restored or received from a PC, a standard's
-  // or a level adjustment's settings) may pair it with bandwidths too slow
-  // for it: it is raised to the least the sweep can run. Written only when it
-  // moves, so that the report's next pass ends the chain.
+  // Written only when it moves, so that the report's next pass ends the
+  // chain. With auto on the sweep time is the coupling's, also when it came
+  // with its report from a write that bypasses the setter (a setup received
+  // from a PC, restored or resumed).
+  if (imc_GetAutoSweepTimeIsActive(IMC_SETUP_MEASURE) != 0) {
+    const double coupled = imc_HeldSweepTime(t);
+    if (!APL_F64_IsEqual(imc_GetSweepTime(IMC_SETUP_MEASURE), coupled)) {
+      imc_SetSweepTime(IMC_SETUP_MEASURE, coupled);
+    }
+    return;
+  }
+  // A manual sweep time written with its report is kept, but those writes
+  // (and a standard's or a level adjustment's settings) may pair it with
+  // bandwidths too slow for it: it is raised to the least the sweep can run.
   const double least = imc_GetSweepTimeLimits().min;
   if (APL_F64_IsSmaller(imc_GetSweepTime(IMC_SETUP_MEASURE), least)) {
     imc_SetSweepTime(IMC_SETUP_MEASURE, least);

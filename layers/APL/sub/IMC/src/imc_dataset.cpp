@@ -334,6 +334,7 @@ void IMC_RecallDatasetSetup(IMC_DATASET_HANDLE hDataset, IMC_SETUP_INDEX setupIn
   IDB_ASSERT(hDataset != NULL);
   IDB_ASSERT((setupIndex == IMC_SETUP_MEASURE) || (setupIndex == IMC_SETUP_RECALL));
   IMC_PutSetup(setupIndex, &hDataset->setup);
+  if (setupIndex == IMC_SETUP_MEASURE) imc_KeepLiveSetupToType(imcm_GetMeasType());
 }
 
 void IMC_RecallTraceDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hTraceDob) {

@@ -37,6 +37,9 @@ struct imc_SWEEP_TIME_LIMITS {
   double resolution;
 };
 imc_SWEEP_TIME_LIMITS imc_GetSweepTimeLimits();
+// The sweep time IMC_msSetSweepTime stores for `seconds`: rounded to the
+// resolution and held within the limits.
+double imc_HeldSweepTime(double seconds);
 
 // When the instrument switches on: whether a continuous sweep runs.
 void imc_InitSweepRunning();

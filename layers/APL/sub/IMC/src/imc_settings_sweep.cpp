@@ -42,10 +42,14 @@ imc_SWEEP_TIME_LIMITS imc_GetSweepTimeLimits() {
   return limits;
 }
 
+double imc_HeldSweepTime(double seconds) {
+  const imc_SWEEP_TIME_LIMITS limits = imc_GetSweepTimeLimits();
+  return imc_Clamp(IMC_Round(seconds, limits.resolution, 3), limits.min, limits.max);
+}
+
 IMC_SET_STATUS IMC_msSetSweepTime(double seconds) {
   const imc_SWEEP_TIME_LIMITS limits = imc_GetSweepTimeLimits();
-  imc_SetSweepTime(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(seconds, limits.resolution, 3),
-                                                limits.min, limits.max));
+  imc_SetSweepTime(IMC_SETUP_MEASURE, imc_HeldSweepTime(seconds));
   return imc_LimitStatus(seconds, limits.min, limits.max);
 }
 

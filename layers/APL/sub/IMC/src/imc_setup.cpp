@@ -227,18 +227,19 @@ constexpr std::array<imc_KEPT_OFF, MEASUREMENT_MAX> kKeptOff = {{
     {true, false},   // distance to fault
 }};
 
-void imc_KeepOffWhatTheTypeKeepsOff(const IMC_SETUP& live, IMC_SETUP& taken) {
-  IDB_ASSERT(live.MeasurementType >= MEASUREMENT_NON && live.MeasurementType < MEASUREMENT_MAX);
-  const imc_KEPT_OFF keptOff = kKeptOff[static_cast<std::size_t>(live.MeasurementType)];
+// The fields `type` keeps off take their values from `kept`.
+void imc_KeepOffWhatTheTypeKeepsOff(std::int32_t type, const IMC_SETUP& kept, IMC_SETUP& taken) {
+  IDB_ASSERT(type >= MEASUREMENT_NON && type < MEASUREMENT_MAX);
+  const imc_KEPT_OFF keptOff = kKeptOff[static_cast<std::size_t>(type)];
   if (keptOff.markerModes) {
-    taken.NoiseIsActive = live.NoiseIsActive;
-    taken.FreqCountIsActive = live.FreqCountIsActive;
-    taken.DemodIsActive = live.DemodIsActive;
-    taken.DemodType = live.DemodType;
+    taken.NoiseIsActive = kept.NoiseIsActive;
+    taken.FreqCountIsActive = kept.FreqCountIsActive;
+    taken.DemodIsActive = kept.DemodIsActive;
+    taken.DemodType = kept.DemodType;
   }
   if (keptOff.markers) {
-    taken.Marker1IsActive = live.Marker1IsActive;
-    taken.Marker2IsActive = live.Marker2IsActive;
+    taken.Marker1IsActive = kept.Marker1IsActive;
+    taken.Marker2IsActive = kept.Marker2IsActive;
   }
 }
 
@@ -277,7 +278,7 @@ void IMC_TakeRestoreSetup() {
   taken.ReflectionCalState = live.ReflectionCalState;
   taken.DtfCalState = live.DtfCalState;
   taken.IndicatorFlags = live.IndicatorFlags;
-  imc_KeepOffWhatTheTypeKeepsOff(live, taken);
+  imc_KeepOffWhatTheTypeKeepsOff(live.MeasurementType, live, taken);
   // An RBW set, as on the bandwidth screen: by hand or coupled again.
   if (taken.AutoRbwIsActive != live.AutoRbwIsActive || taken.RbwIndex != live.RbwIndex) {
     sRbwManualByUser = taken.AutoRbwIsActive == 0 ? 1 : 0;
@@ -296,6 +297,12 @@ void IMC_TakeRestoreSetup() {
 #undef IMC_TAKE_TEXT
 #undef IMC_TAKE_PAD
   imc_HoldDistanceWindow(before);
+}
+
+// The default setup has every one of them off, as the adaptations leave
+// them.
+void imc_KeepLiveSetupToType(std::int32_t type) {
+  imc_KeepOffWhatTheTypeKeepsOff(type, IMC_MakeDefaultSetup(), sSetups[IMC_SETUP_MEASURE]);
 }
 
 void IMC_CheckSetupSize(std::uint32_t size) {

@@ -40,7 +40,9 @@ inline std::string BigEndian(double value) {
 
 inline double DoubleAt(const std::string& bytes, std::size_t at) {
   std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 8; ++i) bits = (bits << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
+  for (std::size_t i = 0; i < 8; ++i) {
+    bits = (bits << 8) | static_cast<std::uint8_t>(bytes.at(at + i));
+  }
   return std::bit_cast<double>(bits);
 }
 

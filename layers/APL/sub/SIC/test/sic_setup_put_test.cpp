@@ -90,7 +90,8 @@ struct Source {
 const std::vector<Source>& Sources() {
   static const std::vector<Source> kSources = {
       // M1, M2, MARKER MODE NOISE.
-      {"spectrum noise markers", kSpectrum,
+      {"spectrum noise markers",
+       kSpectrum,
        {KEY_MKR, KEY_F2, KEY_CANCEL, KEY_F4, KEY_DOWN, KEY_ENTER}},
       // M1, MARKER MODE FREQ COUNT.
       {"spectrum counter", kSpectrum, {KEY_MKR, KEY_F4, KEY_DOWN, KEY_DOWN, KEY_ENTER}},
@@ -111,8 +112,7 @@ class SicSetupPutWithinType : public sic_test::SetupPutLine,
   // The type that runs, made as the panel makes it (the markers on where
   // the type offers them); its setup is what every case starts from.
   void EnterType(const RunningType& running) {
-    ASSERT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(running.type))}}),
-              "0\r");
+    ASSERT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(running.type))}}), "0\r");
     if (running.dtfMode != 0) {
       SetupNodes setup = QuerySetup();
       setup[n::kNodeDtf][n::kDtfModeAt] = static_cast<char>(running.dtfMode);
@@ -276,12 +276,57 @@ TEST_F(SicSetupPutWithinDistanceToFault, TheOtherFieldsOfThePutAreTaken) {
   std::string marker1 = before.at(n::kNodeMarker1);
   // Marker 1 at 1.5 m (its distance follows the two frequency fields).
   marker1.replace(17, 8, n::BigEndian(1.5));
-  EXPECT_EQ(PutSetup({{n::kNodeMarker1, marker1}, {n::kNodeMarkerMode, std::string("\x00\x01", 2)}}),
-            "0\r");
+  EXPECT_EQ(
+      PutSetup({{n::kNodeMarker1, marker1}, {n::kNodeMarkerMode, std::string("\x00\x01", 2)}}),
+      "0\r");
   Run(kSweepMs);
   const SetupNodes after = QuerySetup();
   EXPECT_DOUBLE_EQ(n::DoubleAt(after.at(n::kNodeMarker1), 17), 1.5);
   EXPECT_EQ(after.at(n::kNodeMarkerMode), std::string("\x00\x00", 2));
 }
+
+}  // namespace
+
+namespace {
+
+// The counter at marker 1 on an end of a sweep whose ends are no whole
+// hertz: the trace's axis holds whole hertz, so the marker stands on its
+// first or last point while its frequency lies a fraction outside the
+// sweep.
+struct EdgeRow {
+  const char* name;
+  double start;
+  double stop;
+  double marker;
+};
+
+const std::vector<EdgeRow> kEdgeRows = {
+    {"Start", 1000000.4, 2000000.4, 1000000.0},
+    {"Stop", 1000000.6, 1999999.6, 2000000.0},
+    {"BothEnds", 1500000000.5, 1500020000.5, 1500020000.0},
+};
+
+class SicSetupPutCounterAtTheEdge : public sic_test::SetupPutLine,
+                                    public testing::WithParamInterface<EdgeRow> {};
+
+TEST_P(SicSetupPutCounterAtTheEdge, TheSweepRunsOn) {
+  const EdgeRow& row = GetParam();
+  std::string marker1 =
+      std::string(1, '\x01') + n::BigEndian(row.marker) + n::BigEndian(0.0) + n::BigEndian(0.0);
+  EXPECT_EQ(PutSetup({{n::kNodeStart, n::BigEndian(row.start)},
+                      {n::kNodeStop, n::BigEndian(row.stop)},
+                      {n::kNodeMarker1, marker1},
+                      {n::kNodeMarkerMode, std::string("\x00\x01", 2)}}),
+            "0\r");
+  Run(3 * kSweepMs);
+  const SetupNodes after = QuerySetup();
+  EXPECT_EQ(after.at(n::kNodeMarkerMode), std::string("\x00\x01", 2));
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutCounterAtTheEdge, testing::ValuesIn(kEdgeRows),
+                         [](const testing::TestParamInfo<EdgeRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the marker subsweeps placed where the trace reaches the marker, pieces
 // the synthesizer cannot sweep merged away, the trace points shared among
 // the pieces, and the shared setups filled.
+#include <algorithm>
+
 #include "drv_sim.h"
 #include "idb.h"
 #include "sac_local.h"
@@ -14,6 +16,7 @@ constexpr std::int32_t kModeTime = static_cast<std::int32_t>(SWP_MODE_TIME);
 constexpr float kMinFreqSweepTime = 0.001f;      // s
 constexpr float kRestartOnContinueTime = 0.03f;  // s
 constexpr double kNarrowPiece = 10000001.0;      // Hz
+constexpr double kWholeHz = 1.0;                 // Hz
 
 void sac_HandToSimulation(const sac_TraceSampler& trace, const sac_Conditioners& conditioners) {
   DRV_SimSetLinearDetection(trace.detector);
@@ -182,8 +185,13 @@ void sac_BuildFreqTrace(const sac_Conditioners* conditioners, const sac_TraceSam
     marker = true;
     markerFreq = audioDemod->frequency;
   }
-  IDB_ASSERT_MSG(!marker || ((markerFreq >= subStart) && (markerFreq <= sweepStop)),
-                 "!marker || ( (markerFreq >= subStart) && (markerFreq <= sweepStop) )");
+  // The trace's axis holds whole hertz: a marker on its first or last
+  // point may lie less than a hertz outside a sweep whose ends are none,
+  // and is counted and listened to at that end.
+  IDB_ASSERT_MSG(
+      !marker || ((markerFreq > subStart - kWholeHz) && (markerFreq < sweepStop + kWholeHz)),
+      "!marker || ( (markerFreq > subStart - 1.0) && (markerFreq < sweepStop + 1.0) )");
+  if (marker) markerFreq = std::clamp(markerFreq, subStart, sweepStop);
 
   do {
     const SAC_SEGMENT seg = sac_GetSegment(table, static_cast<std::uint32_t>(subStart));

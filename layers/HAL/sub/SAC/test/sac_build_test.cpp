@@ -3,6 +3,8 @@
 // setups, and the sweep object's states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -265,8 +267,39 @@ TEST_F(SacBuild, AMarkerOutsideTheSweepAsserts) {
   const SAC_HANDLE h = FreqSweep(1400.0e6, 1600.0e6);
   SAC_SetFreqCountEnable(h, 1);
   SAC_SetFreqCountFrequency(h, 1600.5e6);
-  EXPECT_EXIT(SAC_CheckSweep(h), testing::ExitedWithCode(1),
-              Literal("!marker || ( (markerFreq >= subStart) && (markerFreq <= sweepStop) )"));
+  EXPECT_EXIT(
+      SAC_CheckSweep(h), testing::ExitedWithCode(1),
+      Literal("!marker || ( (markerFreq > subStart - 1.0) && (markerFreq < sweepStop + 1.0) )"));
+}
+
+// The trace's axis holds whole hertz: a marker on its first or last point
+// of a sweep whose ends are no whole hertz lies less than a hertz outside.
+TEST_F(SacBuild, AMarkerLessThanAHertzOutsideTheSweepIsCountedAtItsEnd) {
+  struct EdgeCase {
+    double start;
+    double stop;
+    double marker;
+    std::vector<std::int32_t> types;
+  };
+  for (const EdgeCase& c : {EdgeCase{1400.0e6 + 0.4, 1600.0e6, 1400.0e6, {F, A, T}},
+                            EdgeCase{1400.0e6, 1600.0e6 - 0.6, 1600.0e6, {T, F, A}}}) {
+    SCOPED_TRACE(c.marker);
+    Reset();
+    const SAC_HANDLE h = FreqSweep(c.start, c.stop);
+    SAC_SetFreqCountEnable(h, 1);
+    SAC_SetFreqCountFrequency(h, c.marker);
+    SAC_SetAudioSamplerEnable(h, 1);
+    SAC_SetAudioSamplerFrequency(h, c.marker);
+    SAC_CheckSweep(h);
+    EXPECT_EQ(Types(), c.types);
+    // The trace piece sweeps the whole range.
+    const std::vector<Piece> list = List();
+    const auto trace = static_cast<std::size_t>(
+        std::find(c.types.begin(), c.types.end(), T) - c.types.begin());
+    ASSERT_LT(trace, list.size());
+    EXPECT_EQ(list[trace].start, c.start);
+    EXPECT_EQ(list[trace].stop, c.stop);
+  }
 }
 
 // ---------------------------------------------------------------------------
