@@ -348,8 +348,9 @@ void IMC_CheckSetupSize(std::uint32_t size);
 // their setters, the cable name terminated, and the combinations the
 // measurement modes rely on (the frequency counter only with marker 1,
 // never noise marker and counter together, no dBm in the
-// tracking-generator type). For records that come from outside: files and
-// remote transfers.
+// tracking-generator type) and the screens step in (no display range 4,
+// which is never offered, and the VSWR ranges not with dBm, dBmV or
+// dBuV). For records that come from outside: files and remote transfers.
 bool IMC_CheckSetup(const IMC_SETUP* pSetup);
 // The same for a setup that IMC_TakeRestoreSetup makes live: of another
 // type, the settings that type's adaptation sets on entry (the

@@ -93,11 +93,21 @@ bool imc_AreNumbersValid(const IMC_SETUP& s) {
          imc_Within(s.PowerReference, -100.0, 100.0) && imc_Within(s.PowerOffset, -100.0, 100.0);
 }
 
-// What the manager and the modes assert. `unitAdapted`: the type's
-// adaptation on entry sets the unit.
+// The display ranges the amplitude screen steps a level in: range 4 is
+// never offered, and the VSWR ranges (5, 6) have no step of a level in
+// dBm, dBmV or dBuV (units 0 to 2).
+bool imc_IsRangeOfItsUnit(const IMC_SETUP& s) {
+  constexpr std::int32_t kRange4 = 4;
+  constexpr std::int32_t kRangeVswrLow = 5;
+  constexpr std::int32_t kUnitDbuv = 2;
+  return s.Range != kRange4 && (s.Range < kRangeVswrLow || s.Unit > kUnitDbuv);
+}
+
+// What the manager, the modes and the screens assert. `unitAdapted`: the
+// type's adaptation on entry sets the unit.
 bool imc_AreCombinationsValid(const IMC_SETUP& s, bool unitAdapted) {
   return !(s.FreqCountIsActive && !s.Marker1IsActive) &&
-         !(s.NoiseIsActive && s.FreqCountIsActive) &&
+         !(s.NoiseIsActive && s.FreqCountIsActive) && imc_IsRangeOfItsUnit(s) &&
          (unitAdapted || !(s.MeasurementType == MEASUREMENT_TRG && s.Unit == 0));  // no dBm there
 }
 

@@ -205,6 +205,14 @@ const CheckCase kCheckCases[] = {
     {"dBm in tracking generator", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG; }, false},
     {"dB in tracking generator",
      [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG, s.Unit = UNIT_DB; }, true},
+    {"range LIN", [](IMC_SETUP& s) { s.Range = 3; }, true},
+    {"range 4", [](IMC_SETUP& s) { s.Range = 4; }, false},
+    {"range 4 in dB", [](IMC_SETUP& s) { s.Range = 4, s.Unit = UNIT_DB; }, false},
+    {"VSWR range in dBm", [](IMC_SETUP& s) { s.Range = 5; }, false},
+    {"VSWR range in dBuV", [](IMC_SETUP& s) { s.Range = 6, s.Unit = UNIT_DBUV; }, false},
+    {"VSWR range in dB", [](IMC_SETUP& s) { s.Range = 5, s.Unit = UNIT_DB; }, true},
+    {"VSWR range in VSWR", [](IMC_SETUP& s) { s.Range = 6, s.Unit = UNIT_VSWR; }, true},
+    {"VSWR range in W", [](IMC_SETUP& s) { s.Range = 5, s.Unit = UNIT_W; }, true},
 };
 
 TEST(ImcSetupCheck, AcceptsOnlySetupsTheInstrumentCanRun) {

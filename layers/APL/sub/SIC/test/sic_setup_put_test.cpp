@@ -330,3 +330,53 @@ INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutCounterAtTheEdge, testing::ValuesIn(kE
                          });
 
 }  // namespace
+
+namespace {
+
+// A display range the amplitude screen cannot step a level in: range 4
+// (never offered) and the VSWR ranges in dBm are refused; the VSWR ranges
+// in dB (the tracking generator's unit) are taken. AMPT and a step of the
+// reference level follow.
+struct RangeRow {
+  const char* name;
+  std::uint8_t type;
+  std::uint8_t range;
+  const char* answer;
+};
+
+const std::vector<RangeRow> kRangeRows = {
+    {"Range4InTheSpectrum", kSpectrum, 4, "2\r"},
+    {"Vswr6InTheSpectrum", kSpectrum, 5, "2\r"},
+    {"Vswr2InTheSpectrum", kSpectrum, 6, "2\r"},
+    {"Range4InTheTrackingGenerator", kTracking, 4, "2\r"},
+    {"Vswr6InTheTrackingGenerator", kTracking, 5, "0\r"},
+    {"LinInTheSpectrum", kSpectrum, 3, "0\r"},
+};
+
+class SicSetupPutRange : public sic_test::SetupPutLine,
+                         public testing::WithParamInterface<RangeRow> {};
+
+TEST_P(SicSetupPutRange, TheReferenceLevelStepsOn) {
+  const RangeRow& row = GetParam();
+  if (row.type != kSpectrum) {
+    ASSERT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(row.type))}}), "0\r");
+  }
+  const SetupNodes before = QuerySetup();
+  std::string level = before.at(21);
+  level[1] = static_cast<char>(row.range);
+  EXPECT_EQ(PutSetup({{21, level}}), row.answer);
+  const std::string expected = std::string(row.answer) == "0\r" ? level : before.at(21);
+  EXPECT_EQ(QuerySetup().at(21).substr(0, 2), expected.substr(0, 2));
+  for (const std::uint8_t key : {KEY_AMPT, KEY_UP, KEY_DOWN, KEY_RIGHT}) {
+    EXPECT_EQ(Exchange("EX\r1990," + std::to_string(key) + "\r", 2), "0\r0\r");
+    Run(300);
+  }
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutRange, testing::ValuesIn(kRangeRows),
+                         [](const testing::TestParamInfo<RangeRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
