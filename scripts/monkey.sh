@@ -11,20 +11,21 @@
 # belong to monkey_test (scripts/monkey.sh -h: "Repeating a failure").
 #
 # Build: by default build/rel-tests (RelWithDebInfo with the tests; the
-# firmware's assertions stay active there): 190-270 events per second in
-# each stream with four to six shards on an 8-core host, so 10^6 events take
-# 10-17 minutes in six shards (--shards=6 --jobs=6) and over an hour in one
-# stream; on a saturated host it drops to 15-20. --asan uses build/asan
-# (AddressSanitizer and UndefinedBehaviorSanitizer), 30-50 events per second.
+# firmware's assertions stay active there): some 650 events per second in
+# each stream with three lanes on a shared 8-core host (load about 25), so
+# 10^6 events take some 6 minutes in three lanes (--shards=3 --jobs=3).
+# --asan uses build/asan (AddressSanitizer and UndefinedBehaviorSanitizer),
+# 30-50 events per second.
 #
 # Shards: --shards=N splits the run into N lanes of EVENTS/N events, at
 # most J (default 2) at a time. Lane i plays the seed SEED+i; a stream that
-# the service state's shut-down (EX 5204) ends early says so, and its lane
-# goes on with the seed N higher for the events left, until the lane has
-# played its share. Each stream writes build/monkey/seed-<SEED>.log (its
-# stdout and stderr); a single lane (the default, N = 1) also shows it on
-# the terminal. The summary counts the events the streams played and names
-# the streams that ended early; each stream's log says in how many of its
+# the service state's shut-down (EX 5204) ends early says so, and so does a
+# stream that fails; its lane goes on with the seed N higher for the events
+# left, until the lane has played its share. Each stream writes
+# build/monkey/seed-<SEED>.log (its stdout and stderr); a single lane (the
+# default, N = 1) also shows it on the terminal. The summary counts the
+# events the streams played, the streams that ended early and those that
+# failed (the run then fails); each stream's log says after how many of its
 # events the instrument was on.
 #
 # Repeating a failure: a failed stream's log and the summary name its seed
@@ -51,7 +52,7 @@ for argument in "$@"; do
     --asan) asan=1 ;;
     --shards=*) shards=${argument#--shards=} ;;
     --jobs=*) jobs=${argument#--jobs=} ;;
-    -h|--help) usage 2 39; exit 0 ;;
+    -h|--help) usage 2 40; exit 0 ;;
     -*) echo "monkey.sh: unknown argument $argument" >&2; usage >&2; exit 2 ;;
     *) positional+=("$argument") ;;
   esac
@@ -104,7 +105,7 @@ played_in() {
 # events are played; its result file holds the events played and the
 # streams ended early.
 run_lane() {
-  local lane=$1 left=$2 lane_seed=$(($seed + $1)) played=0 early=0 n status dir log
+  local lane=$1 left=$2 lane_seed=$(($seed + $1)) played=0 early=0 failures=0 n status dir log
   while [ "$left" -gt 0 ]; do
     log="$logs/seed-$lane_seed.log"
     # Each stream in a directory of its own: the firmware's files stay apart.
@@ -121,8 +122,12 @@ run_lane() {
     if [ "$status" != 0 ]; then
       echo "monkey: seed $lane_seed FAILED after $n events, see $log:"
       grep '^monkey: ' "$log" | tail -n 3 | sed 's/^/    /'
-      echo "$played $early" >"$logs/lane-$lane.result"
-      return 1
+      failures=$((failures + 1))
+      # Nothing played: the same failure would meet every seed.
+      [ "$n" -gt 0 ] || break
+      left=$((left - n))
+      lane_seed=$((lane_seed + shards))
+      continue
     fi
     if grep -q '^monkey: seed [0-9]*: .*ended by EX 5204' "$log" && [ "$n" -lt "$left" ] && [ "$n" -gt 0 ]; then
       echo "monkey: seed $lane_seed passed, ended early by EX 5204 after $n of $left events:" \
@@ -135,7 +140,8 @@ run_lane() {
     echo "monkey: seed $lane_seed passed ($n events, $(grep -o '[0-9.]* % on' "$log" | tail -n 1))"
     left=0
   done
-  echo "$played $early" >"$logs/lane-$lane.result"
+  echo "$played $early $failures" >"$logs/lane-$lane.result"
+  [ "$failures" = 0 ] && [ "$left" -le 0 ]
 }
 
 failed=0
@@ -155,14 +161,16 @@ while [ "$running" -gt 0 ]; do
 done
 total=0
 early=0
+failures=0
 for result in "$logs"/lane-*.result; do
   [ -e "$result" ] || continue
-  read -r lane_played lane_early <"$result"
+  read -r lane_played lane_early lane_failures <"$result"
   total=$((total + lane_played))
   early=$((early + lane_early))
+  failures=$((failures + lane_failures))
 done
 [ "$total" = "$events" ] || failed=1
 echo "monkey: $total of $events events played in $(( $(date +%s) - started )) s" \
-     "($early streams ended early by EX 5204):" \
+     "($early streams ended early by EX 5204, $failures failed):" \
      "$([ "$failed" = 0 ] && echo passed || echo FAILED)"
 exit "$failed"
