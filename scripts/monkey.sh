@@ -11,18 +11,24 @@
 # belong to monkey_test (scripts/monkey.sh -h: "Repeating a failure").
 #
 # Build: by default build/rel-tests (RelWithDebInfo with the tests; the
-# firmware's assertions stay active there): 190-270 events per second in
-# each stream with four to six shards on an 8-core host, so 10^6 events take
-# 10-17 minutes in six shards (--shards=6 --jobs=6) and over an hour in one
-# stream; on a saturated host it drops to 15-20. --asan uses build/asan
-# (AddressSanitizer and UndefinedBehaviorSanitizer), 30-50 events per second.
+# firmware's assertions stay active there): some 650 events per second in
+# each stream with three lanes on a shared 8-core host (load about 25), so
+# 10^6 events take some 6 minutes in three lanes (--shards=3 --jobs=3).
+# --asan uses build/asan (AddressSanitizer and UndefinedBehaviorSanitizer),
+# 30-50 events per second.
 #
-# Shards: --shards=N splits the run into N streams of EVENTS/N events with
-# the seeds SEED, SEED+1, ..., SEED+N-1, at most J (default 2) at a time.
-# Each shard writes build/monkey/seed-<SEED>.log (its stdout and stderr).
-# A single run (the default, N = 1) writes to the terminal.
+# Shards: --shards=N splits the run into N lanes of EVENTS/N events, at
+# most J (default 2) at a time. Lane i plays the seed SEED+i; a stream that
+# the service state's shut-down (EX 5204) ends early says so, and so does a
+# stream that fails; its lane goes on with the seed N higher for the events
+# left, until the lane has played its share. Each stream writes
+# build/monkey/seed-<SEED>.log (its stdout and stderr); a single lane (the
+# default, N = 1) also shows it on the terminal. The summary counts the
+# events the streams played, the streams that ended early and those that
+# failed (the run then fails); each stream's log says after how many of its
+# events the instrument was on.
 #
-# Repeating a failure: a failed shard's log and the summary name its seed
+# Repeating a failure: a failed stream's log and the summary name its seed
 # and, for a firmware assertion, the event during which it fired, e.g.
 #   monkey: seed 7: assertion during event 33120: ASSERT: (...)
 #   monkey: repeat with --seed=7 --events=33121 --trace
@@ -46,7 +52,7 @@ for argument in "$@"; do
     --asan) asan=1 ;;
     --shards=*) shards=${argument#--shards=} ;;
     --jobs=*) jobs=${argument#--jobs=} ;;
-    -h|--help) usage 2 34; exit 0 ;;
+    -h|--help) usage 2 40; exit 0 ;;
     -*) echo "monkey.sh: unknown argument $argument" >&2; usage >&2; exit 2 ;;
     *) positional+=("$argument") ;;
   esac
@@ -79,31 +85,63 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export KVX3SIM_TEST=1
 monkey="$build/tests/system/monkey/monkey_test"
 
-if [ "$shards" -le 1 ]; then
-  exec "$monkey" --seed="$seed" --events="$events"
-fi
-
 logs="$root/build/monkey"
 mkdir -p "$logs"
-per_shard=$(( (events + shards - 1) / shards ))
-echo "monkey: $shards shards of $per_shard events, seeds $seed to $((seed + shards - 1))," \
-     "$jobs at a time; logs in $logs"
+rm -f "$logs"/lane-*.result
+echo "monkey: $shards lanes, $events events, seeds from $seed, $jobs at a time; logs in $logs"
 started=$(date +%s)
-run_shard() {
-  local shard_seed=$1
-  local log="$logs/seed-$shard_seed.log"
-  # Each shard in a directory of its own: the firmware's files stay apart.
-  local dir
-  dir=$(mktemp -d)
-  if (cd "$dir" && "$monkey" --seed="$shard_seed" --events="$per_shard") >"$log" 2>&1; then
-    echo "monkey: seed $shard_seed passed ($per_shard events)"
-  else
-    echo "monkey: seed $shard_seed FAILED ($per_shard events), see $log:"
-    grep '^monkey: ' "$log" | tail -n 3 | sed 's/^/    /'
+
+# The events a stream's log says it played: its summary line, else the
+# event of its assertion, else its last progress line.
+played_in() {
+  local log=$1 n
+  n=$(sed -n 's/^monkey: seed [0-9]*: \([0-9]*\) events played.*/\1/p' "$log" | tail -n 1)
+  [ -n "$n" ] || n=$(sed -n 's/^monkey: seed [0-9]*: assertion during event \([0-9]*\):.*/\1/p' "$log" | tail -n 1)
+  [ -n "$n" ] || n=$(sed -n 's/^monkey: \([0-9]*\) events played.*/\1/p' "$log" | tail -n 1)
+  echo "${n:-0}"
+}
+
+# One lane: streams from `lane_seed` on, `shards` apart, until `left`
+# events are played; its result file holds the events played and the
+# streams ended early.
+run_lane() {
+  local lane=$1 left=$2 lane_seed=$(($seed + $1)) played=0 early=0 failures=0 n status dir log
+  while [ "$left" -gt 0 ]; do
+    log="$logs/seed-$lane_seed.log"
+    # Each stream in a directory of its own: the firmware's files stay apart.
+    dir=$(mktemp -d)
+    status=0
+    if [ "$shards" -le 1 ]; then
+      (cd "$dir" && "$monkey" --seed="$lane_seed" --events="$left") 2>&1 | tee "$log" || status=1
+    else
+      (cd "$dir" && "$monkey" --seed="$lane_seed" --events="$left") >"$log" 2>&1 || status=1
+    fi
     rm -rf "$dir"
-    return 1
-  fi
-  rm -rf "$dir"
+    n=$(played_in "$log")
+    played=$((played + n))
+    if [ "$status" != 0 ]; then
+      echo "monkey: seed $lane_seed FAILED after $n events, see $log:"
+      grep '^monkey: ' "$log" | tail -n 3 | sed 's/^/    /'
+      failures=$((failures + 1))
+      # Nothing played: the same failure would meet every seed.
+      [ "$n" -gt 0 ] || break
+      left=$((left - n))
+      lane_seed=$((lane_seed + shards))
+      continue
+    fi
+    if grep -q '^monkey: seed [0-9]*: .*ended by EX 5204' "$log" && [ "$n" -lt "$left" ] && [ "$n" -gt 0 ]; then
+      echo "monkey: seed $lane_seed passed, ended early by EX 5204 after $n of $left events:" \
+           "$(grep -o '[0-9.]* % on' "$log" | tail -n 1); the lane goes on with seed $((lane_seed + shards))"
+      early=$((early + 1))
+      left=$((left - n))
+      lane_seed=$((lane_seed + shards))
+      continue
+    fi
+    echo "monkey: seed $lane_seed passed ($n events, $(grep -o '[0-9.]* % on' "$log" | tail -n 1))"
+    left=0
+  done
+  echo "$played $early $failures" >"$logs/lane-$lane.result"
+  [ "$failures" = 0 ] && [ "$left" -le 0 ]
 }
 
 failed=0
@@ -113,13 +151,26 @@ for ((i = 0; i < shards; ++i)); do
     wait -n || failed=1
     running=$((running - 1))
   fi
-  run_shard $((seed + i)) &
+  # The lanes' shares add up to EVENTS.
+  run_lane "$i" $((events / shards + (i < events % shards ? 1 : 0))) &
   running=$((running + 1))
 done
 while [ "$running" -gt 0 ]; do
   wait -n || failed=1
   running=$((running - 1))
 done
-echo "monkey: $((per_shard * shards)) events in $(( $(date +%s) - started )) s:" \
+total=0
+early=0
+failures=0
+for result in "$logs"/lane-*.result; do
+  [ -e "$result" ] || continue
+  read -r lane_played lane_early lane_failures <"$result"
+  total=$((total + lane_played))
+  early=$((early + lane_early))
+  failures=$((failures + lane_failures))
+done
+[ "$total" = "$events" ] || failed=1
+echo "monkey: $total of $events events played in $(( $(date +%s) - started )) s" \
+     "($early streams ended early by EX 5204, $failures failed):" \
      "$([ "$failed" = 0 ] && echo passed || echo FAILED)"
 exit "$failed"

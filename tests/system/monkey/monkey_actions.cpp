@@ -1,6 +1,8 @@
 // monkey_actions.cpp - the steps of monkey_actions.h.
 #include "monkey_actions.h"
 
+#include <string>
+
 #include "app_task_testing.h"
 #include "monkey_script.h"
 #include "sim_keys.h"
@@ -11,12 +13,16 @@ constexpr std::uint32_t kPressMs = 40;
 constexpr std::uint32_t kAfterHoldMs = 100;
 }  // namespace
 
-void Actions::Note(const std::string& text) {
-  if (mpRecord != nullptr) *mpRecord << "# " << text << "\n";
+void Actions::Write(const std::string& text) {
+  if (mpRecord == nullptr) return;
+  *mpRecord << text << '\n';
+  mpRecord->flush();
 }
 
+void Actions::Note(const std::string& text) { Write("# " + text); }
+
 void Actions::Key(std::uint8_t key, std::uint32_t afterMs) {
-  if (mpRecord != nullptr) *mpRecord << "key " << KeyName(key) << " " << afterMs << "\n";
+  Write("key " + KeyName(key) + " " + std::to_string(afterMs));
   if (SIM_PutKeyPress(key)) {
     mLine.Run(kPressMs);
     SIM_PutKeyRelease(key);
@@ -25,7 +31,7 @@ void Actions::Key(std::uint8_t key, std::uint32_t afterMs) {
 }
 
 void Actions::Hold(std::uint8_t key, std::uint32_t ms) {
-  if (mpRecord != nullptr) *mpRecord << "hold " << KeyName(key) << " " << ms << "\n";
+  Write("hold " + KeyName(key) + " " + std::to_string(ms));
   if (SIM_PutKeyPress(key)) {
     mLine.Run(ms);
     SIM_PutKeyRelease(key);
@@ -34,23 +40,40 @@ void Actions::Hold(std::uint8_t key, std::uint32_t ms) {
 }
 
 void Actions::OnOff(std::uint32_t afterMs) {
-  if (mpRecord != nullptr) *mpRecord << "onoff " << afterMs << "\n";
+  Write("onoff " + std::to_string(afterMs));
   kvx_testing::AskOnOffPress();
   mLine.Run(afterMs);
 }
 
 void Actions::Send(const std::string& bytes) {
-  if (mpRecord != nullptr) *mpRecord << "send " << SendParts(bytes) << "\n";
+  Write("send " + SendParts(bytes));
   mLine.Send(bytes);
 }
 
-void Actions::Shutdown() {
-  if (mpRecord != nullptr) *mpRecord << "shutdown\n";
-}
+void Actions::Shutdown() { Write("shutdown"); }
 
 void Actions::Run(std::uint32_t ms) {
-  if (mpRecord != nullptr) *mpRecord << "run " << ms << "\n";
+  Write("run " + std::to_string(ms));
   mLine.Run(ms);
+}
+
+std::string Actions::Exchange(const std::string& bytes, int lines, std::uint32_t maxMs) {
+  mLine.TakeReceived();
+  Send(bytes);
+  const std::uint64_t start = mLine.NowMs();
+  std::string answer = mLine.Await(lines, maxMs);
+  Write("run " + std::to_string(mLine.NowMs() - start));
+  return answer;
+}
+
+std::string Actions::ExchangeUntil(const std::string& bytes, const std::string& text,
+                                   std::uint32_t maxMs) {
+  mLine.TakeReceived();
+  Send(bytes);
+  const std::uint64_t start = mLine.NowMs();
+  std::string answer = mLine.AwaitText(text, maxMs);
+  Write("run " + std::to_string(mLine.NowMs() - start));
+  return answer;
 }
 
 }  // namespace monkey

@@ -32,6 +32,12 @@ const char* const kFinalLine = "EX\r5204\r";
 
 namespace {
 
+// Of the EM lines, those with the service word; of one EX draw in 23 in
+// the service state, those that are the final line. A stream enters the
+// service state after some 10^4 events and stays there some 4000.
+constexpr int kServiceWordPercent = 2;
+constexpr int kFinalLinePercent = 50;
+
 constexpr std::array<const char*, 6> kFrequencies{"1.0e9", "2.5e8", "0", "3.3e9", "-1", "1234567.5"};
 
 template <typename... Values>
@@ -182,7 +188,7 @@ std::string Extended(Context& c) {
     case 18: return Format("EX\r%d\r", r.Uniform(5320, 5322));
     case 19: return "EX\r9999\r";
     case 20:
-      if (c.state == APL_STATE_SERVICE && r.Percent(5)) return kFinalLine;
+      if (c.state == APL_STATE_SERVICE && r.Percent(kFinalLinePercent)) return kFinalLine;
       return Format("EX\r%d\r", r.Uniform(0, 1000));
     default: return Format("EX\r%d\r", r.Uniform(0, 1000));
   }
@@ -378,11 +384,13 @@ std::string CommandLines::ServiceLine() {
   return std::string("EM\r") + ISC_GetFactorySetting(ISC_FACTORY_SETTING::SERVICE_WORD) + "\r";
 }
 
+// The service word is rare, and in the service state the shut-down comes
+// soon (Extended): a stream spends most of its events in the on state,
+// where the front panel is not covered by the service box.
 std::string CommandLines::EnterService() {
-  switch (mRandom.Uniform(0, 3)) {
+  if (mRandom.Percent(kServiceWordPercent)) return ServiceLine();
+  switch (mRandom.Uniform(0, 2)) {
     case 0:
-      return ServiceLine();
-    case 1:
       return std::string("EM\r") + ISC_GetFactorySetting(ISC_FACTORY_SETTING::REMOTE_SERVICE_WORD) + "\r";
     default:
       return "EM\rmonkey\r";

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "apl.h"
@@ -83,6 +84,14 @@ constexpr std::array<std::uint8_t, 13> kBrowsingKeys{
     KEY_FREQ, KEY_SPAN, KEY_AMPT, KEY_BW,  KEY_SWEEP, KEY_TRACE, KEY_MKR,
     KEY_MEAS, KEY_SAVE, KEY_STATUS, KEY_SETUP, KEY_F1, KEY_LEFT};
 
+// In standby, the chance per event that the user switches on.
+constexpr int kSwitchOnPercent = 10;
+
+// The bits of IS's status word that tell the power state.
+constexpr unsigned long kIsService = 0x0001;
+constexpr unsigned long kIsStandby = 0x0002;
+constexpr unsigned long kIsOn = 0x2000;
+
 // The reader of the line gives up after 10 s without a byte.
 constexpr int kReadTimeoutMs = 10000;
 
@@ -144,11 +153,42 @@ void EventStream::Announce(const std::string& bytes) const {
 }
 
 void EventStream::NoteWhole(const std::string& line) {
-  if (line == mCommands.ServiceLine()) mServiceSent = true;
+  if (line == mCommands.ServiceLine()) mServiceWordPending = true;
 }
 
-std::uint32_t EventStream::State() const {
-  return mServiceSent ? APL_STATE_SERVICE : APL_GetState();
+// The state as the instrument tells it: once CV is answered the line has
+// worked through the lines before it (an XON first frees a port held by
+// an XOFF, a CR ends a half line), 200 ms let the application act on what
+// a command posted, then IS answers. CV's answer is awaited as text, not
+// as the next line: lines sent before may still be answered ahead of it.
+// Nothing when the line does not catch up.
+std::optional<std::uint32_t> EventStream::AskState() {
+  constexpr int kTries = 10;
+  bool caughtUp = false;
+  for (int i = 0; i < kTries && !caughtUp; ++i) {
+    mActions.Exchange("\x11\r", 1, 2000);
+    caughtUp = mActions.ExchangeUntil("CV\r", "1993.0\r", 12000).find("1993.0\r") != std::string::npos;
+  }
+  if (!caughtUp) return std::nullopt;
+  mActions.Run(200);
+  const std::string answer = mActions.Exchange("IS\r", 2, 10000);
+  if (answer.rfind("0\r", 0) != 0 || answer.size() < 3) return std::nullopt;
+  const unsigned long word = std::strtoul(answer.c_str() + 2, nullptr, 10);
+  if ((word & kIsService) != 0) return APL_STATE_SERVICE;
+  if ((word & kIsStandby) != 0) return APL_STATE_STANDBY;
+  if ((word & kIsOn) != 0) return APL_STATE_ON;
+  return APL_GetState();
+}
+
+// The instrument's state; while the service word it was sent is not yet
+// answered for, it is asked. A line that does not catch up leaves the
+// stream playing as in the service state, which nothing can leave.
+std::uint32_t EventStream::State() {
+  if (!mServiceWordPending) return APL_GetState();
+  const std::optional<std::uint32_t> asked = AskState();
+  if (!asked) return APL_STATE_SERVICE;
+  mServiceWordPending = false;
+  return *asked;
 }
 
 std::string EventStream::PlayLine(const std::string& line, const char* pWhat) {
@@ -212,6 +252,12 @@ std::string EventStream::PlayBrowsing() {
 
 std::string EventStream::PlayNext() {
   static const int sum = WeightSum(kKinds);
+  // A user finds the instrument in standby and soon switches it on again:
+  // the stream plays on the instrument that is on most of the time.
+  if (APL_GetState() == APL_STATE_STANDBY && mRandom.Percent(kSwitchOnPercent)) {
+    mActions.OnOff(static_cast<std::uint32_t>(mRandom.Uniform(200, 6000)));
+    return "on/off (from standby)";
+  }
   switch (Pick(std::span<const WeightedKind>(kKinds), mRandom.Uniform(0, sum - 1)).kind) {
     case Kind::kKey:
       return PlayKey();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "monkey_actions.h"
@@ -41,15 +42,17 @@ class EventStream {
   std::string PlayHalfLine();
   std::string PlayScreenAndPool();
   void NoteWhole(const std::string& line);
-  std::uint32_t State() const;
+  std::uint32_t State();
+  std::optional<std::uint32_t> AskState();
   void Announce(const std::string& bytes) const;
 
   Random& mRandom;
   Actions& mActions;
   CommandLines& mCommands;
-  // The service word went out whole: from then on the stream plays as in
-  // the service state, since the state changes only after the command.
-  bool mServiceSent = false;
+  // The service word went out whole, and the instrument has not yet said
+  // what it made of it: it changes the state only once the line has worked
+  // through it, and not at all where it is refused.
+  bool mServiceWordPending = false;
   bool mTraceLines = false;
   bool mFinalDrawn = false;
 };

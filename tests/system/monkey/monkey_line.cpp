@@ -43,10 +43,24 @@ std::string MemoryLine::Exchange(const std::string& bytes, int lines, std::uint3
   Drain();
   mReceived.clear();
   Send(bytes);
+  return Await(lines, maxMs);
+}
+
+std::string MemoryLine::Await(int lines, std::uint32_t maxMs) {
   mKernel.RunUntil(
       [&] {
         Drain();
         return std::count(mReceived.begin(), mReceived.end(), '\r') >= lines;
+      },
+      maxMs);
+  return TakeReceived();
+}
+
+std::string MemoryLine::AwaitText(const std::string& text, std::uint32_t maxMs) {
+  mKernel.RunUntil(
+      [&] {
+        Drain();
+        return mReceived.find(text) != std::string::npos;
       },
       maxMs);
   return TakeReceived();

@@ -21,8 +21,16 @@ class MemoryLine {
   // Sends `bytes` and runs until the answer holds `lines` CRs or `maxMs`
   // have passed; returns what arrived in that time.
   std::string Exchange(const std::string& bytes, int lines, std::uint32_t maxMs);
+  // Runs until what arrived since the last take holds `lines` CRs or
+  // `maxMs` have passed; returns it, and forgets it.
+  std::string Await(int lines, std::uint32_t maxMs);
+  // Runs until what arrived since the last take holds `text` or `maxMs`
+  // have passed; returns it, and forgets it.
+  std::string AwaitText(const std::string& text, std::uint32_t maxMs);
   // Everything received since the last call, and forgets it.
   std::string TakeReceived();
+  // The firmware's virtual time in ms.
+  std::uint64_t NowMs() const { return mKernel.NowMs(); }
 
  private:
   void Drain();

@@ -2,17 +2,23 @@
 // switched on, played by a seeded random stream of front-panel keys, knob
 // steps, ON/OFF, the hidden games and remote commands in every power state
 // and in the service state. Afterwards the instrument must still answer ID
-// and draw the spectrum after PRESET (outside the service state, whose box
-// covers the screen); then it stores a cable and a dataset
-// and leaves through the window's exit path at a random moment, possibly
-// while a command waits for its client, with files that hold the lists as
-// they were and that a new start loads again.
+// and draw the spectrum after PRESET (in the service state, whose box
+// covers the screen and takes the keys, send a complete sweep to QW after
+// a PC's preset); then it stores a cable and a dataset and leaves through
+// the window's exit path at a random moment, possibly while a command
+// waits for its client, with files that hold the lists as they were and
+// that a new start loads again.
 //
-//   monkey_test [--seed=N] [--events=N] [--trace] [--record=FILE]
+//   monkey_test [--seed=N] [--events=N] [--min-on=P] [--trace] [--record=FILE]
 //   monkey_test --replay=SCRIPT [--seed=N]
 //
 // The seed comes from --seed, else from KVX_MONKEY_SEED, else 1; the run is
-// the same for the same seed and number of events. An assertion of the
+// the same for the same seed and number of events. The end of a stream
+// says how many events it played (fewer when the service state's shut-down
+// ended it) and after how many of them the instrument was on, in the
+// service state, in standby; with --min-on the run fails when it was on
+// after fewer than P % of them. An
+// assertion of the
 // firmware ends the process with its message and exit code 1; before that
 // the monkey writes the seed, the event during which it fired, the
 // arguments that repeat the run up to that event and the asserting thread's
@@ -68,11 +74,13 @@ namespace {
 constexpr const char* kSavedFiles[] = {"cable.bin", "dset.bin"};
 constexpr const char* kExpectedListsFile = "monkey-lists.txt";
 // Of the 301 trace points, this many must be drawn after PRESET.
+constexpr int kTracePoints = 301;
 constexpr int kDrawnPointsNeeded = 290;
 
 struct Options {
   std::uint32_t seed = 1;
   long events = 1000;
+  int minOnPercent = 0;
   bool trace = false;
   std::string record;
   std::string replay;
@@ -96,6 +104,8 @@ Options ParseOptions(int argc, char** argv) {
       options.seed = static_cast<std::uint32_t>(std::stoul(*v));
     } else if (auto v = Value(argument, "--events=")) {
       options.events = std::stol(*v);
+    } else if (auto v = Value(argument, "--min-on=")) {
+      options.minOnPercent = std::stoi(*v);
     } else if (argument == "--trace") {
       options.trace = true;
     } else if (auto v = Value(argument, "--record=")) {
@@ -170,12 +180,16 @@ bool SwitchOn(uim_testing::UiHarness& ui, monkey::MemoryLine& line) {
 // working through lines it sent (each wrong one may wait out the reader's
 // 10 s). True once CV, which answers at once, is answered; an XON first
 // frees the port in case data sent before held an XOFF, and a CR ends
-// whatever half line is left.
+// whatever half line is left. CV's answer is awaited as text: lines sent
+// before it (a refused command's parameter line is answered as a line of
+// its own) may still be answered ahead of it.
 bool CatchUp(monkey::MemoryLine& line) {
   constexpr int kTries = 30;
   for (int i = 0; i < kTries; ++i) {
     line.Exchange("\x11\r", 1, 2000);
-    if (line.Exchange("CV\r", 1, 12000).find("1993.0\r") != std::string::npos) return true;
+    line.TakeReceived();
+    line.Send("CV\r");
+    if (line.AwaitText("1993.0\r", 12000).find("1993.0\r") != std::string::npos) return true;
   }
   return false;
 }
@@ -186,6 +200,31 @@ std::optional<std::string> WrongIdAnswer(monkey::MemoryLine& line) {
   const std::string answer = line.Exchange("ID\r", 2, 10000);
   if (answer.find("0\rMorva&Teklund,") != std::string::npos) return std::nullopt;
   return answer;
+}
+
+// The sweep position of the trace that QW 'A' sends (301: a complete
+// sweep), or -1 when no trace record comes: its acknowledge and "0", "#0",
+// the block's id, length, data and checksum, then CR. `answer`: what came.
+int QueriedSweepPosition(monkey::MemoryLine& line, std::string& answer) {
+  constexpr std::size_t kHead = 9;  // "0\r0\r#0", id, length
+  constexpr std::size_t kSweepPositionAt = 38;
+  constexpr std::uint8_t kTraceId = 10;
+  line.Exchange("\r", 1, 2000);
+  line.TakeReceived();
+  line.Send("QW\r'A'\r");
+  answer.clear();
+  const auto at = [&answer](std::size_t i) { return static_cast<std::uint8_t>(answer[i]); };
+  for (int waited = 0; waited < 5000; waited += 100) {
+    line.Run(100);
+    answer += line.TakeReceived();
+    if (answer.size() < kHead) continue;
+    if (answer.rfind("0\r0\r#0", 0) != 0 || (at(6) & 0x7F) != kTraceId) return -1;
+    const std::size_t length = static_cast<std::size_t>(at(7)) << 8 | at(8);
+    if (length < kSweepPositionAt + 2) return -1;
+    if (answer.size() < kHead + length + 2) continue;
+    return at(kHead + kSweepPositionAt) << 8 | at(kHead + kSweepPositionAt + 1);
+  }
+  return -1;
 }
 
 int DrawnTracePoints(uim_testing::UiHarness& ui) {
@@ -337,11 +376,34 @@ std::optional<int> EndWithShutdown(const Options& options, const std::string& pr
   return 0;
 }
 
+// What the random stream played: its events, and those after which the
+// instrument was on, in the service state, in standby.
+struct Played {
+  long events = 0;
+  long on = 0;
+  long service = 0;
+  long standby = 0;
+};
+
+double Percent(long part, long whole) {
+  return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+std::string Summary(const Played& played) {
+  std::array<char, 160> text{};
+  std::snprintf(text.data(), text.size(),
+                "%ld events played, %.1f %% on, %.1f %% in the service state, %.1f %% in standby",
+                played.events, Percent(played.on, played.events), Percent(played.service, played.events),
+                Percent(played.standby, played.events));
+  return text.data();
+}
+
 // The random stream of `options`, or the script it names; false (after
 // the failure's report) when a script cannot be read or no longer meets
 // its situation. `shutdown`: the script ends with the final line.
 bool PlayStream(const Options& options, monkey::EventStream& stream, monkey::Actions& actions,
-                monkey::MemoryLine& line, std::optional<monkey::ExitPlan>& plan, bool& shutdown) {
+                monkey::MemoryLine& line, std::optional<monkey::ExitPlan>& plan, bool& shutdown,
+                Played& played) {
   if (!options.replay.empty()) {
     std::string error;
     const std::optional<monkey::Script> script = monkey::ReadScript(options.replay, error);
@@ -366,9 +428,14 @@ bool PlayStream(const Options& options, monkey::EventStream& stream, monkey::Act
     const std::string what = stream.PlayNext();
     actions.Note("event " + std::to_string(event) + " " + StateName() + " " + what);
     if (options.trace) std::printf("%ld %s %s\n", event, StateName(), what.c_str());
+    ++played.events;
+    const std::uint32_t state = APL_GetState();
+    if (state == APL_STATE_ON) ++played.on;
+    if (state == APL_STATE_SERVICE) ++played.service;
+    if (state == APL_STATE_STANDBY) ++played.standby;
     if (stream.FinalDrawn()) break;
     if (options.trace || (event + 1) % 10000 == 0) {
-      std::printf("monkey: %ld events\n", event + 1);
+      std::printf("monkey: %s\n", Summary(played).c_str());
       std::fflush(stdout);
     }
   }
@@ -411,9 +478,20 @@ int Play(const Options& options, const std::string& program) {
   stream.TraceLines(options.trace);
   std::optional<monkey::ExitPlan> plan;
   bool shutdown = false;
-  if (!PlayStream(options, stream, actions, line, plan, shutdown)) return 1;
+  Played played;
+  if (!PlayStream(options, stream, actions, line, plan, shutdown, played)) return 1;
   actions.Record(nullptr);
   record.close();
+  if (options.replay.empty()) {
+    std::printf("monkey: seed %u: %s%s\n", options.seed, Summary(played).c_str(),
+                stream.FinalDrawn() ? ", ended by EX 5204" : "");
+    std::fflush(stdout);
+    if (played.on * 100 < static_cast<long long>(options.minOnPercent) * played.events) {
+      return Fail(options, "the instrument was on in fewer than " + std::to_string(options.minOnPercent) +
+                               " % of the events"),
+             1;
+    }
+  }
   if (stream.FinalDrawn() || shutdown) {
     if (const std::optional<int> ended = EndWithShutdown(options, program, ui, line)) return *ended;
   }
@@ -435,20 +513,39 @@ int Play(const Options& options, const std::string& program) {
   if (const auto answer = WrongIdAnswer(line)) {
     return Fail(options, "ID at the end answered \"" + monkey::Shown(*answer) + "\""), 1;
   }
-  // The service state shows its message box over the whole screen.
+  // The service state shows its message box over the whole screen, which
+  // takes every key, PRESET too: there a PC's preset (DS), and the trace
+  // the PC then reads must be a complete sweep.
   const bool inService = APL_GetState() == APL_STATE_SERVICE;
-  const int drawn = DrawnTracePoints(ui);
-  if (!inService && drawn < kDrawnPointsNeeded) {
-    return Fail(options, "after PRESET only " + std::to_string(drawn) +
-                             " trace points drawn; the screen's texts:" + ScreenTexts(ui)),
-           1;
+  std::string spectrum;
+  if (inService) {
+    line.Exchange("DS\r", 1, 10000);
+    line.Run(3000);
+    std::string answer;
+    const int position = QueriedSweepPosition(line, answer);
+    if (position != kTracePoints) {
+      return Fail(options, "in the service state after DS QW 'A' sent " +
+                               (position < 0 ? std::string("no trace")
+                                             : "a sweep at position " + std::to_string(position)) +
+                               ": \"" + monkey::Shown(answer) + "\"; the screen's texts:" + ScreenTexts(ui)),
+             1;
+    }
+    spectrum = "a complete sweep read by QW (service state)";
+  } else {
+    const int drawn = DrawnTracePoints(ui);
+    if (drawn < kDrawnPointsNeeded) {
+      return Fail(options, "after PRESET only " + std::to_string(drawn) +
+                               " trace points drawn; the screen's texts:" + ScreenTexts(ui)),
+             1;
+    }
+    spectrum = std::to_string(drawn) + " trace points drawn";
   }
   const std::filesystem::path flash = ui.Root() / "FLASH";
   const monkey::ExitResult exit = monkey::StoreAndExit(random, line, commands, stream, flash, plan);
   if (!exit.ok) return Fail(options, exit.failure), 1;
   if (!ReloadLoads(options, program, ui.Root(), exit)) return 1;
-  std::printf("monkey: seed %u passed: %d datasets, %d cables, %d trace points\n", options.seed,
-              std::atoi(exit.lists.datasets.c_str()), std::atoi(exit.lists.cables.c_str()), drawn);
+  std::printf("monkey: seed %u passed: %d datasets, %d cables, %s\n", options.seed,
+              std::atoi(exit.lists.datasets.c_str()), std::atoi(exit.lists.cables.c_str()), spectrum.c_str());
   return 0;
 }
 

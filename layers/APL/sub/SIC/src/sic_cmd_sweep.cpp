@@ -7,6 +7,7 @@
 // feed leaves the last good one in place.
 #include <array>
 
+#include "apl.h"
 #include "ibb_proc.h"
 #include "lib_level.h"
 #include "mmm.h"
@@ -142,10 +143,16 @@ void SIC_CplFS() {
     sic_RefuseLine(CPL_ERR_INVALID_NUM_OF_PARAMETERS);
     return;
   }
-  // Without a running measurement (standby) there is no sweep to rebuild:
-  // the choice holds from the sweep's next build.
+  // A measurement whose list is paused (a screen holds the continuous
+  // sweep) starts it again without a build, and the engine runs only a
+  // built sweep: its sweep takes the choice now. Without a measurement
+  // (standby) there is no sweep to rebuild: the choice holds from the
+  // sweep's next build.
   if (!MMM_IsSweepListStarted()) {
     SAC_SetSegmentation(segmentation);
+    if (APL_GetState() == APL_STATE_ON || APL_GetState() == APL_STATE_SERVICE) {
+      SAC_CheckSweep(MMM_GetSweep());
+    }
     CPL_WriteAcknowledge(CPL_ACK_OK);
     return;
   }

@@ -1,11 +1,13 @@
 // sic_loopback_test.cpp - the power-sensor loop-back (EX 5207) with the
-// sweep list stopped by the program model: the test leaves it stopped, and
-// a segmentation forced meanwhile (FS) waits for the model's next build.
+// sweep list stopped by the program model: the test leaves it stopped; and
+// a segmentation forced (FS) while the list is stopped or paused: the
+// sweep is built again before the list runs.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "apl.h"
+#include "imc_frequency.h"
 #include "isc_factory.h"
 #include "mmm.h"
 #include "sac_sweep.h"
@@ -21,7 +23,7 @@ TEST_F(SicLoopBack, AStoppedSweepListStaysStoppedAcrossTheTest) {
   ASSERT_TRUE(mUi->Kernel().RunUntil([] { return APL_GetState() == APL_STATE_SERVICE; }, 10000));
   mUi->Call([] { MMM_StopSweep(); });
   mUi->Advance(100);
-  // The forced segmentation leaves the stopped sweep to be built again.
+  // The forced segmentation builds the stopped sweep again.
   EXPECT_EQ(Exchange("FS\r0\r", 2), "0\r0\r");
   EXPECT_EQ(Exchange("EX\r5207\r", 2).substr(0, 2), "0\r");
   EXPECT_FALSE(MMM_IsSweepListStarted());
@@ -35,5 +37,25 @@ TEST_F(SicLoopBack, AStoppedSweepListStaysStoppedAcrossTheTest) {
   EXPECT_TRUE(MMM_IsSweepListStarted());
   EXPECT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r");
 }
+
+// A screen pauses the continuous sweep; FS comes meanwhile; the sweep
+// resumes without a build of the model's: every choice of FS, the values
+// that mean the automatic choice among them, leaves a sweep the engine
+// runs.
+class SicPausedSegmentation : public sic_test::RemoteLine, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SicPausedSegmentation, TheResumedSweepRuns) {
+  mUi->Advance(1500);
+  mUi->Call([] { IMC_PauseContinuousSweep(); });
+  mUi->Advance(100);
+  ASSERT_FALSE(MMM_IsSweepListStarted());
+  EXPECT_EQ(Exchange(std::string("FS\r") + GetParam() + "\r", 2), "0\r0\r");
+  mUi->Call([] { IMC_ResumeContinuousSweep(); });
+  mUi->Advance(1500);
+  EXPECT_TRUE(MMM_IsSweepListStarted());
+  EXPECT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChoice, SicPausedSegmentation, testing::Values("0", "1", "2", "3", "-1"));
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
+#include "uims_cbl.h"
+#include "uims_dsl.h"
 #include "uims_screens_testing.h"
 #include "uir_table.h"
 
@@ -373,6 +375,21 @@ TEST_F(UimsDatasetList, TheHighlightFollowsItsDatasetWhenAPcChangesTheList) {
   ui.Press(KEY_F2);  // DELETE
   EXPECT_EQ(DatasetNames(), (std::vector<std::string>{"PC.000", "D3.000", "D0.000"}));
   EXPECT_EQ(HighlightedOnLcd(ui), "D0.000");
+}
+
+// Another task's paint may reach a row of the open list after a PC's
+// deletion and before the list's notification pass: the rows' callbacks
+// of both lists name nothing past the pool as it is now.
+TEST_F(UimsDatasetList, ARowPastThePoolNamesNothing) {
+  StoreDataset(ui, "D0.000", false);
+  ui.Call([] {
+    EXPECT_STREQ(UIM_ListBox_Dataset_GetItemName(0), "D0.000");
+    EXPECT_STREQ(UIM_ListBox_Dataset_GetItemName(1), "");
+    EXPECT_FALSE(UIM_ListBox_Dataset_IsItemLocked(1));
+    EXPECT_EQ(UIM_ListBox_Dataset_GetItemTime(1).seconds, 0u);
+    EXPECT_STREQ(UIM_ListBox_Cable_GetItemName(IMC_GetNrOfCables()), "");
+    EXPECT_EQ(UIM_ListBox_Cable_GetItemTime(IMC_GetNrOfCables()).seconds, 0u);
+  });
 }
 
 TEST_F(UimsDatasetList, WithoutDatasetsTheListSaysSoAndItsKeysAreGrey) {

@@ -1,9 +1,10 @@
 // uims_mrk_test.cpp - the marker screen on the whole firmware: stepping by
 // display points on the three axes, typed deltas, the MKR bar in the
 // three-carrier spectrum, the exclusion of frequency count and
-// demodulation, and the volume box.
+// demodulation, the marker boxes' texts and the volume box.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -12,12 +13,14 @@
 #include "dob_marker.h"
 #include "idh.h"
 #include "imc.h"
+#include "imc_setup_node.h"
 #include "ios_kbd.h"
 #include "uim_format.h"
 #include "uim_kinds_testing.h"
 #include "uim_objects.h"
 #include "uim_setup.h"
 #include "uim_testing.h"
+#include "sic_node.h"
 #include "uims_mrk.h"
 #include "three_carriers_testing.h"
 
@@ -318,6 +321,76 @@ TEST(UimsMarker, TheDeltaBoxDoesNotOpenWhenAPresetSwitchedMarker1OffMeanwhile) {
   ui.Press(KEY_F2);
   EXPECT_EQ(ui.CurrentSetup().EntryObject, 145);
   ui.Call([] { EXPECT_EQ(IMC_fcGetMarker2IsActive(), 1); });
+}
+
+// A marker frequency as a PC's setup node (or a recalled dataset) puts it:
+// any double, not only the 10 Hz steps of the marker setters. `node`: 17
+// for marker 1, 18 for marker 2 (the active flag, then the frequency).
+void PutMarkerFreq(std::uint8_t node, double hz) {
+  std::array<std::uint8_t, 64> data{};
+  SIC_SETUP_NODE setup{node, 0, static_cast<std::uint16_t>(data.size()), data.data()};
+  IMC_GetSetupNode(IMC_SETUP_MEASURE, &setup);
+  const std::uint16_t length = setup.length;
+  setup.length = 1;
+  SIC_PushDouble(&setup, hz);
+  setup.size = length;
+  IMC_StartSetupNodes();
+  ASSERT_TRUE(IMC_PutSetupNode(IMC_SETUP_MEASURE, &setup));
+  ASSERT_TRUE(IMC_FinishSetupNodes(IMC_SETUP_MEASURE));
+}
+
+// The marker boxes' value text fits the entry box (15 characters): a delta
+// below zero with ten digits and a prefixed unit is one longer, and loses
+// digits at its end; the other texts keep their ten digits.
+struct EntryTextCase {
+  const char* pName;
+  double marker1Hz;
+  double marker2Hz;
+  const char* pMarker1Text;
+  const char* pDeltaText;
+};
+
+class MarkerEntryTexts : public testing::TestWithParam<EntryTextCase> {};
+
+TEST_P(MarkerEntryTexts, FitTheEntryBox) {
+  const EntryTextCase& c = GetParam();
+  UiHarness ui;
+  char marker1[UIM_ENTRY_TEXT_SIZE] = "";
+  char delta[UIM_ENTRY_TEXT_SIZE] = "";
+  ui.Call([&] {
+    IMC_msSetMarker1IsActive(1);
+    IMC_msSetMarker2IsActive(1);
+    PutMarkerFreq(17, c.marker1Hz);
+    PutMarkerFreq(18, c.marker2Hz);
+    UIM_EntryBox_Marker1_GetValueText(marker1, sizeof marker1);
+    UIM_EntryBox_Marker2_GetValueText(delta, sizeof delta);
+  });
+  EXPECT_STREQ(marker1, c.pMarker1Text);
+  EXPECT_STREQ(delta, c.pDeltaText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UimsMarker, MarkerEntryTexts,
+    testing::Values(EntryTextCase{"NegativeGigahertz", 2100000010.0, 9.0, "2.10000001 GHz", "-2.1 GHz"},
+                    EntryTextCase{"NegativeMegahertz", 223456789.1, 100e6, "223.4567891 MHz",
+                                  "-123.456789 MHz"},
+                    EntryTextCase{"PositiveGigahertz", 9.0, 2100000010.0, "9 Hz", "2.100000001 GHz"},
+                    EntryTextCase{"NegativeRound", 2.7e9, 0.6e9, "2.7 GHz", "-2.1 GHz"}),
+    [](const testing::TestParamInfo<EntryTextCase>& info) { return std::string(info.param.pName); });
+
+// The delta box open over such a delta: the firmware paints it.
+TEST(UimsMarker, TheDeltaBoxShowsANegativeTenDigitDelta) {
+  UiHarness ui;
+  ui.Press(KEY_MKR);
+  ASSERT_EQ(ui.CurrentSetup().EntryObject, 144);
+  ui.Press(KEY_F2);
+  ASSERT_EQ(ui.CurrentSetup().EntryObject, 145);
+  ui.Call([] {
+    PutMarkerFreq(17, 2100000010.0);
+    PutMarkerFreq(18, 9.0);
+  });
+  ASSERT_TRUE(ui.Settle());
+  EXPECT_TRUE(ui.Find("-2.1 GHz").has_value());
 }
 
 TEST(UimsMarker, TheVolumeBoxClampsTypedValuesAndRefusesSignAndPoint) {

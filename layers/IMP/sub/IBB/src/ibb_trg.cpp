@@ -1,7 +1,9 @@
 // ibb_trg.cpp - storing and applying the tracking-generator reference.
 #include "ibb_trg.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "ibb_params.h"
 #include "idb.h"
@@ -29,5 +31,12 @@ void IBB_Normalize(LIB_LEVEL* values, std::uint32_t n, std::uint32_t first,
   IDB_ASSERT(normal != NULL);
   IDB_ASSERT(first + n <= IMM_NR_OF_POINTS);
   const LIB_LEVEL unitOffset = IBB_GetUnitOffset();
-  for (std::uint32_t i = 0; i < n; ++i) in[i] = in[i] - normal[first + i] - unitOffset;
+  // A level less its reference and the unit offset can leave the chain's
+  // limits where the levels or the reference came from a PC's sweep feed
+  // (up to +-300 dB): it then stays just inside them, which the trace
+  // methods take.
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::int64_t level = static_cast<std::int64_t>(in[i]) - normal[first + i] - unitOffset;
+    in[i] = static_cast<LIB_LEVEL>(std::clamp<std::int64_t>(level, ibb_MIN_VAL + 1, ibb_MAX_VAL - 1));
+  }
 }

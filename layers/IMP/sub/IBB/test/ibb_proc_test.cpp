@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "ibb_chpw.h"
 #include "ibb_params.h"
@@ -116,6 +117,44 @@ TEST(IbbReference, AThroughConnectionNormalisesToZeroDb) {
   IBB_Normalize(one, 1, 7, table.data());
   EXPECT_EQ(one[0], 100 - 5000);
 }
+
+// A fed level (up to +-300 dB) less a reference and a unit offset can
+// leave the chain's limits: the normalised level stays just inside them,
+// and the trace methods take it.
+struct BeyondCase {
+  const char* pName;
+  double levelDb;
+  double referenceDb;
+  double unitOffsetDb;
+  LIB_LEVEL expected;
+};
+
+class IbbNormalizeBeyond : public testing::TestWithParam<BeyondCase> {};
+
+TEST_P(IbbNormalizeBeyond, StaysInsideTheChainsLimits) {
+  constexpr double kPerDb = 58054.0;
+  const BeyondCase& c = GetParam();
+  Row table{};
+  table.fill(static_cast<LIB_LEVEL>(c.referenceDb * kPerDb));
+  IBB_SetUnitOffset(static_cast<LIB_LEVEL>(c.unitOffsetDb * kPerDb));
+  LIB_LEVEL level[1] = {static_cast<LIB_LEVEL>(c.levelDb * kPerDb)};
+  IBB_Normalize(level, 1, 42, table.data());
+  EXPECT_EQ(level[0], c.expected);
+  LIB_LEVEL copied[1] = {};
+  IBB_CopyLevels(level, 1, copied);
+  EXPECT_EQ(copied[0], level[0]);
+  IBB_SetUnitOffset(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IbbReference, IbbNormalizeBeyond,
+    testing::Values(BeyondCase{"AboveTheTop", 300.0, -55.0, -140.0, ibb_MAX_VAL - 1},
+                    BeyondCase{"BelowTheBottom", -300.0, 150.0, 140.0, ibb_MIN_VAL + 1},
+                    BeyondCase{"FarBeyond", 300.0, -300.0, -300.0, ibb_MAX_VAL - 1},
+                    BeyondCase{"Inside", 100.0, -55.0, -140.0, static_cast<LIB_LEVEL>(100.0 * 58054.0) -
+                                                                   static_cast<LIB_LEVEL>(-55.0 * 58054.0) -
+                                                                   static_cast<LIB_LEVEL>(-140.0 * 58054.0)}),
+    [](const testing::TestParamInfo<BeyondCase>& info) { return std::string(info.param.pName); });
 
 constexpr double kLevelPerDb = 58054.9012;
 

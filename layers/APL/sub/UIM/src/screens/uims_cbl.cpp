@@ -15,10 +15,10 @@ constexpr UIR_HANDLE kListBox = 465;
 // Invalid while the list still shows a cable that is gone: a PC's DK
 // reaches the list only with the next notification pass, and a key can
 // come before it.
-IMC_CABLE_HANDLE SelectedCable() {
-  const std::uint16_t item = UIMO_ListBoxGetSelectedItem(kListBox);
+IMC_CABLE_HANDLE CableOfRow(std::uint16_t item) {
   return item < IMC_GetNrOfCables() ? uims_GetCableOfItem(item) : IMC_INVALID_CABLE_HANDLE;
 }
+IMC_CABLE_HANDLE SelectedCable() { return CableOfRow(UIMO_ListBoxGetSelectedItem(kListBox)); }
 
 }  // namespace
 
@@ -60,9 +60,14 @@ std::uint16_t UIM_ListBox_Cable_GetSelectedItem() {
 }
 std::uint16_t UIM_ListBox_Cable_GetNrOfItems() { return IMC_GetNrOfCables(); }
 ISM_REPORT_SET UIM_ListBox_Cable_GetNotfReq() { return UIM_Button_CableSelect_GetNotfReq(); }
+// The rows' callbacks: another task's paint may come after a PC's DK and
+// before the list's notification pass; a row past the cables as they are
+// now shows nothing until then.
 const char* UIM_ListBox_Cable_GetItemName(std::uint16_t item) {
-  return IMC_GetCableName(uims_GetCableOfItem(item));
+  const IMC_CABLE_HANDLE hCable = CableOfRow(item);
+  return hCable != IMC_INVALID_CABLE_HANDLE ? IMC_GetCableName(hCable) : "";
 }
 LIB_TIME UIM_ListBox_Cable_GetItemTime(std::uint16_t item) {
-  return uims_ItemTime(IMC_GetCableTime(uims_GetCableOfItem(item)));
+  const IMC_CABLE_HANDLE hCable = CableOfRow(item);
+  return hCable != IMC_INVALID_CABLE_HANDLE ? uims_ItemTime(IMC_GetCableTime(hCable)) : LIB_TIME{};
 }

@@ -17,10 +17,10 @@ constexpr UIR_HANDLE kBoxDeleteAll = 296;
 // Null while the list still shows a dataset that is gone: a deletion (on
 // the list, by a PC) reaches the list only with the next notification
 // pass, and a key can come before it.
-IMC_DATASET_HANDLE SelectedDataset() {
-  const std::uint16_t item = UIMO_ListBoxGetSelectedItem(kListBox);
+IMC_DATASET_HANDLE DatasetOfRow(std::uint16_t item) {
   return item < IMC_GetDatasetCnt() ? uims_GetDatasetOfItem(item) : nullptr;
 }
+IMC_DATASET_HANDLE SelectedDataset() { return DatasetOfRow(UIMO_ListBoxGetSelectedItem(kListBox)); }
 
 }  // namespace
 
@@ -84,14 +84,20 @@ std::uint16_t UIM_ListBox_Dataset_GetNrOfItems() {
   return static_cast<std::uint16_t>(IMC_GetDatasetCnt());
 }
 ISM_REPORT_SET UIM_ListBox_Dataset_GetNotfReq() { return UIM_Button_DatasetList_GetNotfReq(); }
+// The rows' callbacks: another task's paint (the markers' window update)
+// may come after a PC's deletion and before the list's notification pass;
+// a row past the pool as it is now shows nothing until then.
 bool UIM_ListBox_Dataset_IsItemLocked(std::uint16_t item) {
-  return IMC_IsDatasetLocked(uims_GetDatasetOfItem(item)) != 0;
+  const IMC_DATASET_HANDLE hDataset = DatasetOfRow(item);
+  return hDataset != nullptr && IMC_IsDatasetLocked(hDataset) != 0;
 }
 const char* UIM_ListBox_Dataset_GetItemName(std::uint16_t item) {
-  return IMC_GetDatasetName(uims_GetDatasetOfItem(item));
+  const IMC_DATASET_HANDLE hDataset = DatasetOfRow(item);
+  return hDataset != nullptr ? IMC_GetDatasetName(hDataset) : "";
 }
 LIB_TIME UIM_ListBox_Dataset_GetItemTime(std::uint16_t item) {
-  return uims_ItemTime(IMC_GetDatasetTime(uims_GetDatasetOfItem(item)));
+  const IMC_DATASET_HANDLE hDataset = DatasetOfRow(item);
+  return hDataset != nullptr ? uims_ItemTime(IMC_GetDatasetTime(hDataset)) : LIB_TIME{};
 }
 
 void UIM_ListPrintJob() { UIM_PrintPage(UIM_PRINT_PAGE_LARGE); }

@@ -106,6 +106,20 @@ std::size_t FormatPosition(char* pBuffer, std::size_t capacity, double value) {
   return std::strlen(pBuffer);
 }
 
+// The entry boxes' value text: at most 15 characters, one less than a
+// delta below zero with ten digits and a prefixed unit ("-2.100000001 GHz")
+// takes; such a text loses digits at its end until it fits.
+std::size_t FormatEntryPosition(char* pBuffer, std::size_t capacity, double value) {
+  constexpr std::size_t kEntryTextMax = UIM_ENTRY_TEXT_SIZE - 2;
+  std::size_t length = 0;
+  for (std::uint8_t precision = 10; precision > 0; --precision) {
+    UIM_FormatValue(pBuffer, capacity, precision, value, IMC_fcIsZeroSpan() ? "s" : "Hz");
+    length = std::strlen(pBuffer);
+    if (length <= kEntryTextMax) break;
+  }
+  return length;
+}
+
 std::size_t FormatMetres(char* pBuffer, std::size_t capacity, double metres) {
   return static_cast<std::size_t>(std::snprintf(pBuffer, capacity, "%.2f m", metres));
 }
@@ -140,7 +154,7 @@ std::uint8_t UIM_EntryBox_Marker1_Numeric(std::uint8_t key) {
 std::size_t UIM_EntryBox_Marker1_GetValueText(char* pBuffer, std::size_t capacity) {
   if (uims_MrkIsDtfDistance())
     return FormatMetres(pBuffer, capacity, IMC_fcGetMarker1Position() - Marker2Reference());
-  return FormatPosition(pBuffer, capacity, IMC_fcGetMarker1Position());
+  return FormatEntryPosition(pBuffer, capacity, IMC_fcGetMarker1Position());
 }
 ISM_REPORT_SET UIM_EntryBox_Marker_GetNotfReq() {
   return UIMS_ImcReports({IMC_REPORT_MARKER1_POS, IMC_REPORT_MARKER2_POS, IMC_REPORT_MARKER2,
@@ -175,8 +189,8 @@ std::uint8_t UIM_EntryBox_Marker2_Numeric(std::uint8_t key) {
 }
 std::size_t UIM_EntryBox_Marker2_GetValueText(char* pBuffer, std::size_t capacity) {
   if (uims_MrkIsDtfDistance()) return FormatMetres(pBuffer, capacity, IMC_fcGetMarker2Position());
-  return FormatPosition(pBuffer, capacity,
-                        IMC_fcGetMarker2Position() - IMC_fcGetMarker1Position());
+  return FormatEntryPosition(pBuffer, capacity,
+                             IMC_fcGetMarker2Position() - IMC_fcGetMarker1Position());
 }
 
 // 146 DEMOD.TIME:
