@@ -331,7 +331,8 @@ void IMC_RestoreSetup();
 // measurement type, as IMC_RestoreSetup (the type starts anew); of the type
 // that runs, only the fields that differ are stored, each notified as its
 // setter does, so that the type keeps its state and couples the change as
-// from the panel. The calibration states, the instrument mode and the
+// from the panel; into the distance to fault, the window has the span of
+// the cable length above 10 MHz at once. The calibration states, the instrument mode and the
 // indicator bits stay the instrument's own, and what the type's adaptation
 // switches off and its panel never switches on stays as the type keeps it
 // (the noise marker, the counter and the demodulation in the tracking
