@@ -189,6 +189,5 @@ void imc_ConvertDtfThreshold(std::int32_t oldRange, std::int32_t newRange) {
   // and the distance to fault's coupling holds it within the display.
   const double threshold = imc_GetDtfThreshold(IMC_SETUP_MEASURE);
   if (oldRange == kRangeLinear && (threshold < 0.0 || threshold > 100.0)) return;
-  IMC_msSetDtfThreshold(LIB_ConvertPercentLevel(imc_GetDtfThreshold(IMC_SETUP_MEASURE),
-                                                IMC_msGetRefLevel(), oldRange));
+  IMC_msSetDtfThreshold(LIB_ConvertPercentLevel(threshold, IMC_msGetRefLevel(), oldRange));
 }
