@@ -184,6 +184,10 @@ void imc_ConvertDtfThreshold(std::int32_t oldRange, std::int32_t newRange) {
   if (imc_GetMeasurementType(IMC_SETUP_MEASURE) != MEASUREMENT_DTF) return;
   if ((oldRange == kRangeLinear) == (newRange == kRangeLinear)) return;
   if (newRange == 5 || newRange == 6) return;
-  IMC_msSetDtfThreshold(LIB_ConvertPercentLevel(imc_GetDtfThreshold(IMC_SETUP_MEASURE),
-                                                IMC_msGetRefLevel(), oldRange));
+  // A linear range outside the distance to fault converts no threshold: the
+  // one held from there, below 0 or above 100, is no percentage. It stays,
+  // and the distance to fault's coupling holds it within the display.
+  const double threshold = imc_GetDtfThreshold(IMC_SETUP_MEASURE);
+  if (oldRange == kRangeLinear && (threshold < 0.0 || threshold > 100.0)) return;
+  IMC_msSetDtfThreshold(LIB_ConvertPercentLevel(threshold, IMC_msGetRefLevel(), oldRange));
 }

@@ -262,6 +262,15 @@ void imc_HoldDistanceWindow(const IMC_SETUP& before) {
   }
 }
 
+// A PC's setup that makes the measurement the distance to fault has the
+// window its coupling gives at once, the span of the cable length above
+// 10 MHz: a frequency box the user had open acts on the new type before
+// the type's first pass.
+void imc_GiveDistanceWindowOnEntry() {
+  if (sSetups[IMC_SETUP_MEASURE].MeasurementType != MEASUREMENT_DTF) return;
+  IMC_msSetCableLength(imc_GetCableLength(IMC_SETUP_MEASURE));
+}
+
 }  // namespace
 
 void IMC_TakeRestoreSetup() {
@@ -269,6 +278,7 @@ void IMC_TakeRestoreSetup() {
   IMC_SETUP taken = sSetups[IMC_SETUP_RESTORE];
   if (taken.MeasurementType != live.MeasurementType) {
     IMC_RestoreSetup();
+    imc_GiveDistanceWindowOnEntry();
     return;
   }
   // What only the instrument itself sets: the calibrations' states with the

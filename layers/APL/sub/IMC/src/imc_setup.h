@@ -328,17 +328,19 @@ void IMC_PutSetup(IMC_SETUP_INDEX st, const IMC_SETUP* pSrc);
 // IMC_REPORT_MEASUREMENT_TYPE.
 void IMC_RestoreSetup();
 // The restore copy becomes the live setup as a PC's setup does: of another
-// measurement type, as IMC_RestoreSetup (the type starts anew); of the type
-// that runs, only the fields that differ are stored, each notified as its
-// setter does, so that the type keeps its state and couples the change as
-// from the panel. The calibration states, the instrument mode and the
-// indicator bits stay the instrument's own, and what the type's adaptation
-// switches off and its panel never switches on stays as the type keeps it
-// (the noise marker, the counter and the demodulation in the tracking
-// generator, channel power, TDMA power and distance to fault; the markers
-// in channel power and TDMA power). A window or cable length taken in the
-// distance to fault is held as its panel holds it: above 10 MHz, and in
-// the distance display with the span of the length.
+// measurement type, as IMC_RestoreSetup (the type starts anew), and into
+// the distance to fault with the span of the cable length above 10 MHz at
+// once; of the type that runs, only the fields that differ are stored,
+// each notified as its setter does, so that the type keeps its state and
+// couples the change as from the panel. The calibration states, the
+// instrument mode and the indicator bits stay the instrument's own, and
+// what the type's adaptation switches off and its panel never switches on
+// stays as the type keeps it (the noise marker, the counter and the
+// demodulation in the tracking generator, channel power, TDMA power and
+// distance to fault; the markers in channel power and TDMA power). A
+// window or cable length taken in the distance to fault is held as its
+// panel holds it: above 10 MHz, and in the distance display with the span
+// of the length.
 void IMC_TakeRestoreSetup();
 // Asserts that a dataset's room for a setup (`size` bytes) holds one.
 void IMC_CheckSetupSize(std::uint32_t size);

@@ -18,6 +18,11 @@ constexpr double kGsmSweepTime = 0.001;
 
 bool Equal(double a, double b) { return APL_F64_IsEqual(a, b); }
 
+// A standard's menu or the channel-bandwidth box stays open when a PC
+// changes the measurement under it; its settings, which set the span and
+// the sweep of their own type, then set nothing.
+bool IsLiveType(std::int32_t type) { return imc_GetMeasurementType(kLive) == type; }
+
 // cdmaOne and cdma2000 1x share their settings but the VBW.
 void LoadCdmaSettings(bool withVbw) {
   imc_SetAutoRbwIsActive(kLive, 1);
@@ -85,6 +90,7 @@ bool imc_TdmaMatchesGsm() {
 std::int32_t IMC_fcGetChannelPowerStandard() { return imc_GetChpStandard(IMC_SETUP_FOCUS); }
 
 IMC_SET_STATUS IMC_msSetChannelPowerStandard(std::int32_t standard) {
+  if (!IsLiveType(MEASUREMENT_CHP)) return IMC_SET_OK;
   if (imc_GetChpStandard(kLive) == CHP_STANDARD_USER) imc_SaveChpSettings();
   imc_SetChpStandard(kLive, standard);
   switch (standard) {
@@ -111,6 +117,7 @@ IMC_SET_STATUS IMC_msSetChannelPowerStandard(std::int32_t standard) {
 double IMC_fcGetChannelBandwidth() { return imc_GetChannelBandwidth(IMC_SETUP_FOCUS); }
 
 IMC_SET_STATUS IMC_msSetChannelBandwidth(double hz) {
+  if (!IsLiveType(MEASUREMENT_CHP)) return IMC_SET_OK;
   const IMC_SET_STATUS status = imc_LimitStatus(1.2 * hz, IMC_SPAN_MIN, IMC_SPAN_MAX);
   const double span = imc_Clamp(1.2 * IMC_Round(hz, 10.0, 0), IMC_SPAN_MIN, IMC_SPAN_MAX);
   const bool centerMoved = imc_SetSpanAroundCenter(span, 0.0);
@@ -127,6 +134,7 @@ IMC_SET_STATUS IMC_msSetChannelPowerDisplayIsActive(std::uint8_t flag) {
 std::int32_t IMC_fcGetTdmaStandard() { return imc_GetTdmaStandard(IMC_SETUP_FOCUS); }
 
 IMC_SET_STATUS IMC_msSetTdmaStandard(std::int32_t standard) {
+  if (!IsLiveType(MEASUREMENT_TDA)) return IMC_SET_OK;
   if (imc_GetTdmaStandard(kLive) == TDMA_STANDARD_USER) imc_SaveTdmaSettings();
   imc_SetTdmaStandard(kLive, standard);
   switch (standard) {

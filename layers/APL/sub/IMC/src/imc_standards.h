@@ -11,16 +11,18 @@
 
 std::int32_t IMC_fcGetChannelPowerStandard();
 // CHP_STANDARD; leaving USER remembers the user's set, choosing USER
-// brings it back; a standard loads its settings.
+// brings it back; a standard loads its settings. Outside channel power
+// (a menu left open by a PC's type change) it sets nothing.
 IMC_SET_STATUS IMC_msSetChannelPowerStandard(std::int32_t standard);
 double IMC_fcGetChannelBandwidth();
 // Hz to 10 Hz; the span is 1.2 channel bandwidths (10 kHz..3 GHz) around
-// the centre (IMC_SET_CENTER_CHANGED when it had to move).
+// the centre (IMC_SET_CENTER_CHANGED when it had to move); nothing outside
+// channel power.
 IMC_SET_STATUS IMC_msSetChannelBandwidth(double hz);
 IMC_SET_STATUS IMC_msSetChannelPowerDisplayIsActive(std::uint8_t flag);
 
 std::int32_t IMC_fcGetTdmaStandard();
-// TDMA_STANDARD, as the channel-power standard.
+// TDMA_STANDARD, as the channel-power standard; nothing outside TDMA power.
 IMC_SET_STATUS IMC_msSetTdmaStandard(std::int32_t standard);
 double IMC_fcGetTdmaMeasTime();
 // Seconds to 1 µs and 4 significant digits, from one trace point's time to

@@ -264,6 +264,7 @@ TEST_F(ImcServices, StandardsLoadTheirSettingsAndUserComesBack) {
     EXPECT_DOUBLE_EQ(IMC_fcGetChannelBandwidth(), 8330.0);
 
     // TDMA: the measurement time within 0.95 sweep times.
+    imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_TDA);
     imc_SetSweepTime(IMC_SETUP_MEASURE, 0.001);
     EXPECT_EQ(IMC_msSetTdmaMeasTime(0.002), IMC_SET_MAX_REACHED);
     EXPECT_DOUBLE_EQ(IMC_fcGetTdmaMeasTime(), 0.00095);

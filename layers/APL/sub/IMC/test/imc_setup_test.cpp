@@ -9,6 +9,7 @@
 #include "imc_boot_testing.h"
 #include "imc_codec_local.h"
 #include "lib_unit.h"
+#include "mbb_dtf.h"
 
 namespace {
 
@@ -114,6 +115,33 @@ TEST_F(ImcSetup, ASetupTakenInItsOwnTypeNotifiesOnlyTheFieldsThatDiffer) {
     EXPECT_TRUE(imc_IsReportPending(IMC_REPORT_MEASUREMENT_TYPE));
     IMC_GetMeasureSetup(&live);
     EXPECT_EQ(live.MeasurementType, MEASUREMENT_CHP);
+  });
+}
+
+// A setup that makes the measurement the distance to fault has its window
+// at once, before the type's first pass: the span of the cable length above
+// 10 MHz, from zero span and from a window reaching below 10 MHz; a centre
+// set then keeps that span.
+TEST_F(ImcSetup, ASetupTakenIntoTheDistanceToFaultHasTheWindowOfItsCableLength) {
+  struct Window {
+    double start;
+    double stop;
+  };
+  Start([] {
+    for (const Window w : {Window{1e9, 1e9}, Window{0.0, 3e9}, Window{0.0, 0.0}}) {
+      IMC_SETUP setup = IMC_MakeDefaultSetup();
+      setup.StartFreq = w.start;
+      setup.StopFreq = w.stop;
+      IMC_PutSetup(IMC_SETUP_MEASURE, &setup);
+      setup.MeasurementType = MEASUREMENT_DTF;
+      IMC_PutSetup(IMC_SETUP_RESTORE, &setup);
+      IMC_TakeRestoreSetup();
+      const double span = MBB_dtfQuerySpan(setup.CableLength, IMC_GetIdealCableSpec());
+      EXPECT_NEAR(IMC_msGetSpan(), span, 10.0) << w.start << ".." << w.stop;
+      EXPECT_GE(imc_GetStartFreq(IMC_SETUP_MEASURE), IMC_DTF_FREQ_MIN);
+      IMC_msSetCenterFreq(1.2e9);
+      EXPECT_NEAR(IMC_msGetSpan(), span, 10.0);
+    }
   });
 }
 

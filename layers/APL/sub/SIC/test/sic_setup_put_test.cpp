@@ -380,3 +380,87 @@ INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutRange, testing::ValuesIn(kRangeRows),
                          });
 
 }  // namespace
+
+namespace {
+
+// A PS that makes the measurement the distance to fault from a setup the
+// panel made for another type: the setup taken is one the distance to
+// fault allows (its window above 10 MHz with the span of the cable length,
+// its levels in dB within what the conditioner takes), as when the type is
+// chosen on the panel, and what the user had open or does next sets only
+// what the distance to fault allows. The sweeps go on.
+struct IntoDtfStep {
+  std::vector<std::uint8_t> keys;  // pressed first
+  SetupNodes put;                  // then put, when not empty
+  std::uint32_t runMs;             // then this much firmware time
+};
+
+struct IntoDtfRow {
+  const char* name;
+  std::vector<IntoDtfStep> steps;
+};
+
+std::string Type(std::uint8_t type) { return std::string(1, static_cast<char>(type)); }
+
+const std::vector<IntoDtfRow>& IntoDtfRows() {
+  static const std::vector<IntoDtfRow> kRows = {
+      // Channel power by a PS with a manual RBW and VBW, a value typed in
+      // the MEAS bar, then the distance to fault by a PS (detector and RF
+      // input), and the distance bar's first soft key twice.
+      {"SpanAfterChannelPower",
+       {{{}, {{n::kNodeType, Type(kChannelPower)},
+              {n::kNodeRbw, std::string("\x01\x00", 2)},
+              {n::kNodeVbw, std::string("\x00\x09", 2)}}, 500},
+        {{KEY_MEAS, KEY_F3, KEY_SIGN, KEY_LEFT, KEY_LEFT},
+         {{n::kNodeType, Type(kDistance)}, {24, std::string("\x03", 1)},
+          {22, std::string("\x00", 1)}}, 0},
+        {{KEY_F1, KEY_F1}, {}, kSweepMs}}},
+      // Zero span by the keys, the centre box open, then the distance to
+      // fault by a PS (with a manual VBW) and the knob in the box.
+      {"ZeroSpanCentreBoxOpen",
+       {{{KEY_SPAN, KEY_DOT, KEY_ENTER, KEY_UNIT3, KEY_DOWN, KEY_UNIT3, KEY_SWEEP, KEY_F4,
+          KEY_RIGHT}, {}, 1000},
+        {{KEY_STATUS, KEY_FREQ, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_UP},
+         {{n::kNodeType, Type(kDistance)}, {n::kNodeVbw, std::string("\x00\x03", 2)}}, 0},
+        {{KEY_UP, KEY_DOWN, KEY_RIGHT}, {}, kSweepMs}}},
+      // The reference level stepped by the knob, then the distance to
+      // fault by a PS (with the marker modes).
+      {"RefLevelByTheKnob",
+       {{{KEY_AMPT, KEY_F2, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_ENTER},
+         {{n::kNodeType, Type(kDistance)}, {n::kNodeMarkerMode, std::string("\x01\x00", 2)}},
+         kSweepMs},
+        {{KEY_AMPT, KEY_F2, KEY_UP, KEY_DOWN}, {}, kSweepMs}}},
+  };
+  return kRows;
+}
+
+class SicSetupPutIntoDistanceToFault : public sic_test::SetupPutLine,
+                                       public testing::WithParamInterface<IntoDtfRow> {};
+
+TEST_P(SicSetupPutIntoDistanceToFault, TheSweepsGoOnInASetupTheTypeAllows) {
+  for (const IntoDtfStep& step : GetParam().steps) {
+    for (const std::uint8_t key : step.keys) Press(key);
+    if (!step.put.empty()) {
+      const std::string answer = PutSetup(step.put);
+      EXPECT_TRUE(answer == "0\r" || answer == "2\r") << answer;
+    }
+    Run(step.runMs);
+  }
+  Run(3 * kSweepMs);
+  const SetupNodes after = QuerySetup();
+  ASSERT_EQ(after.size(), 22u);
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+  if (n::ByteAt(after, n::kNodeType, 0) != kDistance) return;
+  // The distance display's window: above 10 MHz, never zero span.
+  const double start = n::DoubleAt(after.at(n::kNodeStart), 0);
+  const double stop = n::DoubleAt(after.at(n::kNodeStop), 0);
+  EXPECT_GE(start, 10e6);
+  EXPECT_GT(stop, start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutIntoDistanceToFault, testing::ValuesIn(IntoDtfRows()),
+                         [](const testing::TestParamInfo<IntoDtfRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
