@@ -12,6 +12,7 @@
 #include "imc_dtf.h"
 #include "imc_frequency.h"
 #include "imc_local.h"
+#include "imc_standards.h"
 #include "lib_unit.h"
 
 namespace {
@@ -262,6 +263,17 @@ void imc_HoldDistanceWindow(const IMC_SETUP& before) {
   }
 }
 
+// Channel power measures in a window of 1.2 channel bandwidths, never in
+// zero span; its centre keeps that window. A PS that makes the type
+// channel power in the spectrum's zero span gives it that window at once,
+// before the type's adaptation, so that a screen open over the change (the
+// centre box) sets a centre the type can take.
+void imc_GiveChannelPowerItsWindow() {
+  const IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
+  if (live.MeasurementType != MEASUREMENT_CHP || IMC_msIsZeroSpan() == 0) return;
+  IMC_msSetChannelBandwidth(imc_GetChannelBandwidth(IMC_SETUP_MEASURE));
+}
+
 }  // namespace
 
 void IMC_TakeRestoreSetup() {
@@ -269,6 +281,7 @@ void IMC_TakeRestoreSetup() {
   IMC_SETUP taken = sSetups[IMC_SETUP_RESTORE];
   if (taken.MeasurementType != live.MeasurementType) {
     IMC_RestoreSetup();
+    imc_GiveChannelPowerItsWindow();
     return;
   }
   // What only the instrument itself sets: the calibrations' states with the
