@@ -264,10 +264,10 @@ void imc_HoldDistanceWindow(const IMC_SETUP& before) {
 }
 
 // Channel power measures in a window of 1.2 channel bandwidths, never in
-// zero span; its centre keeps that window. A PS that makes the type
-// channel power in the spectrum's zero span gives it that window at once,
-// before the type's adaptation, so that a screen open over the change (the
-// centre box) sets a centre the type can take.
+// zero span; its centre keeps that window. A zero span a PS leaves in
+// channel power (the spectrum's, when the PS makes the type channel power)
+// gets that window at once, before any adaptation, so that a screen open
+// over it (the centre box) sets a centre the type can take.
 void imc_GiveChannelPowerItsWindow() {
   const IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
   if (live.MeasurementType != MEASUREMENT_CHP || IMC_msIsZeroSpan() == 0) return;
@@ -310,6 +310,7 @@ void IMC_TakeRestoreSetup() {
 #undef IMC_TAKE_TEXT
 #undef IMC_TAKE_PAD
   imc_HoldDistanceWindow(before);
+  imc_GiveChannelPowerItsWindow();
 }
 
 // The default setup has every one of them off, as the adaptations leave

@@ -492,4 +492,23 @@ TEST_F(SicSetupPutTypeChangeAtOnce, ChannelPowerFromZeroSpanTakesACentreBeforeIt
   EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
 }
 
+// Within channel power a PS of a zero span is taken with the window around
+// its centre; the centre box's knob then steps it.
+TEST_F(SicSetupPutTypeChangeAtOnce, ZeroSpanWithinChannelPowerIsTakenWithItsWindow) {
+  ASSERT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(kChannelPower))}}), "0\r");
+  Run(kSweepMs);
+  EXPECT_EQ(PutSetup({{n::kNodeStart, n::BigEndian(1.0e9)}, {n::kNodeStop, n::BigEndian(1.0e9)}}),
+            "0\r");
+  Run(kSweepMs);
+  const SetupNodes taken = QuerySetup();
+  const double start = n::DoubleAt(taken.at(n::kNodeStart), 0);
+  const double stop = n::DoubleAt(taken.at(n::kNodeStop), 0);
+  EXPECT_GE(stop - start, 10000.0);
+  EXPECT_DOUBLE_EQ((start + stop) / 2.0, 1.0e9);
+  for (const std::uint8_t key : {KEY_FREQ, KEY_LEFT, KEY_RIGHT, KEY_UP}) Press(key);
+  Run(kSweepMs);
+  EXPECT_EQ(n::ByteAt(QuerySetup(), n::kNodeType, 0), kChannelPower);
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
+
 }  // namespace
