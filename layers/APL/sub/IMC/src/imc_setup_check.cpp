@@ -131,10 +131,9 @@ bool IMC_CheckSetup(const IMC_SETUP* pSetup) { return imc_Check(pSetup, false); 
 
 bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup) {
   if (pSetup == NULL) return false;
-  const bool typeKept = pSetup->MeasurementType == imc_GetMeasurementType(IMC_SETUP_MEASURE);
-  if (!imc_IsTypeAPcMayChoose(pSetup->MeasurementType, imc_GetMeasurementType(IMC_SETUP_MEASURE))) {
-    return false;
-  }
+  const std::int32_t liveType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
+  const bool typeKept = pSetup->MeasurementType == liveType;
+  if (!imc_IsTypeAPcMayChoose(pSetup->MeasurementType, liveType)) return false;
   if (typeKept && pSetup->MeasurementType == MEASUREMENT_DTF &&
       pSetup->DtfMeasMode == MEAS_MODE_REFLECTION && ISC_IsReflectionAllowed() == 0) {
     return false;
