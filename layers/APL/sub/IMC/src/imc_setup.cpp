@@ -12,6 +12,7 @@
 #include "imc_dtf.h"
 #include "imc_frequency.h"
 #include "imc_local.h"
+#include "imc_standards.h"
 #include "lib_unit.h"
 
 namespace {
@@ -271,6 +272,17 @@ void imc_GiveDistanceWindowOnEntry() {
   IMC_msSetCableLength(imc_GetCableLength(IMC_SETUP_MEASURE));
 }
 
+// Channel power measures in a window of 1.2 channel bandwidths, never in
+// zero span; its centre keeps that window. A zero span a PS leaves in
+// channel power (the spectrum's, when the PS makes the type channel power)
+// gets that window at once, before any adaptation, so that a screen open
+// over it (the centre box) sets a centre the type can take.
+void imc_GiveChannelPowerItsWindow() {
+  const IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
+  if (live.MeasurementType != MEASUREMENT_CHP || IMC_msIsZeroSpan() == 0) return;
+  IMC_msSetChannelBandwidth(imc_GetChannelBandwidth(IMC_SETUP_MEASURE));
+}
+
 }  // namespace
 
 void IMC_TakeRestoreSetup() {
@@ -279,6 +291,7 @@ void IMC_TakeRestoreSetup() {
   if (taken.MeasurementType != live.MeasurementType) {
     IMC_RestoreSetup();
     imc_GiveDistanceWindowOnEntry();
+    imc_GiveChannelPowerItsWindow();
     return;
   }
   // What only the instrument itself sets: the calibrations' states with the
@@ -307,6 +320,7 @@ void IMC_TakeRestoreSetup() {
 #undef IMC_TAKE_TEXT
 #undef IMC_TAKE_PAD
   imc_HoldDistanceWindow(before);
+  imc_GiveChannelPowerItsWindow();
 }
 
 // The default setup has every one of them off, as the adaptations leave

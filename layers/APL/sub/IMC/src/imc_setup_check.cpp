@@ -119,13 +119,21 @@ bool imc_Check(const IMC_SETUP* pSetup, bool unitAdapted) {
          imc_AreNumbersValid(s) && imc_AreCombinationsValid(s, unitAdapted);
 }
 
+// No measurement (type 0) is the switched-off instrument's: only the
+// instrument's own switching off chooses it, never a PC's setup.
+bool imc_IsTypeAPcMayChoose(std::int32_t type, std::int32_t liveType) {
+  return type == liveType || type != MEASUREMENT_NON;
+}
+
 }  // namespace
 
 bool IMC_CheckSetup(const IMC_SETUP* pSetup) { return imc_Check(pSetup, false); }
 
 bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup) {
   if (pSetup == NULL) return false;
-  const bool typeKept = pSetup->MeasurementType == imc_GetMeasurementType(IMC_SETUP_MEASURE);
+  const std::int32_t liveType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
+  const bool typeKept = pSetup->MeasurementType == liveType;
+  if (!imc_IsTypeAPcMayChoose(pSetup->MeasurementType, liveType)) return false;
   if (typeKept && pSetup->MeasurementType == MEASUREMENT_DTF &&
       pSetup->DtfMeasMode == MEAS_MODE_REFLECTION && ISC_IsReflectionAllowed() == 0) {
     return false;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "imc_frequency.h"
+#include "imc_setup.h"
 #include "ios_kbd.h"
 #include "sic_setup_put_line.h"
 
@@ -462,5 +464,131 @@ INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutIntoDistanceToFault, testing::ValuesIn
                          [](const testing::TestParamInfo<IntoDtfRow>& info) {
                            return std::string(info.param.name);
                          });
+
+// A PS that changes the measurement type under a screen of the type
+// before: the unit menu (AMPT, UNIT), the centre box in zero span (SPAN,
+// ZERO SPAN, FREQ), the marker bar. The PS is taken (or refused, "2", for
+// no measurement, which only the instrument's switching off chooses); the
+// keys after it then act on the new type, the firmware runs on and QS
+// reads the type the PS left.
+struct TypeChangeRow {
+  const char* name;
+  std::vector<std::uint8_t> before;
+  std::uint8_t type;
+  const char* answer;
+  std::vector<std::uint8_t> after;
+};
+
+constexpr std::uint8_t kNoMeasurement = 0;
+
+const std::vector<TypeChangeRow> kTypeChangeRows = {
+    {"UnitMenuIntoTheTrackingGenerator", {KEY_AMPT, KEY_F3}, kTracking, "0\r", {KEY_F3, KEY_ENTER}},
+    {"UnitMenuIntoThePowerSensor", {KEY_AMPT, KEY_F3}, kSensor, "0\r", {KEY_F3, KEY_ENTER}},
+    {"UnitMenuIntoChannelPower", {KEY_AMPT, KEY_F3}, kChannelPower, "0\r", {KEY_F3, KEY_ENTER}},
+    {"ZeroSpanCentreBoxIntoChannelPower",
+     {KEY_SPAN, KEY_F3, KEY_FREQ},
+     kChannelPower,
+     "0\r",
+     {KEY_LEFT, KEY_RIGHT, KEY_UP}},
+    {"ZeroSpanCentreBoxIntoTdmaPower",
+     {KEY_SPAN, KEY_F3, KEY_FREQ},
+     kTdma,
+     "0\r",
+     {KEY_LEFT, KEY_RIGHT, KEY_UP}},
+    {"ZeroSpanCentreBoxIntoTheTrackingGenerator",
+     {KEY_SPAN, KEY_F3, KEY_FREQ},
+     kTracking,
+     "0\r",
+     {KEY_LEFT, KEY_RIGHT, KEY_UP}},
+    {"ZeroSpanCentreBoxIntoThePowerSensor",
+     {KEY_SPAN, KEY_F3, KEY_FREQ},
+     kSensor,
+     "0\r",
+     {KEY_LEFT, KEY_RIGHT, KEY_UP}},
+    {"NoMeasurementThenCentreToMarker",
+     {},
+     kNoMeasurement,
+     "2\r",
+     {KEY_MKR, KEY_F3, KEY_DOWN, KEY_UP, KEY_ENTER}},
+    {"NoMeasurementUnderTheCentreBox",
+     {KEY_FREQ},
+     kNoMeasurement,
+     "2\r",
+     {KEY_LEFT, KEY_RIGHT}},
+};
+
+class SicSetupPutTypeChange : public sic_test::SetupPutLine,
+                              public testing::WithParamInterface<TypeChangeRow> {};
+
+TEST_P(SicSetupPutTypeChange, TheKeysAfterItActOnTheNewType) {
+  const TypeChangeRow& row = GetParam();
+  for (const std::uint8_t key : row.before) Press(key);
+  Run(kSweepMs);
+  EXPECT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(row.type))}}), row.answer);
+  Run(kSweepMs);
+  for (const std::uint8_t key : row.after) Press(key);
+  Run(kSweepMs);
+  const SetupNodes after = QuerySetup();
+  const std::uint8_t expected = std::string(row.answer) == "0\r" ? row.type : kSpectrum;
+  EXPECT_EQ(n::ByteAt(after, n::kNodeType, 0), expected);
+  ExpectAllowed(after, row.name);
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SicSetupPutTypeChange, testing::ValuesIn(kTypeChangeRows),
+                         [](const testing::TestParamInfo<TypeChangeRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A key can come between a PS and the notification pass that adapts the
+// new type. The setup the PS leaves is one the new type can set a centre
+// in at once: channel power taken in zero span has its window.
+class SicSetupPutTypeChangeAtOnce : public sic_test::SetupPutLine {};
+
+TEST_F(SicSetupPutTypeChangeAtOnce, ChannelPowerFromZeroSpanTakesACentreBeforeItsAdaptation) {
+  Press(KEY_SPAN);
+  Press(KEY_F3);  // ZERO SPAN
+  Run(kSweepMs);
+  bool zeroSpanBefore = false;
+  bool zeroSpanTaken = true;
+  double span = 0.0;
+  mUi->Call([&] {
+    zeroSpanBefore = IMC_msIsZeroSpan() != 0;
+    IMC_SETUP setup{};
+    IMC_GetMeasureSetup(&setup);
+    setup.MeasurementType = kChannelPower;
+    IMC_PutSetup(IMC_SETUP_RESTORE, &setup);
+    IMC_TakeRestoreSetup();
+    zeroSpanTaken = IMC_msIsZeroSpan() != 0;
+    span = IMC_msGetSpan();
+    // What the centre box's knob does.
+    IMC_msSetCenterFreq(IMC_msGetCenterFreq() + 1000000.0);
+  });
+  EXPECT_TRUE(zeroSpanBefore);
+  EXPECT_FALSE(zeroSpanTaken);
+  EXPECT_GE(span, 10000.0);
+  Run(kSweepMs);
+  EXPECT_EQ(n::ByteAt(QuerySetup(), n::kNodeType, 0), kChannelPower);
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
+
+// Within channel power a PS of a zero span is taken with the window around
+// its centre; the centre box's knob then steps it.
+TEST_F(SicSetupPutTypeChangeAtOnce, ZeroSpanWithinChannelPowerIsTakenWithItsWindow) {
+  ASSERT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(kChannelPower))}}), "0\r");
+  Run(kSweepMs);
+  EXPECT_EQ(PutSetup({{n::kNodeStart, n::BigEndian(1.0e9)}, {n::kNodeStop, n::BigEndian(1.0e9)}}),
+            "0\r");
+  Run(kSweepMs);
+  const SetupNodes taken = QuerySetup();
+  const double start = n::DoubleAt(taken.at(n::kNodeStart), 0);
+  const double stop = n::DoubleAt(taken.at(n::kNodeStop), 0);
+  EXPECT_GE(stop - start, 10000.0);
+  EXPECT_DOUBLE_EQ((start + stop) / 2.0, 1.0e9);
+  for (const std::uint8_t key : {KEY_FREQ, KEY_LEFT, KEY_RIGHT, KEY_UP}) Press(key);
+  Run(kSweepMs);
+  EXPECT_EQ(n::ByteAt(QuerySetup(), n::kNodeType, 0), kChannelPower);
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
 
 }  // namespace

@@ -65,6 +65,22 @@ void FocusLive() {
   ISM_Notify(uim_LiveFocusReport);
 }
 
+// A type changed from outside (a PC's PS) may disable the selected button
+// under what it opened (AMPT's UNIT in the tracking generator): its object
+// closes, as the button's soft key would leave it, so that no choice of
+// the old type reaches the new one.
+void CloseWhatTheTypeDisables() {
+  const UIR_HANDLE hButton = UIM_GetSelectedButton();
+  if (hButton == UIR_NULL_OBJECT || UIR_GetObjectType(hButton) != UIR_BUTTON) return;
+  const auto* pRes = UIR_GetRes<UIR_BUTTON_RES>(hButton);
+  if (pRes->ButtonType != UIR_BUTTON_OPENS || pRes->psfIsEnabled == nullptr ||
+      pRes->psfIsEnabled()) {
+    return;
+  }
+  UIM_SetSelectedButton(UIR_NULL_OBJECT);
+  UIM_SetEntryObject(UIR_NULL_OBJECT);
+}
+
 }  // namespace
 
 void uim_InitReports() {
@@ -140,6 +156,7 @@ void UIM_HandleNotification(ISM_REPORT_SET set) {
       UIM_GetSelectedMenuItem() == UIR_MENU_ITEM_DTF_REFLECTION) {
     UIM_SetSelectedMenuItem(UIR_MENU_ITEM_DTF_DISTANCE);
   }
+  if (InSet(set, IMC_REPORT_MEASUREMENT_TYPE)) CloseWhatTheTypeDisables();
   if (InSet(set, uim_RebuildReport)) {
     UIM_CloseObject(UIR_ROOT_OBJECT);
     UIM_OpenObject(UIR_ROOT_OBJECT);
