@@ -6,6 +6,7 @@
 #include "drv_eeprom_testing.h"
 #include "idc.h"
 #include "imc.h"
+#include "imc_new_process_testing.h"
 #include "isc.h"
 #include "isc_testing.h"
 #include "itt_testing.h"
@@ -17,6 +18,7 @@ void ResetToANewProcess() {
   ISC_ClearRamMarker();
   IDC_ClearRamMarker();
   IMC_ClearRamMarkers();
+  imc_testing::ForgetSetups();
   UIM_ClearRamMarker();
   bam_testing::ForgetModel();
   isc_testing::SetSimulatorMode(false);

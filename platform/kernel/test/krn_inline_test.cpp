@@ -13,8 +13,6 @@ namespace {
 
 using namespace krn_test;
 
-class KernelInline : public KernelTest {};
-
 KRN_TIMER sTimer;
 KRN_HISR sHisr;
 KRN_TASK sTask;
@@ -22,6 +20,17 @@ KRN_SEMAPHORE sSemaphore;
 char sHisrStack[256];
 const void* sDriver = nullptr;
 const void* sTaskContext = nullptr;
+
+// Each test learns the contexts of its own run: an earlier test's driver
+// or task context may lie at the address a context of this run takes.
+class KernelInline : public KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    sDriver = nullptr;
+    sTaskContext = nullptr;
+  }
+};
 
 // Where the code runs: in the driver's context, the task's or elsewhere.
 std::string Where() {

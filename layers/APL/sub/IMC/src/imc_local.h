@@ -101,6 +101,11 @@ std::uint32_t& imc_CableMarker();
 // file save call them.
 void imc_TakeDatasetDefaultsIfCleared();
 void imc_TakeCableDefaultsIfCleared();
+// The setups and the statics beside them as a new program finds them (all
+// zero, the focus on the live setup): a cold start writes the defaults but
+// keeps the standards, distances and flags it finds, so a second start in
+// one process (a test's) would find an earlier start's; for tests.
+void imc_ForgetSetups();
 
 // ---------------------------------------------------------------------------
 // Start-up parts of the pool and the table

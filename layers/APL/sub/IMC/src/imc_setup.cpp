@@ -163,6 +163,16 @@ void imc_SetRbwManualByUser(std::uint8_t manual) { sRbwManualByUser = manual; }
 std::uint8_t imc_GetZeroingState() { return sZeroingState; }
 void imc_SetZeroingState(std::uint8_t state) { sZeroingState = state; }
 
+void imc_ForgetSetups() {
+  sSetups = {};
+  sFocus = IMC_SETUP_MEASURE;
+  sPrevStartFreq = 0.0;
+  sPrevStopFreq = 3000000000.0;
+  sLastZeroSpan = 0;
+  sRbwManualByUser = 0;
+  sZeroingState = 0;
+}
+
 void IMC_SetFocus(IMC_SETUP_INDEX st) {
   IDB_ASSERT_MSG((st == IMC_SETUP_MEASURE) || (st == IMC_SETUP_RECALL), "%s",
                  "(st == IMC_SETUP_MEASURE) || (st == IMC_SETUP_RECALL)");

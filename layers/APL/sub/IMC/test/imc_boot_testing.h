@@ -80,6 +80,7 @@ class ImcBoot : public dob_testing::CoreBoot {
     StartCore([body = std::move(body)] {
       kvx_testing::RunBootParts({kvx_testing::BootPart::kSerialService}, {.initOnly = true});
       IMC_ClearRamMarkers();
+      imc_ForgetSetups();  // nor the setups an earlier start left
       // The measurement model and its building blocks as at a start: an
       // earlier test's start leaves its blocks.
       MBB_Init();

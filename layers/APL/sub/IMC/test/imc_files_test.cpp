@@ -59,7 +59,11 @@ TEST_F(ImcFiles, AnOutsideDecoderReadsEveryFieldAtItsOffset) {
   });
 }
 
-// What a user sees of the pool and the table, and every stored byte.
+// What a user sees of the pool and the table, and every stored byte: of
+// a dataset, its record as a save writes it. The reserved bytes of a data
+// object's image are not stored (a save writes zeros there): in the pool
+// they hold what the object's record held before, an earlier object's
+// bytes.
 struct Contents {
   std::vector<std::string> datasets;
   std::vector<std::uint8_t> locks;
@@ -69,13 +73,14 @@ struct Contents {
 
 Contents Snapshot() {
   Contents contents{DatasetNames(), {}, CableNames(), {}};
+  std::vector<std::uint8_t> file(IMC_DATASET_FILE_SIZE);
+  imc_EncodeDatasetFile(imc_Datasets(), IMC_RAM_MARKER_VALID, IMC_DATASET_FILE_BASE, file.data());
   for (const std::string& name : contents.datasets) {
     IMC_DATASET_HANDLE h = IMC_FindDataset(name.c_str());
     contents.locks.push_back(IMC_IsDatasetLocked(h));
-    IMC_DATASET copy = *h;
-    copy.next = copy.prev = 0;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&copy);
-    contents.records.emplace_back(bytes, bytes + sizeof(copy));
+    const auto record = file.begin() + IMC_DATASET_RECORDS_OFFSET +
+                        std::ptrdiff_t{imc_SlotOf(h)} * IMC_DATASET_RECORD_SIZE;
+    contents.records.emplace_back(record, record + IMC_DATASET_RECORD_SIZE);
   }
   for (IMC_CABLE_HANDLE h = IMC_GetFirstCable(); h != IMC_INVALID_CABLE_HANDLE;
        h = IMC_GetNextCable(h)) {

@@ -159,6 +159,7 @@ std::vector<std::int32_t> gErrors;
 void RecordError(std::int32_t code) { gErrors.push_back(code); }
 
 TEST_F(ImcSettings, PowerSensorErrorsReachTheCallbackOnlyOutsideAZeroingAndWhenInstalled) {
+  gErrors.clear();  // a repeated run's errors are its own
   Start([] {
     imc_PowerSensorError(3);  // no callback installed: nothing to call
     EXPECT_TRUE(imc_test::Notified(IMC_REPORT_POWER_SENSOR_ERROR));

@@ -118,6 +118,9 @@ void ISM_Startup() {
   ism_CheckStatus(KRN_CreateSemaphore(&sSemaphore, "ISM_Sema", 1, KRN_PRIORITY));
   sSemaphoreCreated = 1;
   ISM_CreateMeasTimer();
+  // The new task is idle until its first wake-up, whatever burst the task
+  // of an earlier start in this process was in when it ended.
+  sTaskIdle = 1;
   const auto parameter = [](std::uint32_t offset) {
     return SIN_GetParameter(SIN_ISM_TASK + offset);
   };

@@ -125,4 +125,18 @@ TEST_F(IsmDispatch, TheTaskDispatchesANotificationAndIsIdleOnlyWhileItWaits) {
   EXPECT_EQ(ISM_IsTaskIdle(), 1);
 }
 
+// A restart ends the task wherever it is, in a burst too; the next start's
+// task has not woken yet.
+TEST_F(IsmDispatch, TheNextStartsTaskIsIdleWhenTheLastOneEndedInABurst) {
+  Start(true, [] {
+    ISM_Subscribe(ISM_SUBSYSTEM_IMC, SetOf({3}));
+    ITM_CreateNormalTask(1024, 5, NotifyThreeLater, "NOTIFIER", 0, nullptr, nullptr, 0,
+                         KRN_ENABLE_PREEMPT);
+  });
+  ASSERT_TRUE(mBoot->Kernel().RunUntil([] { return ISM_IsTaskIdle() == 0; }, 1000));
+  Start(true, [] { EXPECT_EQ(ISM_IsTaskIdle(), 1); });
+  mBoot->Kernel().RunUntilIdle(1000);
+  EXPECT_EQ(ISM_IsTaskIdle(), 1);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "idb.h"
 #include "idc.h"
 #include "imc.h"
+#include "imc_new_process_testing.h"
 #include "ios_kbd.h"
 #include "isc.h"
 #include "drv_eeprom_testing.h"
@@ -126,6 +127,7 @@ UiHarness::UiHarness(HarnessOptions options) : mRoot("kvx3ui") {
   // A program's first start: nothing kept in RAM from an earlier harness's
   // start (a warm restart keeps the setups, datasets and cables).
   IMC_ClearRamMarkers();
+  imc_testing::ForgetSetups();  // a cold start keeps some fields it finds
   IDC_ClearRamMarker();
   ISC_ClearRamMarker();
   UIM_ClearRamMarker();
