@@ -227,10 +227,17 @@ class InService(Instrument):
             self.fresh_trace()
             self.assertEqual(self.fresh_trace(), flat, odd)
 
+    def assert_no_measurement_refused(self):
+        nodes = b"#0" + kvx_remote.block(25, bytes([0]))
+        self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"2\r"])
+        self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
+
     def test_frequency_steps_without_a_frequency_axis_are_refused(self):
-        # No measurement (wire code 0) and the power sensor (3) have no
-        # frequency to set: "2", and the instrument runs on.
-        for wire in [0, 3]:
+        # The power sensor (3) has no frequency to set: "2", and the
+        # instrument runs on. No measurement (0) is the switched-off
+        # instrument's own: a PS that asks for it is refused.
+        self.assert_no_measurement_refused()
+        for wire in [3]:
             nodes = b"#0" + kvx_remote.block(25, bytes([wire]))
             self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
             self.assertEqual(self.lines(b"CL\r1004,1000000000\r", 2), [b"0\r", b"2\r"], wire)
@@ -379,10 +386,11 @@ class InService(Instrument):
         self.assertEqual(self.lines(b"CV\r", 1), [b"1993.0\r"])
 
     def test_marker_steps_without_a_marker_are_not_executed(self):
-        # No measurement (wire code 0), and the power measurements, which
-        # have no marker object: the marker steps answer "2" and the
-        # instrument runs on.
-        for wire in [0, 3, 4, 5]:
+        # The power measurements, which have no marker object: the marker
+        # steps answer "2" and the instrument runs on. No measurement (0)
+        # is not a PC's to choose.
+        self.assert_no_measurement_refused()
+        for wire in [3, 4, 5]:
             nodes = b"#0" + kvx_remote.block(25, bytes([wire]))
             self.assertEqual(self.lines(b"PS\r" + nodes + b"\r", 2), [b"0\r", b"0\r"])
             self.assertEqual(self.lines(b"CL\r1001\r", 2), [b"0\r", b"2\r"], wire)
