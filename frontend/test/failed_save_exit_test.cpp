@@ -14,6 +14,7 @@
 
 #include "firmware_host.h"
 #include "front_panel_dlg.h"
+#include "host_file_problems.h"
 #include "idb.h"
 #include "krn_testing.h"
 #include "sys.h"
@@ -62,9 +63,13 @@ class FailedSaveExitTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { mRoot.Clear(); }
+  void init() {
+    mRoot.Clear();
+    (void)HOST_TakeFileProblems();  // none an earlier test left
+  }
   void aSaveThatCannotWriteEndsWithOneAndKeepsTheFile();
   void aFileTheStartCouldNotReadIsNotWrittenOver();
+  void aFolderInAFilesPlaceIsSetAsideSaidAndTheSessionSaves();
 
  private:
   fe_test::TestRoot mRoot{"failed_save"};
@@ -89,15 +94,27 @@ void FailedSaveExitTest::aSaveThatCannotWriteEndsWithOneAndKeepsTheFile() {
 }
 
 void FailedSaveExitTest::aFileTheStartCouldNotReadIsNotWrittenOver() {
-  std::filesystem::create_directory(mRoot.Flash() / "cable.bin");
+  // A loop of links: no user can read it.
+  const std::filesystem::path cables = mRoot.Flash() / "cable.bin";
+  std::filesystem::create_symlink("cable.bin.b", cables);
+  std::filesystem::create_symlink("cable.bin", mRoot.Flash() / "cable.bin.b");
   const Ended ended = RunAndExit();
   QCOMPARE(ended.result, 1);
   QVERIFY2(ended.failure.find("the cable models were not saved: the file is kept as it was") !=
                std::string::npos,
            ended.failure.c_str());
-  QVERIFY(ended.failure.find("Is a directory") != std::string::npos);
-  QVERIFY(std::filesystem::is_directory(mRoot.Flash() / "cable.bin"));
+  QVERIFY(ended.failure.find("Too many levels of symbolic links") != std::string::npos);
+  QVERIFY(std::filesystem::is_symlink(cables));
   QVERIFY(std::filesystem::is_regular_file(mRoot.Flash() / "dset.bin"));
+}
+
+void FailedSaveExitTest::aFolderInAFilesPlaceIsSetAsideSaidAndTheSessionSaves() {
+  const std::filesystem::path datasets = mRoot.Flash() / "dset.bin";
+  std::filesystem::create_directories(datasets);
+  const Ended ended = RunAndExit();
+  QCOMPARE(ended.result, 0);
+  QVERIFY(std::filesystem::is_directory(datasets.string() + ".bad"));
+  QCOMPARE(ReadAll(datasets).size(), std::size_t{317436});
 }
 
 QTEST_MAIN(FailedSaveExitTest)

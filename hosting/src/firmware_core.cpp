@@ -20,6 +20,7 @@
 #include "sim_lcd.h"
 #include "sim_rpc.h"
 #include "sim_window.h"
+#include "sin_calflash.h"
 
 namespace fwhost {
 namespace {
@@ -49,6 +50,16 @@ SaveOutcome sSaveOutcome = SaveOutcome::kNone;
 // Why the files the call found written, or wrote, are not all on the disk;
 // empty when they are. Written and read as sSaveOutcome.
 std::string sSaveFailure;
+
+// Why the stored files do not all hold the session, a line each: the
+// instrument control's files, and the calibration flash when it is kept
+// since the start or its latest save failed.
+std::string StoreFailures() {
+  std::string failure = IMC_GetSaveFailure();
+  const std::string& flash = SIN_GetCalFlashFailure();
+  if (!flash.empty()) failure += (failure.empty() ? "" : "\n") + flash;
+  return failure;
+}
 
 // The state task has switched the instrument off for good and its power-down
 // has run to the end (its files written): the board's off or standby
@@ -108,7 +119,7 @@ void SuspendOthersAndSave() {
       KRN_Sleep(1);
     }
     sSaveOutcome = OffForGood() ? SaveOutcome::kSwitchedOff : SaveOutcome::kSwitchOffUnfinished;
-    sSaveFailure = IMC_GetSaveFailure();
+    sSaveFailure = StoreFailures();
     return;
   }
   const bool ran = RunHoldingApplication([] {
@@ -120,7 +131,7 @@ void SuspendOthersAndSave() {
     }
     IMC_SaveCableFile();
     IMC_SaveDatasetFile();
-    sSaveFailure = IMC_GetSaveFailure();
+    sSaveFailure = StoreFailures();
   });
   sSaveOutcome = ran ? SaveOutcome::kSaved : SaveOutcome::kBusy;
 }
@@ -175,7 +186,7 @@ ExitSave StopTasksAndSave() {
     if (OffForGood()) {
       // Nothing runs any more that could change the files the shutdown wrote.
       result.switchedOff = true;
-      result.failure = IMC_GetSaveFailure();
+      result.failure = StoreFailures();
       result.saved = result.failure.empty();
     }
     // A command that waits for its client ends now, as if the cable were
@@ -203,7 +214,8 @@ ExitSave StopTasksAndSave() {
     pHalt = IDB_GetHaltMessage();
   }
   if (pHalt != nullptr) {
-    result.failure = std::string("the firmware has halted: ") + pHalt + "; the files were not written";
+    result.failure =
+        std::string("the firmware has halted: ") + pHalt + "; the files were not written";
   } else if (!result.callRan) {
     result.failure = "the firmware took no exit call; the files were not written";
   } else if (sSaveOutcome == SaveOutcome::kSwitchOffUnfinished) {

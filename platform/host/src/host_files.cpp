@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -77,20 +78,20 @@ class host_Fd {
   int mFd;
 };
 
-std::string host_Reason(int error) {
-  if (error == 0) return "it is not a regular file";
-  return std::strerror(error);
-}
+// Why a step failed: its errno value, or a text of its own.
+struct host_REASON {
+  int error = 0;
+  const char* pText = nullptr;
+  std::string Say() const { return pText != nullptr ? pText : std::strerror(error); }
+};
 
-bool host_Fail(std::string* pError, const std::string& text, int error,
-               const std::filesystem::path& target, bool targetKept) {
-  if (pError != nullptr) {
-    *pError = text + ": " + host_Reason(error);
-    *pError += targetKept
-                   ? "; " + target.string() + " is kept as it was"
-                   : "; " + target.string() + " holds the new data, which a power cut may lose";
-  }
-  return false;
+host_REASON host_Errno() { return {errno, nullptr}; }
+
+HOST_WRITE_STATUS host_Fail(std::string* pError, const std::string& text, host_REASON reason,
+                            const std::filesystem::path& target) {
+  if (pError != nullptr)
+    *pError = text + ": " + reason.Say() + "; " + target.string() + " is kept as it was";
+  return HOST_WRITE_STATUS::kFailed;
 }
 
 bool host_WriteAll(int fd, const std::filesystem::path& path, const std::uint8_t* pData,
@@ -120,6 +121,57 @@ int host_SyncFolder(const std::filesystem::path& folder) {
   return 0;
 }
 
+// The file that the links standing in `path`'s place lead to (`path` when
+// none does): a save writes it and leaves the links. A link to nowhere
+// leads to the file it names, which the save creates. Sets *pReason for a
+// chain that does not end.
+std::filesystem::path host_FinalFile(const std::filesystem::path& path, host_REASON* pReason) {
+  constexpr int kMostLinks = 40;  // as the system's own limit
+  std::filesystem::path at = path;
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat status {};
+    if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return at;
+    std::error_code error;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, error);
+    if (error) {
+      *pReason = {error.value(), nullptr};
+      return at;
+    }
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  *pReason = {ELOOP, nullptr};
+  return at;
+}
+
+// Creates `temporary` new, never opening a file that stands there: a
+// regular file (a run's leftover, or a hard link to another file) loses
+// its name first; anything else stays and fails the create with *pReason.
+int host_CreateNew(const std::filesystem::path& temporary, host_REASON* pReason) {
+  for (bool removed = false;; removed = true) {
+    const int fd = host_Do(Step::kCreate, temporary, [&] {
+      return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
+    if (fd >= 0) return fd;
+    *pReason = host_Errno();
+    if (errno != EEXIST || removed) return -1;
+    struct stat status {};
+    if (::lstat(temporary.c_str(), &status) != 0) continue;  // gone meanwhile
+    if (S_ISDIR(status.st_mode)) {
+      *pReason = {EISDIR, nullptr};
+      return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      *pReason = {0, S_ISLNK(status.st_mode) ? "a link stands in its place"
+                                             : "something other than a file stands in its place"};
+      return -1;
+    }
+    if (::unlink(temporary.c_str()) != 0) {
+      *pReason = host_Errno();
+      return -1;
+    }
+  }
+}
+
 }  // namespace
 
 namespace host_files_testing {
@@ -138,71 +190,75 @@ void Reset() {
 
 }  // namespace host_files_testing
 
-bool HOST_ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& temporary,
-                      const std::uint8_t* pData, std::size_t size, std::string* pError) {
-  // No link is followed and a FIFO does not block the open: whatever other
-  // than a regular file stands in the temporary's place is not ours to
-  // write or remove.
-  host_Fd file(host_Do(Step::kCreate, temporary, [&] {
-    return ::open(temporary.c_str(),
-                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  }));
-  if (!file.IsOpen())
-    return host_Fail(pError, "cannot create " + temporary.string(), errno, target, true);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return host_Fail(pError, "cannot write " + temporary.string(), 0, target, true);
-  }
+HOST_WRITE_STATUS HOST_ReplaceFile(const std::filesystem::path& target, const std::uint8_t* pData,
+                                   std::size_t size, std::string* pError) {
+  host_REASON reason;
+  const std::filesystem::path file = host_FinalFile(target, &reason);
+  if (reason.error != 0)
+    return host_Fail(pError, "cannot follow the link " + target.string(), reason, target);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  host_Fd created(host_CreateNew(temporary, &reason));
+  if (!created.IsOpen())
+    return host_Fail(pError, "cannot create " + temporary.string(), reason, file);
   // The first step that fails names the failure; the temporary is ours
   // from here on and goes with it.
-  int error = 0;
   std::string failed;
-  if (!host_WriteAll(file.Get(), temporary, pData, size)) {
-    error = errno;
+  if (!host_WriteAll(created.Get(), temporary, pData, size)) {
+    reason = host_Errno();
     failed = "cannot write " + temporary.string();
-  } else if (host_Do(Step::kSync, temporary, [&] { return ::fsync(file.Get()); }) != 0) {
-    error = errno;
+  } else if (host_Do(Step::kSync, temporary, [&] { return ::fsync(created.Get()); }) != 0) {
+    reason = host_Errno();
     failed = "cannot bring " + temporary.string() + " to the disk";
   }
-  if (host_Do(Step::kClose, temporary, [&] { return file.Close(); }) != 0 && error == 0) {
-    error = errno;
+  if (host_Do(Step::kClose, temporary, [&] { return created.Close(); }) != 0 && failed.empty()) {
+    reason = host_Errno();
     failed = "cannot close " + temporary.string();
   }
-  if (error == 0 && host_Do(Step::kRename, temporary,
-                            [&] { return std::rename(temporary.c_str(), target.c_str()); }) != 0) {
-    error = errno;
-    failed = "cannot rename " + temporary.string() + " to " + target.string();
+  if (failed.empty() && host_Do(Step::kRename, temporary, [&] {
+                          return std::rename(temporary.c_str(), file.c_str());
+                        }) != 0) {
+    reason = host_Errno();
+    failed = "cannot rename " + temporary.string() + " to " + file.string();
   }
-  if (error != 0) {
+  if (!failed.empty()) {
     ::unlink(temporary.c_str());
-    return host_Fail(pError, failed, error, target, true);
+    return host_Fail(pError, failed, reason, file);
   }
   const std::filesystem::path folder =
-      temporary.has_parent_path() ? temporary.parent_path() : std::filesystem::path(".");
-  error = host_SyncFolder(folder);
+      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const int error = host_SyncFolder(folder);
   if (error != 0) {
-    return host_Fail(pError, "cannot bring the folder " + folder.string() + " to the disk", error,
-                     target, false);
+    if (pError != nullptr) {
+      *pError = "the folder " + folder.string() +
+                " cannot be brought to the disk: " + std::strerror(error) + "; " + file.string() +
+                " holds the new data, which a power cut may still lose";
+    }
+    return HOST_WRITE_STATUS::kNotOnDisk;
   }
-  return true;
+  return HOST_WRITE_STATUS::kWritten;
 }
 
 HOST_READ_STATUS HOST_ReadWholeFile(const std::filesystem::path& path, std::uint8_t* pData,
-                                    std::size_t size, std::string* pError) {
-  const auto unreadable = [&](int error) {
-    if (pError != nullptr) *pError = "cannot read " + path.string() + ": " + host_Reason(error);
-    return HOST_READ_STATUS::kUnreadable;
+                                    std::size_t size, std::string* pError, std::size_t* pLength) {
+  const auto fail = [&](HOST_READ_STATUS status, host_REASON reason) {
+    if (pError != nullptr) *pError = "cannot read " + path.string() + ": " + reason.Say();
+    return status;
   };
+  if (pLength != nullptr) *pLength = 0;
   // A FIFO in the file's place does not block the open.
   const host_Fd file(host_Do(
       Step::kOpen, path, [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
   if (!file.IsOpen()) {
-    return errno == ENOENT ? HOST_READ_STATUS::kMissing : unreadable(errno);
+    return errno == ENOENT ? HOST_READ_STATUS::kMissing
+                           : fail(HOST_READ_STATUS::kUnreadable, host_Errno());
   }
   struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) return unreadable(errno);
-  if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
-  if (!S_ISREG(status.st_mode)) return unreadable(0);
+  if (::fstat(file.Get(), &status) != 0) return fail(HOST_READ_STATUS::kUnreadable, host_Errno());
+  if (S_ISDIR(status.st_mode)) return fail(HOST_READ_STATUS::kFolder, {EISDIR, nullptr});
+  if (!S_ISREG(status.st_mode)) {
+    return fail(HOST_READ_STATUS::kUnreadable, {0, "it is not a regular file"});
+  }
   // One byte more tells a longer file.
   std::size_t total = 0;
   std::uint8_t extra = 0;
@@ -211,15 +267,11 @@ HOST_READ_STATUS HOST_ReadWholeFile(const std::filesystem::path& path, std::uint
     const std::size_t room = total < size ? size - total : 1;
     const ssize_t got = host_Do(Step::kRead, path, [&] { return ::read(file.Get(), pInto, room); });
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return unreadable(errno);
+    if (got < 0) return fail(HOST_READ_STATUS::kUnreadable, host_Errno());
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
     if (total > size) break;
   }
+  if (pLength != nullptr) *pLength = std::min(total, size);
   return total == size ? HOST_READ_STATUS::kRead : HOST_READ_STATUS::kWrongSize;
-}
-
-void HOST_ReportFileProblem(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
-  std::fflush(stderr);
 }

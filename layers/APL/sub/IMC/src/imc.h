@@ -34,10 +34,11 @@ void IMC_msSetCableModel(const char* CableModel);
 // when the program ends, after the other firmware tasks have stopped.
 void IMC_Stop();
 
-// Why the latest save did not write every file: a sentence per file not
+// Why the files do not safely hold the session: a sentence per file not
 // written (what was not saved, the step that failed on which path and why,
-// and that the previous file is kept), a line each; empty when each
-// file was written (or none was saved yet). The caller holds the processor
+// and that the previous file is kept; or a file kept since the start) or
+// written without reaching the disk, a line each; empty when each file
+// was written (or none was saved yet and none is kept). The caller holds the processor
 // or runs in a firmware task.
 std::string IMC_GetSaveFailure();
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "imc_cable_file_local.h"
 #include "imc_codec_local.h"
@@ -157,12 +158,14 @@ void IMC_LoadCableFile() {
         imc_CableMarker() = IMC_RAM_MARKER_VALID;
         return;
       }
-      break;
+      imc_SetFileAside(kFileName, "is damaged: it holds no sound cable table");
+      return;
     }
     case imc_READ_RESULT::WRONG_SIZE:
-      break;
+      imc_SetFileAside(kFileName, "is damaged: it is not " + std::to_string(IMC_CABLE_FILE_SIZE) +
+                                      " bytes long");
+      return;
   }
-  imc_SetFileAside(kFileName);
 }
 
 void IMC_SaveCableFile() {

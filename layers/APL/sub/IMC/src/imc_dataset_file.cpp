@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "imc_codec_local.h"
 #include "imc_dataset_file_local.h"
@@ -441,11 +442,13 @@ void IMC_LoadDatasetFile() {
         imc_DatasetMarker() = IMC_RAM_MARKER_VALID;
         return;
       }
-      break;
+      imc_SetFileAside(kFileName, "is damaged: it holds no sound dataset pool");
+      return;
     case imc_READ_RESULT::WRONG_SIZE:
-      break;
+      imc_SetFileAside(kFileName, "is damaged: it is not " + std::to_string(IMC_DATASET_FILE_SIZE) +
+                                      " bytes long");
+      return;
   }
-  imc_SetFileAside(kFileName);
 }
 
 void IMC_SaveDatasetFile() {

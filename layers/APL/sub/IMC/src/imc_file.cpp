@@ -1,16 +1,14 @@
 // imc_file.cpp - the host files of the instrument control in the FLASH
-// folder: read whole, written through a temporary file, set aside when
-// damaged. A file that exists and cannot be read, or that cannot be set
-// aside, is kept: no save writes over it. Such a file, and a save that
-// fails, is reported in words: the start's problems on standard error at
-// once, the saves' through IMC_GetSaveFailure to the program's end.
+// folder, each a stored file of the host (host_stored_file.h): read whole,
+// written through a temporary file, set aside when damaged, kept (never
+// written over) when it cannot be read or set aside. The start says each
+// problem on standard error at once; IMC_GetSaveFailure names the files
+// not safely saved to the program's end.
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "host_files.h"
+#include "host_stored_file.h"
 #include "imc_local.h"
 #include "ios_fs.h"
 
@@ -18,38 +16,28 @@ namespace {
 
 constexpr std::size_t kPathSize = 4096;
 
-// What the start and the latest save found of one file.
-struct imc_FILE_STATE {
+struct imc_FILE {
   const char* name;
-  const char* contents;     // what the file keeps, for the messages
-  std::string keptBecause;  // not empty: the file is kept as it is, for this reason
-  std::string saveFailure;  // why the latest save did not write it; empty when it did
+  HOST_StoredFile file;
 };
 
 // The cable file first, as the start reads and the exit writes them.
-std::array<imc_FILE_STATE, 2> sFiles{
-    {{"cable.bin", "cable models", {}, {}}, {"dset.bin", "datasets", {}, {}}}};
+std::array<imc_FILE, 2> sFiles{
+    {{"cable.bin", {"cable models", true, "empty"}}, {"dset.bin", {"datasets", true, "empty"}}}};
 
-imc_FILE_STATE& imc_FileState(const char* pFileName) {
-  for (imc_FILE_STATE& file : sFiles) {
-    if (std::strcmp(file.name, pFileName) == 0) return file;
+HOST_StoredFile& imc_File(const char* pFileName) {
+  for (imc_FILE& file : sFiles) {
+    if (std::strcmp(file.name, pFileName) == 0) return file.file;
   }
   IDB_ASSERT(false);  // every file of this sub is in the table
-  return sFiles[0];
+  return sFiles[0].file;
 }
 
 // The host path of a FLASH file; empty when there is none.
-std::string imc_HostPath(const std::string& name) {
+std::string imc_HostPath(const char* pFileName) {
   char path[kPathSize];
-  if (IOS_GetHostFilePath(path, sizeof(path), name.c_str()) != 0) return {};
+  if (IOS_GetHostFilePath(path, sizeof(path), pFileName) != 0) return {};
   return path;
-}
-
-// The file is not written over from now on; the start says so.
-void imc_KeepFile(imc_FILE_STATE& file, const std::string& reason) {
-  file.keptBecause = reason;
-  HOST_ReportFileProblem(reason + "; the " + file.contents +
-                         " start empty, and no save writes over the file");
 }
 
 }  // namespace
@@ -57,22 +45,17 @@ void imc_KeepFile(imc_FILE_STATE& file, const std::string& reason) {
 imc_READ_RESULT imc_ReadWholeFile(const char* pFileName, std::uint8_t* pData, std::uint32_t size) {
   IDB_ASSERT(pFileName != NULL);
   IDB_ASSERT(pData != NULL);
-  imc_FILE_STATE& file = imc_FileState(pFileName);
-  file.keptBecause.clear();
-  const std::string path = imc_HostPath(pFileName);
-  if (path.empty()) return imc_READ_RESULT::MISSING;
-  std::string error;
-  switch (HOST_ReadWholeFile(path, pData, size, &error)) {
+  switch (imc_File(pFileName).Read(imc_HostPath(pFileName), pData, size)) {
     case HOST_READ_STATUS::kRead:
       return imc_READ_RESULT::READ;
     case HOST_READ_STATUS::kMissing:
+    case HOST_READ_STATUS::kFolder:  // set aside: as if there were none
       return imc_READ_RESULT::MISSING;
     case HOST_READ_STATUS::kWrongSize:
       return imc_READ_RESULT::WRONG_SIZE;
     case HOST_READ_STATUS::kUnreadable:
       break;
   }
-  imc_KeepFile(file, error);
   return imc_READ_RESULT::UNREADABLE;
 }
 
@@ -80,59 +63,27 @@ std::uint8_t imc_WriteFileSafely(const char* pFileName, const std::uint8_t* pDat
                                  std::uint32_t size) {
   IDB_ASSERT(pFileName != NULL);
   IDB_ASSERT(pData != NULL);
-  imc_FILE_STATE& file = imc_FileState(pFileName);
-  const std::string target = imc_HostPath(pFileName);
-  const std::string temporary = imc_HostPath(std::string(pFileName) + ".tmp");
-  std::string error;
-  if (!file.keptBecause.empty()) {
-    error = "the file is kept as it was (at the start: " + file.keptBecause + ")";
-  } else if (target.empty() || temporary.empty()) {
-    error = std::string("the FLASH folder has no host path for ") + pFileName;
-  } else if (HOST_ReplaceFile(target, temporary, pData, size, &error)) {
-    file.saveFailure.clear();
-    return 0;
-  }
-  file.saveFailure = std::string("the ") + file.contents + " were not saved: " + error;
-  return 1;
+  return imc_File(pFileName).Write(imc_HostPath(pFileName), pData, size) ? 0 : 1;
 }
 
-void imc_SetFileAside(const char* pFileName) {
+void imc_SetFileAside(const char* pFileName, const std::string& damage) {
   IDB_ASSERT(pFileName != NULL);
-  imc_FILE_STATE& file = imc_FileState(pFileName);
-  const std::string source = imc_HostPath(pFileName);
-  if (source.empty()) return;
-  for (int n = 1; n < 1000; ++n) {
-    const std::string asideName =
-        std::string(pFileName) + ".bad" + (n == 1 ? std::string() : std::to_string(n));
-    const std::string aside = imc_HostPath(asideName);
-    std::error_code error;
-    if (aside.empty() || std::filesystem::exists(aside, error) || error) continue;
-    std::filesystem::rename(source, aside, error);
-    if (error) {
-      imc_KeepFile(
-          file, "cannot set the damaged " + source + " aside as " + aside + ": " + error.message());
-      return;
-    }
-    IDB_TRACE_LINE(imc_TRACE_CODE, "Damaged %s set aside as %s", pFileName, asideName.c_str());
-    return;
-  }
-  imc_KeepFile(file, "cannot set the damaged " + source + " aside: every name up to " + pFileName +
-                         ".bad999 is taken");
+  const std::string path = imc_HostPath(pFileName);
+  if (path.empty()) return;
+  imc_File(pFileName).SetAside(path, path + " " + damage);
+  IDB_TRACE_LINE(imc_TRACE_CODE, "Damaged %s set aside", pFileName);
 }
 
 void imc_ForgetFileStates() {
-  for (imc_FILE_STATE& file : sFiles) {
-    file.keptBecause.clear();
-    file.saveFailure.clear();
-  }
+  for (imc_FILE& file : sFiles) file.file.Forget();
 }
 
 std::string IMC_GetSaveFailure() {
   std::string failure;
-  for (const imc_FILE_STATE& file : sFiles) {
-    if (file.saveFailure.empty()) continue;
+  for (const imc_FILE& file : sFiles) {
+    if (file.file.Failure().empty()) continue;
     if (!failure.empty()) failure += "\n";
-    failure += file.saveFailure;
+    failure += file.file.Failure();
   }
   return failure;
 }

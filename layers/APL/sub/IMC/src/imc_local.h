@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "idb.h"
 #include "imc.h"
@@ -122,19 +123,21 @@ void imc_InitDatasets();
 void imc_InitCables();
 
 // Sets a damaged file aside under "<name>.bad" (or ".bad2" and on when that
-// exists) so that the next save cannot overwrite it; traces the name. A
-// file that cannot be set aside is kept as an unreadable one is.
-void imc_SetFileAside(const char* pFileName);
+// exists) so that the next save cannot overwrite it, and says so on
+// standard error with `damage` (what is wrong with it, after the file's
+// path). A file that cannot be set aside is kept as an unreadable one is.
+void imc_SetFileAside(const char* pFileName, const std::string& damage);
 // Writes `size` bytes to "<name>.tmp" beside the target, brings them to
 // the disk and renames them over the target; a failure leaves the
 // previous file. A file kept since the start is not written. 0 done, 1
 // failed (IMC_GetSaveFailure says why).
 std::uint8_t imc_WriteFileSafely(const char* pFileName, const std::uint8_t* pData,
                                  std::uint32_t size);
-// Reads the file into pData when it holds exactly `size` bytes. Only a file
-// that does not exist is missing: one that exists and cannot be read is
-// unreadable, reported on standard error and kept (no save writes over
-// it) until a start reads it again.
+// Reads the file into pData when it holds exactly `size` bytes. A file
+// that does not exist is missing, and so is a folder in its place, which
+// is set aside; one that exists and cannot be read is unreadable, reported
+// on standard error and kept (no save writes over it) until a start reads
+// it again.
 enum class imc_READ_RESULT : std::uint8_t { READ, MISSING, WRONG_SIZE, UNREADABLE };
 // No file kept and no save failed: what a firmware start knows.
 void imc_ForgetFileStates();

@@ -334,8 +334,16 @@ TEST_P(ImcDamagedFiles, AreSetAsideWhileTheOtherFileLoads) {
     std::vector<std::uint8_t> bytes = ReadBytes(damaged);
     c.damage(bytes);
     WriteBytes(damaged, bytes);
+    testing::internal::CaptureStderr();
     Restart();
+    const std::string said = testing::internal::GetCapturedStderr();
     const std::filesystem::path aside = damaged.string() + ".bad";
+    // The start says so.
+    EXPECT_THAT(said, testing::HasSubstr(damaged.string() + " is damaged: ")) << c.what;
+    EXPECT_THAT(said, testing::HasSubstr("; it is set aside as " + aside.string() + ", and the " +
+                                         (c.cableFile ? "cable models" : "datasets") +
+                                         " start empty"))
+        << c.what;
     EXPECT_EQ(ReadBytes(aside), bytes) << c.what;
     EXPECT_FALSE(std::filesystem::exists(damaged)) << c.what;
     EXPECT_EQ(IMC_GetDatasetCnt(), c.cableFile ? 2u : 0u) << c.what;
@@ -459,6 +467,37 @@ TEST_F(ImcFiles, ASecondDamagedFileGoesBesideTheFirstCopy) {
   });
 }
 
+// A folder in a file's place is set aside whole (renaming it loses
+// nothing): the start says so, and the session's save writes the file.
+TEST_F(ImcFiles, AFolderInAFilesPlaceIsSetAsideAndTheSessionSaves) {
+  Start([this] {
+    KnownContents();
+    IMC_Stop();
+    for (const bool cableFile : {false, true}) {
+      SCOPED_TRACE(cableFile ? "cable.bin" : "dset.bin");
+      const std::filesystem::path file = cableFile ? CableFile() : DsetFile();
+      const std::vector<std::uint8_t> known = ReadBytes(file);
+      std::filesystem::remove(file);
+      std::filesystem::create_directory(file);
+      WriteBytes(file / "inside", {1, 2});
+      testing::internal::CaptureStderr();
+      Restart();
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_THAT(said, testing::HasSubstr(file.string() + " is a folder; it is set aside as " +
+                                           file.string() + ".bad"));
+      EXPECT_EQ(ReadBytes(file.string() + ".bad/inside"), (std::vector<std::uint8_t>{1, 2}));
+      EXPECT_EQ(IMC_GetNrOfCables(), cableFile ? 0 : 2);
+      EXPECT_EQ(IMC_GetDatasetCnt(), cableFile ? 2u : 0u);
+      IMC_Stop();
+      EXPECT_EQ(IMC_GetSaveFailure(), "");
+      EXPECT_TRUE(std::filesystem::is_regular_file(file));
+      // The known contents back for the other file's round.
+      WriteBytes(file, known);
+      Restart();
+    }
+  });
+}
+
 TEST_F(ImcFiles, AFailedSaveLeavesThePreviousFile) {
   Start([this] {
     KnownContents();
@@ -500,12 +539,6 @@ const std::vector<FileProblemCase> kFileProblems = {
      "Permission denied"},
     {"an input/output error", [](const auto& f) { Inject(Step::kRead, EIO, f); }, true,
      "Input/output error"},
-    {"a folder in its place",
-     [](const auto& f) {
-       std::filesystem::rename(f, f.string() + ".saved");
-       std::filesystem::create_directory(f);
-     },
-     true, "Is a directory"},
     {"a loop of links in its place",
      [](const auto& f) {
        std::filesystem::rename(f, f.string() + ".saved");

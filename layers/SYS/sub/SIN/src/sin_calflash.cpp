@@ -3,8 +3,9 @@
 //
 // The loader and the saver use the same host file: the data root's mapping
 // of "c:\tmp\flash.bin", so a calibration saved in one run is read in the
-// next. It is replaced whole, through a temporary beside it. The file is
-// little-endian, written and read field by field:
+// next. It is replaced whole, through a temporary beside it; one that
+// exists and cannot be read is kept as it is (host_stored_file.h). The
+// file is little-endian, written and read field by field:
 //   0      copy A image (16376)    16376 copy A counter   16380 copy A CRC
 //   16382  two bytes without meaning (written as found, ignored when read)
 //   16384  copy B image (16376)    32760 copy B counter   32764 copy B CRC
@@ -12,11 +13,10 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 #include <vector>
 
-#include "host_files.h"
 #include "host_paths.h"
+#include "host_stored_file.h"
 #include "idb.h"
 #include "lib_crc.h"
 
@@ -37,6 +37,8 @@ static_assert(sizeof(sin_CalFlashCopy) + offsetof(sin_CalFlashCopy, gap) ==
               SIN_CAL_FLASH_FILE_SIZE);
 
 std::array<sin_CalFlashCopy, 2> sCopies{};
+// The host file: what the start could not read is kept, never written over.
+HOST_StoredFile sFile("calibration flash", false, "erased");
 
 void sin_Erase(sin_CalFlashCopy& copy) {
   copy.image.fill(0xFF);
@@ -93,14 +95,20 @@ void SIN_LoadCalFlashFile() {
   for (sin_CalFlashCopy& copy : sCopies) {
     sin_Erase(copy);
   }
-  std::ifstream file(HOST_MapDosPath(SIN_CAL_FLASH_FILE_NAME), std::ios::binary);
-  if (!file) {
-    return;
-  }
   // Nothing beyond the two copies is read, however long the file is.
   std::vector<std::uint8_t> bytes(SIN_CAL_FLASH_FILE_SIZE);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  std::size_t length = 0;
+  switch (
+      sFile.Read(HOST_MapDosPath(SIN_CAL_FLASH_FILE_NAME), bytes.data(), bytes.size(), &length)) {
+    case HOST_READ_STATUS::kRead:
+    case HOST_READ_STATUS::kWrongSize:
+      break;
+    case HOST_READ_STATUS::kMissing:
+    case HOST_READ_STATUS::kFolder:
+    case HOST_READ_STATUS::kUnreadable:  // kept as it is, and not written over
+      return;
+  }
+  bytes.resize(length);
   // A copy the file does not hold whole stays erased (invalid).
   if (!sin_ReadCopy(bytes, 0, sCopies[0])) {
     sin_Erase(sCopies[0]);
@@ -123,16 +131,12 @@ STATUS SIN_SaveCalFlashFile() {
       bytes.insert(bytes.end(), copy.gap.begin(), copy.gap.end());
     }
   }
-  const std::filesystem::path path = HOST_MapDosPath(SIN_CAL_FLASH_FILE_NAME);
-  if (path.empty()) {
-    return 1;
-  }
   // Through "flash.bin.tmp": a write that stops half-way leaves both
   // copies of the previous file.
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  return HOST_ReplaceFile(path, temporary, bytes.data(), bytes.size()) ? OK : 1;
+  return sFile.Write(HOST_MapDosPath(SIN_CAL_FLASH_FILE_NAME), bytes.data(), bytes.size()) ? OK : 1;
 }
+
+const std::string& SIN_GetCalFlashFailure() { return sFile.Failure(); }
 
 std::uint8_t* SIN_GetCalFlashImage(std::uint8_t mode) {
   sin_CalFlashCopy& a = sCopies[0];

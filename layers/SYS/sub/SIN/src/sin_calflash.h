@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kvx_types.h"
 
@@ -22,11 +23,16 @@ inline constexpr std::uint8_t SIN_CAL_FLASH_WRITE = 1;  // the copy to overwrite
 
 // Reads both copies from the file; a missing file (or one too short to hold
 // a copy) leaves the missing copies erased: image bytes 0xFF, counter
-// 0xFFFFFFFF, CRC 0xFFFF.
+// 0xFFFFFFFF, CRC 0xFFFF. A folder in the file's place is set aside as
+// "flash.bin.bad"; a file that exists and cannot be read is kept: both say
+// so on standard error, and the copies stay erased.
 void SIN_LoadCalFlashFile();
 // Writes both copies to the file, replacing it. Returns OK, or 1 when the
-// file could not be written.
+// file could not be written or is kept since the load.
 STATUS SIN_SaveCalFlashFile();
+// Why the file does not safely hold the copies (kept since the load, the
+// latest save failed or did not reach the disk); empty when it does.
+const std::string& SIN_GetCalFlashFailure();
 
 // SIN_CAL_FLASH_READ: the valid copy, of two the one with the higher
 // counter (B when equal); null when neither is valid.

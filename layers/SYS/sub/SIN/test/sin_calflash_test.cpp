@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "host_file_problems.h"
+#include "host_files_testing.h"
 #include "host_paths.h"
 #include "lib_crc.h"
 #include "test_data_root.h"
@@ -158,11 +161,53 @@ TEST(CalFlashFile, SavesBothCopiesInTheFileLayoutAndLoadsThemBack) {
   EXPECT_EQ(SIN_GetCalFlashSize(), 16376u);
 }
 
-TEST(CalFlashFile, AFileThatCannotBeWrittenIsReported) {
+TEST(CalFlashFile, AFolderInTheFilesPlaceIsSetAsideAndTheSaveWrites) {
   TemporaryRoot root;
-  std::filesystem::create_directories(root.FlashFile());  // a folder in the file's place
+  std::filesystem::create_directories(root.FlashFile());
+  testing::internal::CaptureStderr();
   SIN_LoadCalFlashFile();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(root.FlashFile().string() + " is a folder; it is set aside as " +
+                      root.FlashFile().string() + ".bad, and the calibration flash starts erased"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(std::filesystem::is_directory(root.FlashFile().string() + ".bad"));
+  EXPECT_EQ(SIN_SaveCalFlashFile(), OK);
+  EXPECT_EQ(ReadFile(root.FlashFile()).size(), SIN_CAL_FLASH_FILE_SIZE);
+  EXPECT_EQ(SIN_GetCalFlashFailure(), "");
+  (void)HOST_TakeFileProblems();
+}
+
+// As root reads through any mode, the open's failure is injected.
+TEST(CalFlashFile, AFileThatCannotBeReadIsKeptNotWrittenOverAndNamed) {
+  TemporaryRoot root;
+  WriteFlashFile(root.FlashFile(), CopySpec{0xAA, 3, true}, CopySpec{0xBB, 4, true});
+  const std::vector<std::uint8_t> before = ReadFile(root.FlashFile());
+  host_files_testing::FailNext(host_files_testing::Step::kOpen, EACCES, "/flash.bin");
+  testing::internal::CaptureStderr();
+  SIN_LoadCalFlashFile();
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string cannot = "cannot read " + root.FlashFile().string() + ": Permission denied";
+  EXPECT_NE(said.find(cannot + "; the calibration flash starts erased, and no save writes over "
+                               "the file"),
+            std::string::npos)
+      << said;
+  // Read as erased, as a flash that was never written.
+  EXPECT_EQ(SIN_GetCalFlashImage(SIN_CAL_FLASH_READ), nullptr);
+  const std::string named = "the calibration flash was not saved: the file is kept as it was (at "
+                            "the start: " + cannot + ")";
+  EXPECT_EQ(SIN_GetCalFlashFailure(), named);
+  SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE)[0] = 0x55;
   EXPECT_NE(SIN_SaveCalFlashFile(), OK);
+  EXPECT_EQ(ReadFile(root.FlashFile()), before);
+  EXPECT_EQ(SIN_GetCalFlashFailure(), named);
+  // Readable again, the next load has the copies and a save writes.
+  SIN_LoadCalFlashFile();
+  EXPECT_EQ(Which(SIN_GetCalFlashImage(SIN_CAL_FLASH_READ)), 'B');
+  EXPECT_EQ(SIN_GetCalFlashFailure(), "");
+  EXPECT_EQ(SIN_SaveCalFlashFile(), OK);
+  host_files_testing::Reset();
+  (void)HOST_TakeFileProblems();
 }
 
 TEST(CalFlashFile, AFailedWriteLeavesThePreviousFileWhole) {
@@ -178,9 +223,13 @@ TEST(CalFlashFile, AFailedWriteLeavesThePreviousFileWhole) {
   std::filesystem::create_directory(temporary);
   EXPECT_NE(SIN_SaveCalFlashFile(), OK);
   EXPECT_EQ(ReadFile(root.FlashFile()), before);
+  EXPECT_EQ(SIN_GetCalFlashFailure(), "the calibration flash was not saved: cannot create " +
+                                          temporary.string() + ": Is a directory; " +
+                                          root.FlashFile().string() + " is kept as it was");
   std::filesystem::remove(temporary);
   // Written, it leaves no temporary behind.
   EXPECT_EQ(SIN_SaveCalFlashFile(), OK);
+  EXPECT_EQ(SIN_GetCalFlashFailure(), "");
   EXPECT_EQ(ReadFile(root.FlashFile())[0], 0x55);
   EXPECT_FALSE(std::filesystem::exists(temporary));
 }
