@@ -12,6 +12,7 @@
 
 #include "firmware_host.h"
 #include "host_beep.h"
+#include "host_file_problems.h"
 #include "remote_line.h"
 #include "simulator_app.h"
 
@@ -55,6 +56,10 @@ void InstallStopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save past the file-size limit, or a message to a standard error whose
+  // reader has gone, fails as a write and is reported; it does not end the
+  // program unsaved.
+  HOST_TakeWriteSignalsAsErrors();
   // The usage needs no display.
   if (AsksForHelp(argc, argv)) {
     std::cout << kUsage;

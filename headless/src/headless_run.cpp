@@ -30,6 +30,7 @@
 #include "frame_policy.h"
 #include "headless_itt.h"
 #include "headless_png.h"
+#include "host_file_problems.h"
 #include "pause_clock.h"
 #include "idb.h"
 #include "ism.h"
@@ -404,6 +405,10 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
   sStopRequested = 0;
   sExiting = false;
   InstallStopSignals();
+  // A save past the file-size limit, or a message to a standard error whose
+  // reader has gone, fails as a write and is reported; it does not end the
+  // program unsaved.
+  HOST_TakeWriteSignalsAsErrors();
   const std::string choice = options.itt ? "" : fwhost::RemoteChoice(options.remote);
   std::string clientPath;
   if (options.itt && !fwhost::RemoteChoice("").empty()) {
