@@ -8,6 +8,7 @@
 
 #include "firmware_core.h"
 #include "frame_policy.h"
+#include "host_file_problems.h"
 #include "ios_uart.h"
 #include "ism.h"
 #include "krn.h"
@@ -103,6 +104,8 @@ bool FirmwareHost::IsNotificationTaskIdle() {
   KRN_OutsideSection hold;
   return ISM_IsTaskIdle() == 1;
 }
+
+std::vector<std::string> FirmwareHost::TakeFileProblems() { return HOST_TakeFileProblems(); }
 
 void FirmwareHost::Stop() {
   if (!mStarted || mStopped) return;

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "firmware_core.h"
 #include "firmware_port.h"
@@ -52,6 +53,7 @@ class FirmwareHost : public FirmwarePort {
   bool IsNotificationTaskIdle() override;
   void Stop() override;
   std::string ExitFailure() const override { return mExitFailure; }
+  std::vector<std::string> TakeFileProblems() override;
 
   // Whether the last remote call finished (tests).
   bool LastRemoteCallDone() const { return mLastCallDone; }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "drv_sim.h"
 #include "lcd_image.h"
@@ -80,6 +81,11 @@ class FirmwarePort {
   // with the assertion's text, or kept the exit waiting), or empty when
   // they were.
   virtual std::string ExitFailure() const { return {}; }
+
+  // The problems with stored files that the firmware reported since the
+  // last call (a file it could not read and keeps, a damaged one set
+  // aside), a sentence each.
+  virtual std::vector<std::string> TakeFileProblems() { return {}; }
 };
 
 }  // namespace fe

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "art_local.h"
 #include "drv_sim.h"
@@ -49,7 +50,7 @@ void ShowExitFailure(QWidget* pParent, const std::string& failure) {
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kCaption),
-                  QStringLiteral("The instrument's files were not all saved."), QMessageBox::Ok,
+                  QStringLiteral("The instrument's files are not all safely saved."), QMessageBox::Ok,
                   pParent);
   box.setInformativeText(QString::fromStdString(failure));
   QTimer::singleShot(kExitNoticeMs, &box, &QMessageBox::accept);
@@ -225,9 +226,34 @@ void CFrontPanelDlg::Tick() {
   // a tick that comes meanwhile is left out.
   if (mInTick || mExiting) return;
   mInTick = true;
+  ShowFileProblems();
   UpdateInfoPane();
   RefreshLcd();
   mInTick = false;
+}
+
+// Not modal: the instrument runs on while the box is open, and problems
+// found later join the open box.
+void CFrontPanelDlg::ShowFileProblems() {
+  const std::vector<std::string> problems = mPort.TakeFileProblems();
+  if (problems.empty()) return;
+  QStringList lines;
+  if (!mFileProblems.isNull()) lines << mFileProblems->informativeText();
+  for (const std::string& problem : problems) lines << QString::fromStdString(problem);
+  if (mFileProblems.isNull()) {
+    mFileProblems = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(kCaption),
+                                    QStringLiteral("The instrument's files were not all usable at "
+                                                   "the start."),
+                                    QMessageBox::Ok, this);
+    mFileProblems->setAttribute(Qt::WA_DeleteOnClose);
+    mFileProblems->setModal(false);
+  }
+  mFileProblems->setInformativeText(lines.join(QLatin1Char('\n')));
+  mFileProblems->show();
+}
+
+QString CFrontPanelDlg::FileProblemsText() const {
+  return mFileProblems.isNull() ? QString() : mFileProblems->informativeText();
 }
 
 void CFrontPanelDlg::UpdateInfoPane() {

@@ -4,7 +4,9 @@
 // The window starts the firmware when it is set up and then talks to it
 // only through its FirmwarePort: every 200 ms it follows the active signal
 // into the information pane and takes the LCD frame (repainting it when its
-// image or colours changed), clicks and the mouse wheel become key events. Two variants differ in size and placement only:
+// image or colours changed), clicks and the mouse wheel become key events.
+// A stored file that the firmware's start could not use is told of in a
+// box at once. Two variants differ in size and placement only:
 // CFrontPanelLargeDlg (template 102) and CFrontPanelSmallDlg (template 207).
 #pragma once
 
@@ -25,6 +27,7 @@
 
 class QLabel;
 class QAbstractButton;
+class QMessageBox;
 
 namespace fe {
 
@@ -66,6 +69,9 @@ class CFrontPanelDlg : public QDialog {
   const QImage& Picture() const { return mPicture; }
   CSignalGeneratorDlg* Generator() const;
   bool IsTimerActive() const { return mTimer.isActive(); }
+  // The text of the open box that tells of the stored files the start could
+  // not use; empty when none is open.
+  QString FileProblemsText() const;
 
   // Button handlers (public for the tests, which cannot click the hidden
   // buttons).
@@ -98,6 +104,7 @@ class CFrontPanelDlg : public QDialog {
   void ShowHint(bool visible, const QString& text);
   void UpdateInfoPane();
   void RefreshLcd();
+  void ShowFileProblems();
   // Firmware thread: a frame request. Posts one TakeRequestedFrame at a time.
   void PostFrameRequest();
   // The posted call: takes the frame now, or when the rate bound allows.
@@ -133,6 +140,7 @@ class CFrontPanelDlg : public QDialog {
   QElapsedTimer mSinceFrame;
   std::int32_t mCaptureCounter = 0;
   QPointer<CSignalGeneratorDlg> mGenerator;
+  QPointer<QMessageBox> mFileProblems;
 };
 
 // Template 102: 540 x 455 dialog units, picture 129, LCD at (81, 139).

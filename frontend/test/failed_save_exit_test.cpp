@@ -1,9 +1,9 @@
 // failed_save_exit_test.cpp - Exit whose save cannot write a file: the
 // window ends with 1, its exit failure names the file, the step that
 // failed and why, and the previous file stays as it was; a file that the
-// start could not read is not written over. On the kernel's virtual clock,
-// as the whole-program test (offscreen: the notice goes to standard error
-// only).
+// start could not read is not written over, and the window tells of it
+// at once. On the kernel's virtual clock, as the whole-program test
+// (offscreen: the exit's notice goes to standard error only).
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +32,12 @@ std::vector<char> ReadAll(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What the window's exit came to: its result and the exit failure.
+// What the window's exit came to: its result and the exit failure, and
+// the text of the box that told of the start's file problems.
 struct Ended {
   int result = -1;
   std::string failure;
+  std::string startProblems;
 };
 
 // The window on a fresh firmware for 2 s, then Exit.
@@ -53,8 +55,10 @@ Ended RunAndExit() {
   fe::CFrontPanelLargeDlg window(firmware, "kvx3sim");
   window.show();
   kernel->RunFor(2000);
+  window.Tick();
+  const std::string startProblems = window.FileProblemsText().toStdString();
   window.OnExit();
-  return {window.isVisible() ? -1 : window.result(), firmware.ExitFailure()};
+  return {window.isVisible() ? -1 : window.result(), firmware.ExitFailure(), startProblems};
 }
 
 }  // namespace
@@ -99,6 +103,11 @@ void FailedSaveExitTest::aFileTheStartCouldNotReadIsNotWrittenOver() {
   std::filesystem::create_symlink("cable.bin.b", cables);
   std::filesystem::create_symlink("cable.bin", mRoot.Flash() / "cable.bin.b");
   const Ended ended = RunAndExit();
+  QVERIFY2(ended.startProblems.find("cannot read " + cables.string() +
+                                    ": Too many levels of symbolic links; the cable models "
+                                    "start empty, and no save writes over the file") !=
+               std::string::npos,
+           ended.startProblems.c_str());
   QCOMPARE(ended.result, 1);
   QVERIFY2(ended.failure.find("the cable models were not saved: the file is kept as it was") !=
                std::string::npos,
@@ -112,6 +121,9 @@ void FailedSaveExitTest::aFolderInAFilesPlaceIsSetAsideSaidAndTheSessionSaves() 
   const std::filesystem::path datasets = mRoot.Flash() / "dset.bin";
   std::filesystem::create_directories(datasets);
   const Ended ended = RunAndExit();
+  QVERIFY2(ended.startProblems == datasets.string() + " is a folder; it is set aside as " +
+                                      datasets.string() + ".bad, and the datasets start empty",
+           ended.startProblems.c_str());
   QCOMPARE(ended.result, 0);
   QVERIFY(std::filesystem::is_directory(datasets.string() + ".bad"));
   QCOMPARE(ReadAll(datasets).size(), std::size_t{317436});

@@ -32,6 +32,8 @@ class FakeFirmware : public fe::FirmwarePort {
   std::vector<std::int32_t> signalTypes;
   // Runs when a key is put into the ring (to see what the window shows then).
   std::function<void()> onPutKey;
+  // The file problems the next TakeFileProblems hands over.
+  std::vector<std::string> fileProblems;
 
   void Start(const std::string& modulePath) override { calls.push_back("start " + modulePath); }
   void PutKey(std::uint8_t keyCode) override {
@@ -64,6 +66,11 @@ class FakeFirmware : public fe::FirmwarePort {
   }
   bool IsNotificationTaskIdle() override { return idle; }
   void Stop() override { calls.push_back("stop"); }
+  std::vector<std::string> TakeFileProblems() override {
+    std::vector<std::string> taken;
+    taken.swap(fileProblems);
+    return taken;
+  }
 
   // The calls since the last Take.
   std::vector<std::string> Take() {

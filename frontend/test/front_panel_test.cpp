@@ -2,6 +2,7 @@
 // key clicks, double clicks, the ON/OFF key, the wheel, hints, the
 // information pane, the LCD colours, captures and Exit.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -96,6 +97,7 @@ class FrontPanelTest : public QObject {
   void closingTheWindowIsExit();
   void escapeAndEnterDoNotEndTheProgram();
   void exitClosesAnOpenGeneratorWithItsSettings();
+  void fileProblemsOfTheStartShowInABoxAtOnce();
 
  private:
   fe_test::TestRoot mRoot{"front_panel"};
@@ -534,6 +536,29 @@ void FrontPanelTest::exitClosesAnOpenGeneratorWithItsSettings() {
   window->OnGenerator();  // one instance
   window->OnExit();
   QVERIFY(std::filesystem::exists(mRoot.Flash() / "kvx3sim.ini"));
+}
+
+void FrontPanelTest::fileProblemsOfTheStartShowInABoxAtOnce() {
+  FakeFirmware firmware;
+  auto window = MakeWindow(PanelVariant::Large, firmware);
+  window->Tick();
+  QVERIFY(window->FileProblemsText().isEmpty());
+  firmware.fileProblems = {"cannot read /r/FLASH/dset.bin: Permission denied; the datasets start "
+                           "empty, and no save writes over the file"};
+  window->Tick();
+  QCOMPARE(window->FileProblemsText(), QString::fromStdString(
+                                           "cannot read /r/FLASH/dset.bin: Permission denied; the "
+                                           "datasets start empty, and no save writes over the file"));
+  // Not modal: the window still takes the keys; a problem found later
+  // joins the open box.
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  firmware.fileProblems = {"/r/FLASH/cable.bin is a folder; it is set aside as "
+                           "/r/FLASH/cable.bin.bad, and the cable models start empty"};
+  window->Tick();
+  QVERIFY(window->FileProblemsText().endsWith(
+      "no save writes over the file\n/r/FLASH/cable.bin is a folder; it is set aside as "
+      "/r/FLASH/cable.bin.bad, and the cable models start empty"));
+  window->OnExit();
 }
 
 QTEST_MAIN(FrontPanelTest)
