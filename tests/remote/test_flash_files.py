@@ -5,7 +5,6 @@ file that cannot be read is kept, and a save that fails keeps the previous
 file: each says why on standard error and the program ends with 1."""
 
 import os
-import resource
 import shutil
 import signal
 import struct
@@ -143,13 +142,86 @@ class FlashFiles(FlashRoot):
         damaged = dataset_file(BASE)[:-1]
         self.write("dset.bin", damaged)
         self.write("cable.bin", cable_file())
-        self.run_program()
+        err = self.run_program()
+        # The start says so: what is wrong, where the file went.
+        self.assertEqual(err, "kvx3sim-headless: %s is damaged: it is not 317436 bytes long; it "
+                         "is set aside as %s.bad, and the datasets start empty\n"
+                         % (self.path("dset.bin"), self.path("dset.bin")))
         self.assertEqual(self.read("dset.bin.bad"), damaged)
         self.assertEqual(self.read("dset.bin"), empty_dataset_file())
         self.assertEqual(self.read("cable.bin"), cable_file())
-        self.run_program()
+        self.assertEqual(self.run_program(), "")
         self.assertEqual(self.read("dset.bin.bad"), damaged)
         self.assertFalse(os.path.exists(self.path("dset.bin.bad2")))
+
+    def test_garbage_and_another_programs_file_are_set_aside_and_said(self):
+        cases = [
+            ("garbage of the right size", "dset.bin", (bytes(range(256)) * 1241)[:317436],
+             "it holds no sound dataset pool", "datasets"),
+            ("another program's file", "cable.bin", b"PK\x03\x04" + bytes(100),
+             "it is not 5918 bytes long", "cable models"),
+        ]
+        for label, name, data, damage, contents in cases:
+            with self.subTest(label):
+                self.setUp()
+                self.write(name, data)
+                err = self.run_program()
+                self.assertIn("%s is damaged: %s; it is set aside as %s.bad, and the %s start "
+                              "empty" % (self.path(name), damage, self.path(name), contents), err)
+                self.assertEqual(self.read(name + ".bad"), data)
+                self.assertEqual(len(self.read(name)), len(data) if name == "dset.bin" else 5918)
+
+    def test_a_folder_in_a_files_place_is_set_aside_and_the_session_saves(self):
+        for name, contents in (("dset.bin", "datasets"), ("cable.bin", "cable models")):
+            with self.subTest(name):
+                self.setUp()
+                os.mkdir(self.path(name))
+                self.write(name + "/notes.txt", b"kept")
+                err = self.run_program()
+                self.assertEqual(err, "kvx3sim-headless: %s is a folder; it is set aside as %s.bad,"
+                                 " and the %s start empty\n"
+                                 % (self.path(name), self.path(name), contents))
+                self.assertEqual(self.read(name + ".bad/notes.txt"), b"kept")
+                self.assertTrue(os.path.isfile(self.path(name)))
+                # The next run loads what this one saved, without a word.
+                self.assertEqual(self.run_program(), "")
+
+    def test_a_linked_file_is_read_and_saved_through_its_link(self):
+        store = os.path.join(self.root, "store")
+        os.mkdir(store)
+        with open(os.path.join(store, "dset.bin"), "wb") as f:
+            f.write(dataset_file(0x20000000))
+        with open(os.path.join(store, "cable.bin"), "wb") as f:
+            f.write(cable_file())
+        os.symlink("../store/dset.bin", self.path("dset.bin"))
+        os.symlink(os.path.join(store, "cable.bin"), self.path("cable.bin"))
+        self.assertEqual(self.run_program(), "")
+        self.assertEqual(os.readlink(self.path("dset.bin")), "../store/dset.bin")
+        self.assertEqual(os.readlink(self.path("cable.bin")), os.path.join(store, "cable.bin"))
+        # Its pool was read (rebased to the firmware's address) and written.
+        with open(os.path.join(store, "dset.bin"), "rb") as f:
+            self.assertEqual(f.read(), dataset_file(BASE))
+        with open(os.path.join(store, "cable.bin"), "rb") as f:
+            self.assertEqual(f.read(), cable_file())
+        self.assertEqual(sorted(os.listdir(store)), ["cable.bin", "dset.bin"])
+        # A link to nowhere is a missing file; the save creates its file.
+        os.remove(os.path.join(store, "dset.bin"))
+        self.assertEqual(self.run_program(), "")
+        self.assertTrue(os.path.islink(self.path("dset.bin")))
+        with open(os.path.join(store, "dset.bin"), "rb") as f:
+            self.assertEqual(f.read(), empty_dataset_file())
+
+    def test_a_hard_link_at_the_temporary_leaves_its_other_file_alone(self):
+        other = os.path.join(self.root, "other.bin")
+        with open(other, "wb") as f:
+            f.write(b"not the program's")
+        os.link(other, self.path("dset.bin.tmp"))
+        self.assertEqual(self.run_program(), "")
+        with open(other, "rb") as f:
+            self.assertEqual(f.read(), b"not the program's")
+        self.assertEqual(os.stat(other).st_nlink, 1)
+        self.assertEqual(self.read("dset.bin"), empty_dataset_file())
+        self.assertFalse(os.path.exists(self.path("dset.bin.tmp")))
 
 
 
@@ -200,17 +272,17 @@ class FilesThatFail(FlashRoot):
         self.assertEqual(self.read(name), expected)
 
     def test_a_file_in_place_that_cannot_be_read_is_kept(self):
-        def folder(path):
-            os.remove(path)
-            os.mkdir(path)
-
         def loop(path):
             os.remove(path)
             os.symlink(path + ".b", path)
             os.symlink(path, path + ".b")
 
-        cases = [("a folder", folder, "Is a directory"),
-                 ("a loop of links", loop, "Too many levels of symbolic links")]
+        def fifo(path):
+            os.remove(path)
+            os.mkfifo(path)
+
+        cases = [("a loop of links", loop, "Too many levels of symbolic links"),
+                 ("a FIFO", fifo, "it is not a regular file")]
         for (label, arrange, reason), (name, other, contents) in (
                 (c, f) for c in cases for f in (("dset.bin", "cable.bin", "datasets"),
                                                 ("cable.bin", "dset.bin", "cable models"))):
@@ -220,6 +292,7 @@ class FilesThatFail(FlashRoot):
                 err = self.run_program(code=1)
                 self.expect_kept(err, name, contents, reason, at_start=True)
                 self.assertFalse(os.path.isfile(self.path(name)))
+                self.assertTrue(os.path.lexists(self.path(name)))
                 self.expect_whole(other)
                 self.assertEqual(err.count("were not saved"), 1, err)
 
@@ -249,6 +322,41 @@ class FilesThatFail(FlashRoot):
         self.expect_whole("dset.bin")
         self.expect_whole("cable.bin")
 
+    def test_a_calibration_flash_that_cannot_be_read_is_kept_and_named(self):
+        self.run_program()  # the first start writes the flash
+        flash = os.path.join(self.root, "c", "tmp", "flash.bin")
+        with open(flash, "rb") as f:
+            before = f.read()
+        self.assertEqual(len(before), 32766)
+        if os.geteuid() == 0:
+            # Another owner's file, mode 600, in the user's own folders.
+            os.chmod(self.root, 0o755)
+            for top in (self.flash, os.path.join(self.root, "c")):
+                for dirpath, _, names in os.walk(top):
+                    os.chown(dirpath, NOBODY, NOBODY)
+                    for n in names:
+                        os.chown(os.path.join(dirpath, n), NOBODY, NOBODY)
+            os.chown(flash, 0, 0)
+            os.chmod(flash, 0o600)
+            as_user = {"user": NOBODY, "group": NOBODY, "extra_groups": []}
+        else:
+            os.chmod(flash, 0)
+            as_user = {}
+        err = self.run_program(code=1, **as_user)
+        cannot = "cannot read %s: Permission denied" % flash
+        self.assertIn("kvx3sim-headless: %s; the calibration flash starts erased, and no save "
+                      "writes over the file\n" % cannot, err)
+        self.assertIn("kvx3sim-headless: the calibration flash was not saved: the file is kept as "
+                      "it was (at the start: %s)\n" % cannot, err)
+        self.assertNotIn("were not saved", err)  # the datasets and cables were
+        os.chmod(flash, 0o600)
+        with open(flash, "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertFalse(os.path.exists(flash + ".tmp"))
+        # Readable again, it is read without a word.
+        os.chown(flash, os.geteuid(), os.getegid())
+        self.assertEqual(self.run_program(), "")
+
     def test_a_temporary_that_is_a_folder_keeps_the_previous_file(self):
         for name, other, contents in (("dset.bin", "cable.bin", "datasets"),
                                       ("cable.bin", "dset.bin", "cable models")):
@@ -262,19 +370,47 @@ class FilesThatFail(FlashRoot):
                 self.expect_whole(other)
                 self.assertTrue(os.path.isdir(self.path(name + ".tmp")))
 
-    def test_a_write_cut_short_keeps_the_previous_file(self):
-        # A file-size bound that the cable file's 5918 bytes fit and the
-        # dataset file's 317436 do not: the write stops part-way as on a
-        # full disk, for any user.
-        def bound():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (64 * 1024, 64 * 1024))
+    def in_shell(self, script, *options, **run_options):
+        """The program started by a shell that first runs `script`, as a
+        user's shell starts it (every signal at its default action); the
+        exit code and standard error."""
+        env = dict(os.environ, KVX3SIM_ROOT=self.root)
+        run_options.setdefault("stderr", subprocess.PIPE)
+        result = subprocess.run(
+            ["sh", "-c", script + '\nexec "$0" --virtual-clock --run-for=1 "$@"', PROGRAM,
+             *options], env=env, stdout=subprocess.PIPE, timeout=120, **run_options)
+        return result.returncode, (result.stderr or b"").decode(errors="replace")
 
-        err = self.run_program(code=1, preexec_fn=bound)
+    def test_a_write_past_the_file_size_limit_keeps_the_previous_file(self):
+        # "ulimit -f 200" (blocks of 1024 bytes): the cable file's 5918
+        # bytes fit, the dataset file's 317436 do not, and the write stops
+        # part-way as on a full disk, for any user.
+        code, err = self.in_shell("ulimit -f 200")
+        self.assertEqual(code, 1, err)
         self.expect_kept(err, "dset.bin", "datasets", "File too large", at_start=False)
         self.assertIn("cannot write %s.tmp" % self.path("dset.bin"), err)
         self.expect_whole("dset.bin")
         self.expect_whole("cable.bin")
+        self.assertEqual(sorted(n for n in os.listdir(self.flash) if n.endswith(".tmp")), [])
+
+    def test_a_standard_error_whose_reader_has_gone_ends_with_the_saves_code(self):
+        cases = [
+            ("a failed save", lambda: os.mkdir(self.path("dset.bin.tmp")), 1),
+            ("a file set aside at the start, and a good save",
+             lambda: self.write("cable.bin", b"short"), 0),
+        ]
+        for label, arrange, code in cases:
+            with self.subTest(label):
+                self.setUp()
+                arrange()
+                reader, writer = os.pipe()
+                os.close(reader)
+                try:
+                    got, _ = self.in_shell("", stderr=writer)
+                finally:
+                    os.close(writer)
+                self.assertEqual(got, code)
+                self.assertTrue(os.path.isfile(self.path("dset.bin")))
 
     def test_a_folder_the_user_may_not_write_keeps_both_files(self):
         os.chmod(self.root, 0o755)
@@ -307,6 +443,19 @@ class FilesThatFail(FlashRoot):
         self.assertEqual(code, 1, err)
         self.assertIn("the instrument switched off", err)
         self.expect_kept(err, "dset.bin", "datasets", "Is a directory", at_start=False)
+        self.expect_whole("dset.bin")
+
+    def test_a_switch_off_for_good_with_no_reader_of_standard_error_ends_with_0(self):
+        # RI's end says "the instrument switched off" on standard error.
+        session = Session(self)
+        session.program.process.stderr.close()
+        session.client.send(b"RI\r")
+        self.assertEqual(session.client.receive_until(), b"0\r")
+        code = session.program.process.wait(timeout=kvx_remote.ANSWER_BOUND_S)
+        session.client.close()
+        session.program.process.stdout.close()
+        session.program.close()
+        self.assertEqual(code, 0)
         self.expect_whole("dset.bin")
 
     def run_in_own_mount(self, mount_script):
@@ -377,8 +526,9 @@ class FilesThatFail(FlashRoot):
         code, err, left = self.run_in_own_mount(
             'mount --bind "$FLASH" "$FLASH"\nmount -o remount,bind,ro "$FLASH"\n')
         self.assertEqual(code, 1, err)
-        self.assertIn("cannot set the damaged %s aside" % self.path("dset.bin"), err)
-        self.assertIn("the datasets start empty", err)
+        self.assertIn("%s is damaged: it is not 317436 bytes long, and cannot be set aside as "
+                      "%s.bad: Read-only file system; the datasets start empty"
+                      % (self.path("dset.bin"), self.path("dset.bin")), err)
         self.expect_kept(err, "dset.bin", "datasets", "Read-only file system", at_start=False)
         self.assertEqual(self.read("dset.bin"), damaged)
 
