@@ -2,7 +2,6 @@
 // fixture window draws two lines, then one, then is destroyed.
 #include <gtest/gtest.h>
 
-
 #include "gdi.h"
 #include "gdr.h"
 #include "ism.h"
@@ -12,7 +11,8 @@
 
 namespace {
 
-int gLines = 2;
+// What the fixture window draws; each test sets them.
+int gLines = 0;
 std::uint16_t gWindow = WIM_NO_WINDOW;
 
 // The update pass follows a notification round.
@@ -29,7 +29,9 @@ void PaintFixture(std::uint16_t, std::uint16_t) {
 
 TEST(UimHarness, TextsFollowTheFixtureWindowAndTheFrameShowsIt) {
   uim_testing::UiHarness ui;
-  ui.Call([] { gWindow = WIM_CreateWindow(100, 100, 60, 30, 5, 200, 1, nullptr, PaintFixture, 0, 0);
+  gLines = 2;
+  ui.Call([] {
+    gWindow = WIM_CreateWindow(100, 100, 60, 30, 5, 200, 1, nullptr, PaintFixture, 0, 0);
     Repaint();
   });
   ASSERT_TRUE(ui.Texts().contains(gWindow));
