@@ -50,8 +50,8 @@ void ShowExitFailure(QWidget* pParent, const std::string& failure) {
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kCaption),
-                  QStringLiteral("The instrument's files are not all safely saved."), QMessageBox::Ok,
-                  pParent);
+                  QStringLiteral("The instrument's files are not all safely saved."),
+                  QMessageBox::Ok, pParent);
   box.setInformativeText(QString::fromStdString(failure));
   QTimer::singleShot(kExitNoticeMs, &box, &QMessageBox::accept);
   box.exec();
@@ -233,7 +233,7 @@ void CFrontPanelDlg::Tick() {
 }
 
 // Not modal: the instrument runs on while the box is open, and problems
-// found later join the open box.
+// found later join the open box, a paragraph each.
 void CFrontPanelDlg::ShowFileProblems() {
   const std::vector<std::string> problems = mPort.TakeFileProblems();
   if (problems.empty()) return;
@@ -248,7 +248,7 @@ void CFrontPanelDlg::ShowFileProblems() {
     mFileProblems->setAttribute(Qt::WA_DeleteOnClose);
     mFileProblems->setModal(false);
   }
-  mFileProblems->setInformativeText(lines.join(QLatin1Char('\n')));
+  mFileProblems->setInformativeText(lines.join(QStringLiteral("\n\n")));
   mFileProblems->show();
 }
 

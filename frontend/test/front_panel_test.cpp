@@ -556,7 +556,7 @@ void FrontPanelTest::fileProblemsOfTheStartShowInABoxAtOnce() {
                            "/r/FLASH/cable.bin.bad, and the cable models start empty"};
   window->Tick();
   QVERIFY(window->FileProblemsText().endsWith(
-      "no save writes over the file\n/r/FLASH/cable.bin is a folder; it is set aside as "
+      "no save writes over the file\n\n/r/FLASH/cable.bin is a folder; it is set aside as "
       "/r/FLASH/cable.bin.bad, and the cable models start empty"));
   window->OnExit();
 }

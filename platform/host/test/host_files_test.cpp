@@ -11,31 +11,21 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "host_files_testing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using host_files_testing::Step;
+using host_test::ReadAll;
+using host_test::WriteAll;
 using testing::AllOf;
 using testing::HasSubstr;
-
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 
 class HostFilesTest : public testing::Test {
  protected:

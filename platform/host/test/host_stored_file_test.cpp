@@ -8,11 +8,10 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "host_file_problems.h"
 #include "host_files_testing.h"
 
@@ -20,20 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using host_files_testing::Step;
+using host_test::ReadAll;
+using host_test::WriteAll;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-std::vector<std::uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 
 class HostStoredFileTest : public testing::Test {
  protected:
@@ -58,7 +48,8 @@ class HostStoredFileTest : public testing::Test {
     const std::string said = testing::internal::GetCapturedStderr();
     std::vector<std::string> problems = HOST_TakeFileProblems();
     std::string lines;
-    for (const std::string& p : problems) lines += std::string(program_invocation_short_name) + ": " + p + "\n";
+    for (const std::string& p : problems)
+      lines += std::string(program_invocation_short_name) + ": " + p + "\n";
     EXPECT_EQ(said, lines);  // each problem on standard error, as the window gets it
     return problems;
   }
@@ -127,7 +118,8 @@ TEST_F(HostStoredFileTest, TheEndSaysWhatAWriteCameTo) {
   };
   const Case cases[] = {
       {"written", Step::kCount, 0, true, ""},
-      {"the write failed", Step::kWrite, ENOSPC, false, "the datasets were not saved: cannot write "},
+      {"the write failed", Step::kWrite, ENOSPC, false,
+       "the datasets were not saved: cannot write "},
       {"the folder's sync failed after the rename", Step::kSyncFolder, EIO, true,
        "the datasets were written, but the folder "},
   };
@@ -167,7 +159,8 @@ TEST_F(HostStoredFileTest, NoHostPathReadsAsMissingAndCannotBeWritten) {
   std::vector<std::uint8_t> data(4);
   EXPECT_EQ(mStore.Read({}, data.data(), data.size()), HOST_READ_STATUS::kMissing);
   EXPECT_FALSE(mStore.Write({}, mNew.data(), mNew.size()));
-  EXPECT_EQ(mStore.Failure(), "the datasets were not saved: there is no host path for the datasets");
+  EXPECT_EQ(mStore.Failure(),
+            "the datasets were not saved: there is no host path for the datasets");
   EXPECT_THAT(HOST_TakeFileProblems(), IsEmpty());
 }
 

@@ -194,8 +194,9 @@ TEST(CalFlashFile, AFileThatCannotBeReadIsKeptNotWrittenOverAndNamed) {
       << said;
   // Read as erased, as a flash that was never written.
   EXPECT_EQ(SIN_GetCalFlashImage(SIN_CAL_FLASH_READ), nullptr);
-  const std::string named = "the calibration flash was not saved: the file is kept as it was (at "
-                            "the start: " + cannot + ")";
+  const std::string named =
+      "the calibration flash was not saved: the file is kept as it was (at the start: " + cannot +
+      ")";
   EXPECT_EQ(SIN_GetCalFlashFailure(), named);
   SIN_GetCalFlashImage(SIN_CAL_FLASH_WRITE)[0] = 0x55;
   EXPECT_NE(SIN_SaveCalFlashFile(), OK);
