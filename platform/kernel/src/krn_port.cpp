@@ -76,6 +76,7 @@ void krn_Parker::Wait(std::uint32_t ticket) {
   // up before it looks for sleepers (both sequentially consistent): either
   // the waiter sees the new count or Wake sees the waiter. The futex itself
   // sleeps only while the counter still holds `ticket`.
+  krn_LetKeptLockGo();
   sleepers_.fetch_add(1, std::memory_order_seq_cst);
   while (seq_.load(std::memory_order_seq_cst) == ticket) {
     port_Futex(&seq_, FUTEX_WAIT, ticket);  // EINTR, EAGAIN: look again
@@ -88,6 +89,7 @@ void krn_Parker::WaitUntil(std::uint32_t ticket, std::chrono::steady_clock::time
     Wait(ticket);
     return;
   }
+  krn_LetKeptLockGo();
   // The bitset wait takes an absolute time of CLOCK_MONOTONIC, the steady
   // clock's own.
   const auto since = deadline.time_since_epoch();
@@ -103,6 +105,7 @@ void krn_Parker::WaitUntil(std::uint32_t ticket, std::chrono::steady_clock::time
 }
 
 bool krn_Parker::Spin(std::uint32_t ticket, std::chrono::nanoseconds bound) const {
+  krn_LetKeptLockGo();
   const auto end = std::chrono::steady_clock::now() + bound;
   for (;;) {
     for (int round = 0; round < 64; ++round) {
@@ -219,7 +222,18 @@ void port_Host(krn_Lock& lock, krn_HostedRun& run) {
   krn_Thread* const thread = run.thread;
   thread->runsOn = c.processorMain;
   krn_Thread* const previous = krn_SwapSelf(thread);
-  (*run.work)(lock);
+  {
+    // Every firmware thread runs here while the work lasts: the lock stays
+    // with this host thread between kernel calls (krn_lock.cpp).
+    struct Keeping {
+      krn_CoreMutex& mutex;
+      explicit Keeping(krn_CoreMutex& m) : mutex(m) { mutex.Keep(true); }
+      ~Keeping() { mutex.Keep(false); }
+      Keeping(const Keeping&) = delete;
+      Keeping& operator=(const Keeping&) = delete;
+    } keeping(c.lock);
+    (*run.work)(lock);
+  }
   krn_SwapSelf(previous);
   sHosted = nullptr;
   thread->runsOn = nullptr;

@@ -73,6 +73,14 @@ struct filter_Table {
 };
 
 std::array<filter_Table, kSignals> sFilterTables{};
+// The combined output of both signals at every node of each table, where a
+// point's extremes are looked for: the tables stay from point to point, so
+// these are worked out once for each pair of tables.
+struct filter_Peaks {
+  bool valid;
+  std::array<std::array<double, kMaxNodes>, kSignals> atNode;
+};
+filter_Peaks sFilterPeaks{};
 // Scratch of a table's construction: the fine cells, then the merged
 // cells with the ends' power beyond them.
 std::array<double, kFineCells> sFilterFine{};
@@ -158,7 +166,10 @@ void filter_Build(filter_Table* pTable, const DRV_SIM_SCENARIO& scenario, const 
 const filter_Table& filter_TableFor(std::uint32_t i, const DRV_SIM_SCENARIO& scenario, double rbw) {
   const filter_Key key{scenario.signal[i], scenario.mode, scenario.shapeGain, scenario.positionSlope, rbw};
   filter_Table& table = sFilterTables[i];
-  if (!table.valid || !filter_SameKey(table.key, key)) filter_Build(&table, scenario, key);
+  if (!table.valid || !filter_SameKey(table.key, key)) {
+    filter_Build(&table, scenario, key);
+    sFilterPeaks.valid = false;
+  }
   return table;
 }
 
@@ -195,10 +206,41 @@ double filter_Mean(const filter_Table& table, double a, double b) {
   return (filter_Integral(table, b) - filter_Integral(table, a)) / (b - a);
 }
 
+using filter_Tables = std::array<const filter_Table*, kSignals>;
+
+// The output at frequency hz: the root of the sum of the signals' squares.
+double filter_Combined(const filter_Tables& tables, double hz) {
+  double squares = 0.0;
+  for (const filter_Table* pTable : tables) {
+    const double v = filter_Value(*pTable, filter_Node(*pTable, hz));
+    squares += v * v;
+  }
+  return std::sqrt(squares);
+}
+
+// The frequency of a table's node.
+double filter_NodeHz(const filter_Table& table, std::uint32_t node) {
+  return table.origin + (table.first + static_cast<double>(node) * table.step) * table.scale;
+}
+
+const filter_Peaks& filter_PeaksFor(const filter_Tables& tables) {
+  if (!sFilterPeaks.valid) {
+    for (std::uint32_t i = 0; i < kSignals; ++i) {
+      const filter_Table& table = *tables[i];
+      for (std::uint32_t node = 0; node < table.count; ++node) {
+        sFilterPeaks.atNode[i][node] = filter_Combined(tables, filter_NodeHz(table, node));
+      }
+    }
+    sFilterPeaks.valid = true;
+  }
+  return sFilterPeaks;
+}
+
 }  // namespace
 
 void drv_SimResetFilter() {
   for (filter_Table& table : sFilterTables) table.valid = false;
+  sFilterPeaks.valid = false;
 }
 
 drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
@@ -206,38 +248,34 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
   const double fromHz = std::min(pointHz, nextPointHz);
   const double toHz = std::max(pointHz, nextPointHz);
   const double sampleHz = pointHz + (nextPointHz - pointHz) * sampleIndex / DRV_SIM_SUBSAMPLES;
-  std::array<const filter_Table*, kSignals> tables{};
+  filter_Tables tables{};
   for (std::uint32_t i = 0; i < kSignals; ++i) tables[i] = &filter_TableFor(i, scenario, rbw);
-  const auto at = [&tables](double hz) {
-    double squares = 0.0;
-    for (const filter_Table* pTable : tables) {
-      const double v = filter_Value(*pTable, filter_Node(*pTable, hz));
-      squares += v * v;
-    }
-    return std::sqrt(squares);
-  };
+  const filter_Peaks& peaks = filter_PeaksFor(tables);
   drv_SimSpectral out{};
-  out.maximum = at(fromHz);
+  out.maximum = filter_Combined(tables, fromHz);
   out.minimum = out.maximum;
-  const double atTo = at(toHz);
+  const double atTo = filter_Combined(tables, toHz);
   out.maximum = std::max(out.maximum, atTo);
   out.minimum = std::min(out.minimum, atTo);
   double meanSquares = 0.0;
-  for (const filter_Table* pTable : tables) {
-    const double a = filter_Node(*pTable, fromHz);
-    const double b = filter_Node(*pTable, toHz);
-    const double mean = filter_Mean(*pTable, a, b);
+  for (std::uint32_t i = 0; i < kSignals; ++i) {
+    const filter_Table& table = *tables[i];
+    const double a = filter_Node(table, fromHz);
+    const double b = filter_Node(table, toHz);
+    const double mean = filter_Mean(table, a, b);
     meanSquares += mean * mean;
     // The nodes inside the range, where the line segments turn.
     const double firstNode = std::max(std::floor(a) + 1.0, 0.0);
-    const double lastNode = std::min(std::ceil(b) - 1.0, static_cast<double>(pTable->count - 1));
-    for (double node = firstNode; node <= lastNode; node += 1.0) {
-      const double v = at(pTable->origin + (pTable->first + node * pTable->step) * pTable->scale);
+    const double lastNode = std::min(std::ceil(b) - 1.0, static_cast<double>(table.count - 1));
+    if (!(firstNode <= lastNode)) continue;
+    const auto last = static_cast<std::uint32_t>(lastNode);
+    for (auto node = static_cast<std::uint32_t>(firstNode); node <= last; ++node) {
+      const double v = peaks.atNode[i][node];
       out.maximum = std::max(out.maximum, v);
       out.minimum = std::min(out.minimum, v);
     }
   }
-  out.sample = at(sampleHz);
+  out.sample = filter_Combined(tables, sampleHz);
   out.mean = std::sqrt(meanSquares);
   return out;
 }
