@@ -208,6 +208,17 @@ double filter_Mean(const filter_Table& table, double a, double b) {
 
 using filter_Tables = std::array<const filter_Table*, kSignals>;
 
+// Whether a point whose ends lie at nodes a <= b, its sample at s, sees the
+// table's constant ends only: both ends and the sample at or before node 0,
+// or at or past the last node. The output is then that end's value
+// throughout, and so is its mean.
+bool filter_Flat(const filter_Table& table, double a, double b, double s) {
+  const double last = table.count - 1;
+  const bool before = !(a > 0.0) && !(b > 0.0) && !(s > 0.0);
+  const bool past = (a >= last) && (b >= last) && (s >= last);
+  return before || past;
+}
+
 // The output at frequency hz: the root of the sum of the signals' squares.
 double filter_Combined(const filter_Tables& tables, double hz) {
   double squares = 0.0;
@@ -250,23 +261,45 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
   const double sampleHz = pointHz + (nextPointHz - pointHz) * sampleIndex / DRV_SIM_SUBSAMPLES;
   filter_Tables tables{};
   for (std::uint32_t i = 0; i < kSignals; ++i) tables[i] = &filter_TableFor(i, scenario, rbw);
-  const filter_Peaks& peaks = filter_PeaksFor(tables);
+  // Each table's positions of the point's ends and of its sample.
+  std::array<double, kSignals> a{};
+  std::array<double, kSignals> b{};
+  std::array<double, kSignals> s{};
+  bool flat = true;
+  for (std::uint32_t i = 0; i < kSignals; ++i) {
+    const filter_Table& table = *tables[i];
+    a[i] = filter_Node(table, fromHz);
+    b[i] = filter_Node(table, toHz);
+    s[i] = filter_Node(table, sampleHz);
+    flat = flat && filter_Flat(table, a[i], b[i], s[i]);
+  }
+  const auto at = [&tables](const std::array<double, kSignals>& nodes) {
+    double squares = 0.0;
+    for (std::uint32_t i = 0; i < kSignals; ++i) {
+      const double v = filter_Value(*tables[i], nodes[i]);
+      squares += v * v;
+    }
+    return std::sqrt(squares);
+  };
   drv_SimSpectral out{};
-  out.maximum = filter_Combined(tables, fromHz);
+  out.maximum = at(a);
+  if (flat) {
+    // Every output and every mean across the point is its end's value.
+    return {out.maximum, out.maximum, out.maximum, out.maximum};
+  }
   out.minimum = out.maximum;
-  const double atTo = filter_Combined(tables, toHz);
+  const double atTo = at(b);
   out.maximum = std::max(out.maximum, atTo);
   out.minimum = std::min(out.minimum, atTo);
+  const filter_Peaks& peaks = filter_PeaksFor(tables);
   double meanSquares = 0.0;
   for (std::uint32_t i = 0; i < kSignals; ++i) {
     const filter_Table& table = *tables[i];
-    const double a = filter_Node(table, fromHz);
-    const double b = filter_Node(table, toHz);
-    const double mean = filter_Mean(table, a, b);
+    const double mean = filter_Mean(table, a[i], b[i]);
     meanSquares += mean * mean;
     // The nodes inside the range, where the line segments turn.
-    const double firstNode = std::max(std::floor(a) + 1.0, 0.0);
-    const double lastNode = std::min(std::ceil(b) - 1.0, static_cast<double>(table.count - 1));
+    const double firstNode = std::max(std::floor(a[i]) + 1.0, 0.0);
+    const double lastNode = std::min(std::ceil(b[i]) - 1.0, static_cast<double>(table.count - 1));
     if (!(firstNode <= lastNode)) continue;
     const auto last = static_cast<std::uint32_t>(lastNode);
     for (auto node = static_cast<std::uint32_t>(firstNode); node <= last; ++node) {
@@ -275,7 +308,7 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
       out.minimum = std::min(out.minimum, v);
     }
   }
-  out.sample = filter_Combined(tables, sampleHz);
+  out.sample = at(s);
   out.mean = std::sqrt(meanSquares);
   return out;
 }
