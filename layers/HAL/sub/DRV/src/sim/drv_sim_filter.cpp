@@ -76,9 +76,18 @@ std::array<filter_Table, kSignals> sFilterTables{};
 // The combined output of both signals at every node of each table, where a
 // point's extremes are looked for: the tables stay from point to point, so
 // these are worked out once for each pair of tables.
+// The largest and smallest of each run of kPeakBlock nodes stand beside
+// them, so that a point across many nodes looks at few values; a table with
+// a value that is no number has none (the order of the comparisons then
+// matters).
+constexpr std::uint32_t kPeakBlock = 16;
+constexpr std::uint32_t kPeakBlocks = (kMaxNodes + kPeakBlock - 1) / kPeakBlock;
 struct filter_Peaks {
   bool valid;
   std::array<std::array<double, kMaxNodes>, kSignals> atNode;
+  std::array<bool, kSignals> blocked;
+  std::array<std::array<double, kPeakBlocks>, kSignals> blockMaximum;
+  std::array<std::array<double, kPeakBlocks>, kSignals> blockMinimum;
 };
 filter_Peaks sFilterPeaks{};
 // Scratch of a table's construction: the fine cells, then the merged
@@ -238,13 +247,49 @@ const filter_Peaks& filter_PeaksFor(const filter_Tables& tables) {
   if (!sFilterPeaks.valid) {
     for (std::uint32_t i = 0; i < kSignals; ++i) {
       const filter_Table& table = *tables[i];
+      auto& atNode = sFilterPeaks.atNode[i];
+      bool numbers = true;
       for (std::uint32_t node = 0; node < table.count; ++node) {
-        sFilterPeaks.atNode[i][node] = filter_Combined(tables, filter_NodeHz(table, node));
+        atNode[node] = filter_Combined(tables, filter_NodeHz(table, node));
+        numbers = numbers && !std::isnan(atNode[node]);
+      }
+      sFilterPeaks.blocked[i] = numbers;
+      for (std::uint32_t block = 0; numbers && block * kPeakBlock < table.count; ++block) {
+        const std::uint32_t from = block * kPeakBlock;
+        const std::uint32_t to = std::min(from + kPeakBlock, table.count);
+        sFilterPeaks.blockMaximum[i][block] = *std::max_element(&atNode[from], &atNode[0] + to);
+        sFilterPeaks.blockMinimum[i][block] = *std::min_element(&atNode[from], &atNode[0] + to);
       }
     }
     sFilterPeaks.valid = true;
   }
   return sFilterPeaks;
+}
+
+// Takes the outputs at nodes from..to (inclusive) of table i into the
+// extremes.
+void filter_NodeExtremes(const filter_Peaks& peaks, std::uint32_t i, std::uint32_t from, std::uint32_t to,
+                         double* pMaximum, double* pMinimum) {
+  const auto& atNode = peaks.atNode[i];
+  double maximum = *pMaximum;
+  double minimum = *pMinimum;
+  std::uint32_t node = from;
+  if (peaks.blocked[i]) {
+    for (; node <= to && node % kPeakBlock != 0; ++node) {
+      maximum = std::max(maximum, atNode[node]);
+      minimum = std::min(minimum, atNode[node]);
+    }
+    for (; node + kPeakBlock - 1 <= to; node += kPeakBlock) {
+      maximum = std::max(maximum, peaks.blockMaximum[i][node / kPeakBlock]);
+      minimum = std::min(minimum, peaks.blockMinimum[i][node / kPeakBlock]);
+    }
+  }
+  for (; node <= to; ++node) {
+    maximum = std::max(maximum, atNode[node]);
+    minimum = std::min(minimum, atNode[node]);
+  }
+  *pMaximum = maximum;
+  *pMinimum = minimum;
 }
 
 }  // namespace
@@ -301,12 +346,8 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
     const double firstNode = std::max(std::floor(a[i]) + 1.0, 0.0);
     const double lastNode = std::min(std::ceil(b[i]) - 1.0, static_cast<double>(table.count - 1));
     if (!(firstNode <= lastNode)) continue;
-    const auto last = static_cast<std::uint32_t>(lastNode);
-    for (auto node = static_cast<std::uint32_t>(firstNode); node <= last; ++node) {
-      const double v = peaks.atNode[i][node];
-      out.maximum = std::max(out.maximum, v);
-      out.minimum = std::min(out.minimum, v);
-    }
+    filter_NodeExtremes(peaks, i, static_cast<std::uint32_t>(firstNode), static_cast<std::uint32_t>(lastNode),
+                        &out.maximum, &out.minimum);
   }
   out.sample = at(s);
   out.mean = std::sqrt(meanSquares);
