@@ -249,15 +249,26 @@ void port_ProcessorMain() {
   tContext = main.get();
   krn_Lock lock(c.lock);
   c.processorMain = main.get();
+  // When the last run ended, and whether the run after it came within the
+  // spin's bound.
+  auto runDoneAt = std::chrono::steady_clock::time_point::min();
+  bool nextRunSoon = true;
   while (!c.processorStop) {
     if (c.hostedRun != nullptr && c.running == c.hostedRun->thread) {
+      if (runDoneAt != std::chrono::steady_clock::time_point::min()) {
+        nextRunSoon = std::chrono::steady_clock::now() - runDoneAt <= kNextRunSpin;
+      }
       port_Host(lock, *c.hostedRun);
       // The driver's next run nearly always follows within microseconds
       // (it only looks at the time between two): waiting for it awake for
-      // a moment saves the two host wake-ups a sleep would cost.
+      // a moment saves the two host wake-ups a sleep would cost. A driver
+      // that came later than that last time (a loaded host, a driver with
+      // work of its own between runs) is waited for asleep: the spin would
+      // only take a core from it.
+      runDoneAt = std::chrono::steady_clock::now();
       const std::uint32_t ticket = c.processorParker.Ticket();
       lock.unlock();
-      c.processorParker.Spin(ticket, kNextRunSpin);
+      if (nextRunSoon) c.processorParker.Spin(ticket, kNextRunSpin);
       lock.lock();
     } else {
       port_Step(lock, nullptr);
