@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "drv_cham.h"
 #include "firmware_core.h"
 #include "frame_policy.h"
 #include "host_file_problems.h"
@@ -87,6 +88,20 @@ FrameUpdate FirmwareHost::UpdateFrame(std::uint8_t* pImage, LcdClut& clut) {
   mCopiedContent = content;
   mpCopiedTo = pImage;
   return FrameUpdate::kNew;
+}
+
+bool FirmwareHost::TimerHasWork() {
+  if (!mStarted || mShutDown) return true;
+  // Counts the firmware keeps for threads that do not hold its processor:
+  // a look costs no hand-over.
+  const std::uint32_t clut = DRV_ChamGetClutChangeCount();
+  const std::uint32_t signal = DRV_SimGetSignalChangeCount();
+  const bool work =
+      !mTimerLooked || SIM_IsLcdFrameRequested() || clut != mSeenClutChanges || signal != mSeenSignalChanges;
+  mTimerLooked = true;
+  mSeenClutChanges = clut;
+  mSeenSignalChanges = signal;
+  return work;
 }
 
 int FirmwareHost::WriteCapture(const std::string& dosPath) {

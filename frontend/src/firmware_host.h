@@ -47,6 +47,7 @@ class FirmwareHost : public FirmwarePort {
   void SetCableModelAntenna() override;
   void SetFrameRequestWake(std::function<void()> wake) override;
   FrameUpdate UpdateFrame(std::uint8_t* pImage, LcdClut& clut) override;
+  bool TimerHasWork() override;
   int WriteCapture(const std::string& dosPath) override;
   void SetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL& signal,
                      std::uint32_t automatic) override;
@@ -75,6 +76,11 @@ class FirmwareHost : public FirmwarePort {
   // and that image: a frame of the same content is not copied again.
   std::uint32_t mCopiedContent = 0;
   const std::uint8_t* mpCopiedTo = nullptr;
+  // The change counts of the colour table and the scenario the timer saw
+  // last (TimerHasWork).
+  bool mTimerLooked = false;
+  std::uint32_t mSeenClutChanges = 0;
+  std::uint32_t mSeenSignalChanges = 0;
 };
 
 }  // namespace fe

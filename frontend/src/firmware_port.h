@@ -58,6 +58,11 @@ class FirmwarePort {
   // (76,800 bytes), kSame when `pImage` holds that content already.
   virtual FrameUpdate UpdateFrame(std::uint8_t* pImage, LcdClut& clut) = 0;
 
+  // Whether the window's timer has anything to look at since it last asked:
+  // a frame asked for, a new colour table or a new scenario. True when it
+  // cannot tell.
+  virtual bool TimerHasWork() { return true; }
+
   // Writes the last composed frame as a BMP file to a DOS path; 0 done.
   virtual int WriteCapture(const std::string& dosPath) = 0;
 

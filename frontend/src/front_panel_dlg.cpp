@@ -225,6 +225,9 @@ void CFrontPanelDlg::Tick() {
   // A remote call made from here processes window events while it waits;
   // a tick that comes meanwhile is left out.
   if (mInTick || mExiting) return;
+  // A tick while nothing it shows changed does nothing.
+  if (!mPaneStale && !mPort.TimerHasWork()) return;
+  mPaneStale = false;
   mInTick = true;
   ShowFileProblems();
   UpdateInfoPane();
@@ -285,9 +288,12 @@ void CFrontPanelDlg::RefreshLcd() {
   // nothing costs no conversion and no paint.
   if (frame == FrameUpdate::kNew || coloursChanged) mLcdStale = true;
   if (!mLcdStale) return;
-  mLcd.Convert();
+  const LcdRows rows = mLcd.Convert();
   mLcdStale = false;
-  update(LcdRect(mDef));
+  // Only the rows that changed are painted again.
+  if (rows.Empty()) return;
+  const QRect lcd = LcdRect(mDef);
+  update(QRect(lcd.left(), lcd.top() + rows.first, lcd.width(), rows.last - rows.first + 1));
 }
 
 void CFrontPanelDlg::TakeFrame() {
@@ -333,6 +339,7 @@ void CFrontPanelDlg::ShowHint(bool visible, const QString& text) {
 
 void CFrontPanelDlg::OnKeyClicked(int controlId) {
   if (controlId == kIdKeyOnOff) {
+    mPaneStale = true;  // the information pane follows at the next tick
     if (mSimulationOn == 1) {
       ShowHint(true, kStartHint);
       mSimulationOn = 0;

@@ -130,6 +130,9 @@ class CFrontPanelDlg : public QDialog {
   LcdImage mLcd;
   // The LCD bitmap is behind its frame or colours (at first: not painted).
   bool mLcdStale = true;
+  // The information pane may show what it no longer should (the ON/OFF
+  // key's simulation switch changed): the next tick looks.
+  bool mPaneStale = true;
   std::uint32_t mFramesShown = 0;
   QImage mPicture;
   QTimer mTimer;

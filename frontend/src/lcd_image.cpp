@@ -2,6 +2,7 @@
 #include "lcd_image.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace fe {
 
@@ -34,15 +35,31 @@ bool LcdImage::SetColours(const LcdClut& clut) {
     mIndexed.setColor(i, mPixelOf[i]);
     changed = true;
   }
+  if (changed) mConvertedCurrent = false;
   return changed;
 }
 
-void LcdImage::Convert() {
+LcdRows LcdImage::Convert() {
+  constexpr int kWidth = 320;
+  constexpr int kHeight = kLcdFrameBytes / kWidth;
   const std::uint8_t* pIndex = mIndexed.constBits();
+  LcdRows rows{0, kHeight - 1};
+  if (mConvertedCurrent) {
+    const auto same = [&](int row) {
+      return std::memcmp(pIndex + row * kWidth, mConverted.data() + row * kWidth, kWidth) == 0;
+    };
+    while (rows.first < kHeight && same(rows.first)) ++rows.first;
+    if (rows.first == kHeight) return {0, -1};
+    while (same(rows.last)) --rows.last;
+  }
   // Both images are 320 x 240 and their lines unpadded (320 x 1 and 320 x 4
-  // bytes), so each is one run of pixels.
+  // bytes), so the rows are one run of pixels.
   auto* pPixel = reinterpret_cast<QRgb*>(mBitmap.bits());
-  for (int i = 0; i < kLcdFrameBytes; ++i) pPixel[i] = mPixelOf[pIndex[i]];
+  for (int i = rows.first * kWidth; i < (rows.last + 1) * kWidth; ++i) pPixel[i] = mPixelOf[pIndex[i]];
+  std::memcpy(mConverted.data() + rows.first * kWidth, pIndex + rows.first * kWidth,
+              static_cast<std::size_t>(rows.last - rows.first + 1) * kWidth);
+  mConvertedCurrent = true;
+  return rows;
 }
 
 }  // namespace fe

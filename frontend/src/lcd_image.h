@@ -32,6 +32,13 @@ constexpr RgbQuad ClutToRgbQuad(std::uint16_t value) {
           static_cast<std::uint8_t>(((value >> 12) & 0xF) << 4)};
 }
 
+// The rows a conversion wrote, first to last; none when first > last.
+struct LcdRows {
+  int first;
+  int last;
+  bool Empty() const { return first > last; }
+};
+
 class LcdImage {
  public:
   LcdImage();
@@ -49,8 +56,11 @@ class LcdImage {
   const QImage& Indexed() const { return mIndexed; }
 
   // Converts the frame with its colours (not a palette) into the bitmap the
-  // window copies, in place: one table look-up per pixel.
-  void Convert();
+  // window copies, in place: one table look-up per pixel. Only the rows
+  // whose pixels differ from the last conversion are converted, all of them
+  // after a change of colour; returns those rows (the bitmap is not written
+  // when there are none).
+  LcdRows Convert();
   const QImage& Bitmap() const { return mBitmap; }
 
  private:
@@ -60,6 +70,10 @@ class LcdImage {
   // is opaque black, as an 8-bit image converts it.
   std::array<QRgb, 256> mPixelOf{};
   QImage mBitmap;
+  // The frame as last converted, and whether the bitmap shows it in the
+  // colours in force.
+  std::array<std::uint8_t, kLcdFrameBytes> mConverted{};
+  bool mConvertedCurrent = false;
 };
 
 }  // namespace fe

@@ -50,8 +50,14 @@ krn_Hisr* krn_FindHisr(KRN_HISR* block) {
 
 void krn_HisrDone(krn_Hisr* hisr, krn_Thread* ran) {
   if (hisr->activations > 0 && --hisr->activations == 0) {
+    // The routine that ran is the head of its list as a rule (krn_Pick's
+    // choice).
     auto& list = sCore.hisrReady[hisr->priority];
-    std::erase(list, hisr);
+    if (!list.empty() && list.front() == hisr) {
+      list.pop_front();
+    } else {
+      std::erase(list, hisr);
+    }
   }
   sCore.interrupt = nullptr;
   krn_ReleaseProtects(ran);

@@ -13,7 +13,8 @@
 // krn_sched.cpp (scheduler core, waits, outside threads), krn_start.cpp
 // (start, shutdown, errors), and one file per object kind: krn_task,
 // krn_hisr, krn_event, krn_semaphore, krn_pipe, krn_pool, krn_timer,
-// krn_clock (tick, clock, interrupt level), krn_protect, krn_inline
+// krn_clock (tick, clock, interrupt level), krn_lock (the lock itself),
+// krn_protect, krn_inline
 // (interrupt contexts run on the thread that hands over), krn_virtual (the
 // virtual clock's driver).
 #pragma once
@@ -213,9 +214,31 @@ struct krn_OutsideCallback {
   bool onCaller;  // runs on the test thread itself, not where its run goes on
 };
 
+// The kernel's lock (krn_lock.cpp): a mutex that the virtual clock's run,
+// on the processor's thread, keeps between its kernel calls while no other
+// host thread waits for it.
+class krn_CoreMutex {
+ public:
+  void lock();
+  void unlock();
+  // Whether the calling thread keeps the mutex when it releases the lock
+  // from now on; called holding the lock.
+  void Keep(bool on);
+  // A mutex the calling thread keeps without holding the lock is let go.
+  void LetKeptGo();
+
+ private:
+  std::mutex mutex_;
+  std::atomic<std::uint32_t> wanted_{0};  // host threads waiting for the mutex
+};
+
+// Before the calling host thread sleeps: it lets the kernel's mutex go if
+// it kept it, so the thread it waits for can take the lock.
+void krn_LetKeptLockGo();
+
 // The scheduler's and clock's state. Guarded by `lock`.
 struct krn_Core {
-  std::mutex lock;
+  krn_CoreMutex lock;
 
   // Life of the kernel.
   bool started = false;   // KRN_StartKernel ran, KRN_Shutdown did not yet
@@ -281,7 +304,7 @@ struct krn_Core {
 };
 
 krn_Core& krn_GetCore();
-using krn_Lock = std::unique_lock<std::mutex>;
+using krn_Lock = std::unique_lock<krn_CoreMutex>;
 
 // ---------------------------------------------------------------------------
 // The port (krn_port.cpp): where kernel threads run, park and wake.

@@ -76,6 +76,7 @@ void krn_Parker::Wait(std::uint32_t ticket) {
   // up before it looks for sleepers (both sequentially consistent): either
   // the waiter sees the new count or Wake sees the waiter. The futex itself
   // sleeps only while the counter still holds `ticket`.
+  krn_LetKeptLockGo();
   sleepers_.fetch_add(1, std::memory_order_seq_cst);
   while (seq_.load(std::memory_order_seq_cst) == ticket) {
     port_Futex(&seq_, FUTEX_WAIT, ticket);  // EINTR, EAGAIN: look again
@@ -88,6 +89,7 @@ void krn_Parker::WaitUntil(std::uint32_t ticket, std::chrono::steady_clock::time
     Wait(ticket);
     return;
   }
+  krn_LetKeptLockGo();
   // The bitset wait takes an absolute time of CLOCK_MONOTONIC, the steady
   // clock's own.
   const auto since = deadline.time_since_epoch();
@@ -103,6 +105,7 @@ void krn_Parker::WaitUntil(std::uint32_t ticket, std::chrono::steady_clock::time
 }
 
 bool krn_Parker::Spin(std::uint32_t ticket, std::chrono::nanoseconds bound) const {
+  krn_LetKeptLockGo();
   const auto end = std::chrono::steady_clock::now() + bound;
   for (;;) {
     for (int round = 0; round < 64; ++round) {
@@ -219,7 +222,18 @@ void port_Host(krn_Lock& lock, krn_HostedRun& run) {
   krn_Thread* const thread = run.thread;
   thread->runsOn = c.processorMain;
   krn_Thread* const previous = krn_SwapSelf(thread);
-  (*run.work)(lock);
+  {
+    // Every firmware thread runs here while the work lasts: the lock stays
+    // with this host thread between kernel calls (krn_lock.cpp).
+    struct Keeping {
+      krn_CoreMutex& mutex;
+      explicit Keeping(krn_CoreMutex& m) : mutex(m) { mutex.Keep(true); }
+      ~Keeping() { mutex.Keep(false); }
+      Keeping(const Keeping&) = delete;
+      Keeping& operator=(const Keeping&) = delete;
+    } keeping(c.lock);
+    (*run.work)(lock);
+  }
   krn_SwapSelf(previous);
   sHosted = nullptr;
   thread->runsOn = nullptr;
@@ -235,15 +249,26 @@ void port_ProcessorMain() {
   tContext = main.get();
   krn_Lock lock(c.lock);
   c.processorMain = main.get();
+  // When the last run ended, and whether the run after it came within the
+  // spin's bound.
+  auto runDoneAt = std::chrono::steady_clock::time_point::min();
+  bool nextRunSoon = true;
   while (!c.processorStop) {
     if (c.hostedRun != nullptr && c.running == c.hostedRun->thread) {
+      if (runDoneAt != std::chrono::steady_clock::time_point::min()) {
+        nextRunSoon = std::chrono::steady_clock::now() - runDoneAt <= kNextRunSpin;
+      }
       port_Host(lock, *c.hostedRun);
       // The driver's next run nearly always follows within microseconds
       // (it only looks at the time between two): waiting for it awake for
-      // a moment saves the two host wake-ups a sleep would cost.
+      // a moment saves the two host wake-ups a sleep would cost. A driver
+      // that came later than that last time (a loaded host, a driver with
+      // work of its own between runs) is waited for asleep: the spin would
+      // only take a core from it.
+      runDoneAt = std::chrono::steady_clock::now();
       const std::uint32_t ticket = c.processorParker.Ticket();
       lock.unlock();
-      c.processorParker.Spin(ticket, kNextRunSpin);
+      if (nextRunSoon) c.processorParker.Spin(ticket, kNextRunSpin);
       lock.lock();
     } else {
       port_Step(lock, nullptr);

@@ -141,26 +141,22 @@ struct sim_FrameInputs {
 };
 sim_FrameInputs sLastInputs;
 
-bool sim_SameMemory(const std::uint8_t* pMemory, const std::uint8_t* pCopy, std::size_t size) {
-  return pMemory == nullptr || std::memcmp(pMemory, pCopy, size) == 0;
-}
+// Brings a copy of a controller memory up to date, block by block: only
+// the blocks that differ are copied (a sweep redraws the traces, seldom the
+// planes). Whether any did.
+constexpr std::size_t kCompareBlock = 4096;
+static_assert(DRV_CHAM_PLANE_MEMORY_SIZE % kCompareBlock == 0 && DRV_CHAM_TRACE_MEMORY_SIZE % kCompareBlock == 0);
 
-void sim_CopyMemory(const std::uint8_t* pMemory, std::uint8_t* pCopy, std::size_t size) {
-  if (pMemory != nullptr) std::memcpy(pCopy, pMemory, size);
-}
-
-bool sim_InputsUnchanged(const sim_ControllerState& state) {
-  return sLastInputs.valid && state == sLastInputs.state &&
-         sim_SameMemory(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE) &&
-         sim_SameMemory(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE);
-}
-
-void sim_RememberInputs(const sim_ControllerState& state) {
-  sLastInputs.state = state;
-  sim_CopyMemory(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE);
-  sim_CopyMemory(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE);
-  sLastInputs.valid = true;
-  sLastInputs.composed = false;
+bool sim_UpdateCopy(const std::uint8_t* pMemory, std::uint8_t* pCopy, std::size_t size) {
+  if (pMemory == nullptr) return false;
+  bool changed = false;
+  for (std::size_t at = 0; at < size; at += kCompareBlock) {
+    if (std::memcmp(pMemory + at, pCopy + at, kCompareBlock) != 0) {
+      std::memcpy(pCopy + at, pMemory + at, kCompareBlock);
+      changed = true;
+    }
+  }
+  return changed;
 }
 
 // ---------------------------------------------------------------------------
@@ -473,8 +469,13 @@ void sim_Compose(const sim_ControllerState& state) {
 
 bool sim_TakeFrameInputs() {
   const sim_ControllerState state = sim_ReadController();
-  if (sim_InputsUnchanged(state)) return false;
-  sim_RememberInputs(state);
+  const bool registers = !sLastInputs.valid || !(state == sLastInputs.state);
+  const bool planes = sim_UpdateCopy(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE);
+  const bool traces = sim_UpdateCopy(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE);
+  if (!registers && !planes && !traces) return false;
+  sLastInputs.state = state;
+  sLastInputs.valid = true;
+  sLastInputs.composed = false;
   return true;
 }
 

@@ -269,3 +269,6 @@ void DRV_ChamSetClutEntry(std::uint8_t clutIndex, std::uint16_t RGBColor);
 std::uint16_t DRV_ChamGetClutEntry(std::uint8_t clutIndex);
 // The whole shadow table (64 entries), for the simulated LCD.
 const std::uint16_t* DRV_ChamGetClut();
+// Counts every change of the colour table; any thread may read it, without
+// the kernel's processor.
+std::uint32_t DRV_ChamGetClutChangeCount();

@@ -1,4 +1,6 @@
 // drv_cham_groups.cpp - the controller's trace groups and colour table.
+#include <atomic>
+
 #include "drv_cham_local.h"
 #include "idb.h"
 
@@ -133,10 +135,24 @@ void DRV_ChamFreeGroup(DRV_CHAM_HANDLE groupMemory) {
 // ---------------------------------------------------------------------------
 // Colour table
 
+namespace {
+
+// Changes of the colour table, counted for a host thread that reads the
+// table only when it changed.
+std::atomic<std::uint32_t> sClutChanges{0};
+
+}  // namespace
+
+void drv_ChamClutChanged() { sClutChanges.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint32_t DRV_ChamGetClutChangeCount() { return sClutChanges.load(std::memory_order_relaxed); }
+
 void DRV_ChamSetClutEntry(std::uint8_t clutIndex, std::uint16_t RGBColor) {
   IDB_ASSERT(( clutIndex < DRV_CHAM_NR_OF_CLUT_ENTRIES ));
   IDB_ASSERT(( RGBColor <= 0x0FFF ));
+  if (sDrvCham.clut[clutIndex] == RGBColor) return;
   sDrvCham.clut[clutIndex] = RGBColor;
+  drv_ChamClutChanged();
 }
 
 std::uint16_t DRV_ChamGetClutEntry(std::uint8_t clutIndex) {

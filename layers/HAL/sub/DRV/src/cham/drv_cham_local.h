@@ -147,3 +147,5 @@ inline unsigned drv_ChamGetField(std::uint16_t reg, unsigned shift, unsigned wid
 std::uint16_t drv_ChamGetPlaneNr(DRV_CHAM_HANDLE handle);
 // Channel number of an enabled channel by handle, else 0xFFFF.
 std::uint16_t drv_ChamGetTraceNr(DRV_CHAM_HANDLE handle);
+// Counts a change of the colour table (DRV_ChamGetClutChangeCount).
+void drv_ChamClutChanged();

@@ -47,6 +47,7 @@ void DRV_ChamReset() {
   s.traceControl = {};
   s.traceHandles.fill(DRV_CHAM_NO_HANDLE);
   s.clut = {};
+  drv_ChamClutChanged();
 }
 
 void DRV_ChamInit() {

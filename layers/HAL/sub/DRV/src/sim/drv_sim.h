@@ -104,6 +104,9 @@ void DRV_SimSetUserSignal(std::int32_t simType, const DRV_SIM_SIGNAL* pSignal,
 // The type and signal (in the front end's units) of the scenario of the
 // sweep that last started.
 void DRV_SimGetSignal(std::int32_t* pSimType, DRV_SIM_SIGNAL* pSignal);
+// Counts every change of what DRV_SimGetSignal reports; any thread may read
+// it, without the kernel's processor.
+std::uint32_t DRV_SimGetSignalChangeCount();
 // The info text of a simulation type ("\n" separates lines).
 const char* DRV_SimGetInfoText(std::int32_t simType);
 

@@ -73,6 +73,23 @@ struct filter_Table {
 };
 
 std::array<filter_Table, kSignals> sFilterTables{};
+// The combined output of both signals at every node of each table, where a
+// point's extremes are looked for: the tables stay from point to point, so
+// these are worked out once for each pair of tables.
+// The largest and smallest of each run of kPeakBlock nodes stand beside
+// them, so that a point across many nodes looks at few values; a table with
+// a value that is no number has none (the order of the comparisons then
+// matters).
+constexpr std::uint32_t kPeakBlock = 16;
+constexpr std::uint32_t kPeakBlocks = (kMaxNodes + kPeakBlock - 1) / kPeakBlock;
+struct filter_Peaks {
+  bool valid;
+  std::array<std::array<double, kMaxNodes>, kSignals> atNode;
+  std::array<bool, kSignals> blocked;
+  std::array<std::array<double, kPeakBlocks>, kSignals> blockMaximum;
+  std::array<std::array<double, kPeakBlocks>, kSignals> blockMinimum;
+};
+filter_Peaks sFilterPeaks{};
 // Scratch of a table's construction: the fine cells, then the merged
 // cells with the ends' power beyond them.
 std::array<double, kFineCells> sFilterFine{};
@@ -158,7 +175,10 @@ void filter_Build(filter_Table* pTable, const DRV_SIM_SCENARIO& scenario, const 
 const filter_Table& filter_TableFor(std::uint32_t i, const DRV_SIM_SCENARIO& scenario, double rbw) {
   const filter_Key key{scenario.signal[i], scenario.mode, scenario.shapeGain, scenario.positionSlope, rbw};
   filter_Table& table = sFilterTables[i];
-  if (!table.valid || !filter_SameKey(table.key, key)) filter_Build(&table, scenario, key);
+  if (!table.valid || !filter_SameKey(table.key, key)) {
+    filter_Build(&table, scenario, key);
+    sFilterPeaks.valid = false;
+  }
   return table;
 }
 
@@ -195,10 +215,88 @@ double filter_Mean(const filter_Table& table, double a, double b) {
   return (filter_Integral(table, b) - filter_Integral(table, a)) / (b - a);
 }
 
+using filter_Tables = std::array<const filter_Table*, kSignals>;
+
+// Whether a point whose ends lie at nodes a <= b, its sample at s, sees the
+// table's constant ends only: both ends and the sample at or before node 0,
+// or at or past the last node. The output is then that end's value
+// throughout, and so is its mean.
+bool filter_Flat(const filter_Table& table, double a, double b, double s) {
+  const double last = table.count - 1;
+  const bool before = !(a > 0.0) && !(b > 0.0) && !(s > 0.0);
+  const bool past = (a >= last) && (b >= last) && (s >= last);
+  return before || past;
+}
+
+// The output at frequency hz: the root of the sum of the signals' squares.
+double filter_Combined(const filter_Tables& tables, double hz) {
+  double squares = 0.0;
+  for (const filter_Table* pTable : tables) {
+    const double v = filter_Value(*pTable, filter_Node(*pTable, hz));
+    squares += v * v;
+  }
+  return std::sqrt(squares);
+}
+
+// The frequency of a table's node.
+double filter_NodeHz(const filter_Table& table, std::uint32_t node) {
+  return table.origin + (table.first + static_cast<double>(node) * table.step) * table.scale;
+}
+
+const filter_Peaks& filter_PeaksFor(const filter_Tables& tables) {
+  if (!sFilterPeaks.valid) {
+    for (std::uint32_t i = 0; i < kSignals; ++i) {
+      const filter_Table& table = *tables[i];
+      auto& atNode = sFilterPeaks.atNode[i];
+      bool numbers = true;
+      for (std::uint32_t node = 0; node < table.count; ++node) {
+        atNode[node] = filter_Combined(tables, filter_NodeHz(table, node));
+        numbers = numbers && !std::isnan(atNode[node]);
+      }
+      sFilterPeaks.blocked[i] = numbers;
+      for (std::uint32_t block = 0; numbers && block * kPeakBlock < table.count; ++block) {
+        const std::uint32_t from = block * kPeakBlock;
+        const std::uint32_t to = std::min(from + kPeakBlock, table.count);
+        sFilterPeaks.blockMaximum[i][block] = *std::max_element(&atNode[from], &atNode[0] + to);
+        sFilterPeaks.blockMinimum[i][block] = *std::min_element(&atNode[from], &atNode[0] + to);
+      }
+    }
+    sFilterPeaks.valid = true;
+  }
+  return sFilterPeaks;
+}
+
+// Takes the outputs at nodes from..to (inclusive) of table i into the
+// extremes.
+void filter_NodeExtremes(const filter_Peaks& peaks, std::uint32_t i, std::uint32_t from, std::uint32_t to,
+                         double* pMaximum, double* pMinimum) {
+  const auto& atNode = peaks.atNode[i];
+  double maximum = *pMaximum;
+  double minimum = *pMinimum;
+  std::uint32_t node = from;
+  if (peaks.blocked[i]) {
+    for (; node <= to && node % kPeakBlock != 0; ++node) {
+      maximum = std::max(maximum, atNode[node]);
+      minimum = std::min(minimum, atNode[node]);
+    }
+    for (; node + kPeakBlock - 1 <= to; node += kPeakBlock) {
+      maximum = std::max(maximum, peaks.blockMaximum[i][node / kPeakBlock]);
+      minimum = std::min(minimum, peaks.blockMinimum[i][node / kPeakBlock]);
+    }
+  }
+  for (; node <= to; ++node) {
+    maximum = std::max(maximum, atNode[node]);
+    minimum = std::min(minimum, atNode[node]);
+  }
+  *pMaximum = maximum;
+  *pMinimum = minimum;
+}
+
 }  // namespace
 
 void drv_SimResetFilter() {
   for (filter_Table& table : sFilterTables) table.valid = false;
+  sFilterPeaks.valid = false;
 }
 
 drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
@@ -206,38 +304,52 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
   const double fromHz = std::min(pointHz, nextPointHz);
   const double toHz = std::max(pointHz, nextPointHz);
   const double sampleHz = pointHz + (nextPointHz - pointHz) * sampleIndex / DRV_SIM_SUBSAMPLES;
-  std::array<const filter_Table*, kSignals> tables{};
+  filter_Tables tables{};
   for (std::uint32_t i = 0; i < kSignals; ++i) tables[i] = &filter_TableFor(i, scenario, rbw);
-  const auto at = [&tables](double hz) {
+  // Each table's positions of the point's ends and of its sample.
+  std::array<double, kSignals> a{};
+  std::array<double, kSignals> b{};
+  std::array<double, kSignals> s{};
+  bool flat = true;
+  for (std::uint32_t i = 0; i < kSignals; ++i) {
+    const filter_Table& table = *tables[i];
+    a[i] = filter_Node(table, fromHz);
+    b[i] = filter_Node(table, toHz);
+    s[i] = filter_Node(table, sampleHz);
+    flat = flat && filter_Flat(table, a[i], b[i], s[i]);
+  }
+  const auto at = [&tables](const std::array<double, kSignals>& nodes) {
     double squares = 0.0;
-    for (const filter_Table* pTable : tables) {
-      const double v = filter_Value(*pTable, filter_Node(*pTable, hz));
+    for (std::uint32_t i = 0; i < kSignals; ++i) {
+      const double v = filter_Value(*tables[i], nodes[i]);
       squares += v * v;
     }
     return std::sqrt(squares);
   };
   drv_SimSpectral out{};
-  out.maximum = at(fromHz);
+  out.maximum = at(a);
+  if (flat) {
+    // Every output and every mean across the point is its end's value.
+    return {out.maximum, out.maximum, out.maximum, out.maximum};
+  }
   out.minimum = out.maximum;
-  const double atTo = at(toHz);
+  const double atTo = at(b);
   out.maximum = std::max(out.maximum, atTo);
   out.minimum = std::min(out.minimum, atTo);
+  const filter_Peaks& peaks = filter_PeaksFor(tables);
   double meanSquares = 0.0;
-  for (const filter_Table* pTable : tables) {
-    const double a = filter_Node(*pTable, fromHz);
-    const double b = filter_Node(*pTable, toHz);
-    const double mean = filter_Mean(*pTable, a, b);
+  for (std::uint32_t i = 0; i < kSignals; ++i) {
+    const filter_Table& table = *tables[i];
+    const double mean = filter_Mean(table, a[i], b[i]);
     meanSquares += mean * mean;
     // The nodes inside the range, where the line segments turn.
-    const double firstNode = std::max(std::floor(a) + 1.0, 0.0);
-    const double lastNode = std::min(std::ceil(b) - 1.0, static_cast<double>(pTable->count - 1));
-    for (double node = firstNode; node <= lastNode; node += 1.0) {
-      const double v = at(pTable->origin + (pTable->first + node * pTable->step) * pTable->scale);
-      out.maximum = std::max(out.maximum, v);
-      out.minimum = std::min(out.minimum, v);
-    }
+    const double firstNode = std::max(std::floor(a[i]) + 1.0, 0.0);
+    const double lastNode = std::min(std::ceil(b[i]) - 1.0, static_cast<double>(table.count - 1));
+    if (!(firstNode <= lastNode)) continue;
+    filter_NodeExtremes(peaks, i, static_cast<std::uint32_t>(firstNode), static_cast<std::uint32_t>(lastNode),
+                        &out.maximum, &out.minimum);
   }
-  out.sample = at(sampleHz);
+  out.sample = at(s);
   out.mean = std::sqrt(meanSquares);
   return out;
 }

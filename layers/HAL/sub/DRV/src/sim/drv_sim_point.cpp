@@ -46,6 +46,20 @@ double point_Log10(point_LogMemo* pMemo, double rbw) {
   return pMemo->log;
 }
 
+// The linear value of the signals' base level, kept for the next point as
+// well: it changes with the settings and the scenario, not from point to
+// point.
+struct point_PowerMemo {
+  double level;
+  double power;
+};
+point_PowerMemo sBasePower{0.0, 1.0};
+
+double point_BasePower(double level) {
+  if (level != sBasePower.level) sBasePower = {level, std::pow(10.0, level / kF10)};
+  return sBasePower.power;
+}
+
 // The pulse envelope over the point's time sub-samples t0 + j x dt: its
 // sum of squares, extremes and the value at the sample index.
 struct point_Envelope {
@@ -210,7 +224,7 @@ drv_SimSpectral point_GeneratorFed(const DRV_SIM_SCENARIO& scenario, double base
 // A received signal through the resolution filter, on its base level.
 drv_SimSpectral point_Filtered(const DRV_SIM_SCENARIO& scenario, double baseLevel, double rbw,
                                double pointHz, double nextPointHz, std::uint32_t sampleIndex) {
-  const double base = std::pow(10.0, baseLevel / kF10);
+  const double base = point_BasePower(baseLevel);
   const drv_SimSpectral relative = drv_SimFilteredPoint(scenario, rbw, pointHz, nextPointHz, sampleIndex);
   return {relative.maximum * base, relative.minimum * base, relative.sample * base, relative.mean * base};
 }

@@ -5,7 +5,9 @@
 // the custom one (the signal-generator dialog's) and the active one, a copy
 // of either taken once per sweep, so that a change takes effect with the next
 // sweep and DRV_SimGetSignal reports what the running sweep measures.
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "drv_sim_local.h"
 #include "idb.h"
@@ -26,6 +28,16 @@ DRV_SIM_SCENARIO sSimActive{};
 std::uint32_t sSimAutomatic = 1;
 
 std::int32_t drv_SimTrunc(double value) { return static_cast<std::int32_t>(std::trunc(value)); }
+
+// Changes of the active scenario, counted for a host thread that reads it
+// only when it changed.
+std::atomic<std::uint32_t> sSimActiveChanges{0};
+
+void drv_SimSetActive(const DRV_SIM_SCENARIO& scenario) {
+  if (std::memcmp(&sSimActive, &scenario, sizeof scenario) == 0) return;
+  sSimActive = scenario;
+  sSimActiveChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -107,13 +119,15 @@ void drv_SimResetScenarios() {
   DRV_SimSelectType(DRV_SIM_THREE_CARRIERS);
   sSimCustom = DRV_SIM_SCENARIO{};
   sSimAutomatic = 1;
-  sSimActive = sSimPreset;
+  drv_SimSetActive(sSimPreset);
 }
 
 void drv_SimLoadScenario() {
-  sSimActive = (sSimAutomatic != 0) ? sSimPreset : sSimCustom;
+  drv_SimSetActive((sSimAutomatic != 0) ? sSimPreset : sSimCustom);
   drv_SimLoadReflection(sSimAutomatic != 0);
   drv_SimAlignSweep();
 }
 
 const DRV_SIM_SCENARIO& drv_SimActiveScenario() { return sSimActive; }
+
+std::uint32_t DRV_SimGetSignalChangeCount() { return sSimActiveChanges.load(std::memory_order_relaxed); }
