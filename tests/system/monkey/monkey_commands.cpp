@@ -261,7 +261,11 @@ std::string Baud(Context& c) {
   }
 }
 
-std::string PutDataset(Context& c) { return c.lines.Dataset(c.random.Percent(70)); }
+// PD: a third of them with the setup-space generator's nodes.
+std::string PutDataset(Context& c) {
+  if (c.random.Percent(35)) return c.lines.GeneratedDataset();
+  return c.lines.Dataset(c.random.Percent(70));
+}
 std::string PutCable(Context& c) { return c.lines.Cable(); }
 
 // PS: nodes of the setup-space generator, every node over its whole
@@ -366,19 +370,20 @@ std::string CommandLines::PoolChange() {
   return PickRow(kPoolChanges, mRandom, APL_STATE_ON).make(context);
 }
 
-// A whole dataset carries, half the time, the generator's nodes in place
-// of the live setup's.
 std::string CommandLines::Dataset(bool whole) {
   const char* pName = mRandom.Pick(kDatasetNames);
   if (mpDataset == nullptr) return Format("PD\r\"%s\",1,2010,6,15,12,30,45,\"N\",1\r", pName);
   static constexpr std::array kDamages{Damage::kChecksum, Damage::kWrongKind, Damage::kForeignNode,
                                        Damage::kFieldOutOfRange, Damage::kFieldOutOfRange};
-  if (whole && mRandom.Percent(50)) {
-    RandomChooser chooser(mRandom);
-    const std::vector<Block> nodes = setup_space::Generator(chooser).PsNodes();
-    return mpDataset->PutLine(pName, Damage::kNone, mRandom, &nodes);
-  }
   return mpDataset->PutLine(pName, whole ? Damage::kNone : mRandom.Pick(kDamages), mRandom);
+}
+
+std::string CommandLines::GeneratedDataset() {
+  const char* pName = mRandom.Pick(kDatasetNames);
+  if (mpDataset == nullptr) return Dataset(true);
+  RandomChooser chooser(mRandom);
+  const std::vector<Block> nodes = setup_space::Generator(chooser).PsNodes();
+  return mpDataset->PutLine(pName, Damage::kNone, mRandom, &nodes);
 }
 
 std::string CommandLines::Cable() {

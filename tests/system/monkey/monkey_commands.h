@@ -37,6 +37,8 @@ class CommandLines {
 
   // The pieces the table is built of, also used on their own.
   std::string Dataset(bool whole);
+  // A whole dataset whose setup nodes the setup-space generator drew.
+  std::string GeneratedDataset();
   std::string Cable();
   std::string EnterService();
   // The line of EM with the word that enters the service state.
