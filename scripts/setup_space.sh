@@ -32,7 +32,7 @@ for argument in "$@"; do
     --asan) asan=1 ;;
     --lanes=*) lanes=${argument#--lanes=} ;;
     --jobs=*) jobs=${argument#--jobs=} ;;
-    -h|--help) usage 2 24; exit 0 ;;
+    -h|--help) usage 2 21; exit 0 ;;
     -*) echo "setup_space.sh: unknown argument $argument" >&2; usage >&2; exit 2 ;;
     *) positional+=("$argument") ;;
   esac
@@ -73,8 +73,8 @@ started=$(date +%s)
 # The setups a stream's log says it sent: its "sent:" line (a stream that
 # failed or stopped prints it too).
 sent_in() {
-  sed -n 's/^setup-space: sent:\(.*\) sequences=.*/\1/p' "$1" | tail -n 1 |
-    tr ' ' '\n' | awk -F= 'NF == 2 { n += $2 } END { print n + 0 }'
+  sed -n 's/^setup-space: sent://p' "$1" | tail -n 1 |
+    tr ' ' '\n' | awk -F= '$1 != "sequences" && NF == 2 { n += $2 } END { print n + 0 }'
 }
 
 run_lane() {
@@ -132,17 +132,10 @@ for result in "$logs"/lane-*.result; do
   failures=$((failures + lane_failures))
   [ "$lane_left" -le 0 ] || failed=1
 done
-total=0
-for line in "sent" "answers" "per type" "per node" "reached"; do
-  summed=$(for log in "${logs_of_run[@]}"; do
-             sed -n "s/^setup-space: $line:\(.*\)/\1/p" "$log" | tail -n 1
-           done | tr ' ' '\n' | awk -F= 'NF == 2 { n[$1] += $2 } END { for (k in n) print k "=" n[k] }' |
-           sort -V | tr '\n' ' ')
-  echo "setup-space: $line: $summed"
-  if [ "$line" = sent ]; then
-    total=$(tr ' ' '\n' <<<"$summed" | awk -F= '$1 != "sequences" && NF == 2 { n += $2 } END { print n + 0 }')
-  fi
-done
+summary=$("$root/scripts/sum_counts.sh" "setup-space: " "${logs_of_run[@]}")
+echo "$summary"
+total=$(sed -n 's/^setup-space: sent: //p' <<<"$summary" | tr ' ' '\n' |
+        awk -F= '$1 != "sequences" && NF == 2 { n += $2 } END { print n + 0 }')
 [ "$total" -ge "$setups" ] || failed=1
 echo "setup-space: $total of $setups setups sent in $(( $(date +%s) - started )) s ($failures streams failed):" \
      "$([ "$failed" = 0 ] && echo passed || echo FAILED)"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apl.h"
+#include "imc_setup.h"
 #include "isc_factory.h"
 #include "setup_space.h"
 
@@ -272,8 +273,9 @@ std::string PutCable(Context& c) { return c.lines.Cable(); }
 // domain, a fourth of them with the measurement type.
 std::string PutSetup(Context& c) {
   RandomChooser chooser(c.random);
-  setup_space::Generator generator(chooser);
-  return "PS\r" + SequenceBytes(generator.PsNodes()) + "\r";
+  const std::vector<Block> nodes = setup_space::Generator(chooser).PsNodes();
+  c.lines.NoteSetup(setup_space::StepKind::kPs, nodes);
+  return "PS\r" + SequenceBytes(nodes) + "\r";
 }
 
 std::string QueryInfo(Context& c) {
@@ -383,7 +385,14 @@ std::string CommandLines::GeneratedDataset() {
   if (mpDataset == nullptr) return Dataset(true);
   RandomChooser chooser(mRandom);
   const std::vector<Block> nodes = setup_space::Generator(chooser).PsNodes();
+  NoteSetup(setup_space::StepKind::kPdPool, nodes);
   return mpDataset->PutLine(pName, Damage::kNone, mRandom, &nodes);
+}
+
+void CommandLines::NoteSetup(setup_space::StepKind kind, const std::vector<Block>& nodes) {
+  IMC_SETUP live{};
+  IMC_GetMeasureSetup(&live);
+  mSetups.Sent(kind, nodes, live.MeasurementType);
 }
 
 std::string CommandLines::Cable() {

@@ -18,6 +18,7 @@
 
 #include "monkey_blocks.h"
 #include "monkey_random.h"
+#include "setup_counts.h"
 
 namespace monkey {
 
@@ -44,10 +45,15 @@ class CommandLines {
   // The line of EM with the word that enters the service state.
   static std::string ServiceLine();
 
+  // The generated setups sent so far, per kind, type and node.
+  const setup_space::Counts& Setups() const { return mSetups; }
+  void NoteSetup(setup_space::StepKind kind, const std::vector<Block>& nodes);
+
  private:
   Random& mRandom;
   const DatasetTemplate* mpDataset;
   int mBaudRate;
+  setup_space::Counts mSetups;
 };
 
 }  // namespace monkey

@@ -47,11 +47,11 @@ std::string StateName(int type, int dtfMode, int chpStandard, int tdmaStandard) 
   }
 }
 
-void Counts::Sent(const Step& step, int liveType) {
+void Counts::Sent(StepKind kind, const std::vector<Block>& nodes, int liveType) {
   static constexpr std::array<const char*, 3> kKindNames{"PS", "PD-pool", "PD-live"};
-  ++mKinds[kKindNames[static_cast<std::size_t>(step.kind)]];
-  ++mTypes[TypeName(TypeSet(step).value_or(liveType))];
-  for (const Block& node : step.nodes) {
+  ++mKinds[kKindNames[static_cast<std::size_t>(kind)]];
+  ++mTypes[TypeName(TypeSet(nodes).value_or(liveType))];
+  for (const Block& node : nodes) {
     ++mNodes[node.id >= kFirstNode && node.id <= kLastNode ? node.id : -1];
   }
 }
@@ -67,11 +67,14 @@ long Counts::Setups() const {
 }
 
 std::string Counts::Report(const std::string& prefix) const {
-  std::string text = prefix + "sent:" + Pairs(mKinds) + " sequences=" + std::to_string(mSequences) + "\n";
-  text += prefix + "answers:" + Pairs(mAnswers) + "\n";
+  std::string text = prefix + "sent:" + Pairs(mKinds);
+  if (mSequences > 0) text += " sequences=" + std::to_string(mSequences);
+  text += "\n";
+  // A run that waits for no answer (the monkey) has no answers or states.
+  if (!mAnswers.empty()) text += prefix + "answers:" + Pairs(mAnswers) + "\n";
   text += prefix + "per type:" + Pairs(mTypes) + "\n";
   text += prefix + "per node:" + Pairs(mNodes) + "\n";
-  text += prefix + "reached:" + Pairs(mReached) + "\n";
+  if (!mReached.empty()) text += prefix + "reached:" + Pairs(mReached) + "\n";
   return text;
 }
 

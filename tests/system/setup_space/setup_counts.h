@@ -2,7 +2,8 @@
 // step, per measurement type (the one node 25 asks for, else the one that
 // ran) and per node, the answers, and the live states after the steps
 // (type and display mode). Printed as lines of NAME=COUNT pairs that
-// scripts/setup_space.sh adds up over its lanes:
+// scripts/setup_space.sh and scripts/monkey.sh add up over their lanes
+// (answers and states only where a run waits for them):
 //
 //   setup-space: sent: PS=1750 PD-pool=370 PD-live=367 sequences=1000
 //   setup-space: answers: 0=1400 2=1080 other=7
@@ -27,7 +28,8 @@ std::string StateName(int type, int dtfMode, int chpStandard, int tdmaStandard);
 class Counts {
  public:
   // A step sent while `liveType` ran.
-  void Sent(const Step& step, int liveType);
+  void Sent(const Step& step, int liveType) { Sent(step.kind, step.nodes, liveType); }
+  void Sent(StepKind kind, const std::vector<Block>& nodes, int liveType);
   void SequenceDone() { ++mSequences; }
   // The step's answer ("0", "2", ...), its CR taken off.
   void Answered(const std::string& answer);

@@ -170,8 +170,8 @@ std::uint16_t NodeLength(const NodeShape& node) {
   return length;
 }
 
-std::optional<int> TypeSet(const Step& step) {
-  for (const Block& node : step.nodes) {
+std::optional<int> TypeSet(const std::vector<Block>& nodes) {
+  for (const Block& node : nodes) {
     if (node.id == 25 && !node.data.empty()) return static_cast<std::uint8_t>(node.data[0]);
   }
   return std::nullopt;

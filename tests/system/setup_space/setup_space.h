@@ -86,7 +86,8 @@ using Sequence = std::vector<Step>;
 
 // The measurement type a step's node 25 sets (its wire code, which may be
 // one no type has), or nothing when it carries none.
-std::optional<int> TypeSet(const Step& step);
+std::optional<int> TypeSet(const std::vector<Block>& nodes);
+inline std::optional<int> TypeSet(const Step& step) { return TypeSet(step.nodes); }
 
 // The object records a PD of each header type carries, from the
 // instrument's own QD (types without records of their own take the
