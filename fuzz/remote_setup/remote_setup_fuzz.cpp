@@ -8,6 +8,10 @@
 // that type, and plays it on the firmware of remote_instrument.h: the line,
 // the keys, the sweep.
 //
+// At its exit the process writes what its inputs sent per kind of step,
+// measurement type and node, the answers and the states reached
+// ("remote_setup: per node: ...", setup_counts.h).
+//
 // With KVX_FUZZ_SHOW_SEQUENCE=1 each input's sequence goes to stderr first,
 // in the text form setup_space_test --replay reads (setup_text.h).
 //
@@ -24,6 +28,7 @@
 
 #include "fuzz_target.h"
 #include "remote_instrument.h"
+#include "setup_counts.h"
 #include "setup_space.h"
 #include "setup_text.h"
 
@@ -56,6 +61,22 @@ setup_space::DatasetRecords FetchRecords(kvx_fuzz::RemoteInstrument& instrument)
   return records;
 }
 
+// What the inputs of this process sent, written to stderr at its exit.
+setup_space::Counts& TheCounts() {
+  static setup_space::Counts counts;
+  return counts;
+}
+
+void ReportCounts() { std::fprintf(stderr, "%s", TheCounts().Report("remote_setup: ").c_str()); }
+
+// The result after a command's acknowledge "0", or the acknowledge alone.
+std::string ResultOf(const std::string& answers) {
+  const std::size_t first = answers.find('\r');
+  if (first == std::string::npos) return answers;
+  if (answers.rfind("0\r", 0) != 0) return answers.substr(0, first);
+  return answers.substr(first + 1, answers.find('\r', first + 1) - first - 1);
+}
+
 struct Session {
   std::unique_ptr<kvx_fuzz::RemoteInstrument> instrument;
   setup_space::DatasetRecords records;
@@ -83,6 +104,11 @@ std::vector<kvx_fuzz::Seed> kvx_fuzz::Seeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t size) {
+  // The counts first: made before the report is registered, they are
+  // destroyed after it ran.
+  setup_space::Counts& counts = TheCounts();
+  static const bool reporting = std::atexit(ReportCounts) == 0;
+  (void)reporting;
   Session& session = TheSession();
   if (!session.instrument) {
     session.instrument = std::make_unique<kvx_fuzz::RemoteInstrument>();
@@ -100,10 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t siz
     std::fflush(stderr);
   }
   for (const setup_space::Step& step : sequence) {
-    session.instrument->Run(setup_space::StepLine(step, session.records));
+    counts.Sent(step, setup_space::LiveType());
+    counts.Answered(ResultOf(session.instrument->Run(setup_space::StepLine(step, session.records))));
     for (const std::uint8_t key : step.keys) session.instrument->Press(key);
     session.instrument->Advance(step.sweepMs);
+    counts.Reached(setup_space::LiveState());
   }
+  counts.SequenceDone();
   if (!session.instrument->SwitchOn(kvx_fuzz::FreshFirmwarePerInput())) session.instrument.reset();
   return 0;
 }

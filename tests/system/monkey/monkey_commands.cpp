@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "apl.h"
-#include "imc_setup.h"
 #include "isc_factory.h"
 #include "setup_space.h"
 
@@ -390,9 +389,7 @@ std::string CommandLines::GeneratedDataset() {
 }
 
 void CommandLines::NoteSetup(setup_space::StepKind kind, const std::vector<Block>& nodes) {
-  IMC_SETUP live{};
-  IMC_GetMeasureSetup(&live);
-  mSetups.Sent(kind, nodes, live.MeasurementType);
+  mSetups.Sent(kind, nodes, setup_space::LiveType());
 }
 
 std::string CommandLines::Cable() {

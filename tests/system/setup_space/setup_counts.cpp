@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "imc_setup.h"
+
 namespace setup_space {
 namespace {
 
@@ -45,6 +47,18 @@ std::string StateName(int type, int dtfMode, int chpStandard, int tdmaStandard) 
     case 5: return name + "/" + ModeName(kTdmaStandards, tdmaStandard);
     default: return name;
   }
+}
+
+int LiveType() {
+  IMC_SETUP live{};
+  IMC_GetMeasureSetup(&live);
+  return live.MeasurementType;
+}
+
+std::string LiveState() {
+  IMC_SETUP live{};
+  IMC_GetMeasureSetup(&live);
+  return StateName(live.MeasurementType, live.DtfMeasMode, live.ChpStandard, live.TdmaStandard);
 }
 
 void Counts::Sent(StepKind kind, const std::vector<Block>& nodes, int liveType) {

@@ -25,6 +25,11 @@ std::string TypeName(int type);
 // one ("dtf/reflection", "channel-power/wcdma").
 std::string StateName(int type, int dtfMode, int chpStandard, int tdmaStandard);
 
+// The live setup's measurement type, and its state name as above (read
+// while the firmware waits).
+int LiveType();
+std::string LiveState();
+
 class Counts {
  public:
   // A step sent while `liveType` ran.

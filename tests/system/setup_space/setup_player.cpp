@@ -4,7 +4,6 @@
 #include <array>
 
 #include "apl.h"
-#include "imc_setup.h"
 
 namespace setup_space {
 namespace {
@@ -29,18 +28,6 @@ std::optional<std::string> Player::Answer(const std::string& line) {
   if (answer.find('\r') == std::string::npos) answer += mLine.Await(1, kAnswerMs);
   if (answer.find('\r') == std::string::npos) return std::nullopt;
   return answer.substr(0, answer.find('\r'));
-}
-
-int LiveType() {
-  IMC_SETUP live{};
-  IMC_GetMeasureSetup(&live);
-  return live.MeasurementType;
-}
-
-std::string LiveState() {
-  IMC_SETUP live{};
-  IMC_GetMeasureSetup(&live);
-  return StateName(live.MeasurementType, live.DtfMeasMode, live.ChpStandard, live.TdmaStandard);
 }
 
 std::optional<std::string> Player::Prepare() {

@@ -37,9 +37,4 @@ class Player {
   DatasetRecords mRecords;
 };
 
-// The measurement type of the live setup.
-int LiveType();
-// The live setup's state name (setup_counts.h).
-std::string LiveState();
-
 }  // namespace setup_space

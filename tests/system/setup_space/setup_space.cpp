@@ -380,8 +380,13 @@ Step Generator::NextStep() {
   if (step.kind != StepKind::kPs) {
     step.name = step.kind == StepKind::kPdLive ? std::string() : mChooser.Pick(std::span<const char* const>(kPoolNames));
     step.locked = mChooser.Percent(5);
-    const std::optional<int> type = TypeSet(step);
-    step.headerType = type && mChooser.Percent(90) ? *type : DrawType();
+    std::optional<int> type = TypeSet(step);
+    if (!type && !mDomain.foreignHeaderTypes) {
+      type = DrawType();
+      step.nodes.push_back({25, std::string(1, static_cast<char>(*type))});
+    }
+    const bool foreign = !type || (mDomain.foreignHeaderTypes && mChooser.Percent(10));
+    step.headerType = foreign ? DrawType() : *type;
   }
   // A dataset put into the pool is now and then recalled on the panel:
   // SAVE, RECALL (the list), RECALL (its first row).

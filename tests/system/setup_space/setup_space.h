@@ -112,6 +112,8 @@ struct Domain {
   bool beyond = true;
   // PD steps beside PS.
   bool datasets = true;
+  // A PD's header may name another measurement type than its setup's.
+  bool foreignHeaderTypes = true;
 };
 
 class Generator {

@@ -10,7 +10,8 @@
 //   setup_space_test --dump [--seed=N] [--sequences=N] [DOMAIN...]
 //
 // DOMAIN limits what is drawn: --within (no value beyond a field's codes
-// and scales), --ps-only (no PD), --nodes=HEX and --types=HEX (bit masks:
+// and scales), --ps-only (no PD), --own-header-types (a PD's header names
+// its setup's measurement type), --nodes=HEX and --types=HEX (bit masks:
 // node id - 10, the type's wire code). The same seed, domain and number of
 // sequences repeat the run exactly. --trace prints every sequence before
 // it is played. A firmware assertion ends the process with its message and
@@ -76,6 +77,9 @@ Options ParseOptions(int argc, char** argv) {
       options.replay = *v;
     } else if (argument == "--within") {
       options.domain.beyond = false;
+      options.domainArguments += " " + argument;
+    } else if (argument == "--own-header-types") {
+      options.domain.foreignHeaderTypes = false;
       options.domainArguments += " " + argument;
     } else if (argument == "--ps-only") {
       options.domain.datasets = false;
