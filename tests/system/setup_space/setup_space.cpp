@@ -155,18 +155,18 @@ const NodeShape& NodeOf(std::uint8_t id) {
   return kNodes[std::clamp<std::size_t>(id, kFirstNode, kLastNode) - kFirstNode];
 }
 
+std::uint16_t FieldLength(const Field& field) {
+  switch (field.kind) {
+    case FieldKind::kSmall: return 2;
+    case FieldKind::kNumber: return 8;
+    case FieldKind::kName: return 16;
+    default: return 1;
+  }
+}
+
 std::uint16_t NodeLength(const NodeShape& node) {
   std::uint16_t length = 0;
-  for (const Field& field : node.fields) {
-    switch (field.kind) {
-      case FieldKind::kCode:
-      case FieldKind::kFlag:
-      case FieldKind::kByte: length += 1; break;
-      case FieldKind::kSmall: length += 2; break;
-      case FieldKind::kNumber: length += 8; break;
-      case FieldKind::kName: length += 16; break;
-    }
-  }
+  for (const Field& field : node.fields) length = static_cast<std::uint16_t>(length + FieldLength(field));
   return length;
 }
 

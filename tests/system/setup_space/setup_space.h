@@ -64,7 +64,8 @@ struct NodeShape {
 // The 22 nodes, 10 first.
 std::span<const NodeShape> Nodes();
 const NodeShape& NodeOf(std::uint8_t id);
-// The bytes a node's fields take.
+// The bytes a field takes, and a node's fields together.
+std::uint16_t FieldLength(const Field& field);
 std::uint16_t NodeLength(const NodeShape& node);
 
 enum class StepKind : std::uint8_t { kPs, kPdPool, kPdLive };

@@ -83,9 +83,7 @@ Seen FieldValues(const Sequence& sequence, Seen seen) {
       std::size_t at = 0;
       const std::span<const Field> fields = NodeOf(node.id).fields;
       for (std::size_t f = 0; f < fields.size(); ++f) {
-        const std::size_t width = fields[f].kind == FieldKind::kNumber ? 8
-                                  : fields[f].kind == FieldKind::kName ? 16
-                                  : fields[f].kind == FieldKind::kSmall ? 2 : 1;
+        const std::size_t width = FieldLength(fields[f]);
         seen[{node.id, f}].insert(node.data.substr(at, width));
         at += width;
       }

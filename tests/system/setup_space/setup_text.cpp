@@ -20,15 +20,6 @@ std::string Hex(std::string_view bytes) {
   return text;
 }
 
-std::size_t FieldLength(const Field& field) {
-  switch (field.kind) {
-    case FieldKind::kSmall: return 2;
-    case FieldKind::kNumber: return 8;
-    case FieldKind::kName: return 16;
-    default: return 1;
-  }
-}
-
 // "ID:hex.hex..." split at the fields of a node of that id and its length;
 // any other id or length as one run of bytes.
 std::string NodeText(const Block& node) {
