@@ -26,7 +26,10 @@
 # default, N = 1) also shows it on the terminal. The summary counts the
 # events the streams played, the streams that ended early and those that
 # failed (the run then fails); each stream's log says after how many of its
-# events the instrument was on.
+# events the instrument was on. The PS and PD lines whose setup nodes the
+# setup-space generator drew (tests/system/setup_space) are counted per
+# kind, measurement type and node, in each stream's log and added up in the
+# summary ("monkey: setups per type: ...").
 #
 # Repeating a failure: a failed stream's log and the summary name its seed
 # and, for a firmware assertion, the event during which it fired, e.g.
@@ -52,7 +55,7 @@ for argument in "$@"; do
     --asan) asan=1 ;;
     --shards=*) shards=${argument#--shards=} ;;
     --jobs=*) jobs=${argument#--jobs=} ;;
-    -h|--help) usage 2 40; exit 0 ;;
+    -h|--help) usage 2 43; exit 0 ;;
     -*) echo "monkey.sh: unknown argument $argument" >&2; usage >&2; exit 2 ;;
     *) positional+=("$argument") ;;
   esac
@@ -87,7 +90,7 @@ monkey="$build/tests/system/monkey/monkey_test"
 
 logs="$root/build/monkey"
 mkdir -p "$logs"
-rm -f "$logs"/lane-*.result
+rm -f "$logs"/lane-*.result "$logs"/lane-*.logs
 echo "monkey: $shards lanes, $events events, seeds from $seed, $jobs at a time; logs in $logs"
 started=$(date +%s)
 
@@ -108,6 +111,7 @@ run_lane() {
   local lane=$1 left=$2 lane_seed=$(($seed + $1)) played=0 early=0 failures=0 n status dir log
   while [ "$left" -gt 0 ]; do
     log="$logs/seed-$lane_seed.log"
+    echo "$log" >>"$logs/lane-$lane.logs"
     # Each stream in a directory of its own: the firmware's files stay apart.
     dir=$(mktemp -d)
     status=0
@@ -170,6 +174,14 @@ for result in "$logs"/lane-*.result; do
   failures=$((failures + lane_failures))
 done
 [ "$total" = "$events" ] || failed=1
+# The generated setups the streams sent (those that ended: a failed one's
+# counts are lost with it), added up.
+stream_logs=()
+for list in "$logs"/lane-*.logs; do
+  [ -e "$list" ] || continue
+  while read -r log; do stream_logs+=("$log"); done <"$list"
+done
+"$root/scripts/sum_counts.sh" "monkey: setups " "${stream_logs[@]}"
 echo "monkey: $total of $events events played in $(( $(date +%s) - started )) s" \
      "($early streams ended early by EX 5204, $failures failed):" \
      "$([ "$failed" = 0 ] && echo passed || echo FAILED)"

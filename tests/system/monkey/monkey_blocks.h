@@ -1,6 +1,6 @@
-// monkey_blocks.h - binary blocks of the remote line as a PC writes them,
-// and the dataset the monkey sends with PD: the live measurement as QD ''
-// answered it at the start of the run, renamed, whole or damaged.
+// monkey_blocks.h - the dataset the monkey sends with PD: the live
+// measurement as QD '' answered it at the start of the run, renamed, whole or
+// damaged, its setup nodes replaced by generated ones now and then.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "monkey_random.h"
+#include "setup_blocks.h"
 
 namespace monkey {
 
-struct Block {
-  std::uint8_t id = 0;
-  std::string data;
-};
-
-// One block: id (bit 7 on the last of a sequence), big-endian length, the
-// data and their 8-bit sum; `checksumError` is added to that sum.
-std::string BlockBytes(const Block& block, bool last, std::uint8_t checksumError = 0);
-// "#0" and the blocks, the last one marked.
-std::string SequenceBytes(const std::vector<Block>& blocks);
+using setup_space::Block;
+using setup_space::BlockBytes;
+using setup_space::SequenceBytes;
 
 // How a PD goes wrong on purpose.
 enum class Damage : std::uint8_t {
@@ -39,8 +33,10 @@ class DatasetTemplate {
   // nothing when it is not a whole dataset.
   static std::optional<DatasetTemplate> FromAnswer(std::string_view answer);
 
-  // The PD line that stores it under `name`.
-  std::string PutLine(std::string_view name, Damage damage, Random& random) const;
+  // The PD line that stores it under `name`; with `pNodes`, those in place
+  // of its setup's.
+  std::string PutLine(std::string_view name, Damage damage, Random& random,
+                      const std::vector<Block>* pNodes = nullptr) const;
 
  private:
   std::string mHeaderAfterName;  // from the ',' after the empty name

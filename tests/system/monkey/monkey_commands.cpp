@@ -12,6 +12,7 @@
 
 #include "apl.h"
 #include "isc_factory.h"
+#include "setup_space.h"
 
 namespace monkey {
 namespace {
@@ -39,6 +40,19 @@ constexpr int kServiceWordPercent = 2;
 constexpr int kFinalLinePercent = 50;
 
 constexpr std::array<const char*, 6> kFrequencies{"1.0e9", "2.5e8", "0", "3.3e9", "-1", "1234567.5"};
+
+// The generator's choices from the stream's one seeded generator.
+class RandomChooser final : public setup_space::Chooser {
+ public:
+  explicit RandomChooser(Random& random) : mRandom(random) {}
+  std::uint32_t Below(std::uint32_t count) override {
+    return static_cast<std::uint32_t>(mRandom.Uniform(0, static_cast<int>(count - 1)));
+  }
+  std::uint64_t Bits64() override { return std::uint64_t{mRandom.Bits()} << 32 | mRandom.Bits(); }
+
+ private:
+  Random& mRandom;
+};
 
 template <typename... Values>
 std::string Format(const char* pFormat, Values... values) {
@@ -247,22 +261,19 @@ std::string Baud(Context& c) {
   }
 }
 
-std::string PutDataset(Context& c) { return c.lines.Dataset(c.random.Percent(70)); }
+// PD: a third of them with the setup-space generator's nodes.
+std::string PutDataset(Context& c) {
+  if (c.random.Percent(35)) return c.lines.GeneratedDataset();
+  return c.lines.Dataset(c.random.Percent(70));
+}
 std::string PutCable(Context& c) { return c.lines.Cable(); }
 
-// PS: a few setup nodes of enumerated fields, in their wire codes.
+// PS: nodes of the setup-space generator, every node over its whole
+// domain, a fourth of them with the measurement type.
 std::string PutSetup(Context& c) {
-  Random& r = c.random;
-  auto byte = [&r](int high) { return static_cast<char>(r.Uniform(0, high)); };
-  std::vector<Block> nodes;
-  if (r.Percent(60)) nodes.push_back({25, std::string(1, byte(6))});
-  if (r.Percent(30)) nodes.push_back({24, std::string(1, byte(4))});
-  if (r.Percent(30)) nodes.push_back({23, {byte(2), byte(1)}});
-  if (r.Percent(30)) nodes.push_back({15, {byte(1), byte(6)}});
-  if (r.Percent(30)) nodes.push_back({16, {byte(1), byte(11)}});
-  if (r.Percent(20)) nodes.push_back({22, std::string(1, byte(1))});
-  if (r.Percent(20)) nodes.push_back({19, {byte(1), byte(1)}});
-  if (nodes.empty()) nodes.push_back({25, std::string(1, byte(6))});
+  RandomChooser chooser(c.random);
+  const std::vector<Block> nodes = setup_space::Generator(chooser).PsNodes();
+  c.lines.NoteSetup(setup_space::StepKind::kPs, nodes);
   return "PS\r" + SequenceBytes(nodes) + "\r";
 }
 
@@ -366,6 +377,19 @@ std::string CommandLines::Dataset(bool whole) {
   static constexpr std::array kDamages{Damage::kChecksum, Damage::kWrongKind, Damage::kForeignNode,
                                        Damage::kFieldOutOfRange, Damage::kFieldOutOfRange};
   return mpDataset->PutLine(pName, whole ? Damage::kNone : mRandom.Pick(kDamages), mRandom);
+}
+
+std::string CommandLines::GeneratedDataset() {
+  const char* pName = mRandom.Pick(kDatasetNames);
+  if (mpDataset == nullptr) return Dataset(true);
+  RandomChooser chooser(mRandom);
+  const std::vector<Block> nodes = setup_space::Generator(chooser).PsNodes();
+  NoteSetup(setup_space::StepKind::kPdPool, nodes);
+  return mpDataset->PutLine(pName, Damage::kNone, mRandom, &nodes);
+}
+
+void CommandLines::NoteSetup(setup_space::StepKind kind, const std::vector<Block>& nodes) {
+  mSetups.Sent(kind, nodes, setup_space::LiveType());
 }
 
 std::string CommandLines::Cable() {

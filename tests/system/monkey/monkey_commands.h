@@ -18,6 +18,7 @@
 
 #include "monkey_blocks.h"
 #include "monkey_random.h"
+#include "setup_counts.h"
 
 namespace monkey {
 
@@ -37,15 +38,22 @@ class CommandLines {
 
   // The pieces the table is built of, also used on their own.
   std::string Dataset(bool whole);
+  // A whole dataset whose setup nodes the setup-space generator drew.
+  std::string GeneratedDataset();
   std::string Cable();
   std::string EnterService();
   // The line of EM with the word that enters the service state.
   static std::string ServiceLine();
 
+  // The generated setups sent so far, per kind, type and node.
+  const setup_space::Counts& Setups() const { return mSetups; }
+  void NoteSetup(setup_space::StepKind kind, const std::vector<Block>& nodes);
+
  private:
   Random& mRandom;
   const DatasetTemplate* mpDataset;
   int mBaudRate;
+  setup_space::Counts mSetups;
 };
 
 }  // namespace monkey

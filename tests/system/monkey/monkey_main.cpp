@@ -483,8 +483,8 @@ int Play(const Options& options, const std::string& program) {
   actions.Record(nullptr);
   record.close();
   if (options.replay.empty()) {
-    std::printf("monkey: seed %u: %s%s\n", options.seed, Summary(played).c_str(),
-                stream.FinalDrawn() ? ", ended by EX 5204" : "");
+    std::printf("monkey: seed %u: %s%s\n%s", options.seed, Summary(played).c_str(),
+                stream.FinalDrawn() ? ", ended by EX 5204" : "", commands.Setups().Report("monkey: setups ").c_str());
     std::fflush(stdout);
     if (played.on * 100 < static_cast<long long>(options.minOnPercent) * played.events) {
       return Fail(options, "the instrument was on in fewer than " + std::to_string(options.minOnPercent) +

@@ -11,31 +11,10 @@
 #include "apl.h"
 #include "ios_kbd.h"
 #include "isc_factory.h"
+#include "setup_keys.h"
 
 namespace monkey {
 namespace {
-
-struct NamedKey {
-  std::uint8_t key;
-  const char* pName;
-};
-
-constexpr std::array kKeyNames{
-    NamedKey{KEY_ONOFF, "ONOFF"},   NamedKey{KEY_AMPT, "AMPT"},     NamedKey{KEY_SPAN, "SPAN"},
-    NamedKey{KEY_FREQ, "FREQ"},     NamedKey{KEY_BW, "BW"},         NamedKey{KEY_SWEEP, "SWEEP"},
-    NamedKey{KEY_TRACE, "TRACE"},   NamedKey{KEY_MEAS, "MEAS"},     NamedKey{KEY_MKR, "MKR"},
-    NamedKey{KEY_SAVE, "SAVE"},     NamedKey{KEY_SETUP, "SETUP"},   NamedKey{KEY_STATUS, "STATUS"},
-    NamedKey{KEY_PRESET, "PRESET"}, NamedKey{KEY_BACK, "BACK"},     NamedKey{KEY_CANCEL, "CANCEL"},
-    NamedKey{KEY_ENTER, "ENTER"},   NamedKey{KEY_LEFT, "LEFT"},     NamedKey{KEY_RIGHT, "RIGHT"},
-    NamedKey{KEY_UP, "UP"},         NamedKey{KEY_DOWN, "DOWN"},     NamedKey{KEY_UNIT1, "UNIT1"},
-    NamedKey{KEY_UNIT2, "UNIT2"},   NamedKey{KEY_UNIT3, "UNIT3"},   NamedKey{KEY_UNIT4, "UNIT4"},
-    NamedKey{KEY_F1, "F1"},         NamedKey{KEY_F2, "F2"},         NamedKey{KEY_F3, "F3"},
-    NamedKey{KEY_F4, "F4"},         NamedKey{KEY_F5, "F5"},         NamedKey{KEY_SIGN, "SIGN"},
-    NamedKey{KEY_DOT, "DOT"},       NamedKey{KEY_0, "0"},           NamedKey{KEY_1, "1"},
-    NamedKey{KEY_2, "2"},           NamedKey{KEY_3, "3"},           NamedKey{KEY_4, "4"},
-    NamedKey{KEY_5, "5"},           NamedKey{KEY_6, "6"},           NamedKey{KEY_7, "7"},
-    NamedKey{KEY_8, "8"},           NamedKey{KEY_9, "9"},
-};
 
 struct NamedWord {
   ISC_FACTORY_SETTING setting;
@@ -48,12 +27,7 @@ std::string WordOf(const NamedWord& word) { return ISC_GetFactorySetting(word.se
 
 constexpr std::array<const char*, 5> kStateNames{"init", "on", "service", "standby", "off"};
 
-std::optional<std::uint8_t> KeyOf(std::string_view name) {
-  for (const NamedKey& named : kKeyNames) {
-    if (name == named.pName) return named.key;
-  }
-  return std::nullopt;
-}
+std::optional<std::uint8_t> KeyOf(std::string_view name) { return setup_space::KeyOf(name); }
 
 std::optional<std::uint32_t> StateOf(std::string_view name) {
   for (std::size_t i = 0; i < kStateNames.size(); ++i) {
@@ -228,12 +202,7 @@ std::optional<ScriptStep> ReadStep(std::string_view line, std::optional<ExitPlan
 
 }  // namespace
 
-std::string KeyName(std::uint8_t key) {
-  for (const NamedKey& named : kKeyNames) {
-    if (named.key == key) return named.pName;
-  }
-  return std::to_string(key);
-}
+std::string KeyName(std::uint8_t key) { return setup_space::KeyName(key); }
 
 namespace {
 

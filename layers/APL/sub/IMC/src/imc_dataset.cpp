@@ -13,6 +13,7 @@
 #include "idh.h"
 #include "imc_dataset_local.h"
 #include "imc_modes_local.h"
+#include "imc_type_rules.h"
 
 namespace {
 
@@ -333,8 +334,11 @@ std::uint8_t IMC_DeleteAllDatasets() {
 void IMC_RecallDatasetSetup(IMC_DATASET_HANDLE hDataset, IMC_SETUP_INDEX setupIndex) {
   IDB_ASSERT(hDataset != NULL);
   IDB_ASSERT((setupIndex == IMC_SETUP_MEASURE) || (setupIndex == IMC_SETUP_RECALL));
-  IMC_PutSetup(setupIndex, &hDataset->setup);
-  if (setupIndex == IMC_SETUP_MEASURE) imc_KeepLiveSetupToType(imcm_GetMeasType());
+  // A dataset stored by an earlier program, or received, may hold what its
+  // type no longer allows; it is shown and measured as its type allows.
+  IMC_SETUP setup = hDataset->setup;
+  IMC_BringSetupToItsType(&setup);
+  IMC_PutSetup(setupIndex, &setup);
 }
 
 void IMC_RecallTraceDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hTraceDob) {

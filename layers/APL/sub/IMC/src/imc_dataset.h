@@ -88,6 +88,9 @@ std::uint8_t IMC_StoreDataset(IMC_DATASET_HANDLE hDatasetToStore);
 // The file check at start uses the same test; a dataset it refuses would
 // cost the whole file. A caller may ask first to choose its own answer.
 bool IMC_IsDatasetStorable(IMC_DATASET_HANDLE hDataset);
+// Whether a dataset without a name can be made live: the same check
+// without the name (its type is its setup's, its setup and images sound).
+bool IMC_IsDatasetUsable(IMC_DATASET_HANDLE hDataset);
 // Takes over name (letter case) and lock flag of a received header into
 // the stored dataset of that name. 1 and no change when there is none, the
 // header is not complete, or its seconds or measurement type differ.
@@ -113,7 +116,8 @@ std::uint8_t IMC_DeleteAllDatasets();
 // again at the newest.
 void IMC_ProposeDatasetName(char* name);
 
-// Recall into setup 0 or 1, and into data objects (trace and marker are
+// Recall into setup 0 or 1, the setup brought to what its type allows
+// (imc_type_rules.h), and into data objects (trace and marker are
 // dispatched after it).
 void IMC_RecallDatasetSetup(IMC_DATASET_HANDLE hDataset, IMC_SETUP_INDEX setupIndex);
 void IMC_RecallTraceDob(IMC_DATASET_HANDLE hDataset, DOB_HANDLE hTraceDob);

@@ -369,11 +369,25 @@ std::array<std::uint8_t, IMC_DATASET_FILE_SIZE> sImage{};
 // Here, beside the file's layout table, because the file check and the
 // check of a dataset from outside before it is stored must agree: one
 // stored that the next start would refuse costs the whole file.
-bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
-  return dataset.complete <= 1 && dataset.locked <= 1 && imc_IsStoredNameSound(dataset.name) &&
+namespace {
+
+// Its contents without its name: a dataset made live has none.
+bool imc_IsDatasetContentSound(const IMC_DATASET& dataset) {
+  return dataset.complete <= 1 && dataset.locked <= 1 &&
          dataset.measurementType >= MEASUREMENT_SPA && dataset.measurementType <= MEASUREMENT_DTF &&
          dataset.measurementType == dataset.setup.MeasurementType &&
-         IMC_CheckSetup(&dataset.setup) && imc_AreImagesSound(dataset);
+         IMC_IsSetupSound(&dataset.setup) && imc_AreImagesSound(dataset);
+}
+
+}  // namespace
+
+bool imc_IsDatasetSound(const IMC_DATASET& dataset) {
+  return imc_IsStoredNameSound(dataset.name) && imc_IsDatasetContentSound(dataset);
+}
+
+bool IMC_IsDatasetUsable(IMC_DATASET_HANDLE hDataset) {
+  IDB_ASSERT(hDataset != NULL);
+  return imc_IsDatasetContentSound(*hDataset);
 }
 
 bool IMC_IsDatasetStorable(IMC_DATASET_HANDLE hDataset) {

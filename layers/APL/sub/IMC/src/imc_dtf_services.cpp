@@ -10,6 +10,7 @@
 #include "imc_markers.h"
 #include "imc_presets_local.h"
 #include "imc_settings_local.h"
+#include "imc_type_rules.h"
 #include "imc_util.h"
 #include "lib_unit.h"
 #include "mbb_dtf.h"
@@ -122,25 +123,9 @@ double IMC_fcGetDtfThreshold() { return imc_GetDtfThreshold(IMC_SETUP_FOCUS); }
 IMC_SET_STATUS IMC_msSetDtfThreshold(double value) {
   double min = 0.0;
   double max = 100.0;
-  const std::int32_t range = imc_GetRange(IMC_SETUP_MEASURE);
-  if (range != kRangeLinear) {
-    double span = 0.0;
-    switch (range) {
-      case 0:
-        span = 100.0;
-        break;
-      case 1:
-        span = 50.0;
-        break;
-      case 2:
-        span = 20.0;
-        break;
-      default:
-        IDB_ASSERT_MSG(false, "unknown ref level");
-        break;
-    }
-    max = IMC_RoundDown(IMC_msGetRefLevel(), 1.0, 0);
-    min = IMC_RoundUp(max - span, 1.0, 0);
+  if (!IMC_GetDtfThresholdLimits(imc_GetRange(IMC_SETUP_MEASURE), IMC_msGetRefLevel(), &min,
+                                 &max)) {
+    IDB_ASSERT_MSG(false, "unknown ref level");
   }
   const IMC_SET_STATUS status = imc_LimitStatus(value, min, max);
   imc_SetDtfThreshold(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(value, 1.0, 0), min, max));

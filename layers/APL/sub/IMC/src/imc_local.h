@@ -66,12 +66,6 @@ void imc_SetRbwManualByUser(std::uint8_t manual);
 std::uint8_t imc_GetZeroingState();
 void imc_SetZeroingState(std::uint8_t state);
 
-// A dataset's setup made live without the type's adaptation: what the
-// type `type` (the one that runs) keeps off is switched off in the live
-// setup, without notification (the type's NotifyAll follows), as
-// IMC_TakeRestoreSetup keeps it off.
-void imc_KeepLiveSetupToType(std::int32_t type);
-
 // ---------------------------------------------------------------------------
 // Reports
 

@@ -19,6 +19,7 @@
 #include "imc_parts_local.h"
 #include "imc_settings.h"
 #include "imc_settings_local.h"
+#include "imc_type_rules.h"
 #include "isc.h"
 #include "mbb.h"
 #include "mbb_dtf.h"
@@ -27,11 +28,7 @@
 namespace {
 
 constexpr std::int32_t kSimCable = 6;
-constexpr std::int32_t kRange10dbPerDiv = 0;
 constexpr std::int32_t kRange5dbPerDiv = 1;
-constexpr std::int32_t kRangeVswrLow = 5;
-constexpr std::int32_t kRangeVswrHigh = 6;
-constexpr std::int32_t kUnitDbm = 0;
 constexpr std::int32_t kUnitDb = 5;
 
 bool Pending(IMC_REPORT_ID id) { return imc_IsReportPending(id); }
@@ -81,29 +78,24 @@ bool CableIsKnown(const char* pName) {
 
 void SetLengthAgain() { IMC_msSetCableLength(imc_GetCableLength(IMC_SETUP_MEASURE)); }
 
+// The mode's unit, display range and detector (imc_type_rules.h), the
+// generator and the display.
 void CoupleMeasMode() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
-  const std::int32_t range = imc_GetRange(st);
-  const bool vswr = range == kRangeVswrLow || range == kRangeVswrHigh;
+  imc_FitLiveLevelToItsType();
   switch (imc_GetDtfMeasMode(st)) {
     case MEAS_MODE_DTF:
       MBB_tgenSetEnable(1);
-      if (vswr) IMC_msSetRange(kRange5dbPerDiv);
-      if (imc_GetUnit(st) != kUnitDb) IMC_msSetUnit(kUnitDb);
-      if (imc_GetDetector(st) == DETECTOR_AUTO_PEAK) IMC_msSetDetector(DETECTOR_SAMPLE);
       SetInstrumentModeIfOther(DistanceDisplay());
       SetLengthAgain();
       break;
     case MEAS_MODE_REFLECTION:
       MBB_tgenSetEnable(1);
-      if (imc_GetUnit(st) != kUnitDb) IMC_msSetUnit(kUnitDb);
       SetInstrumentModeIfOther(imc_GetDtfCalState(st) == CAL_STATE_NONE ? MBB_MODE_ANALYSER
                                                                         : MBB_MODE_NORMALIZED);
       break;
     case MEAS_MODE_SPECTRUM:
       MBB_tgenSetEnable(0);
-      if (vswr) IMC_msSetRange(kRange10dbPerDiv);
-      if (imc_GetUnit(st) == kUnitDb) IMC_msSetUnit(kUnitDbm);
       SetInstrumentModeIfOther(MBB_MODE_ANALYSER);
       break;
     default:

@@ -9,15 +9,12 @@
 #include "imc_modes_local.h"
 #include "imc_parts_local.h"
 #include "imc_settings.h"
+#include "imc_type_rules.h"
 
 namespace {
 
 constexpr std::int32_t kSimThreeCarriers = 0;
 constexpr std::int32_t kSimThreeCarriersZeroSpan = 9;
-constexpr std::int32_t kRangeVswrLow = 5;
-constexpr std::int32_t kRangeVswrHigh = 6;
-constexpr std::int32_t kUnitDb = 5;
-constexpr std::int32_t kUnitVswr = 6;
 constexpr std::int32_t kDemodOff = 2;
 
 void SpaEnter() {
@@ -33,10 +30,7 @@ void SpaLeave() {
 
 void SpaAdaptSettings() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
-  const std::int32_t range = imc_GetRange(st);
-  if (range == kRangeVswrLow || range == kRangeVswrHigh) IMC_msSetRange(0);
-  const std::int32_t unit = imc_GetUnit(st);
-  if (unit == kUnitDb || unit == kUnitVswr) IMC_msSetUnit(0);
+  imc_FitLiveLevelToItsType();
   imc_SetInstrumentMode(st, 0);
   imc_SetMarker1IsActive(st, 0);
   imc_SetMarker2IsActive(st, 0);

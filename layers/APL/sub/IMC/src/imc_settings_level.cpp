@@ -5,6 +5,7 @@
 #include "apl_util.h"
 #include "imc_local.h"
 #include "imc_settings_local.h"
+#include "imc_type_rules.h"
 #include "imc_util.h"
 #include "lib_unit.h"
 
@@ -37,23 +38,10 @@ double imc_DbmInUnit(IMC_SETUP_INDEX st, double dbm) {
                               static_cast<std::uint8_t>(imc_GetRfInput(st)), imc_GetRefOffset(st));
 }
 
-bool imc_IsLinearUnit(std::int32_t unit) { return unit == UNIT_V || unit == UNIT_W; }
-
 double imc_ShownRefLevel(IMC_SETUP_INDEX st) {
-  const std::int32_t unit = imc_GetUnit(st);
-  double min = imc_DbmInUnit(st, IMC_REF_LEVEL_DEFAULT_MIN);
-  double max = imc_DbmInUnit(st, IMC_REF_LEVEL_DEFAULT_MAX);
-  double level = imc_GetRefLevel(st);
-  if (imc_IsLinearUnit(unit)) {
-    min = IMC_RoundUp(min, 0.0, 4);
-    max = IMC_RoundDown(max, 0.0, 4);
-    level = IMC_Round(level, 0.0, 4);
-  } else {
-    min = IMC_RoundUp(min, 0.1, 0);
-    max = IMC_RoundDown(max, 0.1, 0);
-    if (unit <= UNIT_VSWR) level = IMC_RoundUp(level, 1.0, 0);
-  }
-  return imc_Clamp(level, min, max);
+  return IMC_ShownLevel(imc_GetUnit(st), imc_GetRefLevel(st),
+                        imc_DbmInUnit(st, IMC_REF_LEVEL_DEFAULT_MIN),
+                        imc_DbmInUnit(st, IMC_REF_LEVEL_DEFAULT_MAX));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "imc_frequency.h"
 #include "imc_local.h"
 #include "imc_standards.h"
+#include "imc_type_rules.h"
 #include "lib_unit.h"
 
 namespace {
@@ -217,43 +218,6 @@ void imc_TakeField(void* pLive, const void* pTaken, std::size_t size, IMC_REPORT
   imc_NotifyField(IMC_SETUP_MEASURE, report, report2);
 }
 
-// What each type's adaptation switches off on entry and its panel never
-// switches on: the marker modes (noise marker, counter) with the
-// demodulation, and the markers. The sweep of another type than the
-// spectrum would count or listen at a marker whose value is no frequency
-// of it. The spectrum's panel switches all of them on; the power sensor's
-// adaptation leaves them as the type before had them, and nothing of it
-// reads them.
-struct imc_KEPT_OFF {
-  bool markerModes;
-  bool markers;
-};
-constexpr std::array<imc_KEPT_OFF, MEASUREMENT_MAX> kKeptOff = {{
-    {false, false},  // none
-    {false, false},  // spectrum
-    {true, false},   // tracking generator
-    {false, false},  // power sensor
-    {true, true},    // channel power
-    {true, true},    // TDMA power
-    {true, false},   // distance to fault
-}};
-
-// The fields `type` keeps off take their values from `kept`.
-void imc_KeepOffWhatTheTypeKeepsOff(std::int32_t type, const IMC_SETUP& kept, IMC_SETUP& taken) {
-  IDB_ASSERT(type >= MEASUREMENT_NON && type < MEASUREMENT_MAX);
-  const imc_KEPT_OFF keptOff = kKeptOff[static_cast<std::size_t>(type)];
-  if (keptOff.markerModes) {
-    taken.NoiseIsActive = kept.NoiseIsActive;
-    taken.FreqCountIsActive = kept.FreqCountIsActive;
-    taken.DemodIsActive = kept.DemodIsActive;
-    taken.DemodType = kept.DemodType;
-  }
-  if (keptOff.markers) {
-    taken.Marker1IsActive = kept.Marker1IsActive;
-    taken.Marker2IsActive = kept.Marker2IsActive;
-  }
-}
-
 // The distance to fault sweeps above 10 MHz, and its distance display the
 // span its cable length gives: a window or length taken is held as the
 // panel holds it, around the centre taken.
@@ -297,6 +261,10 @@ void imc_GiveChannelPowerItsWindow() {
 
 void IMC_TakeRestoreSetup() {
   IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
+  // What the type (and the distance to fault's mode) does not allow is
+  // brought to what it sets itself (imc_type_rules.h): a screen opened
+  // before the next pass finds a setup it can show.
+  IMC_BringSetupToItsType(&sSetups[IMC_SETUP_RESTORE]);
   IMC_SETUP taken = sSetups[IMC_SETUP_RESTORE];
   if (taken.MeasurementType != live.MeasurementType) {
     IMC_RestoreSetup();
@@ -311,7 +279,6 @@ void IMC_TakeRestoreSetup() {
   taken.ReflectionCalState = live.ReflectionCalState;
   taken.DtfCalState = live.DtfCalState;
   taken.IndicatorFlags = live.IndicatorFlags;
-  imc_KeepOffWhatTheTypeKeepsOff(live.MeasurementType, live, taken);
   // An RBW set, as on the bandwidth screen: by hand or coupled again.
   if (taken.AutoRbwIsActive != live.AutoRbwIsActive || taken.RbwIndex != live.RbwIndex) {
     sRbwManualByUser = taken.AutoRbwIsActive == 0 ? 1 : 0;
@@ -331,12 +298,6 @@ void IMC_TakeRestoreSetup() {
 #undef IMC_TAKE_PAD
   imc_HoldDistanceWindow(before);
   imc_GiveChannelPowerItsWindow();
-}
-
-// The default setup has every one of them off, as the adaptations leave
-// them.
-void imc_KeepLiveSetupToType(std::int32_t type) {
-  imc_KeepOffWhatTheTypeKeepsOff(type, IMC_MakeDefaultSetup(), sSetups[IMC_SETUP_MEASURE]);
 }
 
 void IMC_CheckSetupSize(std::uint32_t size) {

@@ -327,17 +327,14 @@ void IMC_PutSetup(IMC_SETUP_INDEX st, const IMC_SETUP* pSrc);
 // The restore copy becomes the live setup, announced with
 // IMC_REPORT_MEASUREMENT_TYPE.
 void IMC_RestoreSetup();
-// The restore copy becomes the live setup as a PC's setup does: of another
+// The restore copy becomes the live setup as a PC's setup does, first
+// brought to what its type allows (imc_type_rules.h): of another
 // measurement type, as IMC_RestoreSetup (the type starts anew), and into
 // the distance to fault with the span of the cable length above 10 MHz at
 // once; of the type that runs, only the fields that differ are stored,
 // each notified as its setter does, so that the type keeps its state and
 // couples the change as from the panel. The calibration states, the
-// instrument mode and the indicator bits stay the instrument's own, and
-// what the type's adaptation switches off and its panel never switches on
-// stays as the type keeps it (the noise marker, the counter and the
-// demodulation in the tracking generator, channel power, TDMA power and
-// distance to fault; the markers in channel power and TDMA power). A
+// instrument mode and the indicator bits stay the instrument's own. A
 // window or cable length taken in the distance to fault is held as its
 // panel holds it: above 10 MHz, and in the distance display with the span
 // of the length.
@@ -345,18 +342,21 @@ void IMC_TakeRestoreSetup();
 // Asserts that a dataset's room for a setup (`size` bytes) holds one.
 void IMC_CheckSetupSize(std::uint32_t size);
 
-// Whether `pSetup` is a setup the instrument can run: every enumeration and
-// index in its range, flags 0 or 1, numbers finite and within the limits of
-// their setters, the cable name terminated, and the combinations the
-// measurement modes rely on (the frequency counter only with marker 1,
-// never noise marker and counter together, no dBm in the
-// tracking-generator type) and the screens step in (no display range 4,
-// which is never offered, and the VSWR ranges not with dBm, dBmV or
-// dBuV). For records that come from outside: files and remote transfers.
+// Whether every field of `pSetup` lies in its domain: every enumeration
+// and index in its range, flags 0 or 1, numbers finite and within the
+// limits of their setters, the cable name terminated. What a stored
+// dataset must be to load; what its type does not allow is brought to
+// what the type sets when the dataset is recalled or made live.
+bool IMC_IsSetupSound(const IMC_SETUP* pSetup);
+// Whether `pSetup` is a sound setup whose level (unit and display range)
+// its type offers (imc_type_rules.h: no display range 4, no VSWR range
+// but in dB, dB alone in the tracking generator) and whose marker modes
+// are consistent (the counter only with marker 1, never with the noise
+// marker). For records that come from outside: a PC's dataset.
 bool IMC_CheckSetup(const IMC_SETUP* pSetup);
 // The same for a setup that IMC_TakeRestoreSetup makes live: of another
-// type, the settings that type's adaptation sets on entry (the
-// tracking generator's unit) are not held against it; of the type that
-// runs, it is taken as it is, and the reflection mode of the distance to
+// type or distance-to-fault mode, the unit and display range that view
+// sets on entry are not held against it (only a level no view offers
+// is); of the type that runs, the reflection mode of the distance to
 // fault only while reflection is permitted.
 bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup);

@@ -1,12 +1,13 @@
 // imc_setup_check.cpp - whether a setup record from outside is one the
-// instrument can run: the ranges of the setters and the combinations the
-// measurement modes rely on.
+// instrument can run: the ranges of the setters, and with the rules of the
+// types (imc_type_rules.h) the combinations the measurement modes rely on.
 #include <cmath>
 #include <cstring>
 
 #include "apl_util.h"
 #include "imc_local.h"
 #include "imc_setup.h"
+#include "imc_type_rules.h"
 #include "isc.h"
 
 namespace {
@@ -93,30 +94,20 @@ bool imc_AreNumbersValid(const IMC_SETUP& s) {
          imc_Within(s.PowerReference, -100.0, 100.0) && imc_Within(s.PowerOffset, -100.0, 100.0);
 }
 
-// The display ranges the amplitude screen steps a level in: range 4 is
-// never offered, and the VSWR ranges (5, 6) have no step of a level in
-// dBm, dBmV or dBuV (units 0 to 2).
-bool imc_IsRangeOfItsUnit(const IMC_SETUP& s) {
-  constexpr std::int32_t kRange4 = 4;
-  constexpr std::int32_t kRangeVswrLow = 5;
-  constexpr std::int32_t kUnitDbuv = 2;
-  return s.Range != kRange4 && (s.Range < kRangeVswrLow || s.Unit > kUnitDbuv);
-}
-
-// What the manager, the modes and the screens assert. `unitAdapted`: the
-// type's adaptation on entry sets the unit.
-bool imc_AreCombinationsValid(const IMC_SETUP& s, bool unitAdapted) {
-  return !(s.FreqCountIsActive && !s.Marker1IsActive) &&
-         !(s.NoiseIsActive && s.FreqCountIsActive) && imc_IsRangeOfItsUnit(s) &&
-         (unitAdapted || !(s.MeasurementType == MEASUREMENT_TRG && s.Unit == 0));  // no dBm there
-}
-
-bool imc_Check(const IMC_SETUP* pSetup, bool unitAdapted) {
-  if (pSetup == NULL) return false;
-  const IMC_SETUP& s = *pSetup;
+bool imc_IsSound(const IMC_SETUP& s) {
   return std::memchr(s.CableModel, '\0', sizeof(s.CableModel)) != NULL &&
          imc_AreEnumerationsInRange(s) && imc_AreFlagsValid(s) && imc_AreFrequenciesValid(s) &&
-         imc_AreNumbersValid(s) && imc_AreCombinationsValid(s, unitAdapted);
+         imc_AreNumbersValid(s);
+}
+
+// Sound, its level one that some view offers, its marker modes consistent
+// and, where the view stays what it is, its level one the view offers.
+bool imc_Check(const IMC_SETUP* pSetup, bool viewKept) {
+  if (pSetup == NULL) return false;
+  const IMC_SETUP& s = *pSetup;
+  return imc_IsSound(s) && IMC_IsLevelOfSomeType(s.Unit, s.Range) &&
+         IMC_AreMarkerModesConsistent(s) &&
+         (!viewKept || IMC_RuleAllowsLevel(IMC_GetSetupRule(s), s.Unit, s.Range));
 }
 
 // No measurement (type 0) is the switched-off instrument's: only the
@@ -127,7 +118,9 @@ bool imc_IsTypeAPcMayChoose(std::int32_t type, std::int32_t liveType) {
 
 }  // namespace
 
-bool IMC_CheckSetup(const IMC_SETUP* pSetup) { return imc_Check(pSetup, false); }
+bool IMC_IsSetupSound(const IMC_SETUP* pSetup) { return pSetup != NULL && imc_IsSound(*pSetup); }
+
+bool IMC_CheckSetup(const IMC_SETUP* pSetup) { return imc_Check(pSetup, true); }
 
 bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup) {
   if (pSetup == NULL) return false;
@@ -138,5 +131,9 @@ bool IMC_CheckLiveSetup(const IMC_SETUP* pSetup) {
       pSetup->DtfMeasMode == MEAS_MODE_REFLECTION && ISC_IsReflectionAllowed() == 0) {
     return false;
   }
-  return imc_Check(pSetup, !typeKept);
+  // A new type or distance-to-fault mode sets its own unit and range.
+  const bool viewKept =
+      typeKept && (liveType != MEASUREMENT_DTF ||
+                   pSetup->DtfMeasMode == imc_GetDtfMeasMode(IMC_SETUP_MEASURE));
+  return imc_Check(pSetup, viewKept);
 }

@@ -200,6 +200,7 @@ struct CheckCase {
   const char* what;
   void (*change)(IMC_SETUP&);
   bool accepted;
+  bool sound = false;  // refused, but every field in its domain (a file loads it)
 };
 
 const CheckCase kCheckCases[] = {
@@ -225,23 +226,58 @@ const CheckCase kCheckCases[] = {
     {"trigger level 101", [](IMC_SETUP& s) { s.TriggerLevel = 101; }, false},
     {"demodulation time 0", [](IMC_SETUP& s) { s.DemodTime = 0.0; }, false},
     {"cable name unterminated", [](IMC_SETUP& s) { std::memset(s.CableModel, 'A', 16); }, false},
-    {"counter without marker 1", [](IMC_SETUP& s) { s.FreqCountIsActive = 1; }, false},
+    {"counter without marker 1", [](IMC_SETUP& s) { s.FreqCountIsActive = 1; }, false, true},
     {"noise marker and counter",
-     [](IMC_SETUP& s) { s.Marker1IsActive = s.NoiseIsActive = s.FreqCountIsActive = 1; }, false},
+     [](IMC_SETUP& s) { s.Marker1IsActive = s.NoiseIsActive = s.FreqCountIsActive = 1; }, false, true},
     {"counter with marker 1", [](IMC_SETUP& s) { s.Marker1IsActive = s.FreqCountIsActive = 1; },
      true},
-    {"dBm in tracking generator", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG; }, false},
+    {"dBm in tracking generator", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG; }, false, true},
     {"dB in tracking generator",
      [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG, s.Unit = UNIT_DB; }, true},
     {"range LIN", [](IMC_SETUP& s) { s.Range = 3; }, true},
-    {"range 4", [](IMC_SETUP& s) { s.Range = 4; }, false},
-    {"range 4 in dB", [](IMC_SETUP& s) { s.Range = 4, s.Unit = UNIT_DB; }, false},
-    {"VSWR range in dBm", [](IMC_SETUP& s) { s.Range = 5; }, false},
-    {"VSWR range in dBuV", [](IMC_SETUP& s) { s.Range = 6, s.Unit = UNIT_DBUV; }, false},
-    {"VSWR range in dB", [](IMC_SETUP& s) { s.Range = 5, s.Unit = UNIT_DB; }, true},
-    {"VSWR range in VSWR", [](IMC_SETUP& s) { s.Range = 6, s.Unit = UNIT_VSWR; }, true},
-    {"VSWR range in W", [](IMC_SETUP& s) { s.Range = 5, s.Unit = UNIT_W; }, true},
+    {"range 4", [](IMC_SETUP& s) { s.Range = 4; }, false, true},
+    {"range 4 in dB", [](IMC_SETUP& s) { s.Range = 4, s.Unit = UNIT_DB; }, false, true},
+    {"VSWR range in dBm", [](IMC_SETUP& s) { s.Range = 5; }, false, true},
+    {"VSWR range in dBuV", [](IMC_SETUP& s) { s.Range = 6, s.Unit = UNIT_DBUV; }, false, true},
+    {"VSWR range in dB in the tracking generator",
+     [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG, s.Range = 5, s.Unit = UNIT_DB; },
+     true},
+    {"VSWR range in dB in the spectrum", [](IMC_SETUP& s) { s.Range = 5, s.Unit = UNIT_DB; },
+     false, true},
+    {"dB in the spectrum", [](IMC_SETUP& s) { s.Unit = UNIT_DB; }, false, true},
+    {"VSWR range in VSWR",
+     [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG, s.Range = 6, s.Unit = UNIT_VSWR; },
+     false, true},
+    {"VSWR range in W", [](IMC_SETUP& s) { s.Range = 5, s.Unit = UNIT_W; }, false, true},
+    {"dBm in the distance display", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_DTF; },
+     false, true},
+    {"VSWR range in the distance display",
+     [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_DTF, s.Range = 5, s.Unit = UNIT_DB; },
+     false, true},
+    {"VSWR range in the reflection display",
+     [](IMC_SETUP& s) {
+       s.MeasurementType = MEASUREMENT_DTF, s.DtfMeasMode = MEAS_MODE_REFLECTION, s.Range = 5,
+       s.Unit = UNIT_DB;
+     },
+     true},
+    {"linear dBm in the distance to fault's spectrum display",
+     [](IMC_SETUP& s) {
+       s.MeasurementType = MEASUREMENT_DTF, s.DtfMeasMode = MEAS_MODE_SPECTRUM, s.Range = 3;
+     },
+     true},
+
 };
+
+// What a stored file may hold: every field in its domain, whatever its
+// type allows of it.
+TEST(ImcSetupCheck, ASoundSetupIsOneWhoseFieldsLieInTheirDomains) {
+  for (const CheckCase& c : kCheckCases) {
+    IMC_SETUP setup = IMC_MakeDefaultSetup();
+    c.change(setup);
+    EXPECT_EQ(IMC_IsSetupSound(&setup), c.accepted || c.sound) << c.what;
+  }
+  EXPECT_FALSE(IMC_IsSetupSound(nullptr));
+}
 
 TEST(ImcSetupCheck, AcceptsOnlySetupsTheInstrumentCanRun) {
   for (const CheckCase& c : kCheckCases) {

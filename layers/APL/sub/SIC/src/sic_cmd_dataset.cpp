@@ -166,6 +166,11 @@ bool sic_AnswerDataset(IMC_DATASET_HANDLE hSlot, const sic_HEADER& header, bool 
   }
   if (whole && header.name[0] == '\0') {
     sic_TakeHeader(hSlot, header, "", time);
+    // Made live as its header's type: the setup must be of that type.
+    if (!IMC_IsDatasetUsable(hSlot)) {
+      sic_RefuseValue();
+      return false;
+    }
     IMC_ActivateDataset(hSlot);
     CPL_WriteAcknowledge(CPL_ACK_OK);
     return true;

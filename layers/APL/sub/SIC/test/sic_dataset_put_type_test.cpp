@@ -148,4 +148,51 @@ TEST_F(SicDatasetPutType, TheSpectrumTakesTheCounterOfADataset) {
   EXPECT_EQ(QuerySetup().at(n::kNodeMarkerMode), std::string("\x00\x01", 2));
 }
 
+// A dataset made live as its header's type: a setup of another type (the
+// live one's, its node 25 not sent or another) is refused, and the
+// measurement runs on as it was.
+struct HeaderRow {
+  const char* name;
+  std::uint8_t setupType;   // the live type QD sends the dataset of
+  std::uint8_t headerType;  // with objects of the same kinds
+};
+
+const std::vector<HeaderRow> kHeaderRows = {
+    {"SpectrumAsTrackingGenerator", kSpectrum, 2},
+    {"SpectrumAsDistanceToFault", kSpectrum, kDistance},
+    {"DistanceToFaultAsSpectrum", kDistance, kSpectrum},
+    {"ChannelPowerAsTdmaPower", kChannelPower, 5},
+};
+
+class SicDatasetPutHeaderType : public SicDatasetPutType,
+                                public testing::WithParamInterface<HeaderRow> {};
+
+TEST_P(SicDatasetPutHeaderType, ASetupOfAnotherTypeIsRefused) {
+  const HeaderRow& row = GetParam();
+  if (row.setupType != kSpectrum) {
+    ASSERT_EQ(PutSetup({{n::kNodeType, std::string(1, static_cast<char>(row.setupType))}}), "0\r");
+  }
+  Run(1200);
+  Dataset dataset = QueryLiveDataset();
+  ASSERT_EQ(dataset.nodes.size(), 22u);
+  const std::size_t typeAt = dataset.header.rfind(',');
+  ASSERT_NE(typeAt, std::string::npos);
+  dataset.header = dataset.header.substr(0, typeAt + 1) + std::to_string(row.headerType);
+  const n::SetupNodes before = QuerySetup();
+  EXPECT_EQ(PutDataset(dataset), "0\r2\r");
+  // Nor with node 25 left out: the live type is not the header's either.
+  dataset.nodes.erase(n::kNodeType);
+  EXPECT_EQ(PutDataset(dataset), "0\r2\r");
+  Run(2400);
+  const n::SetupNodes after = QuerySetup();
+  EXPECT_EQ(after.at(n::kNodeType), before.at(n::kNodeType));
+  EXPECT_EQ(after.at(21), before.at(21));
+  EXPECT_EQ(Exchange("CV\r", 1), "1993.0\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SicDatasetPutHeaderType, testing::ValuesIn(kHeaderRows),
+                         [](const testing::TestParamInfo<HeaderRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
