@@ -154,6 +154,12 @@ class FlashFiles(FlashRoot):
         self.assertEqual(self.read("dset.bin.bad"), damaged)
         self.assertFalse(os.path.exists(self.path("dset.bin.bad2")))
 
+
+class FilesInAFilesPlace(FlashRoot):
+    """What a user may leave in a file's place: a damaged file, a folder, a
+    link, a hard link at the temporary. The start says what it set aside;
+    a link is read and saved through."""
+
     def test_garbage_and_another_programs_file_are_set_aside_and_said(self):
         cases = [
             ("garbage of the right size", "dset.bin", (bytes(range(256)) * 1241)[:317436],

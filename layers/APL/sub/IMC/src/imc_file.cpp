@@ -71,7 +71,7 @@ void imc_SetFileAside(const char* pFileName, const std::string& damage) {
   const std::string path = imc_HostPath(pFileName);
   if (path.empty()) return;
   imc_File(pFileName).SetAside(path, path + " " + damage);
-  IDB_TRACE_LINE(imc_TRACE_CODE, "Damaged %s set aside", pFileName);
+  IDB_TRACE_LINE(imc_TRACE_CODE, "Damaged %s", pFileName);
 }
 
 void imc_ForgetFileStates() {

@@ -185,13 +185,14 @@ TEST_F(DobCal, AWalkStopsAtASectionThatDoesNotFitTheRecord) {
 }
 
 TEST_F(DobCal, AFailedSaveIsReported) {
-  std::filesystem::create_directories(mRoot.Path() / "c" / "tmp" / "flash.bin");
+  // A folder where the file's temporary goes: no save can write it.
+  std::filesystem::create_directories(mRoot.Path() / "c" / "tmp" / "flash.bin.tmp");
   StartAndOpen([] {
     // The start-up save failed too; the RAM object is there all the same.
     ASSERT_NE(DOB_hRamCalDataObject, nullptr);
     EXPECT_EQ(DOB_SaveRamCalDataObject(), 1);
   });
-  std::filesystem::remove(mRoot.Path() / "c" / "tmp" / "flash.bin");
+  std::filesystem::remove(mRoot.Path() / "c" / "tmp" / "flash.bin.tmp");
   StartAndOpen([] { EXPECT_EQ(DOB_SaveRamCalDataObject(), 0); });
 }
 
