@@ -21,6 +21,8 @@ LAST = 0x80
 # Offset of the sweep position in a trace record: time stamp and status
 # flag, then the trace's scale fields.
 SWEEP_POSITION_AT = 38
+# A level without value, in the records as in the data objects.
+NO_VALUE = 0x7FFFFFFF
 
 CABLE_POINTS = [(1.0e2, 1.2345678901234567e-01), (1.0e3, 2.5e-01), (2.5e3, 3.3333333333333331e-01)]
 
@@ -222,6 +224,48 @@ class MarkersAndPoints(Transfers):
                 (_, x1, point1), (_, x2, point2) = self.markers()
                 self.assertEqual((point1, point2), (300, 0))
                 self.assertEqual((x1, x2), (end, delay))
+
+    def test_a_new_centre_clears_the_trace_and_the_marker_reads_no_level_until_swept(self):
+        _, nodes = self.query_setup()
+        # 1499 to 1501 MHz at an RBW of 1 kHz: a 10 s sweep with the
+        # automatic sweep time; marker 1 on at 1500.36 MHz, point 204.
+        slow = {10: struct.pack(">d", 1499e6), 11: struct.pack(">d", 1501e6),
+                13: nodes[13][:2] + b"\x01" + nodes[13][3:], 15: bytes([0, 0]),
+                17: bytes([1]) + struct.pack(">ddd", 1500.36e6, 0.0, 0.0)}
+        self.assertEqual(self.put_setup(slow), b"0\r")
+        self.assertEqual(struct.unpack(">d", self.query_setup()[1][13][3:11])[0], 10.0)
+        for _ in range(15):
+            if self.sweep(self.fresh_trace())[0] == 301:
+                break
+        (level, _, point), _ = self.markers()
+        self.assertEqual(point, 204)
+        self.assertNotEqual(level, NO_VALUE)
+        # The centre on the marker: the span stays, marker 1 is now point 150.
+        new = {10: struct.pack(">d", 1499.36e6), 11: struct.pack(">d", 1501.36e6)}
+        self.assertEqual(self.put_setup(new), b"0\r")
+        self.query_setup()
+        (level, _, point), _ = self.markers()
+        self.assertEqual((point, level), (150, NO_VALUE))
+        # A second of the new sweep: its points only, the rest without value.
+        position, points = self.sweep(self.fresh_trace())
+        self.assertLess(position, 150)
+        self.assertEqual(points[position:], [NO_VALUE] * (301 - position))
+        self.assertEqual(self.markers()[0][0], NO_VALUE)
+        # Once the sweep has passed it, the marker reads the new trace there.
+        for _ in range(15):
+            position, points = self.sweep(self.fresh_trace())
+            if position > 150:
+                break
+        self.assertGreater(position, 150)
+        (level, _, _), _ = self.markers()
+        self.assertEqual(level, points[150])
+
+    def sweep(self, record):
+        """A trace record's sweep position and its maximum values."""
+        position = record[SWEEP_POSITION_AT] * 256 + record[SWEEP_POSITION_AT + 1]
+        self.assertEqual(record[40], 0xC4)
+        values = struct.unpack(">602i", record[47:47 + 2408])
+        return position, list(values[1::2])
 
 
 class WhileSweeping(Transfers):

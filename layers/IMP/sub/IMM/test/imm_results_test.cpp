@@ -96,6 +96,8 @@ TEST(ImmCallbacks, SweepEndZeroingAndErrorsReachTheirCallbacksWhenSet) {
   IMM_SetSweepEndCallback(nullptr);
   IMM_HandleSweepListEnd();
   EXPECT_EQ(gCalls, 11);
+  IMM_SetZeroingCallback(nullptr);
+  IMM_SetErrorCallback(nullptr);
 }
 
 TEST(ImmState, TheDistanceToFaultModes) {

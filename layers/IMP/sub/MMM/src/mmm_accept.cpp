@@ -1,8 +1,10 @@
 // mmm_accept.cpp - accepting the model: the pending class decides whether
 // the blocks only publish, the sweep is held and updated, or stopped,
 // rebuilt and restarted.
+#include <cstdint>
 #include <limits>
 
+#include "ibb_params.h"
 #include "idh.h"
 #include "imm.h"
 #include "lib_time.h"
@@ -55,8 +57,24 @@ void mmm_AcceptHold() {
   MMM_Sac().ContinueSweep();
 }
 
+// What the trace's points stand for: the frequencies swept and the x axis
+// they are drawn on (frequency, time in zero span, distance).
+struct mmm_TraceAxis {
+  std::uint32_t startFreq;
+  std::uint32_t stopFreq;
+  double xStart;
+  double xStop;
+  bool operator==(const mmm_TraceAxis&) const = default;
+};
+
+mmm_TraceAxis mmm_CurrentTraceAxis() {
+  return {IBB_GetStartFreq(), IBB_GetStopFreq(), IBB_GetXAxisStart(), IBB_GetXAxisStop()};
+}
+
 // Trace values and marker levels cleared, and no point of the new sweep
-// in yet: the restart begins a new measurement.
+// in yet: the restart begins a new measurement. No point of an earlier
+// sweep is left for the status symbol to warn of; only an uncalibrated
+// setting keeps it.
 void mmm_ResetObjects() {
   IMM_SetRestart(1);
   IMM_SetResetPending(1);
@@ -64,6 +82,7 @@ void mmm_ResetObjects() {
     mmm_BeginProduction(hTrace);
     DOB_TrcClearValues(hTrace);
     DOB_TrcSetSweepPosition(hTrace, 0);
+    DOB_SetStatusFlag(hTrace, mmm_GetUncalibrated() != 0 ? 1 : 0);
     mmm_StampAndDispatch(hTrace);
   }
   if (const DOB_HANDLE hMarker = MMM_GetMarkerDob(); hMarker != NULL) {
@@ -78,7 +97,13 @@ void mmm_ResetObjects() {
 }
 
 // Classes 3 to 5: stop, (rebuild,) program the sweep anew and restart.
+// Trace and markers are reset when the class asks for it, when an earlier
+// reset has not yet seen a complete sweep, and when the sweep now covers
+// other frequencies or the trace another axis: then the points in hand
+// belong to other x values, and a marker would read the old level of
+// another frequency at its position until the new sweep passes it.
 void mmm_AcceptRestart(MMM_CHANGE_CLASS changeClass) {
+  const mmm_TraceAxis axisBefore = mmm_CurrentTraceAxis();
   MMM_StopSweep();
   if (changeClass == MMM_CLASS_REBUILD) {
     MMM_Sac().ClearSweepList();
@@ -89,7 +114,8 @@ void mmm_AcceptRestart(MMM_CHANGE_CLASS changeClass) {
   mmm_RunSlot(MBB_SLOT_BUILD);
   mmm_RunSlot(MBB_SLOT_HOLD);
   mmm_Publish();
-  if (changeClass >= MMM_CLASS_RESET || IMM_IsResetPending()) {
+  const bool newAxis = mmm_CurrentTraceAxis() != axisBefore;
+  if (changeClass >= MMM_CLASS_RESET || IMM_IsResetPending() || newAxis) {
     mmm_ResetObjects();
   } else if (const DOB_HANDLE hTrace = MMM_GetTraceDob(); hTrace != NULL) {
     // The points stay on show until the new sweep overwrites them, but

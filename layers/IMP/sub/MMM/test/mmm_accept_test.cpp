@@ -3,10 +3,14 @@
 // and the start-up of the sweep.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include "imm.h"
 #include "mbb.h"
+#include "mbb_dtf.h"
 #include "mbb_smrk.h"
 #include "mmm_local.h"
 #include "mmm_testing.h"
@@ -218,6 +222,121 @@ TEST_F(MmmAccept, ClassFourInSingleSweepModeAlsoClearsTraceAndMarkers) {
     EXPECT_EQ(mmm_AcceptClass(), MMM_CLASS_RESTART);
     MMM_Accept();
     EXPECT_TRUE(WasReset(objects));
+  });
+}
+
+// A restart-class change in continuous clear-write: the trace and markers
+// are reset exactly when the sweep's frequencies or the trace's x axis
+// change; otherwise the points stay with the status symbol on.
+struct RangeCase {
+  const char* name;
+  std::function<void()> before;  // accepted first, a complete sweep after it
+  std::function<void()> change;
+  bool reset;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class MmmAcceptRange : public Boot, public testing::WithParamInterface<RangeCase> {};
+
+void ZeroSpanAt100MHz() { MBB_straSetStopFreq(1e8); }
+
+// The distance display over `metres` of a lossless cable, its span around
+// `centreHz` following the length as instrument control keeps it.
+void DistanceDisplay(double metres, double centreHz) {
+  DTF_CABLE_SPEC cable{};
+  cable.velocity = 2e8;
+  const double span = MBB_dtfQuerySpan(metres, &cable);
+  if (!MBB_IsCreated(BB_DTF)) MBB_Create(BB_DTF);
+  MBB_dtfSetCable(&cable);
+  MBB_straSetInstrumentMode(MBB_MODE_DTF);
+  MBB_dtfSetLength(metres);
+  MBB_straSetStartFreq(centreHz - span / 2.0);
+  MBB_straSetStopFreq(centreHz + span / 2.0);
+}
+
+TEST_P(MmmAcceptRange, ResetsTraceAndMarkersWhenThePointsStandForOtherXValues) {
+  static RangeCase sCase;
+  sCase = GetParam();
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    if (sCase.before) {
+      sCase.before();
+      MMM_Accept();
+      IMM_SetResetPending(0);
+    }
+    FillObjects(objects);
+    // The status symbol of an earlier restart over the trace in hand.
+    IDH_ProducerLockDataObject(objects.hTrace);
+    DOB_SetStatusFlag(objects.hTrace, 1);
+    IDH_ProducerUnlockDataObject(objects.hTrace);
+    sCase.change();
+    ASSERT_EQ(mmm_AcceptClass(), MMM_CLASS_RESTART);
+    MMM_Accept();
+    EXPECT_EQ(WasReset(objects), sCase.reset);
+    EXPECT_EQ(IMM_IsResetPending(), sCase.reset);
+    // A cleared trace holds no point of an earlier sweep to warn of.
+    EXPECT_EQ(TraceStatus(objects), sCase.reset ? 0 : 1);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MmmAcceptRange,
+    testing::Values(
+        RangeCase{"NewStart", nullptr, [] { MBB_straSetStartFreq(1.2e8); }, true},
+        RangeCase{"NewStop", nullptr, [] { MBB_straSetStopFreq(1.8e8); }, true},
+        RangeCase{"NewCentreSameSpan", nullptr,
+                  [] {
+                    MBB_straSetStartFreq(1.5e8);
+                    MBB_straSetStopFreq(2.5e8);
+                  },
+                  true},
+        // Set again to the values they have: the axis stays.
+        RangeCase{"SameRangeAgain", nullptr,
+                  [] {
+                    MBB_straSetStartFreq(1e8);
+                    MBB_straSetStopFreq(2e8);
+                  },
+                  false},
+        RangeCase{"NewRbw", nullptr, [] { MBB_condSetRbw(MBB_RBW_100K); }, false},
+        RangeCase{"NewSweepTimeOverASpan", nullptr, [] { MBB_straSetSweepTime(0.5f); }, false},
+        RangeCase{"NewDetector", nullptr, [] { MBB_straSetDetector(MBB_DETECTOR_SAMPLE); },
+                  false},
+        // In zero span the axis is time: the trigger delay and the sweep
+        // time move it; a new frequency keeps it but measures another signal.
+        RangeCase{"ZeroSpanNewSweepTime", ZeroSpanAt100MHz, [] { MBB_straSetSweepTime(0.2f); },
+                  true},
+        RangeCase{"ZeroSpanNewDelay", ZeroSpanAt100MHz, [] { MBB_trigSetDelay(0.01f); }, true},
+        RangeCase{"ZeroSpanNewFrequency", ZeroSpanAt100MHz,
+                  [] {
+                    MBB_straSetStartFreq(1.5e8);
+                    MBB_straSetStopFreq(1.5e8);
+                  },
+                  true},
+        RangeCase{"ZeroSpanNewRbw", ZeroSpanAt100MHz, [] { MBB_condSetRbw(MBB_RBW_100K); },
+                  false},
+        RangeCase{"NewStartInMaxHold", [] { MBB_straSetMethod(MBB_METHOD_MAXHOLD); },
+                  [] { MBB_straSetStartFreq(1.2e8); }, true},
+        // The distance display: its axis is the cable length.
+        RangeCase{"DistanceNewLength", [] { DistanceDisplay(20.0, 1e9); },
+                  [] { DistanceDisplay(30.0, 1e9); }, true},
+        RangeCase{"DistanceNewCentre", [] { DistanceDisplay(20.0, 1e9); },
+                  [] { DistanceDisplay(20.0, 1.2e9); }, true},
+        RangeCase{"DistanceNewRbw", [] { DistanceDisplay(20.0, 1e9); },
+                  [] { MBB_condSetRbw(MBB_RBW_100K); }, false}),
+    [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MmmAccept, AResetOfAnUncalibratedSettingKeepsTheStatusSymbol) {
+  Start([] {
+    SacRecorder sac;
+    const Spectrum objects = SetUpSpectrum(MBB_METHOD_CLEARWRITE, MBB_ACQ_CONTINUOUS);
+    FillObjects(objects);
+    MMM_SetUncalibrated(1);
+    MBB_straSetStartFreq(1.2e8);
+    MMM_Accept();
+    EXPECT_TRUE(WasReset(objects));
+    EXPECT_EQ(TraceStatus(objects), 1);
   });
 }
 
