@@ -6,6 +6,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -90,6 +91,7 @@ class FrontPanelTest : public QObject {
   void colourTableConversion();
   void lcdImageIsColouredEveryTick();
   void lcdImageIsConvertedOnlyWhenItChanged();
+  void lcdImageConvertsOnlyTheRowsThatChanged();
   void keyButtonsShowThePictureUnderThem();
   void capturesAreNumberedFromZero();
   void twoCapturesWriteFiles000And001();
@@ -445,6 +447,34 @@ void FrontPanelTest::lcdImageIsConvertedOnlyWhenItChanged() {
   window->Tick();
   QVERIFY(window->Lcd().Bitmap().cacheKey() != recoloured);
   QCOMPARE(window->Lcd().Bitmap().pixel(5, 5), qRgb(0, 0, 255));
+}
+
+void FrontPanelTest::lcdImageConvertsOnlyTheRowsThatChanged() {
+  fe::LcdImage image;
+  fe::LcdClut clut{};
+  clut[1] = 0x00F0;
+  clut[2] = 0x000F;
+  image.SetColours(clut);
+  std::memset(image.FrameBuffer(), 1, fe::kLcdFrameBytes);
+  fe::LcdRows rows = image.Convert();  // the first conversion: every row
+  QCOMPARE(rows.first, 0);
+  QCOMPARE(rows.last, 239);
+  QVERIFY(image.Convert().Empty());  // nothing changed
+  image.FrameBuffer()[100 * 320 + 5] = 2;
+  image.FrameBuffer()[140 * 320 + 319] = 2;
+  rows = image.Convert();
+  QCOMPARE(rows.first, 100);
+  QCOMPARE(rows.last, 140);
+  QCOMPARE(image.Bitmap().pixel(5, 100), qRgb(255, 0, 0));
+  QCOMPARE(image.Bitmap().pixel(319, 140), qRgb(255, 0, 0));
+  QCOMPARE(image.Bitmap().pixel(6, 100), qRgb(0, 255, 0));
+  // A new colour converts every row again.
+  clut[1] = 0x0F00;
+  image.SetColours(clut);
+  rows = image.Convert();
+  QCOMPARE(rows.first, 0);
+  QCOMPARE(rows.last, 239);
+  QCOMPARE(image.Bitmap().pixel(0, 0), qRgb(0, 0, 255));
 }
 
 void FrontPanelTest::keyButtonsShowThePictureUnderThem() {

@@ -1,5 +1,6 @@
 // The virtual-clock harness: running for a time, until idle, until a
 // condition; outside callbacks; determinism; shutdown and restart.
+#include <atomic>
 #include <thread>
 
 #include "krn_test_support.h"
@@ -93,6 +94,32 @@ TEST_F(VirtualKernelHarness, CallbacksOnTheTestsThreadRunThereInTimeOrder) {
                                              "P600/6", "P800/16", "T900/21"};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(kernel.NowMs(), 900u);
+}
+
+// The virtual clock's run keeps the kernel's lock between kernel calls on
+// the processor's thread; another host thread that wants in must still get
+// it. The task makes kernel calls in a loop until that thread, inside
+// its outside section, lets it stop: without the lock handed on, the run
+// would never end.
+std::atomic<bool> sOutsideWasIn{false};
+void UntilOutsideWasIn(UNSIGNED, void*) {
+  while (!sOutsideWasIn.load()) (void)KRN_CurrentTask();  // a kernel call: a scheduling point
+}
+void UntilOutsideHook(void*) {
+  sOutsideWasIn = false;
+  CreateTask(&sTasks[0], "spinner", UntilOutsideWasIn, 10);
+}
+
+TEST_F(VirtualKernelHarness, AnOutsideThreadGetsInWhileARunKeepsTheLock) {
+  krn_testing::VirtualKernel kernel(UntilOutsideHook);
+  std::thread outside([] {
+    KRN_OutsideSection hold;
+    sOutsideWasIn = true;
+  });
+  EXPECT_TRUE(kernel.RunUntilIdle(1000));
+  outside.join();
+  EXPECT_TRUE(sOutsideWasIn.load());
+  EXPECT_EQ(kernel.NowMs(), 0u);  // the task never slept: no time passed
 }
 
 TEST_F(VirtualKernelHarness, RaisedTickMovesTimeToThatTick) {

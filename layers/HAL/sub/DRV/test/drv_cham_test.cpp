@@ -297,6 +297,18 @@ TEST_F(DrvChamTest, TracePriorityToAFreeNumberFreesTheOldOne) {
   EXPECT_EQ(sDrvCham.traceEnable, 0x20);
 }
 
+TEST_F(DrvChamTest, TheColourTableCountsItsChangesAndNothingElse) {
+  const std::uint32_t start = DRV_ChamGetClutChangeCount();
+  DRV_ChamSetClutEntry(7, 0x0ABC);
+  EXPECT_EQ(DRV_ChamGetClutChangeCount(), start + 1);
+  DRV_ChamSetClutEntry(7, 0x0ABC);  // the value it holds: no change
+  EXPECT_EQ(DRV_ChamGetClutChangeCount(), start + 1);
+  DRV_ChamSetClutEntry(8, 0x0ABC);
+  EXPECT_EQ(DRV_ChamGetClutChangeCount(), start + 2);
+  DRV_ChamInit();  // clears the table
+  EXPECT_GT(DRV_ChamGetClutChangeCount(), start + 2);
+}
+
 TEST_F(DrvChamTest, TraceColoursFollowTheChannelNumber) {
   DRV_ChamAllocTrace(DRV_TRACE_TYPE_MINMAX);
   const DRV_CHAM_HANDLE second = DRV_ChamAllocTrace(DRV_TRACE_TYPE_MINMAX);

@@ -88,6 +88,20 @@ TEST(SimSignal, SelectingTheDtfLoadPresetReportsItWithTheNextSweep) {
   EXPECT_NEAR(signal.noiseAmplitudeDb, 10.0, kLevelTolerance);
 }
 
+TEST(SimSignal, TheChangeCountMovesWhenASweepLoadsAnotherScenarioOnly) {
+  DRV_SimInit();
+  DRV_SimInitSweep();
+  const std::uint32_t start = DRV_SimGetSignalChangeCount();
+  DRV_SimInitSweep();  // the same scenario again
+  EXPECT_EQ(DRV_SimGetSignalChangeCount(), start);
+  DRV_SimSelectType(DRV_SIM_GSM);
+  EXPECT_EQ(DRV_SimGetSignalChangeCount(), start);  // reported from the next sweep on
+  DRV_SimInitSweep();
+  EXPECT_EQ(DRV_SimGetSignalChangeCount(), start + 1);
+  DRV_SimInitSweep();
+  EXPECT_EQ(DRV_SimGetSignalChangeCount(), start + 1);
+}
+
 TEST(SimSignal, ACustomSignalReplacesThePresetsUntilAutomaticIsSetAgain) {
   DRV_SimInit();
   DRV_SIM_SIGNAL custom = drv_SimPresetSignal(DRV_SIM_GSM);

@@ -32,10 +32,8 @@ bool sim_TakeFrame(std::uint8_t* pTargetImage, bool composeNow) {
   // Cleared before taking: a request raised meanwhile gets a frame of its
   // own at the next tick instead of being lost.
   sFrameRequest = 0;
-  const bool changed = sim_TakeFrameInputs();
-  if (changed) sContentCount.fetch_add(1);
-  // The last take's target holds this frame already when nothing changed.
-  if (changed || pTargetImage != sTargetImage.load()) sTargetHoldsFrame = false;
+  if (sim_TakeFrameInputs()) sContentCount.fetch_add(1);
+  sTargetHoldsFrame = false;
   sTargetImage = pTargetImage;
   if (composeNow) SIM_GetLcdImage();
   // Counted last: the count is what the requesting task waits for.

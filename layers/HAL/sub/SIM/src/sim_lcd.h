@@ -57,9 +57,7 @@ bool SIM_IsLcdFrameRequested();
 // row after row, top row first), counts it and returns true; otherwise
 // returns false and changes nothing. A frame whose controller registers,
 // plane memory and trace memory are those of the frame taken before is not
-// composed again: the target of that take holds it already and is left as
-// it is, another target gets a copy. The target is written by these takes
-// alone.
+// composed again: that frame is copied into the target.
 bool SIM_UpdateLcdFrame(std::uint8_t* pTargetImage);
 
 // The same take for a host that does not look at every frame (the headless
