@@ -171,6 +171,14 @@ bool IMC_AreMarkerModesConsistent(const IMC_SETUP& s) {
          !(s.NoiseIsActive != 0 && s.FreqCountIsActive != 0);
 }
 
+bool IMC_AreMarkerPositionsPlaced(const IMC_SETUP& s) {
+  const auto placedOrNot = [](double value) {
+    return value == IMC_MARKER_NOT_PLACED || value >= 0.0;
+  };
+  return placedOrNot(s.Marker1Freq) && placedOrNot(s.Marker2Freq) && placedOrNot(s.Marker1Time) &&
+         placedOrNot(s.Marker2Time) && s.Marker1Distance >= 0.0 && s.Marker2Distance >= 0.0;
+}
+
 double IMC_ShownLevel(std::int32_t unit, double level, double min, double max) {
   if (unit == UNIT_V || unit == UNIT_W) {
     return imc_Clamp(IMC_Round(level, 0.0, 4), IMC_RoundUp(min, 0.0, 4), IMC_RoundDown(max, 0.0, 4));
@@ -211,6 +219,7 @@ bool IMC_IsSetupOfItsType(const IMC_SETUP* pSetup) {
   double max = 0.0;
   const bool thresholdHeld = imc_ThresholdLimitsOf(s, rule, &min, &max);
   return IMC_RuleAllowsLevel(rule, s.Unit, s.Range) && IMC_AreMarkerModesConsistent(s) &&
+         IMC_AreMarkerPositionsPlaced(s) &&
          (rule.markers || (s.Marker1IsActive == 0 && s.Marker2IsActive == 0)) &&
          (rule.markerModes || (s.NoiseIsActive == 0 && s.FreqCountIsActive == 0 &&
                                s.DemodIsActive == 0 && s.DemodType == DEMOD_OFF)) &&
@@ -239,6 +248,14 @@ void IMC_BringSetupToItsType(IMC_SETUP* pSetup) {
     s.DemodType = DEMOD_OFF;
   }
   if (!IMC_AreMarkerModesConsistent(s)) s.FreqCountIsActive = 0;
+  // By value: the packed record's doubles need not be aligned.
+  const auto placedOrNot = [](double value) { return value < 0.0 ? IMC_MARKER_NOT_PLACED : value; };
+  s.Marker1Freq = placedOrNot(s.Marker1Freq);
+  s.Marker2Freq = placedOrNot(s.Marker2Freq);
+  s.Marker1Time = placedOrNot(s.Marker1Time);
+  s.Marker2Time = placedOrNot(s.Marker2Time);
+  if (s.Marker1Distance < 0.0) s.Marker1Distance = 0.0;
+  if (s.Marker2Distance < 0.0) s.Marker2Distance = 0.0;
   if (!rule.autoPeak && s.Detector == DETECTOR_AUTO_PEAK) s.Detector = rule.detectorFallback;
   imc_BringWindow(s, rule);
   double min = 0.0;
