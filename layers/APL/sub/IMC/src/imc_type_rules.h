@@ -54,6 +54,10 @@ inline constexpr double IMC_MARKER_NOT_PLACED = -1.0;
 // setters store.
 bool IMC_AreMarkerPositionsPlaced(const IMC_SETUP& setup);
 
+// The channel bandwidth channel power's window is 1.2 times of: within
+// what the bandwidth setter stores for the least and the largest span.
+bool IMC_IsChannelBandwidthOfAWindow(double hz);
+
 // The shown reference level of a setup (imc_settings.h, IMC_msGetRefLevel).
 double IMC_GetShownRefLevel(const IMC_SETUP& setup);
 // The shown value of `level` in `unit` within the limits [min, max] in the

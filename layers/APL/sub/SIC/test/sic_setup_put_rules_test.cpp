@@ -124,6 +124,12 @@ const std::vector<SequenceRow>& SequenceRows() {
       {"DistanceDisplayMarkerAtANegativeDistance",
        {{{{n::kNodeType, Byte(6)}}, "0\r"},
         {{{n::kNodeMarker2, Hex("0141d07613826fbc6c4024000000000000ffefffffffffffff")}}, "2\r"}}},
+      // A channel bandwidth of 1 kHz, whose window would be below the least
+      // span once channel power takes it.
+      {"ChannelBandwidthOfOneKilohertzInThePowerSensor",
+       {{{{n::kNodeType, Byte(3)}}, "0\r"},
+        {{{27, n::BigEndian(1000.0) + Hex("0100")}}, "2\r"},
+        {{{n::kNodeType, Byte(4)}}, "0\r"}}},
       // The spectrum in dB, in VSWR, with a VSWR range in dB or in W.
       {"SpectrumInDb", {{{{kNodeLevel, Hex("1900c034000000000000") + std::string(8, '\0')}}, "2\r"}}},
       {"SpectrumInVswr",
