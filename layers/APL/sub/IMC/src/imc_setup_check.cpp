@@ -100,13 +100,15 @@ bool imc_IsSound(const IMC_SETUP& s) {
          imc_AreNumbersValid(s);
 }
 
-// Sound, its level one that some view offers, its marker modes consistent
-// and, where the view stays what it is, its level one the view offers.
+// Sound, its level one that some view offers, its marker modes consistent,
+// its marker positions placed or not placed, its channel bandwidth one of
+// a window and, where the view stays what it is, its level one the view offers.
 bool imc_Check(const IMC_SETUP* pSetup, bool viewKept) {
   if (pSetup == NULL) return false;
   const IMC_SETUP& s = *pSetup;
   return imc_IsSound(s) && IMC_IsLevelOfSomeType(s.Unit, s.Range) &&
-         IMC_AreMarkerModesConsistent(s) &&
+         IMC_AreMarkerModesConsistent(s) && IMC_AreMarkerPositionsPlaced(s) &&
+         IMC_IsChannelBandwidthOfAWindow(s.ChannelBandwidth) &&
          (!viewKept || IMC_RuleAllowsLevel(IMC_GetSetupRule(s), s.Unit, s.Range));
 }
 

@@ -77,6 +77,12 @@ constexpr IMC_TYPE_RULE kDtfSpectrum{kLevelUnits, kLevelRanges, UNIT_DBM, kRange
 constexpr std::array<const IMC_TYPE_RULE*, MEASUREMENT_MAX> kTypeRules = {
     &kAnyType, &kSpectrum, &kTracking, &kAnyType, &kChannelPower, &kTdmaPower, &kDistance};
 
+// Channel power's window is 1.2 channel bandwidths; its setter stores the
+// bandwidth of the window it set, to 10 Hz.
+constexpr double kChannelWindowFactor = 1.2;
+double imc_MinChannelBandwidth() { return IMC_Round(IMC_SPAN_MIN / kChannelWindowFactor, 10.0, 0); }
+double imc_MaxChannelBandwidth() { return IMC_Round(IMC_SPAN_MAX / kChannelWindowFactor, 10.0, 0); }
+
 bool imc_Has(std::uint8_t mask, std::int32_t i) { return i >= 0 && i < 8 && (mask & Bit(i)) != 0; }
 
 bool imc_IsVswrRange(std::int32_t range) {
@@ -110,7 +116,8 @@ void imc_BringWindow(IMC_SETUP& s, const IMC_TYPE_RULE& rule) {
   }
   if (!rule.zeroSpan && APL_F64_IsEqual(s.StopFreq, s.StartFreq)) {
     const double span = s.MeasurementType == MEASUREMENT_CHP
-                            ? std::clamp(1.2 * s.ChannelBandwidth, IMC_SPAN_MIN, IMC_SPAN_MAX)
+                            ? std::clamp(kChannelWindowFactor * s.ChannelBandwidth, IMC_SPAN_MIN,
+                                         IMC_SPAN_MAX)
                             : IMC_SPAN_MIN;
     imc_SetWindowAround(s, span, rule.minStartFreq);
   }
@@ -171,6 +178,19 @@ bool IMC_AreMarkerModesConsistent(const IMC_SETUP& s) {
          !(s.NoiseIsActive != 0 && s.FreqCountIsActive != 0);
 }
 
+bool IMC_AreMarkerPositionsPlaced(const IMC_SETUP& s) {
+  const auto placedOrNot = [](double value) {
+    return value == IMC_MARKER_NOT_PLACED || value >= 0.0;
+  };
+  return placedOrNot(s.Marker1Freq) && placedOrNot(s.Marker2Freq) && placedOrNot(s.Marker1Time) &&
+         placedOrNot(s.Marker2Time) && s.Marker1Distance >= 0.0 && s.Marker2Distance >= 0.0;
+}
+
+bool IMC_IsChannelBandwidthOfAWindow(double hz) {
+  return APL_F64_IsGreaterOrEqual(hz, imc_MinChannelBandwidth()) &&
+         APL_F64_IsSmallerOrEqual(hz, imc_MaxChannelBandwidth());
+}
+
 double IMC_ShownLevel(std::int32_t unit, double level, double min, double max) {
   if (unit == UNIT_V || unit == UNIT_W) {
     return imc_Clamp(IMC_Round(level, 0.0, 4), IMC_RoundUp(min, 0.0, 4), IMC_RoundDown(max, 0.0, 4));
@@ -211,6 +231,7 @@ bool IMC_IsSetupOfItsType(const IMC_SETUP* pSetup) {
   double max = 0.0;
   const bool thresholdHeld = imc_ThresholdLimitsOf(s, rule, &min, &max);
   return IMC_RuleAllowsLevel(rule, s.Unit, s.Range) && IMC_AreMarkerModesConsistent(s) &&
+         IMC_AreMarkerPositionsPlaced(s) && IMC_IsChannelBandwidthOfAWindow(s.ChannelBandwidth) &&
          (rule.markers || (s.Marker1IsActive == 0 && s.Marker2IsActive == 0)) &&
          (rule.markerModes || (s.NoiseIsActive == 0 && s.FreqCountIsActive == 0 &&
                                s.DemodIsActive == 0 && s.DemodType == DEMOD_OFF)) &&
@@ -239,6 +260,16 @@ void IMC_BringSetupToItsType(IMC_SETUP* pSetup) {
     s.DemodType = DEMOD_OFF;
   }
   if (!IMC_AreMarkerModesConsistent(s)) s.FreqCountIsActive = 0;
+  // By value: the packed record's doubles need not be aligned.
+  const auto placedOrNot = [](double value) { return value < 0.0 ? IMC_MARKER_NOT_PLACED : value; };
+  s.Marker1Freq = placedOrNot(s.Marker1Freq);
+  s.Marker2Freq = placedOrNot(s.Marker2Freq);
+  s.Marker1Time = placedOrNot(s.Marker1Time);
+  s.Marker2Time = placedOrNot(s.Marker2Time);
+  s.ChannelBandwidth =
+      imc_Clamp(s.ChannelBandwidth, imc_MinChannelBandwidth(), imc_MaxChannelBandwidth());
+  if (s.Marker1Distance < 0.0) s.Marker1Distance = 0.0;
+  if (s.Marker2Distance < 0.0) s.Marker2Distance = 0.0;
   if (!rule.autoPeak && s.Detector == DETECTOR_AUTO_PEAK) s.Detector = rule.detectorFallback;
   imc_BringWindow(s, rule);
   double min = 0.0;

@@ -47,6 +47,17 @@ bool IMC_IsLevelOfSomeType(std::int32_t unit, std::int32_t range);
 // the noise marker.
 bool IMC_AreMarkerModesConsistent(const IMC_SETUP& setup);
 
+// A marker frequency or time not placed yet.
+inline constexpr double IMC_MARKER_NOT_PLACED = -1.0;
+// Each marker frequency and time placed (0 or more) or not placed yet
+// (IMC_MARKER_NOT_PLACED), each distance 0 or more: what the marker
+// setters store.
+bool IMC_AreMarkerPositionsPlaced(const IMC_SETUP& setup);
+
+// The channel bandwidth channel power's window is 1.2 times of: within
+// what the bandwidth setter stores for the least and the largest span.
+bool IMC_IsChannelBandwidthOfAWindow(double hz);
+
 // The shown reference level of a setup (imc_settings.h, IMC_msGetRefLevel).
 double IMC_GetShownRefLevel(const IMC_SETUP& setup);
 // The shown value of `level` in `unit` within the limits [min, max] in the

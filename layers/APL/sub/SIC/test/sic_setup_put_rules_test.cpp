@@ -120,6 +120,16 @@ const std::vector<SequenceRow>& SequenceRows() {
            Hex("3c6e6f6e653e00000000000000000000020101") + n::BigEndian(-238.2) +
                n::BigEndian(500.0)}},
          "0\r"}}},
+      // Marker 2 on at a distance of -1.8e308 m, which its box would print.
+      {"DistanceDisplayMarkerAtANegativeDistance",
+       {{{{n::kNodeType, Byte(6)}}, "0\r"},
+        {{{n::kNodeMarker2, Hex("0141d07613826fbc6c4024000000000000ffefffffffffffff")}}, "2\r"}}},
+      // A channel bandwidth of 1 kHz, whose window would be below the least
+      // span once channel power takes it.
+      {"ChannelBandwidthOfOneKilohertzInThePowerSensor",
+       {{{{n::kNodeType, Byte(3)}}, "0\r"},
+        {{{27, n::BigEndian(1000.0) + Hex("0100")}}, "2\r"},
+        {{{n::kNodeType, Byte(4)}}, "0\r"}}},
       // The spectrum in dB, in VSWR, with a VSWR range in dB or in W.
       {"SpectrumInDb", {{{{kNodeLevel, Hex("1900c034000000000000") + std::string(8, '\0')}}, "2\r"}}},
       {"SpectrumInVswr",
@@ -143,7 +153,8 @@ TEST_P(SicSetupPutSequence, RunsOnInAStateTheTypeAllows) {
     EXPECT_EQ(PutSetup(step.put), step.answer);
     if (std::string(step.answer) == "2\r") {
       EXPECT_EQ(Exchange("ST\r", 2), "0\r" + std::to_string(CPL_ERR_DATA_OUT_OF_RANGE) + "\r");
-      EXPECT_EQ(QuerySetup().at(kNodeLevel), before.at(kNodeLevel));
+      const SetupNodes after = QuerySetup();
+      for (const auto& [id, data] : step.put) EXPECT_EQ(after.at(id), before.at(id)) << int{id};
     }
     Run(kSweepMs);
   }
