@@ -4,6 +4,7 @@
 #include <array>
 
 #include "apl.h"
+#include "setup_oracle.h"
 
 namespace setup_space {
 namespace {
@@ -69,6 +70,7 @@ std::optional<std::string> Player::Check(const std::string& what) {
   if (APL_GetState() != APL_STATE_ON && !mUi.PressOnOff(APL_STATE_ON)) {
     return "after " + what + " the instrument does not switch on again";
   }
+  if (std::optional<std::string> outside = LiveSetupOutsideItsType()) return "after " + what + " " + *outside;
   return std::nullopt;
 }
 

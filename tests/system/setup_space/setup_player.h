@@ -1,8 +1,9 @@
 // setup_player.h - plays generated steps on the whole firmware: the
 // step's line on the remote line and its answer, its keys on the front
 // panel, the sweep's time; then the checks every step must pass: the
-// firmware still answers (CV) and is still on (a key that switched it off
-// is answered with ON/OFF). A stop of the firmware (an assertion) ends the
+// firmware still answers (CV), is still on (a key that switched it off is
+// answered with ON/OFF), and its live setup is one its measurement type
+// allows (setup_oracle.h). A stop of the firmware (an assertion) ends the
 // process; the runner's text sink reports the sequence that led to it.
 #pragma once
 
