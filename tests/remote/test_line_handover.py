@@ -28,7 +28,6 @@ def rounds(short, full):
     return full if FULL else short
 IS_SWITCHED_ON = 0x2000  # IS: the instrument is on
 START_NODE = 10  # setup node: the start frequency (Hz), a double
-LAST_BLOCK = 0x80
 CLOCKS = {"real": ("--power-on", "--remote=pty"),
           "virtual": ("--virtual-clock", "--power-on", "--remote=pty")}
 
@@ -173,44 +172,9 @@ class Line:
         self.program.close()
 
 
-class HostLate:
-    """A round's answer when the host did not keep the client's timing the
-    round's promise assumes: the round is run again."""
-
-    def __init__(self, why):
-        self.why = why
-
-
-# A client's own wait that ends this much past its time was held off by the
-# host: its round says nothing about the program.
-CLIENT_LATENESS_S = 0.1
-TRIES_PER_ROUND = 4
-
-
-def timed_sync(fd, quiet_s=0.3):
-    """The recipe, timed: the seconds from its start until it is in step,
-    and how far past their time its quiet reads ended."""
-    start = time.monotonic()
-    late = 0.0
-    for _ in range(20):
-        write_all(fd, b"\r")
-        got = read_within(fd, 2.0, b"\r")
-        while True:
-            waited = time.monotonic()
-            more = read_within(fd, quiet_s)
-            if not more:
-                late = max(late, time.monotonic() - waited - quiet_s)
-                break
-            got += more
-        if got.endswith(b"0\r"):
-            return time.monotonic() - start, late
-    return None, late
-
-
 class Handover(unittest.TestCase):
     """Each case runs its rounds on both clocks and fails with the rounds
-    that did not hold. A round whose client the host held off past the
-    timing it relies on is run again (at most TRIES_PER_ROUND times)."""
+    that did not hold."""
 
     def each_clock(self, rounds, one_round):
         for clock, options in CLOCKS.items():
@@ -218,23 +182,12 @@ class Handover(unittest.TestCase):
                 line = Line(options)
                 self.addCleanup(line.close)
                 failed = []
-                repeated = 0
-                untried = 0
                 for round_ in range(rounds):
-                    for _ in range(TRIES_PER_ROUND):
-                        problem = one_round(line, round_)
-                        if not isinstance(problem, HostLate):
-                            break
-                        repeated += 1
-                    if isinstance(problem, HostLate):
-                        untried += 1  # never within its timing
-                    elif problem:
+                    problem = one_round(line, round_)
+                    if problem:
                         failed.append((round_, problem))
-                tried = rounds - untried
-                print("%s %s: %d of %d held (%d tries run again, the host late)" % (
-                    self.id().split(".")[-1], clock, tried - len(failed), tried, repeated),
-                    file=sys.stderr)
-                self.assertGreater(tried, 0, "the host never kept the client's timing")
+                print("%s %s: %d of %d held" % (self.id().split(".")[-1], clock,
+                                                rounds - len(failed), rounds), file=sys.stderr)
                 self.assertEqual(failed[:5], [], "%d of %d rounds failed" % (len(failed), rounds))
 
     def test_a_reader_holds_the_line_while_writers_open_write_and_close(self):
@@ -305,36 +258,6 @@ class Handover(unittest.TestCase):
             return None if got == line.identity else (count, got)
 
         self.each_clock(rounds(6, 200), one_round)
-
-
-    def test_a_client_that_leaves_inside_a_block_leaves_the_next_one_in_step(self):
-        """A client sends PS and the header of a block of 40 (or 2,500)
-        bytes with 10 of them, and closes; the next one opens 0, 20 or
-        100 ms later and follows the recipe: the close ended the block as a
-        pulled cable ends a frame, so the next client is in step within a
-        second and then reads exactly the answers to its own commands."""
-        cases = [(gap_s, length) for gap_s in (0.0, 0.02, 0.1) for length in (40, 2500)]
-
-        def one_round(line, round_):
-            gap_s, length = cases[round_ % len(cases)]
-            head = bytes([LAST_BLOCK | START_NODE, length >> 8, length & 0xFF])
-            write_all(line.fd, b"PS\r#0" + head + bytes(range(10)))
-            os.close(line.fd)
-            if gap_s:
-                time.sleep(gap_s)
-            line.fd = open_line(line.path)
-            took, late = timed_sync(line.fd)
-            case = "gap %d ms, block %d" % (gap_s * 1000, length)
-            if took is None:
-                return "%s: never in step" % case
-            if late > CLIENT_LATENESS_S:
-                return HostLate("%s: a quiet read ended %.0f ms late" % (case, late * 1000))
-            if took > 1.0:
-                return "%s: in step after %.2f s" % (case, took)
-            got = line.exchange(b"ID\r", 2) + read_within(line.fd, 0.3)
-            return None if got == line.identity else "%s: ID answered %r" % (case, got)
-
-        self.each_clock(rounds(12, 60), one_round)
 
 
 class RateConfirmation(unittest.TestCase):

@@ -5,12 +5,10 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
-#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -106,13 +104,6 @@ bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
     return false;
   }
   mFd = master;
-  mOwnPair = true;
-  // Made after the port's own open above, whose close is no client's.
-  mCloseWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (mCloseWatch >= 0 && ::inotify_add_watch(mCloseWatch, name.data(), IN_CLOSE_WRITE) < 0) {
-    ::close(mCloseWatch);
-    mCloseWatch = -1;
-  }
   if (pClientPath != nullptr) *pClientPath = name.data();
   return true;
 }
@@ -122,81 +113,10 @@ void HOST_SerialPort::Close() {
     ::close(mFd);
     mFd = -1;
   }
-  if (mCloseWatch >= 0) {
-    ::close(mCloseWatch);
-    mCloseWatch = -1;
-  }
-  mOwnPair = false;
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  mEndPending = false;
-  mHeld.clear();
-  mHeldRead = 0;
-  mSeenHungUp = false;
-}
-
-void HOST_SerialPort::NoteClientClosesLocked() const {
-  if (!mOwnPair) return;
-  bool closed = false;
-  if (mCloseWatch >= 0) {
-    alignas(inotify_event) std::array<char, 1024> events{};
-    while (::read(mCloseWatch, events.data(), events.size()) > 0) closed = true;
-  } else {
-    const bool hungUp = HungUp();
-    closed = hungUp && !mSeenHungUp;
-    mSeenHungUp = hungUp;
-  }
-  if (!closed) return;
-  // A second close before the first one's bytes are read joins the two.
-  mEndPending = true;
-  std::array<std::uint8_t, 4096> chunk{};
-  for (bool looked = false;;) {
-    const ssize_t n = ::read(mFd, chunk.data(), chunk.size());
-    if (n > 0) {
-      mHeld.insert(mHeld.end(), chunk.begin(), chunk.begin() + n);
-      looked = false;
-      continue;
-    }
-    // A poll that finds nothing to read waits for the bytes the host
-    // kernel still carries to this end; once more after it.
-    pollfd fd{mFd, POLLIN, 0};
-    if (looked || ::poll(&fd, 1, 0) != 1 || (fd.revents & POLLIN) == 0) break;
-    looked = true;
-  }
-}
-
-bool HOST_SerialPort::HoldsInput() const {
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  NoteClientClosesLocked();
-  return mHeldRead < mHeld.size();
-}
-
-bool HOST_SerialPort::AtClientEnd() const {
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  NoteClientClosesLocked();
-  return mEndPending && mHeldRead == mHeld.size();
-}
-
-bool HOST_SerialPort::ClientEndAhead() const {
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  NoteClientClosesLocked();
-  return mEndPending && mHeldRead < mHeld.size();
-}
-
-void HOST_SerialPort::LookForClientCloses() {
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  NoteClientClosesLocked();
-}
-
-void HOST_SerialPort::PassClientEnd() {
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  mEndPending = false;
 }
 
 bool HOST_SerialPort::Apply(const Settings& settings) {
   if (mFd < 0) return false;
-  // The master's settings are the client end's, set once at the pair's
-  // making: a client that set its own (VMIN, VTIME, a rate) keeps them.
-  if (mOwnPair) return true;
   struct termios tio {};
   if (::tcgetattr(mFd, &tio) != 0) return false;
   ::cfmakeraw(&tio);
@@ -214,8 +134,8 @@ bool HOST_SerialPort::Apply(const Settings& settings) {
   tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
   tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
   // The port's own reads never block (the descriptor is non-blocking); on a
-  // terminal shared with a client its reads wait for a byte instead of
-  // ending at once.
+  // pseudo-terminal these are the settings of the client's end, whose plain
+  // reads (cat) wait for a byte instead of ending at once.
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   if (::tcsetattr(mFd, TCSANOW, &tio) != 0) return false;
@@ -225,11 +145,7 @@ bool HOST_SerialPort::Apply(const Settings& settings) {
 }
 
 void HOST_SerialPort::PurgeInput() {
-  if (mFd < 0) return;
-  ::tcflush(mFd, TCIFLUSH);
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  mHeld.clear();
-  mHeldRead = 0;
+  if (mFd >= 0) ::tcflush(mFd, TCIFLUSH);
 }
 
 void HOST_SerialPort::PurgeOutput() {
@@ -248,11 +164,7 @@ void HOST_SerialPort::PurgeOutput() {
 }
 
 void HOST_SerialPort::Purge() {
-  if (mFd < 0) return;
-  ::tcflush(mFd, TCIOFLUSH);
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  mHeld.clear();
-  mHeldRead = 0;
+  if (mFd >= 0) ::tcflush(mFd, TCIOFLUSH);
 }
 
 bool HOST_SerialPort::HungUp() const {
@@ -264,19 +176,16 @@ bool HOST_SerialPort::HungUp() const {
 bool HOST_SerialPort::WaitInput(int milliseconds) const { return WaitReady(milliseconds, true, false); }
 
 bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
-  if (input && HoldsInput()) return true;
   const short events = static_cast<short>((input ? POLLIN : 0) | (room ? POLLOUT : 0));
   if (mFd >= 0 && events != 0) {
-    std::array<pollfd, 2> fds{{{mFd, events, 0}, {mCloseWatch, POLLIN, 0}}};
-    const int ready = ::poll(fds.data(), fds.size(), milliseconds);
+    pollfd fd{mFd, events, 0};
+    const int ready = ::poll(&fd, 1, milliseconds);
     if (ready == 0) return false;
-    if (ready > 0 && TookClientClose(fds[1])) return true;
-    const pollfd& fd = fds[0];
     // A hung-up device still hands out what its last client wrote.
-    if ((fd.revents & events & POLLIN) != 0) return true;
-    if (fd.revents != 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
+    if (ready == 1 && (fd.revents & events & POLLIN) != 0) return true;
+    if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
   }
-  SleepUnlessClientCloses(milliseconds);
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return false;
 }
 
@@ -284,12 +193,9 @@ bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& w
   // A hung-up device is ready at once: it is waited on only while it holds
   // what its last client wrote, else only the wake is, so that a caller's
   // loop never spins.
-  if (input && HoldsInput()) return true;
   const bool deviceUsable = input && mFd >= 0 && (!HungUp() || InputQueued() > 0);
-  std::array<pollfd, 3> fds{{{wake.Fd(), POLLIN, 0},
-                             {deviceUsable ? mFd : -1, POLLIN, 0},
-                             {mCloseWatch, POLLIN, 0}}};
-  if (wake.Fd() < 0 && !deviceUsable && mCloseWatch < 0) {
+  std::array<pollfd, 2> fds{{{wake.Fd(), POLLIN, 0}, {deviceUsable ? mFd : -1, POLLIN, 0}}};
+  if (wake.Fd() < 0 && !deviceUsable) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return false;
   }
@@ -297,33 +203,13 @@ bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& w
   const bool woken = (fds[0].revents & POLLIN) != 0;
   if (woken) wake.Clear();
   const bool came = (fds[1].revents & POLLIN) != 0;
-  const bool closed = TookClientClose(fds[2]);
-  return woken || came || closed;
-}
-
-bool HOST_SerialPort::TookClientClose(const pollfd& watch) const {
-  if ((watch.revents & POLLIN) == 0) return false;
-  // At once: the device holds the leaving client's bytes only until the
-  // next client writes.
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  NoteClientClosesLocked();
-  return true;
-}
-
-void HOST_SerialPort::SleepUnlessClientCloses(int milliseconds) const {
-  pollfd watch{mCloseWatch, POLLIN, 0};
-  if (mCloseWatch >= 0 && ::poll(&watch, 1, milliseconds) == 1) {
-    (void)TookClientClose(watch);
-    return;
-  }
-  if (mCloseWatch < 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  return woken || came;
 }
 
 std::size_t HOST_SerialPort::InputQueued() const {
   int count = 0;
-  if (mFd < 0 || ::ioctl(mFd, FIONREAD, &count) != 0 || count < 0) count = 0;
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  return mHeld.size() - mHeldRead + static_cast<std::size_t>(count);
+  if (mFd < 0 || ::ioctl(mFd, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
 }
 
 std::size_t HOST_SerialPort::PeerUnread() const {
@@ -351,19 +237,6 @@ std::size_t HOST_SerialPort::OutputQueued() const {
 
 std::size_t HOST_SerialPort::Read(void* pData, std::size_t maxBytes) {
   if (mFd < 0 || maxBytes == 0) return 0;
-  const std::lock_guard<std::mutex> lock(mEndLock);
-  NoteClientClosesLocked();
-  if (mHeldRead < mHeld.size()) {
-    const std::size_t n = std::min(maxBytes, mHeld.size() - mHeldRead);
-    std::copy_n(mHeld.begin() + static_cast<std::ptrdiff_t>(mHeldRead), n, static_cast<std::uint8_t*>(pData));
-    mHeldRead += n;
-    if (mHeldRead == mHeld.size()) {
-      mHeld.clear();
-      mHeldRead = 0;
-    }
-    return n;
-  }
-  if (mEndPending) return 0;  // the next client's bytes wait for PassClientEnd
   const ssize_t n = ::read(mFd, pData, maxBytes);
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }

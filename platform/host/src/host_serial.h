@@ -13,11 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <vector>
-
-struct pollfd;
 
 // The device path of host port `port`: 1 for "COM1", any other for "COM2".
 std::string HOST_SerialDevicePath(int port);
@@ -69,17 +65,14 @@ class HOST_SerialPort {
   // opened before); false when it cannot be opened or is no terminal.
   bool Open(const std::string& devicePath);
   // Makes a pseudo-terminal pair and keeps its master end; the client's end
-  // is set raw once, here, and its path returned in *pClientPath: from then
-  // on its settings are the client's own. False on failure.
-  // Every byte any writer of the client's end writes is read here, in
-  // order; a writer's close is a pulled cable (AtClientEnd).
+  // is set raw and its path returned in *pClientPath. False on failure.
+  // Like a cable, the pair cannot tell one writer of the client's end from
+  // the next: every byte any of them writes is read here, in order.
   bool OpenPseudoTerminal(std::string* pClientPath);
   void Close();
   bool IsOpen() const { return mFd >= 0; }
 
-  // Applies the settings; false when the device refuses them. A
-  // pseudo-terminal made by OpenPseudoTerminal takes none: its settings
-  // are those of the client's end, which belong to the client.
+  // Applies the settings; false when the device refuses them.
   bool Apply(const Settings& settings);
   // Discards the input that waits to be read. Output is left alone: on a
   // pseudo-terminal it is the client's unread input.
@@ -117,25 +110,8 @@ class HOST_SerialPort {
   // client), on another device OutputQueued().
   std::size_t PeerUnread() const;
 
-  // Reads up to `maxBytes` bytes that are there; returns the count. After
-  // a client's close it reads the bytes that client wrote and stops at the
-  // last of them until PassClientEnd.
+  // Reads up to `maxBytes` bytes that are there; returns the count.
   std::size_t Read(void* pData, std::size_t maxBytes);
-
-  // A client that could write the pseudo-terminal's client end closed it
-  // (a program that only read it, the port's own looks included, is none),
-  // and Read has handed out every byte the client wrote: its frame ends
-  // here, as at a pulled cable, and the next client's bytes wait until
-  // PassClientEnd. The waits end at such a close. Only for a pair made by
-  // OpenPseudoTerminal.
-  bool AtClientEnd() const;
-  // A close seen whose bytes Read has not all handed out yet.
-  bool ClientEndAhead() const;
-  void PassClientEnd();
-  // Takes a close that came since the last look (the waits, Read and the
-  // two above look too): the sooner, the fewer bytes of the next client
-  // can have come before it is seen.
-  void LookForClientCloses();
   // Writes what the device takes now of `nrBytes` bytes; returns the count
   // (0 when it takes nothing now), or -1 when the device failed (its peer
   // is gone), so that a caller does not wait for it.
@@ -145,28 +121,7 @@ class HOST_SerialPort {
   std::uint32_t CurrentBaudrate() const;
 
  private:
-  // Takes the closes seen since the last look: what the device holds then
-  // was written before the close, and is taken off it into mHeld, so that
-  // no byte of the next client joins it. Callers hold mEndLock.
-  void NoteClientClosesLocked() const;
-  // Whether a wait's poll of the close watch saw a close (then taken).
-  bool TookClientClose(const pollfd& watch) const;
-  // Sleeps `milliseconds`, ending early at a client's close.
-  void SleepUnlessClientCloses(int milliseconds) const;
-  bool HoldsInput() const;
-
   int mFd = -1;
-  bool mOwnPair = false;  // a pseudo-terminal made by OpenPseudoTerminal
-  // Sees the client end's closes by writers; -1 without one (then a close
-  // is seen when the device is found hung up).
-  int mCloseWatch = -1;
-  // The last client's bytes and their end. Looked at by the waits (on the
-  // pump's thread) as well as by Read and the firmware's reads: the lock.
-  mutable std::mutex mEndLock;
-  mutable bool mEndPending = false;           // a close whose end no reader has passed
-  mutable std::vector<std::uint8_t> mHeld;    // its client's bytes not read yet
-  mutable std::size_t mHeldRead = 0;          // of mHeld, handed out already
-  mutable bool mSeenHungUp = false;           // without a watch: the device was hung up
 };
 
 // Sets or reads the exact rate of a terminal through the kernel's

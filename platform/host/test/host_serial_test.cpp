@@ -305,106 +305,15 @@ TEST_F(HostSerialClientEnd, WhatAClientWroteBeforeItsCloseIsStillRead) {
   EXPECT_FALSE(mPort.WaitInputOrWake(20, wake));
 }
 
-// The client's end is set raw once, at the pair's making, its reads
-// waiting for a byte (a plain reader, cat, does not end at once); from then
-// on its settings are the client's: the line's settings, pushed at every
-// rate change and printer hand-over, leave what the client set alone.
-TEST_F(HostSerialClientEnd, TheClientsOwnSettingsStayItsOwn) {
+// The line's settings reach the client's end of a pseudo-terminal: they
+// leave its reads blocking, so that a plain reader (cat) waits for bytes
+// instead of ending at once.
+TEST_F(HostSerialClientEnd, TheLineSettingsLeaveTheClientsReadsWaiting) {
+  ASSERT_TRUE(mPort.Apply(HOST_SerialPort::Settings{}));
   termios tio{};
   ASSERT_EQ(::tcgetattr(mClient, &tio), 0);
   EXPECT_EQ(tio.c_cc[VMIN], 1);
   EXPECT_EQ(tio.c_cc[VTIME], 0);
-  tio.c_cc[VMIN] = 0;
-  tio.c_cc[VTIME] = 5;
-  tio.c_iflag |= IXOFF;
-  ASSERT_EQ(::cfsetspeed(&tio, B9600), 0);
-  ASSERT_EQ(::tcsetattr(mClient, TCSANOW, &tio), 0);
-  HOST_SerialPort::Settings settings;
-  for (const std::uint32_t rate : {115200u, 19200u}) {
-    settings.baudrate = rate;
-    settings.outputXonXoff = true;
-    EXPECT_TRUE(mPort.Apply(settings));
-    termios after{};
-    ASSERT_EQ(::tcgetattr(mClient, &after), 0);
-    EXPECT_EQ(after.c_cc[VMIN], 0);
-    EXPECT_EQ(after.c_cc[VTIME], 5);
-    EXPECT_EQ(after.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXOFF));
-    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
-  }
-}
-
-// A client that could write closes its end: its bytes are read, then the
-// port stands at its end until the end is passed, and only then come the
-// next client's bytes, however soon that client wrote. A wait ends at
-// such a close at once. A close of a program that only read the client's
-// end (the port's own looks among them) is none.
-TEST_F(HostSerialClientEnd, AWritersCloseEndsItsBytesAndAReadersCloseIsNone) {
-  const HOST_WakeSignal wake;
-  std::array<char, 16> bytes{};
-  const int reader = ::open(mPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  ::close(reader);
-  EXPECT_EQ(mPort.PeerUnread(), 0u);
-  mPort.PurgeOutput();
-  EXPECT_FALSE(mPort.AtClientEnd());
-  EXPECT_FALSE(mPort.ClientEndAhead());
-
-  ASSERT_EQ(::write(mClient, "PS\r#0", 5), 5);
-  // Another thread closes while the pump waits.
-  const auto started = std::chrono::steady_clock::now();
-  std::thread closer([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::close(mClient);
-  });
-  ASSERT_TRUE(Eventually([this] { return mPort.InputQueued() == 5; }));
-  ASSERT_EQ(mPort.Read(bytes.data(), 2), 2u);
-  EXPECT_TRUE(mPort.WaitInputOrWake(5000, wake, false));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
-  closer.join();
-  mClient = -1;
-  OpenClient();
-  ASSERT_EQ(::write(mClient, "ID\r", 3), 3);
-  EXPECT_TRUE(mPort.ClientEndAhead());
-  EXPECT_FALSE(mPort.AtClientEnd());
-  EXPECT_EQ(mPort.Read(bytes.data(), bytes.size()), 3u);
-  EXPECT_EQ(std::string(bytes.data(), 3), "\r#0");
-  EXPECT_TRUE(mPort.AtClientEnd());
-  ASSERT_TRUE(Eventually([this] { return mPort.InputQueued() == 3; }));
-  EXPECT_EQ(mPort.Read(bytes.data(), bytes.size()), 0u);  // held back
-  mPort.PassClientEnd();
-  EXPECT_FALSE(mPort.AtClientEnd());
-  EXPECT_EQ(mPort.Read(bytes.data(), bytes.size()), 3u);
-  EXPECT_EQ(std::string(bytes.data(), 3), "ID\r");
-}
-
-// As much as the host kernel holds, far more than it hands over in one
-// read, and a close at once: all of it is read before the end.
-TEST_F(HostSerialClientEnd, EveryByteWrittenBeforeACloseIsReadBeforeItsEnd) {
-  std::string sent;
-  for (int i = 0; i < 65536; ++i) sent.push_back(static_cast<char>('a' + i % 26));
-  std::size_t done = 0;
-  for (ssize_t n = 0; n >= 0 && done < sent.size(); done += static_cast<std::size_t>(std::max<ssize_t>(n, 0))) {
-    n = ::write(mClient, sent.data() + done, sent.size() - done);
-  }
-  sent.resize(done);
-  ASSERT_GT(done, 8192u);
-  ::close(mClient);
-  mClient = -1;
-  EXPECT_TRUE(mPort.ClientEndAhead());  // the pump's look
-  OpenClient();
-  ASSERT_EQ(::write(mClient, "next", 4), 4);
-  std::string got;
-  std::array<char, 700> bytes{};
-  while (!mPort.AtClientEnd()) {
-    const std::size_t n = mPort.Read(bytes.data(), bytes.size());
-    ASSERT_GT(n, 0u);
-    got.append(bytes.data(), n);
-  }
-  EXPECT_EQ(got, sent);
-  mPort.PassClientEnd();
-  ASSERT_TRUE(mPort.WaitInput(5000));
-  EXPECT_EQ(mPort.Read(bytes.data(), bytes.size()), 4u);
-  EXPECT_EQ(std::string(bytes.data(), 4), "next");
 }
 
 }  // namespace

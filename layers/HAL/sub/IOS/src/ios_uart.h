@@ -184,16 +184,9 @@ enum class IOS_PUMP_WAY { BOTH, TRANSMIT_ONLY };
 // whoever holds the line then. While no client holds it (the device's peer
 // gone) what the firmware sends is dropped, from the transmit ring and from
 // what waits unread at the client's end; a new client finds the answers of
-// the commands still running from then on. A client's close ends its bytes
-// as a pulled cable ends a frame (IOS_PassClientClose), however soon the
-// next client opened.
+// the commands still running from then on. A read that waits for more than
+// the client wrote before it went ends after one tick, as at its time-out.
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
-// A client's close ends the frame it was in, as a pulled cable does: once
-// all the client wrote has come in, every read of IOS_H_UART_0 that waits
-// for more ends after one tick, as at its time-out, until the reader takes
-// up a new frame here (the remote loop, at its next command); only then do
-// the next client's bytes come in. Nothing for other handles.
-void IOS_PassClientClose(IOS_HANDLE handle);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // input on the device; true when some is there. Without a device (or with
 // its peer gone and nothing left to read) it sleeps the time.
@@ -233,10 +226,6 @@ bool IOS_IsWaitingForClient();
 // The program's exit calls it before the save, so that a command that
 // waits for its client ends and gives up what it holds.
 void IOS_DropOutsideLine();
-// Whether IOS_DropOutsideLine has run: nobody takes a remote command's
-// answer any more, and the command's own waits (a sweep, a settling time)
-// end, so that the exit's save finds the application free.
-bool IOS_IsOutsideLineDropped();
 
 // The port's control block (flags, rings, end state) for the test commands.
 const IOS_UART_UCB* IOS_GetUartControlBlock(IOS_HANDLE handle);

@@ -259,16 +259,7 @@ void IOS_StopHostPump() { sPumpThread.Stop(); }
 bool IOS_HasHostDevice() { return ios_HostIsOpen(); }
 
 bool ios_HostClientGone() {
-  if (!ios_HostIsOpen()) return false;
-  if (sDevice->AtClientEnd()) return true;
-  // Nobody holds the line and every byte of its last client is in.
-  return sDevice->HungUp() && !sDevice->ClientEndAhead();
-}
-
-bool ios_HostAtClientEnd() { return ios_HostIsOpen() && sDevice->AtClientEnd(); }
-
-void ios_HostPassClientEnd() {
-  if (ios_HostIsOpen()) sDevice->PassClientEnd();
+  return ios_HostIsOpen() && sDevice->HungUp() && sDevice->InputQueued() == 0;
 }
 
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
@@ -277,9 +268,6 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
   if (ios_LineDropped()) return result;
-  // Also when the ring is full or only the transmit side moves: a close
-  // seen late would take the next client's first bytes for the last one's.
-  device.LookForClientCloses();
   // What the clients wrote, the one that left as well, stays on the device
   // until the ring takes it, and comes in in the order it was written.
   const std::size_t in = way == IOS_PUMP_WAY::BOTH ? host_MoveReceived(device, ucb) : 0;
@@ -297,9 +285,7 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   result.moved = in + out > 0;
   result.receiveWaiting = ucb.receiveBufferCount > 0;
   result.transmitWaiting = ucb.transmitBufferCount > 0;
-  // At a client's end the next client's bytes wait until a read has ended
-  // there.
-  result.receiveRoom = ucb.receiveBufferCount < ios_RECEIVE_BUFFER_LENGTH && !device.AtClientEnd();
+  result.receiveRoom = ucb.receiveBufferCount < ios_RECEIVE_BUFFER_LENGTH;
   return result;
 }
 
@@ -333,9 +319,7 @@ bool IOS_WaitHostChange(int milliseconds) {
     KRN_OutsideSection hold;
     device = sDevice;
     const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
-    // At a client's end the next client's bytes cannot move yet.
-    input = ucb.receiveBufferCount < static_cast<std::int16_t>(ios_RECEIVE_BUFFER_LENGTH) &&
-            (device == nullptr || !device->AtClientEnd());
+    input = ucb.receiveBufferCount < static_cast<std::int16_t>(ios_RECEIVE_BUFFER_LENGTH);
     room = ucb.transmitBufferCount > 0;
   }
   if (device == nullptr) {

@@ -56,15 +56,9 @@ bool ios_HostTakesBaudrate(std::uint32_t baudrate);
 // discards the input that came before the port's last answer. Nothing
 // without a device.
 void ios_ApplyHostSettings();
-// Whether a read that finds too few bytes gets no more: the client that
-// wrote them closed its end and all it wrote is in (the frame ends there,
-// as at a pulled cable, until IOS_PassClientClose), or nobody holds the
-// line and all its last client wrote is in.
+// Whether the device's peer is gone now (no client holds the
+// pseudo-terminal's other end) and nothing it wrote waits on the device.
 bool ios_HostClientGone();
-// All a closed client wrote is in and the reader has not taken up a new
-// frame yet (IOS_PassClientClose).
-bool ios_HostAtClientEnd();
-void ios_HostPassClientEnd();
 // Bytes the device got but has not sent yet.
 std::uint32_t ios_HostOutputQueued();
 // Tells the pump that bytes wait in the transmit ring; never blocks.

@@ -51,8 +51,7 @@ class rw_ClientWait {
     const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
     switch (mKind) {
       case rw_WaitKind::kBytes:
-        // At a client's close the read goes on, to end there.
-        return ucb.receiveBufferCount >= static_cast<std::int16_t>(mNeed) || ios_HostAtClientEnd();
+        return ucb.receiveBufferCount >= static_cast<std::int16_t>(mNeed);
       case rw_WaitKind::kRoom:
         return ucb.transmitBufferCount < static_cast<std::int16_t>(ios_TRANSMIT_BUFFER_LENGTH);
       case rw_WaitKind::kDrain:
@@ -123,9 +122,9 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
       }
       rw_ClientWait waiting(handle, rw_WaitKind::kBytes, nrBytes);
       if (handle == IOS_H_UART_0 && ios_HostClientGone()) {
-        // Nothing more comes for this read (its client closed after the
-        // bytes that are in, or nobody holds the line): it ends after this
-        // tick, as at the end of its time-out.
+        // No client holds the line and all its last client wrote is in:
+        // nothing more comes, and the read ends after this tick, as at the
+        // end of its time-out.
         KRN_Sleep(1);
         break;
       }
@@ -238,12 +237,6 @@ bool IOS_IsWaitingForClient() {
 }
 
 bool ios_LineDropped() { return sLineDropped; }
-
-bool IOS_IsOutsideLineDropped() { return sLineDropped; }
-
-void IOS_PassClientClose(IOS_HANDLE handle) {
-  if (handle == IOS_H_UART_0) ios_HostPassClientEnd();
-}
 
 void ios_ReconnectOutsideLine() {
   sLineDropped = false;

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "cti.h"
@@ -512,7 +511,6 @@ TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndWhatItWroteStillCo
     EXPECT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 1, 5000), 0);
     EXPECT_LE(KRN_RetrieveClock() - start, 2u);  // not its 250 ticks
     EXPECT_FALSE(IOS_IsWaitingForClient());
-    IOS_PassClientClose(IOS_H_UART_0);
 
     client.Open();
     ASSERT_TRUE(client.Ok());
@@ -522,9 +520,7 @@ TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndWhatItWroteStillCo
 }
 
 // A client that writes the moment its open returns, before the pump has
-// looked at the line again, loses none of it, however often it comes back:
-// the read that waits when it writes ends at the last client's close, and
-// once the reader has passed it the next read gets them.
+// looked at the line again, loses none of it, however often it comes back.
 TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
   RunInFirmware([] {
     Client client(AttachPseudoTerminal());
@@ -539,8 +535,6 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
       const std::string line = "WD.2050,1,1.";
       client.Write(std::vector<std::uint8_t>(line.begin(), line.end()));
       std::array<std::uint8_t, 12> back{};
-      EXPECT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 12, 5000), 0) << "round " << round;
-      IOS_PassClientClose(IOS_H_UART_0);
       ASSERT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 12, 5000), 12) << "round " << round;
       EXPECT_EQ(std::string(back.begin(), back.end()), line);
       EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
@@ -550,27 +544,12 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
   });
 }
 
-// Reads one byte at a time, as the command loop does, until a read ends
-// without one; what came, and the ticks the ending read took.
-std::pair<std::string, UNSIGNED> ReadBytewiseUntilAnEnd() {
-  std::string got;
-  for (;;) {
-    std::uint8_t byte = 0;
-    const UNSIGNED start = KRN_RetrieveClock();
-    if (IOS_Read(IOS_H_UART_0, &byte, 1, 5000) != 1) return {got, KRN_RetrieveClock() - start};
-    got.push_back(static_cast<char>(byte));
-  }
-}
-
-// A client begins a block and closes, and the next one opens at once and
-// writes, while a command of the first still reads: every byte the first
-// wrote comes in, the read that waits for more ends at its close after a
-// tick (as a pulled cable ends a frame, not after its 250 ticks), and so
-// does every read after it until the reader takes up a new frame; then the
-// next client's bytes come, in order, and what the firmware writes reaches
-// that client. Whether the pump looked while nobody held the line
-// or the next client held it before the pump looked.
-TEST(UartHostPump, AClientsCloseEndsTheReadInProgressAndTheNextClientsBytesFollow) {
+// A client writes and closes, and the next one opens and writes at once,
+// while a command of the first still reads: every byte reaches the
+// firmware in the order it was written, whether the pump looked while
+// nobody held the line or not, and what the firmware writes once the new
+// client holds the line reaches that client.
+TEST(UartHostPump, EveryByteOfEveryClientComesInInOrderAcrossACloseAndAnOpen) {
   struct Case {
     const char* name;
     bool hangUpSeen;  // the pump looks while nobody holds the line
@@ -586,63 +565,17 @@ TEST(UartHostPump, AClientsCloseEndsTheReadInProgressAndTheNextClientsBytesFollo
       AwaitReceived(6);
       std::array<std::uint8_t, 16> got{};
       ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 0), 3);  // a command in progress
-      client.Write({'P', 'S', '\r', '#', '0', 0x8A, 0x00, 0x28});
+      client.Write({'D', 'S', '\r'});
       client.Close();
       if (c.hangUpSeen) IOS_PumpHostPort();
       client.Open();
       ASSERT_TRUE(client.Ok());
-      IOS_PumpHostPort();
       client.Write({'I', 'S', '\r'});
-      const auto [first, endTicks] = ReadBytewiseUntilAnEnd();
-      EXPECT_EQ(first, std::string("ID\rPS\r#0\x8A\x00\x28", 11));
-      EXPECT_LE(endTicks, 2u);
-      // The frame is over: the command's next read (its flush) ends too,
-      // until the reader takes up the next command.
-      EXPECT_EQ(ReadBytewiseUntilAnEnd().first, "");
-      IOS_PassClientClose(IOS_H_UART_0);
-      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 5000), 3);
-      EXPECT_EQ(std::string(got.begin(), got.begin() + 3), "IS\r");
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 9, 5000), 9);
+      EXPECT_EQ(std::string(got.begin(), got.begin() + 9), "ID\rDS\rIS\r");
       EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
       ExpectAFreshExchange(client);
     }
-  });
-}
-
-// A client that wrote more than the receive ring and the device hold at
-// once, and closed: every byte it wrote comes in before a read ends at its
-// close, also the ones that waited on the device while the ring was full,
-// and the next client's bytes come after them.
-TEST(UartHostPump, AllAClosedClientWroteComesInBeforeTheEnd) {
-  RunInFirmware([] {
-    Client client(AttachPseudoTerminal());
-    ASSERT_TRUE(client.Ok());
-    NoHandshakes();
-    const std::vector<std::uint8_t> sent = Pattern(3 * ios_RECEIVE_BUFFER_LENGTH + 100, 13);
-    client.Write(sent);  // the host kernel holds what the ring cannot take
-    AwaitReceived(ios_RECEIVE_BUFFER_LENGTH);
-    client.Close();
-    IOS_PumpHostPort();  // sees the close with the ring full
-    client.Open();
-    ASSERT_TRUE(client.Ok());
-    client.Write({'n', 'e', 'x', 't'});
-    // Pieces longer than what is left in the ring after each: every read
-    // waits for bytes still off the ring.
-    constexpr std::uint16_t kPiece = 1000;
-    std::vector<std::uint8_t> got;
-    std::array<std::uint8_t, kPiece> piece{};
-    while (got.size() + kPiece <= sent.size() &&
-           IOS_Read(IOS_H_UART_0, piece.data(), kPiece, 5000) == kPiece) {
-      got.insert(got.end(), piece.begin(), piece.end());
-    }
-    const std::size_t rest = sent.size() - got.size();
-    ASSERT_LT(rest, kPiece);
-    ASSERT_EQ(IOS_Read(IOS_H_UART_0, piece.data(), static_cast<std::uint16_t>(rest), 5000), rest);
-    got.insert(got.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(rest));
-    EXPECT_EQ(got, sent);
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, piece.data(), 1, 5000), 0);  // the close
-    IOS_PassClientClose(IOS_H_UART_0);
-    ASSERT_EQ(IOS_Read(IOS_H_UART_0, piece.data(), 4, 5000), 4);
-    EXPECT_EQ(std::string(piece.begin(), piece.begin() + 4), "next");
   });
 }
 
@@ -666,9 +599,6 @@ TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
     ASSERT_TRUE(pDevice->HungUp());
     IOS_PumpHostPort();  // sees the hang-up
     EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
-    std::uint8_t byte = 0;
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 0);  // ends at the close
-    IOS_PassClientClose(IOS_H_UART_0);
 
     client.Open();
     ASSERT_TRUE(client.Ok());

@@ -9,7 +9,6 @@
 
 #include "cpl_local.h"
 #include "lib_unit.h"
-#include "mss.h"
 
 namespace {
 
@@ -261,9 +260,6 @@ std::uint16_t ReadCommandHeader() {
   std::uint16_t header = 0;
   for (;;) {
     std::uint8_t b = 0;
-    // A new command: a frame that a client's close ended is over (the
-    // command before it read no further than the close).
-    MSS_PassClientClose(CPL_PORT);
     // Waits without limit; an ESC is dropped.
     if (cpl_ReadByte(&b, true) != CPL_DONE) continue;
     const CPL_CHAR_CLASS cls = cpl_ClassOf(b);

@@ -86,9 +86,6 @@ std::uint16_t MSS_WriteComPort(MSS_COM_PORT_HANDLE hComPort, const void* pData,
                                std::uint16_t nrBytes, std::uint32_t timeout);
 // Bytes waiting to be read on the port's serial handle.
 std::uint16_t MSS_QueryReceiveCount(MSS_COM_PORT_HANDLE hComPort);
-// The reader takes up a new frame after one that a client's close ended
-// (IOS_PassClientClose): reads get the next client's bytes again.
-void MSS_PassClientClose(MSS_COM_PORT_HANDLE hComPort);
 // Returns when all output queued on the port's serial handle has left.
 void MSS_WaitTransmitComplete(MSS_COM_PORT_HANDLE hComPort);
 

@@ -207,10 +207,6 @@ std::uint16_t MSS_QueryReceiveCount(MSS_COM_PORT_HANDLE hComPort) {
   return IOS_GetReceiveCount(mss_AnyPort(hComPort).iosHandle);
 }
 
-void MSS_PassClientClose(MSS_COM_PORT_HANDLE hComPort) {
-  IOS_PassClientClose(mss_AnyPort(hComPort).iosHandle);
-}
-
 void MSS_WaitTransmitComplete(MSS_COM_PORT_HANDLE hComPort) {
   IOS_WaitTransmitComplete(mss_AnyPort(hComPort).iosHandle);
 }
