@@ -24,8 +24,10 @@ void ExitTimeoutTest::exitWritesNothingWhenTheSemaphoreIsKept() {
   QVERIFY(result.exitMs >= 5000);
   QVERIFY(result.exitMs < SIM_REMOTE_CALL_MAX_WAIT_MS);
   QVERIFY(!result.tasksStoppedAtShutdown);
-  // The session's files were not written, and Exit says so.
-  QVERIFY(!result.exitFailure.empty());
+  // The session's files were not written, and Exit says so, naming each.
+  QVERIFY(result.exitFailure.find("kept it busy") != std::string::npos);
+  QVERIFY(result.exitFailure.find("cable.bin was not written") != std::string::npos);
+  QVERIFY(result.exitFailure.find("dset.bin was not written") != std::string::npos);
 }
 
 QTEST_MAIN(ExitTimeoutTest)

@@ -213,17 +213,21 @@ ExitSave StopTasksAndSave() {
     KRN_OutsideSection hold;
     pHalt = IDB_GetHaltMessage();
   }
+  // A save that could not run names each file it did not write.
+  const auto unsaved = [](const std::string& reason) {
+    KRN_OutsideSection hold;
+    return IMC_DescribeUnsaved(reason);
+  };
   if (pHalt != nullptr) {
-    result.failure =
-        std::string("the firmware has halted: ") + pHalt + "; the files were not written";
+    result.failure = unsaved(std::string("the firmware has halted: ") + pHalt);
   } else if (!result.callRan) {
-    result.failure = "the firmware took no exit call; the files were not written";
+    result.failure = unsaved("the firmware took no exit call");
   } else if (sSaveOutcome == SaveOutcome::kSwitchOffUnfinished) {
-    result.failure = "the switch-off did not come to its end; the files were not written";
+    result.failure = unsaved("the switch-off did not come to its end");
   } else if (!sSaveFailure.empty()) {
     result.failure = sSaveFailure;
   } else if (!result.saved) {
-    result.failure = "a task of the firmware kept it busy; the files were not written";
+    result.failure = unsaved("a task of the firmware kept it busy");
   }
   return result;
 }

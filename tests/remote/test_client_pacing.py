@@ -89,8 +89,9 @@ class SlowReader:
     between them, as one that drains a long answer on a loaded host: each gap
     is shorter than a step of the pacing, all of them together far longer."""
 
-    def __init__(self, client, piece=100, gap_s=0.03):
+    def __init__(self, client, clock, piece=100, gap_s=0.03):
         self.client = client
+        self.clock = clock
         self.piece = piece
         self.gap_s = gap_s
         self.taken = 0
@@ -99,7 +100,8 @@ class SlowReader:
         data = b""
         while len(data) < count:
             if self.taken and self.taken % self.piece == 0:
-                time.sleep(self.gap_s)
+                # A gap stays shorter than a step less its lead.
+                self.clock.until(time.monotonic() + self.gap_s, room_s=0.04)
             n = min(count - len(data), self.piece - self.taken % self.piece)
             data += self.client.receive(n)
             self.taken += n
@@ -137,6 +139,59 @@ def until(moment):
     left = moment - time.monotonic()
     if left > 0:
         time.sleep(left)
+
+
+# The pacing's room: a pause counts its whole steps from 20 ms short of a
+# step to 80 ms past it, and a client that answers at once may be 80 ms
+# late. Each of the client's moments below keeps well inside its room.
+PAUSE_ROOM_S = 0.05
+ROUND_TRIES = 4
+
+
+class ClientClock:
+    """The client's own timing: whether each of its moments came within the
+    room the round's promise allows it. A round whose client the host held
+    off past that says nothing about the program: it is run again."""
+
+    def __init__(self):
+        self.kept = True
+        self.latest = 0.0  # the largest lateness seen, s
+        self.read_at = time.monotonic()
+
+    def note(self, late_s, room_s=PAUSE_ROOM_S):
+        self.latest = max(self.latest, late_s)
+        self.kept = self.kept and late_s <= room_s
+
+    def read(self):
+        """The client has just read an answer: its pauses count from here."""
+        self.read_at = time.monotonic()
+
+    def pause(self, pause_s):
+        """Waits until `pause_s` after the last read (none: goes on at
+        once), and notes how late that came."""
+        moment = self.read_at + pause_s
+        until(moment)
+        self.note(time.monotonic() - moment)
+
+    def until(self, moment, room_s=PAUSE_ROOM_S):
+        until(moment)
+        self.note(time.monotonic() - moment, room_s)
+
+
+def within_the_clients_room(test, run_pair):
+    """Runs `run_pair()` (two runs and their clocks) until both clients kept
+    their room, at most ROUND_TRIES times; the pair of results. Skips when
+    the host never let them."""
+    lateness = []
+    for _ in range(ROUND_TRIES):
+        (first, first_clock), (second, second_clock) = run_pair()
+        if first_clock.kept and second_clock.kept:
+            if lateness:
+                print("%s: run again %d times, the client late by up to %s ms" % (
+                    test.id().split(".")[-1], len(lateness), lateness), file=sys.stderr)
+            return first, second
+        lateness.append(round(1000 * max(first_clock.latest, second_clock.latest)))
+    test.skipTest("the host never kept the client within its room: late by %s ms" % lateness)
 
 
 def seconds_of(rt_answer):
@@ -322,25 +377,27 @@ class PausesCountFromTheClientsRead(unittest.TestCase):
 
     def run_queries(self, slow):
         session = Session()
+        clock = ClientClock()
         try:
             client = session.client
-            reader = SlowReader(client) if slow else client
+            reader = SlowReader(client, clock) if slow else client
             client.send(b"RT\r")
             answers = [lines(2)(client)]
             for _ in range(3):
                 # 2.5 KB, taken in 0.7 s by the slow reader.
                 client.send(b"QW\r'A'\r")
                 answers.append(acks_then_sequence(2)(reader))
-                time.sleep(self.PAUSE_S)
+                clock.read()
+                clock.pause(self.PAUSE_S)
             client.send(b"RT\r")
             answers.append(lines(2)(client))
-            return answers
+            return answers, clock
         finally:
             session.close()
 
     def test_a_client_that_drains_long_answers_slowly_costs_no_time(self):
-        at_once = self.run_queries(slow=False)
-        slowly = self.run_queries(slow=True)
+        at_once, slowly = within_the_clients_room(
+            self, lambda: (self.run_queries(slow=False), self.run_queries(slow=True)))
         print("3 long answers and pauses of %.1f s: clock %d s at once, %d s slowly" % (
             self.PAUSE_S, seconds_of(at_once[-1]) - seconds_of(at_once[0]),
             seconds_of(slowly[-1]) - seconds_of(slowly[0])), file=sys.stderr)
@@ -359,6 +416,7 @@ class HeldOffProgram(unittest.TestCase):
 
     def clock_over_pauses(self, stop):
         session = Session()
+        clock = ClientClock()
         try:
             client = session.client
             pid = session.program.process.pid
@@ -368,23 +426,25 @@ class HeldOffProgram(unittest.TestCase):
                 read = time.monotonic()
                 try:
                     if stop:
-                        until(read + 0.25)
+                        # Before the third step is due (0.28 s).
+                        clock.until(read + 0.25, room_s=0.02)
                         os.kill(pid, signal.SIGSTOP)
-                    until(read + 0.30)
+                    clock.until(read + 0.30)
                     client.send(b"RT\r")
                     if stop:
-                        until(read + 0.35)
+                        # Before the fourth step is due (0.38 s).
+                        clock.until(read + 0.35, room_s=0.02)
                 finally:
                     if stop:
                         os.kill(pid, signal.SIGCONT)
                 last = lines(2)(client)
-            return first, last
+            return (first, last), clock
         finally:
             session.close()
 
     def test_a_stop_over_a_due_step_and_the_clients_bytes_loses_no_step(self):
-        free = self.clock_over_pauses(stop=False)
-        stopped = self.clock_over_pauses(stop=True)
+        free, stopped = within_the_clients_room(
+            self, lambda: (self.clock_over_pauses(stop=False), self.clock_over_pauses(stop=True)))
         print("%d pauses of 0.3 s: clock %d s free, %d s stopped" % (
             self.PAUSES, seconds_of(free[1]) - seconds_of(free[0]),
             seconds_of(stopped[1]) - seconds_of(stopped[0])), file=sys.stderr)
@@ -434,29 +494,29 @@ class RunsRepeat(unittest.TestCase):
 
     def run_script(self, pauses):
         session = Session()
+        clock = ClientClock()
         try:
             answers = []
             for index, (command, read) in enumerate(self.SCRIPT):
-                pause = pauses[index % len(pauses)]
-                if pause:
-                    time.sleep(pause)
+                clock.pause(pauses[index % len(pauses)])
                 session.client.send(command)
                 answers.append(read(session.client))
+                clock.read()
             session.client.close()
             session.program.terminate()
             code, err = session.program.wait()
             self.assertEqual(code, 0, err)
             with open(os.path.join(session.program.root.name, "FLASH", "dset.bin"), "rb") as f:
                 answers.append(f.read())
-            return answers
+            return answers, clock
         finally:
             session.close()
 
     def test_two_runs_at_one_pacing_answer_the_same_bytes(self):
         for pauses in [(0.0,), (0.3, 1.0)]:
             with self.subTest(pauses=pauses):
-                first = self.run_script(pauses)
-                second = self.run_script(pauses)
+                first, second = within_the_clients_room(
+                    self, lambda: (self.run_script(pauses), self.run_script(pauses)))
                 for index, (a, b) in enumerate(zip(first, second)):
                     self.assertEqual(a, b, "answer %d" % index)
                 if pauses[0]:
@@ -469,9 +529,13 @@ class RunsRepeat(unittest.TestCase):
         # stay within the pacing's room: every answer, the RTs included,
         # is the same.
         pauses = (0.3, 1.0)
-        quiet = self.run_script(pauses)
-        with BusyHost():
-            busy = self.run_script(pauses)
+
+        def quiet_and_busy():
+            quiet = self.run_script(pauses)
+            with BusyHost():
+                return quiet, self.run_script(pauses)
+
+        quiet, busy = within_the_clients_room(self, quiet_and_busy)
         print("RT span %d s quiet, %d s on a busy host" % (
             seconds_of(quiet[-2]) - seconds_of(quiet[0]),
             seconds_of(busy[-2]) - seconds_of(busy[0])), file=sys.stderr)

@@ -227,6 +227,35 @@ class ExitWhileACommandWaitsForItsClient(ExitCase):
                 self.assertLess(time.monotonic() - started, 30)
 
 
+class ExitDuringALongServiceCommand(ExitCase):
+    """In the service state with a sweep of 100 s, CL 1003 (the mean trace
+    level) waits up to 10 s for a complete sweep: an exit 0.5 s into that
+    wait ends it and saves, at once, what the client stored before."""
+
+    def test_the_exit_ends_the_wait_and_saves(self):
+        files = {}
+        stopped = []
+
+        def store_then_wait(client):
+            store_cable_and_dataset(self, client)
+            self.assertEqual(lines(client, b"EM\rservicework\r", 2), [b"0\r", b"0\r"])
+            set_sweep_time(self, client, 100.0)
+            client.send(b"CL\r1003\r")
+            self.assertEqual(client.receive_until(), b"0\r")
+            # Not answered yet: the command waits for its sweep.
+            self.assertTrue(client.nothing_within(0.5))
+            stopped.append(time.monotonic())
+
+        code, err, written = self.run_and_stop(store_then_wait, settle_s=0.0, files=files)
+        took = time.monotonic() - stopped[0]
+        self.assertEqual(code, 0, err)
+        self.assertEqual(written, ["cable.bin", "dset.bin"])
+        self.assertIn(CABLE_NAME, files["cable.bin"])
+        self.assertIn(DATASET_NAME, files["dset.bin"])
+        # Well before the 5 s the exit gives a busy application.
+        self.assertLess(took, 4.0)
+
+
 class ExitWhenTheTerminalCloses(unittest.TestCase):
     """The program runs in a terminal of its own (it is the terminal's
     controlling process); the terminal closes, so the kernel sends it

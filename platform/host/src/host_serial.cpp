@@ -104,6 +104,7 @@ bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
     return false;
   }
   mFd = master;
+  mOwnPair = true;
   if (pClientPath != nullptr) *pClientPath = name.data();
   return true;
 }
@@ -113,10 +114,14 @@ void HOST_SerialPort::Close() {
     ::close(mFd);
     mFd = -1;
   }
+  mOwnPair = false;
 }
 
 bool HOST_SerialPort::Apply(const Settings& settings) {
   if (mFd < 0) return false;
+  // The master's settings are the client end's: a client that set its own
+  // (VMIN, VTIME, a rate) keeps them through every push of the line's.
+  if (mOwnPair) return true;
   struct termios tio {};
   if (::tcgetattr(mFd, &tio) != 0) return false;
   ::cfmakeraw(&tio);
@@ -134,8 +139,8 @@ bool HOST_SerialPort::Apply(const Settings& settings) {
   tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
   tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
   // The port's own reads never block (the descriptor is non-blocking); on a
-  // pseudo-terminal these are the settings of the client's end, whose plain
-  // reads (cat) wait for a byte instead of ending at once.
+  // terminal shared with a client its reads wait for a byte instead of
+  // ending at once.
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   if (::tcsetattr(mFd, TCSANOW, &tio) != 0) return false;

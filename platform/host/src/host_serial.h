@@ -72,7 +72,10 @@ class HOST_SerialPort {
   void Close();
   bool IsOpen() const { return mFd >= 0; }
 
-  // Applies the settings; false when the device refuses them.
+  // Applies the settings; false when the device refuses them. A
+  // pseudo-terminal made by OpenPseudoTerminal takes none: its settings
+  // are those of the client's end, set raw once at its making and the
+  // client's own from then on.
   bool Apply(const Settings& settings);
   // Discards the input that waits to be read. Output is left alone: on a
   // pseudo-terminal it is the client's unread input.
@@ -122,6 +125,7 @@ class HOST_SerialPort {
 
  private:
   int mFd = -1;
+  bool mOwnPair = false;  // a pseudo-terminal made by OpenPseudoTerminal
 };
 
 // Sets or reads the exact rate of a terminal through the kernel's

@@ -305,15 +305,32 @@ TEST_F(HostSerialClientEnd, WhatAClientWroteBeforeItsCloseIsStillRead) {
   EXPECT_FALSE(mPort.WaitInputOrWake(20, wake));
 }
 
-// The line's settings reach the client's end of a pseudo-terminal: they
-// leave its reads blocking, so that a plain reader (cat) waits for bytes
-// instead of ending at once.
-TEST_F(HostSerialClientEnd, TheLineSettingsLeaveTheClientsReadsWaiting) {
-  ASSERT_TRUE(mPort.Apply(HOST_SerialPort::Settings{}));
+// The client's end is set raw once, at the pair's making, its reads
+// waiting for a byte (a plain reader, cat, does not end at once); from then
+// on its settings are the client's: the line's settings, pushed at every
+// rate change and printer hand-over, leave what the client set alone.
+TEST_F(HostSerialClientEnd, TheClientsOwnSettingsStayItsOwn) {
   termios tio{};
   ASSERT_EQ(::tcgetattr(mClient, &tio), 0);
   EXPECT_EQ(tio.c_cc[VMIN], 1);
   EXPECT_EQ(tio.c_cc[VTIME], 0);
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 5;
+  tio.c_iflag |= IXOFF;
+  ASSERT_EQ(::cfsetspeed(&tio, B9600), 0);
+  ASSERT_EQ(::tcsetattr(mClient, TCSANOW, &tio), 0);
+  HOST_SerialPort::Settings settings;
+  for (const std::uint32_t rate : {115200u, 19200u}) {
+    settings.baudrate = rate;
+    settings.outputXonXoff = true;
+    EXPECT_TRUE(mPort.Apply(settings));
+    termios after{};
+    ASSERT_EQ(::tcgetattr(mClient, &after), 0);
+    EXPECT_EQ(after.c_cc[VMIN], 0);
+    EXPECT_EQ(after.c_cc[VTIME], 5);
+    EXPECT_EQ(after.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXOFF));
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+  }
 }
 
 }  // namespace

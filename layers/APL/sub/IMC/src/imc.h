@@ -41,6 +41,10 @@ void IMC_Stop();
 // was written (or none was saved yet and none is kept). The caller holds the processor
 // or runs in a firmware task.
 std::string IMC_GetSaveFailure();
+// The same sentences for a save that could not run at all, for `reason`:
+// one per file a save writes, each naming the file, a line each. The caller
+// holds the processor or runs in a firmware task.
+std::string IMC_DescribeUnsaved(const std::string& reason);
 
 // Sets the RAM markers of the setup, the dataset pool and the cable table
 // to 0, so that the next start loads their defaults.

@@ -78,6 +78,17 @@ void imc_ForgetFileStates() {
   for (imc_FILE& file : sFiles) file.file.Forget();
 }
 
+std::string IMC_DescribeUnsaved(const std::string& reason) {
+  std::string lines;
+  for (const imc_FILE_STATE& file : sFiles) {
+    const std::string path = imc_HostPath(file.name);
+    if (!lines.empty()) lines += "\n";
+    lines += std::string("the ") + file.contents + " were not saved: " + reason + "; " +
+             (path.empty() ? std::string(file.name) : path) + " was not written";
+  }
+  return lines;
+}
+
 std::string IMC_GetSaveFailure() {
   std::string failure;
   for (const imc_FILE& file : sFiles) {

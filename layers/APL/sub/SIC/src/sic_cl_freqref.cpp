@@ -10,7 +10,6 @@
 #include "imc_frequency.h"
 #include "imc_manager.h"
 #include "imc_settings.h"
-#include "krn.h"
 #include "lib_level.h"
 #include "sac_exec.h"
 #include "sic_local.h"
@@ -34,17 +33,17 @@ struct sic_Adjuster {
 
   void Settle(std::uint32_t bit) {
     const std::uint32_t ticks = io.settlingMs(bit) / 20;
-    if (ticks > 0) io.sleepTicks(ticks);
+    if (ticks > 0 && !io.sleepTicks(ticks)) counted = false;
   }
-  // The mean of five counter readings; a reading without count ends the
-  // adjustment.
+  // The mean of five counter readings; a reading without count, or a wait
+  // that was ended, ends the adjustment.
   double Measure() {
     double sum = 0.0;
-    for (int i = 0; i < kReadings; ++i) {
+    for (int i = 0; i < kReadings && counted; ++i) {
       const double reading = io.readCounter();
       if (reading > kNoCount) counted = false;
       sum += reading;
-      if (sweepTimeMs > 0) io.sleepTicks(sweepTimeMs / 20 + 1);
+      if (sweepTimeMs > 0 && !io.sleepTicks(sweepTimeMs / 20 + 1)) counted = false;
     }
     return sum / kReadings;
   }
@@ -64,8 +63,6 @@ double sic_ReadMarkerCounter() {
   IDH_ConsumerUnlockDataObject(hMarker);
   return frequency;
 }
-
-void sic_SleepTicks(std::uint32_t ticks) { KRN_Sleep(ticks); }
 
 // The live trace's middle point reaches the minimum level.
 bool sic_ReferenceVisible() {
@@ -154,7 +151,8 @@ void sic_ClFrequencyReference() {
     return;
   }
   static constexpr sic_FREQ_REF_IO kIo = {sic_SetReferenceDac, sic_ReadMarkerCounter,
-                                          sic_SleepTicks, DRV_GetClockAdjustSettlingTime};
+                                          sic_SleepUnlessLineDropped,
+                                          DRV_GetClockAdjustSettlingTime};
   const sic_FREQ_REF_RESULT adjusted =
       sic_AdjustFrequencyReference(kIo, target, sweepTimeMs, oldDac);
   SAC_HoldSweep();

@@ -8,6 +8,7 @@
 #include "dob.h"
 #include "idh.h"
 #include "imc_manager.h"
+#include "ios_uart.h"
 #include "krn.h"
 #include "sic_local.h"
 #include "sic_service_local.h"
@@ -77,7 +78,7 @@ bool sic_ReadCommaFloat64(double* pValue, std::uint16_t bits) {
 bool sic_WaitForCompleteSweep() {
   const DOB_HANDLE hTrace = IMC_GetTraceDob();
   if (hTrace == nullptr) return false;
-  for (std::uint32_t tick = 0; tick < kSweepWaitTicks; ++tick) {
+  for (std::uint32_t tick = 0; tick < kSweepWaitTicks && !IOS_IsOutsideLineDropped(); ++tick) {
     IDH_ConsumerLockDataObject(hTrace);
     const bool complete = DOB_TrcQuerySweepPosition(hTrace) >= DOB_NR_OF_TRACE_POINTS;
     IDH_ConsumerUnlockDataObject(hTrace);
@@ -85,6 +86,14 @@ bool sic_WaitForCompleteSweep() {
     KRN_Sleep(1);
   }
   return false;
+}
+
+bool sic_SleepUnlessLineDropped(std::uint32_t ticks) {
+  for (std::uint32_t tick = 0; tick < ticks; ++tick) {
+    if (IOS_IsOutsideLineDropped()) return false;
+    KRN_Sleep(1);
+  }
+  return !IOS_IsOutsideLineDropped();
 }
 
 void sic_WriteTemperature(std::int32_t tenths, CPL_SEPARATOR separator) {

@@ -10,6 +10,7 @@
 #include "ibb_corr.h"
 #include "idc.h"
 #include "ios_kbd.h"
+#include "ios_uart.h"
 #include "krn.h"
 #include "pim.h"
 #include "sic_local.h"
@@ -109,7 +110,8 @@ void sic_ExBuzzer() {
   CTI_GetElapsedTime(&start);
   const LIB_TIME deadline = LIB_TimeAdd(start, LIB_TimeMake(ms / 1000, ms % 1000));
   DRV_SetBuzzer(kBuzzerOn);
-  while (!CTI_IsTimeReached(deadline)) KRN_Sleep(1);
+  // The program's exit ends the tone: nobody takes the answer.
+  while (!CTI_IsTimeReached(deadline) && !IOS_IsOutsideLineDropped()) KRN_Sleep(1);
   DRV_SetBuzzer(0);
   CPL_WriteAcknowledge(CPL_ACK_OK);
 }

@@ -52,7 +52,12 @@ bool sic_ReadCommaFloat64(double* pValue, std::uint16_t bits);
 
 // Waits up to 500 ticks (polling once per tick) for a complete sweep of the
 // live trace; true when it came.
+// Ends early, false, once the program's exit has dropped the remote line.
 bool sic_WaitForCompleteSweep();
+// Sleeps `ticks` ticks; false, at once, when the program's exit has dropped
+// the remote line: nobody takes the command's answer, and the exit's save
+// waits for the command to end.
+bool sic_SleepUnlessLineDropped(std::uint32_t ticks);
 // The measurement that runs has a marker object (the spectrum, tracking
 // generator and distance-to-fault measurements).
 bool sic_HasLiveMarker();
@@ -92,7 +97,7 @@ void sic_ResetContrastCal();
 struct sic_FREQ_REF_IO {
   void (*setDac)(std::uint16_t value);
   double (*readCounter)();  // Hz; above 3e9: no count
-  void (*sleepTicks)(std::uint32_t ticks);
+  bool (*sleepTicks)(std::uint32_t ticks);  // false: the wait was ended, as is the adjustment
   std::uint32_t (*settlingMs)(std::uint32_t bit);
 };
 struct sic_FREQ_REF_RESULT {

@@ -97,6 +97,8 @@ std::uint16_t gDac = 0;
 std::vector<std::uint16_t> gDacWrites;
 int gReadingsBeforeNoCount = -1;  // -1: always counts
 std::uint32_t gSleptTicks = 0;
+int gSleepsBeforeEnd = -1;  // -1: no wait is ended
+int gSleeps = 0;
 
 void SetDac(std::uint16_t value) {
   gDac = value;
@@ -107,7 +109,13 @@ double ReadCounter() {
   if (gReadingsBeforeNoCount > 0) --gReadingsBeforeNoCount;
   return Oscillator(gDac);
 }
-void Sleep(std::uint32_t ticks) { gSleptTicks += ticks; }
+bool Sleep(std::uint32_t ticks) {
+  ++gSleeps;
+  gSleptTicks += ticks;
+  if (gSleepsBeforeEnd == 0) return false;
+  if (gSleepsBeforeEnd > 0) --gSleepsBeforeEnd;
+  return true;
+}
 std::uint32_t Settling(std::uint32_t bit) { return 100 + 20 * bit; }
 
 constexpr sic_FREQ_REF_IO kFake = {SetDac, ReadCounter, Sleep, Settling};
@@ -119,6 +127,8 @@ class SicFrequencyReference : public testing::Test {
     gDacWrites.clear();
     gReadingsBeforeNoCount = -1;
     gSleptTicks = 0;
+    gSleepsBeforeEnd = -1;
+    gSleeps = 0;
   }
 };
 
@@ -147,6 +157,20 @@ TEST_F(SicFrequencyReference, NoCountSetsTheOldValueAgain) {
     EXPECT_FALSE(r.counted) << readings;
     ASSERT_FALSE(gDacWrites.empty());
     EXPECT_EQ(gDacWrites.back(), 777) << readings;
+  }
+}
+
+// A wait that was ended (the program's exit) ends the adjustment at once,
+// in a settling time or between readings, with the old value set again.
+TEST_F(SicFrequencyReference, AnEndedWaitEndsItWithTheOldValue) {
+  for (const int sleeps : {0, 1, 5, 40}) {
+    SetUp();
+    gSleepsBeforeEnd = sleeps;
+    const sic_FREQ_REF_RESULT r = sic_AdjustFrequencyReference(kFake, Oscillator(1234), 100, 777);
+    EXPECT_FALSE(r.counted) << sleeps;
+    EXPECT_EQ(gSleeps, sleeps + 1) << sleeps;
+    ASSERT_FALSE(gDacWrites.empty());
+    EXPECT_EQ(gDacWrites.back(), 777) << sleeps;
   }
 }
 

@@ -226,6 +226,10 @@ bool IOS_IsWaitingForClient();
 // The program's exit calls it before the save, so that a command that
 // waits for its client ends and gives up what it holds.
 void IOS_DropOutsideLine();
+// Whether IOS_DropOutsideLine has run: nobody takes a remote command's
+// answer any more, and the command's own waits (a sweep, a settling time)
+// end, so that the exit's save finds the application free.
+bool IOS_IsOutsideLineDropped();
 
 // The port's control block (flags, rings, end state) for the test commands.
 const IOS_UART_UCB* IOS_GetUartControlBlock(IOS_HANDLE handle);

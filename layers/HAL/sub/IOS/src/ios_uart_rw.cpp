@@ -238,6 +238,8 @@ bool IOS_IsWaitingForClient() {
 
 bool ios_LineDropped() { return sLineDropped; }
 
+bool IOS_IsOutsideLineDropped() { return sLineDropped; }
+
 void ios_ReconnectOutsideLine() {
   sLineDropped = false;
   sFirstWait = nullptr;
