@@ -40,6 +40,11 @@ class HOST_StoredFile {
   const std::string& Failure() const { return mKeptBecause.empty() ? mWriteFailure : mKeptFailure; }
   // Nothing kept and no write failed: what a new start knows.
   void Forget();
+  // What the end says of the file when no save could run, for `reason`.
+  std::string Unwritten(const std::string& path, const std::string& reason) const {
+    return std::string("the ") + mContents + Were() + " not saved: " + reason + "; " + path +
+           " was not written";
+  }
 
  private:
   void Keep(const std::string& reason);

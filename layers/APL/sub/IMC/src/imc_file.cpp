@@ -80,11 +80,10 @@ void imc_ForgetFileStates() {
 
 std::string IMC_DescribeUnsaved(const std::string& reason) {
   std::string lines;
-  for (const imc_FILE_STATE& file : sFiles) {
+  for (const imc_FILE& file : sFiles) {
     const std::string path = imc_HostPath(file.name);
     if (!lines.empty()) lines += "\n";
-    lines += std::string("the ") + file.contents + " were not saved: " + reason + "; " +
-             (path.empty() ? std::string(file.name) : path) + " was not written";
+    lines += file.file.Unwritten(path.empty() ? std::string(file.name) : path, reason);
   }
   return lines;
 }
