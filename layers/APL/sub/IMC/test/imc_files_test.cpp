@@ -676,7 +676,8 @@ void ExpectConsistentPool(const imc_DATASET_POOL& pool) {
     const IMC_DATASET& d = pool.slots[slot];
     if (!d.inUse) continue;
     ++inUse;
-    EXPECT_TRUE(IMC_CheckSetup(&d.setup));
+    // Sound, not necessarily of its type: a recall brings it to its type.
+    EXPECT_TRUE(IMC_IsSetupSound(&d.setup));
     EXPECT_NE(std::memchr(d.name, '\0', sizeof(d.name)), nullptr);
     ASSERT_LT(d.next, MAX_DATASET_CNT);
     ASSERT_LT(d.prev, MAX_DATASET_CNT);
