@@ -80,7 +80,7 @@ bool imc_AreFrequenciesValid(const IMC_SETUP& s) {
 
 bool imc_AreNumbersValid(const IMC_SETUP& s) {
   return imc_Within(s.SweepTime, 0.0001, 1000.0) && s.SweepTime > 0.0 && s.TriggerLevel <= 100 &&
-         imc_Within(s.TriggerDelay, 0.0, 100.0) &&
+         imc_Within(s.TriggerDelay, 0.0, 100.0) && s.TriggerDelay >= 0.0 &&
          imc_Within(s.RefLevelDbm, IMC_REF_LEVEL_DEFAULT_MIN, IMC_REF_LEVEL_DEFAULT_MAX) &&
          imc_Within(s.RefOffset, -100.0, 100.0) && imc_IsMarkerValue(s.Marker1Freq, kMaxFreq) &&
          imc_IsMarkerValue(s.Marker2Freq, kMaxFreq) && imc_IsMarkerValue(s.Marker1Time, 200.0) &&

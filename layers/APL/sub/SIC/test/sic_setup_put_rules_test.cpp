@@ -130,6 +130,9 @@ const std::vector<SequenceRow>& SequenceRows() {
        {{{{n::kNodeType, Byte(3)}}, "0\r"},
         {{{27, n::BigEndian(1000.0) + Hex("0100")}}, "2\r"},
         {{{n::kNodeType, Byte(4)}}, "0\r"}}},
+      // A trigger delay a hair below 0, within the comparison's tolerance
+      // but below what the trigger hardware takes.
+      {"TriggerDelayJustBelowZero", {{{{14, Hex("000050b883bf20c923fffc")}}, "2\r"}}},
       // The spectrum in dB, in VSWR, with a VSWR range in dB or in W.
       {"SpectrumInDb", {{{{kNodeLevel, Hex("1900c034000000000000") + std::string(8, '\0')}}, "2\r"}}},
       {"SpectrumInVswr",
