@@ -71,21 +71,9 @@ done
 seed=${positional[0]:-${KVX_MONKEY_SEED:-$(date +%s)}}
 events=${positional[1]:-1000000}
 
-"$root/scripts/deps.sh"
-if [ "$asan" = 1 ]; then
-  build="$root/build/asan"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DKVX_SANITIZE=address,undefined >/dev/null
-else
-  build="$root/build/rel-tests"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKVX_BUILD_TESTS=ON >/dev/null
-fi
-cmake --build "$build" -j3 --target monkey_test
-
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export KVX3SIM_TEST=1
+# shellcheck source=long_run_build.sh
+. "$root/scripts/long_run_build.sh"
+long_run_build "$asan" monkey_test
 monkey="$build/tests/system/monkey/monkey_test"
 
 logs="$root/build/monkey"
