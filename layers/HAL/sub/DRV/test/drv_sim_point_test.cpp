@@ -318,4 +318,36 @@ TEST_F(SimPointForms, DegenerateSignalsGiveThePlainLevels) {
   ExpectEveryPointAsPlain(15100u);
 }
 
+// A level over the noise is the truncated log10 of the sum with the noise's
+// pow, to the unit, whichever way the model gets there: over the noise
+// levels a point meets (and beyond), with nothing on top (the level then
+// sits right at a whole unit where the noise level is one), with values
+// far below, at and far above the noise, and with the sums at or below 0
+// that read 0.
+TEST(SimLevelOverNoise, IsTheTruncatedLogOfTheSumToTheUnit) {
+  const auto defined = [](double noiseLevel, double value) {
+    const double sum = std::pow(10.0, noiseLevel / kF10) + value;
+    return (sum > 0.0) ? static_cast<std::int32_t>(std::trunc(std::log10(sum) * kF10)) : 0;
+  };
+  const double overNoise[] = {0.0, 1e-17, 1e-9, 1e-3, 0.5, 1.0, 7.0, 1e3, 1e9, -1.0, -2.0};
+  int mismatches = 0;
+  const auto expect = [&](double noiseLevel, double value) {
+    drv_SimNoise noise = drv_SimNoiseOf(noiseLevel);
+    const std::int32_t level = drv_SimLevelOver(&noise, value);
+    if (level != defined(noiseLevel, value) && ++mismatches <= 5) {
+      ADD_FAILURE() << "noise level " << noiseLevel << ", value " << value << ": " << level
+                    << ", defined " << defined(noiseLevel, value);
+    }
+  };
+  for (double noiseLevel = -3000000.0; noiseLevel < 12000000.0; noiseLevel += 7919.0) {
+    for (double fraction : {0.0, 0.25, 0.999999}) {
+      const double linear = std::pow(10.0, (noiseLevel + fraction) / kF10);
+      for (double factor : overNoise) expect(noiseLevel + fraction, factor * linear);
+    }
+  }
+  // Whole noise levels with nothing on top, one after the other.
+  for (double noiseLevel = 2000000.0; noiseLevel < 2020000.0; noiseLevel += 1.0) expect(noiseLevel, 0.0);
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace

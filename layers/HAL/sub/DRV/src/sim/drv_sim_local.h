@@ -159,6 +159,18 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
 // Forgets the filtered shapes, so the next point works them out afresh.
 void drv_SimResetFilter();
 
+// The noise of a point at raw level `level` and the level of a linear value
+// on top of it: trunc(log10(pow(10, level / F10) + value) x F10), 0 where
+// the sum is not above 0 (F10 = 580549.012, the raw units of 10 dB).
+struct drv_SimNoise {
+  double level;
+  double quick;    // the noise's linear value by exp
+  double exact;    // by pow, once a level needed it
+  bool exactKnown;
+};
+drv_SimNoise drv_SimNoiseOf(double level);
+std::int32_t drv_SimLevelOver(drv_SimNoise* pNoise, double value);
+
 void drv_SimComputePoint(std::uint32_t k);
 drv_SimPointValues drv_SimGetPointValues(std::uint32_t k);
 void drv_SimClearPoints();

@@ -20,6 +20,11 @@ namespace {
 
 constexpr double kF10 = 580549.012;  // raw level units per 10 dB
 constexpr double kWideRbw = 1000000.0;
+constexpr double kLn10 = 2.302585092994045684;
+constexpr double kQuickMargin = 1e-6;
+constexpr double kQuickLimit = 2147483647.0;
+// Below the smallest normal number the sum loses its relative precision.
+constexpr double kQuickSmallest = 1e-300;
 
 std::int32_t sSimMinimum[DRV_SIM_NR_OF_POINTS]{};
 std::int32_t sSimCount[DRV_SIM_NR_OF_POINTS]{};
@@ -231,6 +236,35 @@ drv_SimSpectral point_Filtered(const DRV_SIM_SCENARIO& scenario, double baseLeve
 
 }  // namespace
 
+// The noise's linear value and the levels over it, taken the quick way:
+// exp and log instead of pow and log10, which cost several times as much.
+// The quick level differs from the defined one (point_Level of the sum with
+// pow(10, level / kF10)) by far less than kQuickMargin level units, so
+// wherever the two ends of that margin truncate alike the quick level is the
+// defined one; where they do not (a level a hair from a whole unit), or the
+// quick value is no finite number, the defined values are worked out.
+drv_SimNoise drv_SimNoiseOf(double noiseLevel) {
+  return {noiseLevel, std::exp(noiseLevel * (kLn10 / kF10)), 0.0, false};
+}
+
+std::int32_t drv_SimLevelOver(drv_SimNoise* pNoise, double value) {
+  const double quick = pNoise->quick + value;
+  // A negative value may cancel the noise, and the quick sum's error with it.
+  if ((value >= 0.0) && (quick > kQuickSmallest)) {
+    const double y = std::log(quick) * (kF10 / kLn10);
+    if ((y > -kQuickLimit) && (y < kQuickLimit)) {
+      // The conversions truncate toward zero, as std::trunc does.
+      const auto low = static_cast<std::int32_t>(y - kQuickMargin);
+      if (low == static_cast<std::int32_t>(y + kQuickMargin)) return low;
+    }
+  }
+  if (!pNoise->exactKnown) {
+    pNoise->exact = std::pow(10.0, pNoise->level / kF10);
+    pNoise->exactKnown = true;
+  }
+  return point_Level(pNoise->exact + value);
+}
+
 double drv_SimPointTime(std::uint32_t k) {
   const drv_SimSettings& settings = drv_SimGetSettings();
   return settings.sweepTime / 300.0 * k + drv_SimGetProgress().timeOffset;
@@ -288,15 +322,15 @@ void drv_SimComputePoint(std::uint32_t k) {
   const double noiseLevel = scenario.noiseBase - correction +
                             (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10 +
                             drv_SimRandomLevel(scenario.noiseAmplitude);
-  const double noise = std::pow(10.0, noiseLevel / kF10);
+  drv_SimNoise noise = drv_SimNoiseOf(noiseLevel);
 
   // The extremes and the sample are often one value: one logarithm for all.
-  const std::int32_t maximumLevel = point_Level(noise + maximum);
-  const std::int32_t minimumLevel = (minimum == maximum) ? maximumLevel : point_Level(noise + minimum);
+  const std::int32_t maximumLevel = drv_SimLevelOver(&noise, maximum);
+  const std::int32_t minimumLevel = (minimum == maximum) ? maximumLevel : drv_SimLevelOver(&noise, minimum);
   const std::int32_t sampleLevel = (sample == maximum)   ? maximumLevel
                                    : (sample == minimum) ? minimumLevel
-                                                         : point_Level(noise + sample);
-  sSimRms[k] = point_Level(noise + rms) + drv_SimRandomLevel(scenario.signalNoise);
+                                                         : drv_SimLevelOver(&noise, sample);
+  sSimRms[k] = drv_SimLevelOver(&noise, rms) + drv_SimRandomLevel(scenario.signalNoise);
   const std::int32_t maximumDrawn = maximumLevel + drv_SimRandomLevel(scenario.signalNoise);
   const std::int32_t minimumDrawn = minimumLevel + drv_SimRandomLevel(scenario.signalNoise);
   // The extremes draw their noise apart; where the draws cross them over a
