@@ -18,6 +18,9 @@ constexpr double kDbmToDb = 20.0;
 constexpr double kPowerDecade = 580549.012;    // 10 x FACTOR_DB
 constexpr double kVoltageDecade = 1161198.02;  // used as the voltage decade
 constexpr std::int32_t kMaxRow = 180;
+constexpr double kLn10 = 2.302585092994045684;
+constexpr double kQuickAmplitudeMargin = 1e-12;
+constexpr double kQuickAmplitudeLimit = 2147483000.0;
 
 }  // namespace
 
@@ -96,8 +99,19 @@ double LIB_LevelToDouble(LIB_LEVEL level, LIB_LEVEL offset, LIB_LEVEL_UNIT unit)
 }
 
 std::int32_t LIB_LevelToAmplitude(LIB_LEVEL level) {
-  const double amplitude = std::pow(10.0, (level * 0.0000172251 - 6.020599913) / 20.0);
-  return lib_TruncateToInt32(amplitude);
+  const double exponent = (level * 0.0000172251 - 6.020599913) / 20.0;
+  // The sweep asks for one amplitude per point: exp is several times
+  // quicker than pow, and its value lies within a relative
+  // kQuickAmplitudeMargin of pow's. Where both ends of that margin
+  // truncate alike, so does pow's value; elsewhere (an amplitude a hair
+  // from a whole number, or one past the int32 range) pow decides.
+  const double quick = std::exp(exponent * kLn10);
+  if (quick < kQuickAmplitudeLimit) {
+    const double margin = quick * kQuickAmplitudeMargin;
+    const auto low = static_cast<std::int32_t>(quick - margin);
+    if (low == static_cast<std::int32_t>(quick + margin)) return low;
+  }
+  return lib_TruncateToInt32(std::pow(10.0, exponent));
 }
 
 std::int32_t LIB_RoundDiv(std::int32_t divisor, std::int32_t value) {

@@ -90,6 +90,39 @@ TEST(LibLevelToAmplitude, HalfTheAmplitudeTruncated) {
   EXPECT_EQ(LIB_LevelToAmplitude(INT32_MAX), INT32_MAX);  // held, not undefined
 }
 
+// The conversion's quick way must give pow's truncated value at every level:
+// densely where the amplitude leaves 0 and where it reaches the int32 limit,
+// and at a stride over the whole range between, whose amplitudes are a hair
+// from a whole number now and then.
+TEST(LibLevelToAmplitude, EveryLevelAsThePowerOfTen) {
+  const auto defined = [](LIB_LEVEL level) {
+    const double amplitude = std::pow(10.0, (level * 0.0000172251 - 6.020599913) / 20.0);
+    if (amplitude >= 2147483647.0) return INT32_MAX;
+    return static_cast<std::int32_t>(amplitude);
+  };
+  struct Stretch {
+    LIB_LEVEL from;
+    LIB_LEVEL to;
+    LIB_LEVEL step;
+  };
+  const Stretch stretches[] = {
+      {-200000, 400000, 1},          // 0, then the first whole amplitudes
+      {400000, 11150000, 13},        // up to about 2^31
+      {11150000, 11250000, 1},       // across the int32 limit
+      {INT32_MIN, INT32_MAX - 99999999, 100000000},
+  };
+  int mismatches = 0;
+  for (const Stretch& stretch : stretches) {
+    for (LIB_LEVEL level = stretch.from; level < stretch.to; level += stretch.step) {
+      if (LIB_LevelToAmplitude(level) != defined(level) && ++mismatches <= 5) {
+        ADD_FAILURE() << "level " << level << ": " << LIB_LevelToAmplitude(level) << ", defined "
+                      << defined(level);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // --- Integer rounding --------------------------------------------------------------
 
 struct RoundCase {
