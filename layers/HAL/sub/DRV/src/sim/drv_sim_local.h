@@ -176,6 +176,7 @@ drv_SimPointValues drv_SimGetPointValues(std::uint32_t k);
 void drv_SimClearPoints();
 double drv_SimPointTime(std::uint32_t k);
 double drv_SimPulseEnvelope(double t);
+// A random level in 0..amplitude - 1 from two draws (drv_sim_random.cpp).
 std::int32_t drv_SimRandomLevel(std::int32_t amplitude);
 
 // Task (drv_sim_task.cpp).

@@ -284,13 +284,6 @@ double drv_SimPulseEnvelope(double t) {
   return 0.0;
 }
 
-std::int32_t drv_SimRandomLevel(std::int32_t amplitude) {
-  if (amplitude == 0) return 0;
-  const std::uint32_t r1 = DRV_SimRandom();
-  const std::uint32_t r2 = DRV_SimRandom();
-  return static_cast<std::int32_t>((r1 * r2) % static_cast<std::uint32_t>(amplitude));
-}
-
 void drv_SimComputePoint(std::uint32_t k) {
   const DRV_SIM_SCENARIO& scenario = drv_SimActiveScenario();
   const drv_SimSettings& settings = drv_SimGetSettings();

@@ -21,3 +21,12 @@ std::uint32_t DRV_SimRandom() {
   sRandomState = sRandomState * 1103515245u + 12345u;
   return (sRandomState >> 16) & 0x7FFFu;
 }
+
+// Beside the generator, so that its two draws are inlined: every point
+// takes five of these.
+std::int32_t drv_SimRandomLevel(std::int32_t amplitude) {
+  if (amplitude == 0) return 0;
+  const std::uint32_t r1 = DRV_SimRandom();
+  const std::uint32_t r2 = DRV_SimRandom();
+  return static_cast<std::int32_t>((r1 * r2) % static_cast<std::uint32_t>(amplitude));
+}
