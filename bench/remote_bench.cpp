@@ -54,7 +54,10 @@ class Headless {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {program, "--remote=pty"};
+    std::vector<std::string> args;
+    args.reserve(4);
+    args.push_back(program);
+    args.emplace_back("--remote=pty");
     if (virtualClock) args.push_back("--virtual-clock");
     if (powerOn) args.push_back("--power-on");
     std::vector<char*> argv;
