@@ -116,6 +116,12 @@ void krn_Grant(krn_Thread* next) {
 void krn_Switch(krn_Lock& lock, krn_Thread* self) {
   if (sCore.outsideHolder == self) return;  // keeps the processor until it leaves
   krn_Thread* next = krn_Pick();
+  // The task that holds the processor keeps it: there is no interrupt
+  // context to run (it would have been picked) and nothing to grant. Most
+  // kernel calls of a task end here.
+  if (next == self && sCore.running == self && self->kind == krn_Kind::TASK && sCore.current == self->task) {
+    return;
+  }
   // A task runs the timer context and HISRs that come next itself instead
   // of waking their threads (krn_inline.cpp).
   if (self->kind == krn_Kind::TASK) next = krn_RunInterruptsHere(lock, self, next);
