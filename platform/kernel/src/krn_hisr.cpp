@@ -21,6 +21,10 @@ krn_Core& sCore = krn_GetCore();
 
 std::unordered_map<KRN_HISR*, std::unique_ptr<krn_Hisr>> sHisrs;
 std::vector<krn_Hisr*> sHisrOrder;
+// The HISR found last: the sweep activates one HISR for every point, and
+// the hash lookup costs more than the rest of the activation. Cleared with
+// the HISRs, the only time one goes.
+krn_Hisr* sLastFound = nullptr;
 
 void krn_HisrMain(krn_Thread* self) {
   krn_SetSelf(self);
@@ -44,8 +48,11 @@ void krn_HisrMain(krn_Thread* self) {
 
 krn_Hisr* krn_FindHisr(KRN_HISR* block) {
   if (block == nullptr) return nullptr;
+  if (sLastFound != nullptr && sLastFound->block == block) return sLastFound;
   auto found = sHisrs.find(block);
-  return found == sHisrs.end() ? nullptr : found->second.get();
+  if (found == sHisrs.end()) return nullptr;
+  sLastFound = found->second.get();
+  return sLastFound;
 }
 
 void krn_HisrDone(krn_Hisr* hisr, krn_Thread* ran) {
@@ -69,6 +76,7 @@ void krn_ReleaseAllHisrs(krn_Lock& lock) {
 
 void krn_ClearHisrs() {
   sHisrOrder.clear();
+  sLastFound = nullptr;
   sHisrs.clear();
   for (auto& list : sCore.hisrReady) list.clear();
 }
