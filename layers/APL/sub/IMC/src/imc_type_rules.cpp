@@ -173,9 +173,14 @@ bool IMC_IsLevelOfSomeType(std::int32_t unit, std::int32_t range) {
   return IMC_RuleAllowsLevel(kAnyType, unit, range);
 }
 
+// The counter works at marker 1 and excludes the noise marker and
+// demodulation, as the panel's marker menu keeps them: the sweep has room
+// for one stop at the marker (a count or a listening, not both) in its
+// longest build (the full span on the fine segments).
 bool IMC_AreMarkerModesConsistent(const IMC_SETUP& s) {
   return !(s.FreqCountIsActive != 0 && s.Marker1IsActive == 0) &&
-         !(s.NoiseIsActive != 0 && s.FreqCountIsActive != 0);
+         !(s.NoiseIsActive != 0 && s.FreqCountIsActive != 0) &&
+         !(s.FreqCountIsActive != 0 && s.DemodIsActive != 0);
 }
 
 bool IMC_AreMarkerPositionsPlaced(const IMC_SETUP& s) {

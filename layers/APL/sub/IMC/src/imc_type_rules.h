@@ -44,7 +44,7 @@ bool IMC_RuleAllowsLevel(const IMC_TYPE_RULE& rule, std::int32_t unit, std::int3
 // Whether some view offers them together.
 bool IMC_IsLevelOfSomeType(std::int32_t unit, std::int32_t range);
 // The marker functions together: the counter only at marker 1, never with
-// the noise marker.
+// the noise marker or demodulation.
 bool IMC_AreMarkerModesConsistent(const IMC_SETUP& setup);
 
 // A marker frequency or time not placed yet.

@@ -237,6 +237,12 @@ const CheckCase kCheckCases[] = {
      [](IMC_SETUP& s) { s.Marker1IsActive = s.NoiseIsActive = s.FreqCountIsActive = 1; }, false, true},
     {"counter with marker 1", [](IMC_SETUP& s) { s.Marker1IsActive = s.FreqCountIsActive = 1; },
      true},
+    {"counter and demodulation",
+     [](IMC_SETUP& s) {
+       s.Marker1IsActive = s.FreqCountIsActive = s.DemodIsActive = 1;
+       s.DemodType = DEMOD_AM;
+     },
+     false, true},
     {"dBm in tracking generator", [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG; }, false, true},
     {"dB in tracking generator",
      [](IMC_SETUP& s) { s.MeasurementType = MEASUREMENT_TRG, s.Unit = UNIT_DB; }, true},
