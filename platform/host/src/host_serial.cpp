@@ -244,13 +244,13 @@ bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
     std::array<pollfd, 2> fds{{{mFd, events, 0}, {mCloseWatch, POLLIN, 0}}};
     const int ready = ::poll(fds.data(), fds.size(), milliseconds);
     if (ready == 0) return false;
-    if ((fds[1].revents & POLLIN) != 0) return true;
     const pollfd& fd = fds[0];
     // A hung-up device still hands out what its last client wrote.
     if ((fd.revents & events & POLLIN) != 0) return true;
     if (fd.revents != 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
   }
-  // Nothing to wait for on the device: only a close ends the time early.
+  // Nothing (more) to wait for on the device: only a close ends the time
+  // early, also one that ended the poll above.
   if (mCloseWatch >= 0) {
     pollfd watch{mCloseWatch, POLLIN, 0};
     return ::poll(&watch, 1, milliseconds) == 1;

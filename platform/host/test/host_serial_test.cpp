@@ -202,7 +202,7 @@ TEST(HostSerialWake, ARaiseEndsAWaitForInputAtOnceAndIsTakenBack) {
   // that finds nothing else to wait for.
   EXPECT_LT(WaitMs(), 4000);
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_TRUE(port.WaitReady(5000, true, false));
+  EXPECT_TRUE(port.WaitReady(5000, false, false));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
   EXPECT_TRUE(port.TakeClientClose());
 
@@ -330,6 +330,7 @@ TEST_F(HostSerialClientEnd, AWritersCloseIsSeenOnceAndTheReadersAreNone) {
   const int writer = ::open(mPath.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(writer, 0);
   ::close(writer);
+  EXPECT_TRUE(mPort.WaitInput(5000));  // no input came: the close ends the wait
   EXPECT_TRUE(mPort.TakeClientClose());
   EXPECT_FALSE(mPort.TakeClientClose());
 
