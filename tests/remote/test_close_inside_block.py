@@ -76,10 +76,11 @@ def cut_block(length):
 
 
 def long_put(start_hz, blocks=5):
-    """PS of `blocks` blocks of the start frequency, each padded to the
-    longest block there is; the last one carries `start_hz`."""
+    """The line of a PS (after its header) of `blocks` blocks of the start
+    frequency, each padded to the longest block there is; the last one
+    carries `start_hz`."""
     pad = bytes(2500 - 8)
-    line = b"PS\r#0"
+    line = b"#0"
     for i in range(blocks):
         last = i == blocks - 1
         value = start_hz if last else start_hz - 1e6 * (i + 1)
@@ -155,6 +156,11 @@ class CloseInsideBlock(unittest.TestCase):
             for round_, gap_ms in enumerate((0, 20)):
                 with self.subTest(gap_ms=gap_ms):
                     put = 100e6 + 1e6 * round_
+                    # PS answers "0" at once and again once the blocks are
+                    # in: the first is taken here, so that a slow firmware's
+                    # pause between the two cannot pass for the recipe's end.
+                    line.client.send(b"PS\r")
+                    self.assertEqual(line.client.receive_until(), b"0\r")
                     line.hand_over(long_put(put), gap_ms / 1000.0)
                     line.client.sync_after_another()
                     self.assertEqual(query_start(line.client), put)
