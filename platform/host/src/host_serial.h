@@ -104,8 +104,9 @@ class HOST_SerialPort {
   // ends, true, at a client's close that TakeClientClose has not taken yet.
   bool WaitReady(int milliseconds, bool input, bool room) const;
   // As WaitInput, and also ends at once when `wake` is raised (taking the
-  // raise back); true when input is there or the wake came. Without
-  // `input` only the wake is waited for.
+  // raise back); true when input is there, the wake came or a client's
+  // close waits to be taken. Without `input` only the wake and the closes
+  // are waited for.
   bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input = true) const;
 
   // A program that could write the client's end of a pair made by
