@@ -5,10 +5,12 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +18,11 @@
 #include <thread>
 
 namespace {
+
+// What a client's close takes in at most: the host kernel holds far less
+// for a pseudo-terminal (some 68 kB); the bound only keeps a writer that
+// never stops from holding the pump.
+constexpr std::size_t kMaxHeld = 1u << 20;
 
 tcflag_t host_CharacterSize(std::uint8_t dataBits) {
   switch (dataBits) {
@@ -105,6 +112,14 @@ bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
   }
   mFd = master;
   mOwnPair = true;
+  // Made after the port's own open of the client's end above, whose close
+  // is no client's. Without it no close is seen: a block a client leaves
+  // unfinished then ends at its read's time-out.
+  mCloseWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (mCloseWatch >= 0 && ::inotify_add_watch(mCloseWatch, name.data(), IN_CLOSE_WRITE) < 0) {
+    ::close(mCloseWatch);
+    mCloseWatch = -1;
+  }
   if (pClientPath != nullptr) *pClientPath = name.data();
   return true;
 }
@@ -114,8 +129,48 @@ void HOST_SerialPort::Close() {
     ::close(mFd);
     mFd = -1;
   }
+  if (mCloseWatch >= 0) {
+    ::close(mCloseWatch);
+    mCloseWatch = -1;
+  }
   mOwnPair = false;
+  DropHeld();
 }
+
+bool HOST_SerialPort::TakeClientClose() {
+  if (mCloseWatch < 0) return false;
+  // Every event is a close: the watch sees nothing else (an overflow of its
+  // queue counts as one too).
+  alignas(inotify_event) std::array<char, 1024> events{};
+  bool closed = false;
+  while (::read(mCloseWatch, events.data(), events.size()) > 0) closed = true;
+  if (!closed) return false;
+  // A read that finds nothing first waits for what the host kernel still
+  // carries to this end, and each read lets on what a full queue kept
+  // back: reading until nothing comes takes every byte written so far.
+  std::array<std::uint8_t, 4096> chunk{};
+  const std::lock_guard<std::mutex> lock(mHeldLock);
+  while (mHeld.size() < kMaxHeld) {
+    const ssize_t n = ::read(mFd, chunk.data(), chunk.size());
+    if (n <= 0) break;
+    mHeld.insert(mHeld.end(), chunk.begin(), chunk.begin() + n);
+  }
+  return true;
+}
+
+std::size_t HOST_SerialPort::HeldInput() const {
+  const std::lock_guard<std::mutex> lock(mHeldLock);
+  return HeldLeft();
+}
+
+std::size_t HOST_SerialPort::HeldLeft() const { return mHeld.size() - mHeldRead; }
+
+void HOST_SerialPort::DropHeld() {
+  const std::lock_guard<std::mutex> lock(mHeldLock);
+  mHeld.clear();
+  mHeldRead = 0;
+}
+
 
 bool HOST_SerialPort::Apply(const Settings& settings) {
   if (mFd < 0) return false;
@@ -151,6 +206,7 @@ bool HOST_SerialPort::Apply(const Settings& settings) {
 
 void HOST_SerialPort::PurgeInput() {
   if (mFd >= 0) ::tcflush(mFd, TCIFLUSH);
+  DropHeld();
 }
 
 void HOST_SerialPort::PurgeOutput() {
@@ -170,6 +226,7 @@ void HOST_SerialPort::PurgeOutput() {
 
 void HOST_SerialPort::Purge() {
   if (mFd >= 0) ::tcflush(mFd, TCIOFLUSH);
+  DropHeld();
 }
 
 bool HOST_SerialPort::HungUp() const {
@@ -181,26 +238,37 @@ bool HOST_SerialPort::HungUp() const {
 bool HOST_SerialPort::WaitInput(int milliseconds) const { return WaitReady(milliseconds, true, false); }
 
 bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
+  if (input && HeldInput() > 0) return true;
   const short events = static_cast<short>((input ? POLLIN : 0) | (room ? POLLOUT : 0));
   if (mFd >= 0 && events != 0) {
-    pollfd fd{mFd, events, 0};
-    const int ready = ::poll(&fd, 1, milliseconds);
+    std::array<pollfd, 2> fds{{{mFd, events, 0}, {mCloseWatch, POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), milliseconds);
     if (ready == 0) return false;
+    const pollfd& fd = fds[0];
     // A hung-up device still hands out what its last client wrote.
-    if (ready == 1 && (fd.revents & events & POLLIN) != 0) return true;
-    if (ready == 1 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
+    if ((fd.revents & events & POLLIN) != 0) return true;
+    if (fd.revents != 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
+  }
+  // Nothing (more) to wait for on the device: only a close ends the time
+  // early, also one that ended the poll above.
+  if (mCloseWatch >= 0) {
+    pollfd watch{mCloseWatch, POLLIN, 0};
+    return ::poll(&watch, 1, milliseconds) == 1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   return false;
 }
 
 bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input) const {
+  if (input && HeldInput() > 0) return true;
   // A hung-up device is ready at once: it is waited on only while it holds
   // what its last client wrote, else only the wake is, so that a caller's
   // loop never spins.
   const bool deviceUsable = input && mFd >= 0 && (!HungUp() || InputQueued() > 0);
-  std::array<pollfd, 2> fds{{{wake.Fd(), POLLIN, 0}, {deviceUsable ? mFd : -1, POLLIN, 0}}};
-  if (wake.Fd() < 0 && !deviceUsable) {
+  std::array<pollfd, 3> fds{{{wake.Fd(), POLLIN, 0},
+                             {deviceUsable ? mFd : -1, POLLIN, 0},
+                             {mCloseWatch, POLLIN, 0}}};
+  if (wake.Fd() < 0 && !deviceUsable && mCloseWatch < 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return false;
   }
@@ -208,13 +276,14 @@ bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& w
   const bool woken = (fds[0].revents & POLLIN) != 0;
   if (woken) wake.Clear();
   const bool came = (fds[1].revents & POLLIN) != 0;
-  return woken || came;
+  const bool closed = (fds[2].revents & POLLIN) != 0;
+  return woken || came || closed;
 }
 
 std::size_t HOST_SerialPort::InputQueued() const {
   int count = 0;
-  if (mFd < 0 || ::ioctl(mFd, FIONREAD, &count) != 0 || count < 0) return 0;
-  return static_cast<std::size_t>(count);
+  if (mFd < 0 || ::ioctl(mFd, FIONREAD, &count) != 0 || count < 0) count = 0;
+  return HeldInput() + static_cast<std::size_t>(count);
 }
 
 std::size_t HOST_SerialPort::PeerUnread() const {
@@ -242,6 +311,20 @@ std::size_t HOST_SerialPort::OutputQueued() const {
 
 std::size_t HOST_SerialPort::Read(void* pData, std::size_t maxBytes) {
   if (mFd < 0 || maxBytes == 0) return 0;
+  {
+    const std::lock_guard<std::mutex> lock(mHeldLock);
+    if (HeldLeft() > 0) {
+      const std::size_t n = std::min(maxBytes, HeldLeft());
+      std::copy_n(mHeld.begin() + static_cast<std::ptrdiff_t>(mHeldRead), n,
+                  static_cast<std::uint8_t*>(pData));
+      mHeldRead += n;
+      if (HeldLeft() == 0) {
+        mHeld.clear();
+        mHeldRead = 0;
+      }
+      return n;
+    }
+  }
   const ssize_t n = ::read(mFd, pData, maxBytes);
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }

@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 // The device path of host port `port`: 1 for "COM1", any other for "COM2".
 std::string HOST_SerialDevicePath(int port);
@@ -67,7 +69,8 @@ class HOST_SerialPort {
   // Makes a pseudo-terminal pair and keeps its master end; the client's end
   // is set raw and its path returned in *pClientPath. False on failure.
   // Like a cable, the pair cannot tell one writer of the client's end from
-  // the next: every byte any of them writes is read here, in order.
+  // the next: every byte any of them writes is read here, in order. Unlike
+  // a cable it sees a writer go (TakeClientClose).
   bool OpenPseudoTerminal(std::string* pClientPath);
   void Close();
   bool IsOpen() const { return mFd >= 0; }
@@ -97,15 +100,30 @@ class HOST_SerialPort {
   bool WaitInput(int milliseconds) const;
   // Waits up to `milliseconds` until input is there (with `input`) or the
   // device takes output (with `room`); true when so. A hung-up device with
-  // no input left, or nothing to wait for, sleeps the time.
+  // no input left, or nothing to wait for, sleeps the time. Every wait also
+  // ends, true, at a client's close that TakeClientClose has not taken yet.
   bool WaitReady(int milliseconds, bool input, bool room) const;
   // As WaitInput, and also ends at once when `wake` is raised (taking the
-  // raise back); true when input is there or the wake came. Without
-  // `input` only the wake is waited for.
+  // raise back); true when input is there, the wake came or a client's
+  // close waits to be taken. Without `input` only the wake and the closes
+  // are waited for.
   bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input = true) const;
 
-  // Bytes waiting to be read, and bytes written but not yet sent (0 when
-  // closed or unknown).
+  // A program that could write the client's end of a pair made by
+  // OpenPseudoTerminal closed it since the last call (the port's own looks
+  // at that end only read, and are none). Every byte the host kernel holds
+  // for this end then is taken into the port (HeldInput): a close's last
+  // bytes may still be on their way between the pair's ends, and the
+  // kernel's count of what waits leaves out what its queue cannot take
+  // yet. So no byte written before the close is counted after it; a next
+  // client's first bytes, written before the close was seen, may be
+  // counted before it. False for other devices.
+  bool TakeClientClose();
+  // Bytes taken in at a client's close that Read has not handed out yet.
+  std::size_t HeldInput() const;
+
+  // Bytes waiting to be read (the held ones too), and bytes written but not
+  // yet sent (0 when closed or unknown).
   std::size_t InputQueued() const;
   std::size_t OutputQueued() const;
   // Bytes sent that the peer has not taken yet: on a pseudo-terminal what
@@ -113,7 +131,9 @@ class HOST_SerialPort {
   // client), on another device OutputQueued().
   std::size_t PeerUnread() const;
 
-  // Reads up to `maxBytes` bytes that are there; returns the count.
+  // Reads up to `maxBytes` bytes that are there; returns the count. Held
+  // bytes come first, and a read hands out either held bytes or others,
+  // never both.
   std::size_t Read(void* pData, std::size_t maxBytes);
   // Writes what the device takes now of `nrBytes` bytes; returns the count
   // (0 when it takes nothing now), or -1 when the device failed (its peer
@@ -124,8 +144,19 @@ class HOST_SerialPort {
   std::uint32_t CurrentBaudrate() const;
 
  private:
+  std::size_t HeldLeft() const;  // the caller holds mHeldLock
+  void DropHeld();
+
   int mFd = -1;
   bool mOwnPair = false;  // a pseudo-terminal made by OpenPseudoTerminal
+  // Sees closes of the pair's client end by programs that opened it for
+  // writing (inotify); -1 without one.
+  int mCloseWatch = -1;
+  // What TakeClientClose took in. The waits look at it from the pump's
+  // thread while the firmware's thread may read: the lock.
+  mutable std::mutex mHeldLock;
+  std::vector<std::uint8_t> mHeld;
+  std::size_t mHeldRead = 0;  // of mHeld, handed out already
 };
 
 // Sets or reads the exact rate of a terminal through the kernel's

@@ -198,6 +198,13 @@ TEST(HostSerialWake, ARaiseEndsAWaitForInputAtOnceAndIsTakenBack) {
   std::array<char, 1> byte{};
   EXPECT_EQ(port.Read(byte.data(), byte.size()), 1u);
   ::close(client);
+  // So does the client's close, until the pump has taken it: also a wait
+  // that finds nothing else to wait for.
+  EXPECT_LT(WaitMs(), 4000);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(port.WaitReady(5000, false, false));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  EXPECT_TRUE(port.TakeClientClose());
 
   // With the peer gone the device is not waited on (it is ready at once),
   // but a raise still ends the wait: the pump then drops what was queued.
@@ -300,9 +307,74 @@ TEST_F(HostSerialClientEnd, WhatAClientWroteBeforeItsCloseIsStillRead) {
   std::array<char, 8> bytes{};
   EXPECT_EQ(mPort.Read(bytes.data(), bytes.size()), 4u);
   EXPECT_EQ(std::string(bytes.data(), 4), "last");
+  EXPECT_TRUE(mPort.TakeClientClose());  // as the pump does
   EXPECT_FALSE(mPort.WaitInput(20));
   EXPECT_FALSE(mPort.WaitReady(20, true, false));
   EXPECT_FALSE(mPort.WaitInputOrWake(20, wake));
+}
+
+// A close by a program that could write the client's end is seen, once
+// however many came since the last look; the port's own looks at that end
+// (its making, the unread count, the purge: they only read) and a reader's
+// close are none.
+TEST_F(HostSerialClientEnd, AWritersCloseIsSeenOnceAndTheReadersAreNone) {
+  EXPECT_FALSE(mPort.TakeClientClose());
+  (void)mPort.PeerUnread();
+  mPort.PurgeOutput();
+  const int reader = ::open(mPath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ::close(reader);
+  EXPECT_FALSE(mPort.TakeClientClose());
+
+  // A writer of its own (a shell's redirection) while the client holds on.
+  const int writer = ::open(mPath.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ::close(writer);
+  EXPECT_TRUE(mPort.WaitInput(5000));  // no input came: the close ends the wait
+  EXPECT_TRUE(mPort.TakeClientClose());
+  EXPECT_FALSE(mPort.TakeClientClose());
+
+  ::close(mClient);
+  mClient = -1;
+  OpenClient();
+  ::close(mClient);
+  mClient = -1;
+  EXPECT_TRUE(mPort.TakeClientClose());
+  EXPECT_FALSE(mPort.TakeClientClose());
+}
+
+// At a close every byte the client wrote is taken in, also what the host
+// kernel kept back beyond its queue of the line (some 4 kB), which its
+// count of waiting input leaves out. Held bytes are read first, never in
+// one read with later ones: a next client's bytes come after them.
+TEST_F(HostSerialClientEnd, AllAClientWroteIsTakenInAtItsCloseAndReadFirst) {
+  std::vector<std::uint8_t> sent(16000);
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(i * 7);
+  for (std::size_t done = 0; done < sent.size();) {
+    const ssize_t n = ::write(mClient, sent.data() + done, std::min<std::size_t>(1000, sent.size() - done));
+    ASSERT_GT(n, 0);  // the pair takes this much without a read
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(mClient);
+  mClient = -1;
+  ASSERT_TRUE(mPort.TakeClientClose());
+  EXPECT_EQ(mPort.HeldInput(), sent.size());
+  // The waits see the held bytes, though the host kernel has none left.
+  const HOST_WakeSignal wake;
+  EXPECT_TRUE(mPort.WaitInput(5000));
+  EXPECT_TRUE(mPort.WaitInputOrWake(5000, wake));
+
+  OpenClient();
+  ASSERT_EQ(::write(mClient, "next", 4), 4);
+  ASSERT_TRUE(Eventually([this, &sent] { return mPort.InputQueued() == sent.size() + 4; }));
+  std::vector<std::uint8_t> got(sent.size() + 100);
+  ASSERT_EQ(mPort.Read(got.data(), got.size()), sent.size());
+  got.resize(sent.size());
+  EXPECT_EQ(got, sent);
+  EXPECT_EQ(mPort.HeldInput(), 0u);
+  std::array<char, 8> next{};
+  ASSERT_EQ(mPort.Read(next.data(), next.size()), 4u);
+  EXPECT_EQ(std::string(next.data(), 4), "next");
 }
 
 // The client's end is set raw once, at the pair's making, its reads

@@ -173,6 +173,7 @@ std::uint8_t ios_RingTakeReceived(IOS_UART_UCB& ucb) {
       static_cast<std::uint16_t>((ucb.receiveReadIndex + 1) % ios_RECEIVE_BUFFER_LENGTH);
   --ucb.receiveBufferCount;
   IDB_ASSERT_MSG(ucb.receiveBufferCount >= 0, "pUcb->receiveBufferCount >= 0");
+  if (ucb.receiveBeforeBreak > 0) --ucb.receiveBeforeBreak;
   if ((ucb.flags & IOS_UF_RX_XONXOFF) && ucb.receiveBufferCount <= ios_RECEIVE_RESTART_LEVEL &&
       !(ucb.flags & IOS_UF_RX_ALLOWED)) {
     ucb.flags |= IOS_UF_RX_ALLOWED | IOS_UF_SEND_XON;
@@ -312,6 +313,9 @@ void IOS_ClearReceiveBuffer(IOS_HANDLE handle) {
   ucb.receiveReadIndex = 0;
   ucb.receiveWriteIndex = 0;
   ucb.receiveBufferCount = 0;
+  ucb.receiveBreakAhead = false;
+  ucb.receiveBeforeBreak = 0;
+  ucb.receiveBreakMet = false;
   ucb.flags &= static_cast<std::uint16_t>(~(IOS_UF_RX_OVERFLOW | (1u << 1) | IOS_UF_FRAMING_ERROR));
 }
 
@@ -334,6 +338,21 @@ STATUS IOS_PutByteInReceiveBuffer(IOS_HANDLE handle, std::uint8_t byte) {
   IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
   ios_InterruptLock lock;
   return ios_RingPutReceived(ucb, byte) ? OK : IOS_RECEIVE_BUFFER_FULL;
+}
+
+void IOS_PutLineBreakInReceiveBuffer(IOS_HANDLE handle) {
+  IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
+  ios_InterruptLock lock;
+  ucb.receiveBreakAhead = true;
+  ucb.receiveBeforeBreak = ucb.receiveBufferCount;
+}
+
+bool IOS_TakeLineBreak(IOS_HANDLE handle) {
+  IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
+  ios_InterruptLock lock;
+  const bool met = ucb.receiveBreakMet;
+  ucb.receiveBreakMet = false;
+  return met;
 }
 
 STATUS IOS_GetByteFromTransmitBuffer(IOS_HANDLE handle, std::uint8_t* pB) {

@@ -71,6 +71,12 @@ struct IOS_UART_UCB {
   std::uint16_t receiveWriteIndex;
   std::int16_t receiveBufferCount;
   std::array<std::uint8_t, ios_RECEIVE_BUFFER_LENGTH> receiveBuffer;
+  // A line break in the received stream (IOS_PutLineBreakInReceiveBuffer):
+  // whether one is ahead, how many of the ring's bytes come before it, and
+  // whether a read ended at one that IOS_TakeLineBreak has not reported.
+  bool receiveBreakAhead;
+  std::int16_t receiveBeforeBreak;
+  bool receiveBreakMet;
   std::uint16_t transmitReadIndex;
   std::uint16_t transmitWriteIndex;
   std::int16_t transmitBufferCount;
@@ -139,6 +145,17 @@ std::uint16_t IOS_ReadAvailable(IOS_HANDLE handle, void* pData, std::uint16_t ma
 // Appends `byte` to the receive ring as if received; OK, or
 // IOS_RECEIVE_BUFFER_FULL when the ring was full and the byte was dropped.
 STATUS IOS_PutByteInReceiveBuffer(IOS_HANDLE handle, std::uint8_t byte);
+// A line break after the bytes in the receive ring now, as a UART sees when
+// its cable is pulled: the frame in progress ends there. A read (IOS_Read)
+// that asks for more bytes than come before the break ends at it at once,
+// taking nothing, as at its time-out, and the break is gone; the bytes after
+// it come to the next reads. A second break before a read met the first
+// replaces it: one break, after all the bytes now in the ring. Clearing
+// the ring drops it.
+void IOS_PutLineBreakInReceiveBuffer(IOS_HANDLE handle);
+// Whether a read has ended at a line break since the last call: true once
+// for each break met.
+bool IOS_TakeLineBreak(IOS_HANDLE handle);
 // Takes the next byte of the transmit ring into *pB; OK, or
 // IOS_TRANSMIT_BUFFER_EMPTY.
 STATUS IOS_GetByteFromTransmitBuffer(IOS_HANDLE handle, std::uint8_t* pB);
@@ -184,8 +201,11 @@ enum class IOS_PUMP_WAY { BOTH, TRANSMIT_ONLY };
 // whoever holds the line then. While no client holds it (the device's peer
 // gone) what the firmware sends is dropped, from the transmit ring and from
 // what waits unread at the client's end; a new client finds the answers of
-// the commands still running from then on. A read that waits for more than
-// the client wrote before it went ends after one tick, as at its time-out.
+// the commands still running from then on. A client's close is a pulled
+// cable: every step looks for one (HOST_SerialPort::TakeClientClose), and
+// once the last byte written before it is in the ring a step that moves
+// received bytes puts a line break after it, before any byte of the next
+// client (IOS_PutLineBreakInReceiveBuffer).
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // input on the device; true when some is there. Without a device (or with
@@ -193,9 +213,10 @@ IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way = IOS_PUMP_WAY::BOTH);
 bool IOS_WaitHostInput(int milliseconds);
 // Waits, without the processor, up to `milliseconds` of wall-clock time for
 // something a pump step could move: input while the receive ring has room,
-// room on the device while the transmit ring holds bytes. Never returns
-// early for what cannot move (a full ring, a gone peer), so that a caller's
-// loop does not spin; true when something can move.
+// room on the device while the transmit ring holds bytes, or a client's
+// close for the step to take. Never returns early for what cannot move (a
+// full ring, a gone peer), so that a caller's loop does not spin; true when
+// something can move.
 bool IOS_WaitHostChange(int milliseconds);
 
 // The bytes sent to the client that it has not read yet (what waits on a

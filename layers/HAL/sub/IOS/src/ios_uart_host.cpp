@@ -58,6 +58,10 @@ bool sHungUp = false;  // the device's peer was gone at the last pump step
 // kAllInput until the port has sent anything.
 constexpr std::size_t kAllInput = SIZE_MAX;
 std::size_t sInputBeforeLastSend = kAllInput;
+// A client closed the line and the break that ends its bytes is not in the
+// receive ring yet: it goes in once the bytes the device took in at the
+// close (HOST_SerialPort::HeldInput) are all in the ring.
+bool sBreakDue = false;
 // The host rate the device runs at; 0 before the first settings.
 std::uint32_t sAppliedRate = 0;
 IOS_PUMP_MODE sPumpMode = IOS_PUMP_MODE::OWN_THREAD;
@@ -131,13 +135,21 @@ std::uint32_t host_RateFor(std::uint32_t targetBaudrate) {
 
 // Device to receive ring: as many bytes as are there and fit, each
 // announced by the port's receive high-level routine, as the simulated
-// sensor does.
+// sensor does. A line break due goes in after the last byte a leaving
+// client wrote, before the first of the next one's, also when the ring is
+// full.
 std::size_t host_MoveReceived(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
   std::size_t total = 0;
   for (;;) {
+    if (sBreakDue && device.HeldInput() == 0) {
+      IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+      sBreakDue = false;
+    }
     const std::size_t room =
         static_cast<std::size_t>(ios_RECEIVE_BUFFER_LENGTH - ucb.receiveBufferCount);
     std::array<std::uint8_t, kChunk> bytes{};
+    // A read hands out held bytes apart from the others: the break goes in
+    // between.
     const std::size_t n = device.Read(bytes.data(), std::min(room, bytes.size()));
     if (sInputBeforeLastSend != kAllInput) sInputBeforeLastSend -= std::min(n, sInputBeforeLastSend);
     for (std::size_t i = 0; i < n; ++i) {
@@ -145,7 +157,9 @@ std::size_t host_MoveReceived(HOST_SerialPort& device, IOS_UART_UCB& ucb) {
       CTI_QueueHisrSource(CTI_HISR_PRIORITY_2, CTI_SRC_UART0_RECEIVE);
     }
     total += n;
-    if (n < bytes.size()) return total;
+    // After the held bytes the step goes on: the break, then what the
+    // device has besides.
+    if (n == 0 || (n < bytes.size() && !sBreakDue)) return total;
   }
 }
 
@@ -246,6 +260,7 @@ void IOS_SetHostPumpMode(IOS_PUMP_MODE mode) { sPumpMode = mode; }
 void IOS_AttachHostDevice(std::unique_ptr<HOST_SerialPort> device) {
   sDevice = std::move(device);
   sHungUp = false;
+  sBreakDue = false;
   sInputBeforeLastSend = kAllInput;
   sAppliedRate = 0;
 }
@@ -258,16 +273,17 @@ void IOS_StopHostPump() { sPumpThread.Stop(); }
 
 bool IOS_HasHostDevice() { return ios_HostIsOpen(); }
 
-bool ios_HostClientGone() {
-  return ios_HostIsOpen() && sDevice->HungUp() && sDevice->InputQueued() == 0;
-}
-
 IOS_PUMP_RESULT IOS_PumpHostPort(IOS_PUMP_WAY way) {
   IOS_PUMP_RESULT result{};
   IOS_UART_UCB& ucb = ios_Ucb(IOS_H_UART_0, ios_EITHER_PORT);
   if (!ios_HostIsOpen()) return result;
   HOST_SerialPort& device = *sDevice;
   if (ios_LineDropped()) return result;
+  // Every step, whichever way and however full the ring: the later a close
+  // is seen, the more of the next client's bytes may count as the leaving
+  // one's. A second close before the break went in moves it after the
+  // second client's bytes: one break.
+  if (device.TakeClientClose()) sBreakDue = true;
   // What the clients wrote, the one that left as well, stays on the device
   // until the ring takes it, and comes in in the order it was written.
   const std::size_t in = way == IOS_PUMP_WAY::BOTH ? host_MoveReceived(device, ucb) : 0;

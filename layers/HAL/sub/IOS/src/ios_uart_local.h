@@ -56,9 +56,6 @@ bool ios_HostTakesBaudrate(std::uint32_t baudrate);
 // discards the input that came before the port's last answer. Nothing
 // without a device.
 void ios_ApplyHostSettings();
-// Whether the device's peer is gone now (no client holds the
-// pseudo-terminal's other end) and nothing it wrote waits on the device.
-bool ios_HostClientGone();
 // Bytes the device got but has not sent yet.
 std::uint32_t ios_HostOutputQueued();
 // Tells the pump that bytes wait in the transmit ring; never blocks.

@@ -26,6 +26,12 @@ class rw_ClientWait;
 rw_ClientWait* sFirstWait = nullptr;
 bool sLineDropped = false;
 
+// Whether a read of `nrBytes` bytes ends at the line break ahead: fewer of
+// them come before it. Interrupts locked or the processor held.
+bool rw_EndsAtBreak(const IOS_UART_UCB& ucb, std::uint16_t nrBytes) {
+  return ucb.receiveBreakAhead && ucb.receiveBeforeBreak < static_cast<std::int16_t>(nrBytes);
+}
+
 // Lists the caller as waiting for the client while it lives; ports other
 // than the outside one list nothing. A wait lives on its task's stack.
 class rw_ClientWait {
@@ -51,7 +57,9 @@ class rw_ClientWait {
     const IOS_UART_UCB& ucb = *IOS_GetUartControlBlock(IOS_H_UART_0);
     switch (mKind) {
       case rw_WaitKind::kBytes:
-        return ucb.receiveBufferCount >= static_cast<std::int16_t>(mNeed);
+        // A read that meets a line break ends there.
+        return ucb.receiveBufferCount >= static_cast<std::int16_t>(mNeed) ||
+               rw_EndsAtBreak(ucb, mNeed);
       case rw_WaitKind::kRoom:
         return ucb.transmitBufferCount < static_cast<std::int16_t>(ios_TRANSMIT_BUFFER_LENGTH);
       case rw_WaitKind::kDrain:
@@ -107,13 +115,20 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
     got = rw_PollUart(rw_Channel(handle), pData);
   } else {
     for (;;) {
+      bool broke = false;
       {
         ios_InterruptLock lock;
-        if (ucb.receiveBufferCount >= static_cast<std::int16_t>(nrBytes)) {
+        if (rw_EndsAtBreak(ucb, nrBytes)) {
+          // The frame ends at the break, as at the end of the read's
+          // time-out; the bytes after it are the next reads'.
+          ucb.receiveBreakAhead = false;
+          ucb.receiveBreakMet = true;
+          broke = true;
+        } else if (ucb.receiveBufferCount >= static_cast<std::int16_t>(nrBytes)) {
           for (; got < nrBytes; ++got) pData[got] = ios_RingTakeReceived(ucb);
         }
       }
-      if (got != 0 || wait == 0) break;
+      if (got != 0 || broke || wait == 0) break;
       if (rw_Dropped(handle)) {
         // Nothing more comes; one tick still passes, so that a reader that
         // retries gives the other tasks their turn.
@@ -121,13 +136,6 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
         break;
       }
       rw_ClientWait waiting(handle, rw_WaitKind::kBytes, nrBytes);
-      if (handle == IOS_H_UART_0 && ios_HostClientGone()) {
-        // No client holds the line and all its last client wrote is in:
-        // nothing more comes, and the read ends after this tick, as at the
-        // end of its time-out.
-        KRN_Sleep(1);
-        break;
-      }
       rw_SleepOnce(&wait);
     }
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -69,6 +70,17 @@ void RunInFirmware(std::function<void()> body) {
       },
       600000));
   IOS_AttachHostDevice(nullptr);
+}
+
+// A read of the outside port meets a line break (a client's close, a pulled
+// cable): it ends at once, taking nothing, and the break is reported once.
+void ExpectTheLineBreak() {
+  std::uint8_t byte = 0;
+  const UNSIGNED start = KRN_RetrieveClock();
+  EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 5000), 0);
+  EXPECT_EQ(KRN_RetrieveClock(), start);
+  EXPECT_TRUE(IOS_TakeLineBreak(IOS_H_UART_0));
+  EXPECT_FALSE(IOS_TakeLineBreak(IOS_H_UART_0));
 }
 
 std::uint16_t Flags(IOS_HANDLE handle) { return IOS_GetUartControlBlock(handle)->flags; }
@@ -320,6 +332,86 @@ TEST(UartOutsidePort, AReadWaitingForTheClientIsSeenAndADroppedLineEndsIt) {
   EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
 }
 
+// A line break sits in the received stream after the bytes that were in
+// the ring when it came: they come first; a read that asks for more than
+// them ends at the break at once, taking nothing, and the bytes after it
+// are the next reads'. One break replaces another not met yet; clearing
+// the ring drops it.
+TEST(UartOutsidePort, ALineBreakEndsTheReadThatReachesIt) {
+  RunInFirmware([] {
+    const auto put = [](const std::string& bytes) {
+      for (const char c : bytes) IOS_PutByteInReceiveBuffer(IOS_H_UART_0, static_cast<std::uint8_t>(c));
+    };
+    const auto read = [](std::uint16_t count) {
+      std::array<std::uint8_t, 8> bytes{};
+      const std::uint16_t got = IOS_Read(IOS_H_UART_0, bytes.data(), count, 5000);
+      return std::string(bytes.begin(), bytes.begin() + got);
+    };
+    put("ab");
+    IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+    put("cd");
+    EXPECT_EQ(read(1), "a");
+    EXPECT_EQ(read(1), "b");
+    EXPECT_FALSE(IOS_TakeLineBreak(IOS_H_UART_0));
+    ExpectTheLineBreak();
+    EXPECT_EQ(read(2), "cd");
+
+    put("ef");
+    IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+    put("gh");
+    IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+    EXPECT_EQ(read(4), "efgh");
+    ExpectTheLineBreak();
+
+    put("x");
+    IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+    const UNSIGNED start = KRN_RetrieveClock();
+    EXPECT_EQ(read(2), "");  // more than comes before the break
+    EXPECT_EQ(KRN_RetrieveClock(), start);
+    EXPECT_TRUE(IOS_TakeLineBreak(IOS_H_UART_0));
+    EXPECT_EQ(read(1), "x");
+
+    IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+    IOS_ClearReceiveBuffer(IOS_H_UART_0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(IOS_Read(IOS_H_UART_0, &byte, 1, 100), 0);
+    EXPECT_EQ(KRN_RetrieveClock() - start, 5u);  // its time-out
+    EXPECT_FALSE(IOS_TakeLineBreak(IOS_H_UART_0));
+  });
+}
+
+// A read that waits for its client ends at a break that comes meanwhile,
+// and no longer counts as waiting for the client from the moment the break
+// is there.
+TEST(UartOutsidePort, ABreakEndsAReadThatWaitsForTheClient) {
+  krn_testing::TemporaryRoot root;
+  std::uint16_t got = 99;
+  UNSIGNED waited = 0;
+  gBody = [&] {
+    std::uint8_t b = 0;
+    const UNSIGNED start = KRN_RetrieveClock();
+    got = IOS_Read(IOS_H_UART_0, &b, 1, 10000);
+    waited = KRN_RetrieveClock() - start;
+  };
+  gBodyDone = false;
+  using kvx_testing::BootPart;
+  kvx_testing::FirmwareBoot boot(
+      {BootPart::kServices, BootPart::kDataObjects, BootPart::kCalibrationObject, BootPart::kClock,
+       BootPart::kUart, BootPart::kSerialService},
+      [] {
+        ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                             KRN_ENABLE_PREEMPT);
+      });
+  boot.Kernel().RunFor(1000);
+  EXPECT_TRUE(IOS_IsWaitingForClient());
+  IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+  EXPECT_FALSE(IOS_IsWaitingForClient());
+  EXPECT_TRUE(boot.Kernel().RunUntil([] { return gBodyDone; }, 1000));
+  EXPECT_EQ(got, 0);
+  EXPECT_LE(waited, 51u);  // 1 s of waiting, then its next tick: not the 10 s time-out
+  EXPECT_TRUE(IOS_TakeLineBreak(IOS_H_UART_0));
+}
+
 TEST(UartOutsidePort, WithoutADeviceBytesWaitInTheRings) {
   RunInFirmware([] {
     EXPECT_EQ(IOS_Write(IOS_H_UART_0, "hello", 5, 0), 5);
@@ -503,13 +595,11 @@ TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndWhatItWroteStillCo
     IOS_WaitTransmitComplete(IOS_H_UART_0);
     EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
     // What the client wrote before it went comes in all the same; a read
-    // for more than it wrote ends after a tick, as at its time-out.
+    // for more than it wrote ends at its close, not after its 250 ticks.
     std::array<std::uint8_t, 4> got{};
     ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 5000), 3);
     EXPECT_EQ(std::string(got.begin(), got.begin() + 3), "old");
-    const UNSIGNED start = KRN_RetrieveClock();
-    EXPECT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 1, 5000), 0);
-    EXPECT_LE(KRN_RetrieveClock() - start, 2u);  // not its 250 ticks
+    ExpectTheLineBreak();
     EXPECT_FALSE(IOS_IsWaitingForClient());
 
     client.Open();
@@ -520,7 +610,8 @@ TEST(UartHostPump, WhileNoClientHoldsTheLineOutputIsDroppedAndWhatItWroteStillCo
 }
 
 // A client that writes the moment its open returns, before the pump has
-// looked at the line again, loses none of it, however often it comes back.
+// looked at the line again, loses none of it, however often it comes back:
+// its bytes come after the last client's break.
 TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
   RunInFirmware([] {
     Client client(AttachPseudoTerminal());
@@ -535,6 +626,7 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
       const std::string line = "WD.2050,1,1.";
       client.Write(std::vector<std::uint8_t>(line.begin(), line.end()));
       std::array<std::uint8_t, 12> back{};
+      ExpectTheLineBreak();
       ASSERT_EQ(IOS_Read(IOS_H_UART_0, back.data(), 12, 5000), 12) << "round " << round;
       EXPECT_EQ(std::string(back.begin(), back.end()), line);
       EXPECT_EQ(IOS_Write(IOS_H_UART_0, "ok", 2, 0), 2);
@@ -546,15 +638,22 @@ TEST(UartHostPump, BytesANewClientWritesAtOnceAfterItsOpenAreKept) {
 
 // A client writes and closes, and the next one opens and writes at once,
 // while a command of the first still reads: every byte reaches the
-// firmware in the order it was written, whether the pump looked while
-// nobody held the line or not, and what the firmware writes once the new
-// client holds the line reaches that client.
-TEST(UartHostPump, EveryByteOfEveryClientComesInInOrderAcrossACloseAndAnOpen) {
+// firmware in the order it was written, and a line break comes after the
+// last byte the first client wrote, ending the read that reaches it. The
+// pump counts what the line held when it saw the close as the first
+// client's: bytes the next one wrote before that come before the break.
+// What the firmware writes once the new client holds the line reaches it.
+TEST(UartHostPump, EveryByteOfEveryClientComesInInOrderWithABreakAtEachClose) {
   struct Case {
     const char* name;
-    bool hangUpSeen;  // the pump looks while nobody holds the line
+    bool closeSeen;      // the pump looks before the next client writes
+    const char* before;  // the bytes that come before the break
+    const char* after;
   };
-  constexpr std::array<Case, 2> kCases = {{{"hang-up seen", true}, {"reopened at once", false}}};
+  constexpr std::array<Case, 2> kCases = {{
+      {"close seen", true, "ID\rDS\r", "IS\r"},
+      {"written before the close was seen", false, "ID\rDS\rIS\r", ""},
+  }};
   RunInFirmware([&kCases] {
     Client client(AttachPseudoTerminal());
     ASSERT_TRUE(client.Ok());
@@ -567,15 +666,63 @@ TEST(UartHostPump, EveryByteOfEveryClientComesInInOrderAcrossACloseAndAnOpen) {
       ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 3, 0), 3);  // a command in progress
       client.Write({'D', 'S', '\r'});
       client.Close();
-      if (c.hangUpSeen) IOS_PumpHostPort();
+      if (c.closeSeen) {
+        IOS_PumpHostPort();
+        // In the same step as the leaving client's last bytes.
+        EXPECT_TRUE(IOS_GetUartControlBlock(IOS_H_UART_0)->receiveBreakAhead);
+      }
       client.Open();
       ASSERT_TRUE(client.Ok());
       client.Write({'I', 'S', '\r'});
-      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), 9, 5000), 9);
-      EXPECT_EQ(std::string(got.begin(), got.begin() + 9), "ID\rDS\rIS\r");
+      const std::string before = c.before;
+      const std::string after = c.after;
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), static_cast<std::uint16_t>(before.size()), 5000),
+                before.size());
+      EXPECT_EQ(std::string(got.begin(), got.begin() + before.size()), before);
+      ExpectTheLineBreak();
+      if (!after.empty()) {
+        ASSERT_EQ(IOS_Read(IOS_H_UART_0, got.data(), static_cast<std::uint16_t>(after.size()), 5000),
+                  after.size());
+        EXPECT_EQ(std::string(got.begin(), got.begin() + after.size()), after);
+      }
       EXPECT_EQ(IOS_GetReceiveCount(IOS_H_UART_0), 0);
       ExpectAFreshExchange(client);
     }
+  });
+}
+
+// A client that wrote far more than the firmware took and than the host's
+// queue of the line counts (some 4 kB: the host kernel keeps the rest back),
+// and closed: all of it comes in before the break, also what waited while
+// the receive ring was full, and the next client's bytes after it.
+TEST(UartHostPump, AllAClosingClientWroteComesInBeforeItsBreak) {
+  RunInFirmware([] {
+    Client client(AttachPseudoTerminal());
+    ASSERT_TRUE(client.Ok());
+    NoHandshakes();
+    const std::vector<std::uint8_t> sent = Pattern(ios_RECEIVE_BUFFER_LENGTH + 12000, 13);
+    // In pieces: the pair takes that much unread only so.
+    for (std::size_t at = 0; at < sent.size(); at += 1000) {
+      client.Write({sent.begin() + static_cast<std::ptrdiff_t>(at),
+                    sent.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1000, sent.size()))});
+    }
+    AwaitReceived(ios_RECEIVE_BUFFER_LENGTH);
+    client.Close();
+    IOS_PumpHostPort();  // sees the close with the ring full
+    client.Open();
+    ASSERT_TRUE(client.Ok());
+    client.Write({'n', 'e', 'x', 't'});
+    std::vector<std::uint8_t> got;
+    std::array<std::uint8_t, 1000> piece{};
+    while (got.size() < sent.size()) {
+      const auto n = static_cast<std::uint16_t>(std::min(piece.size(), sent.size() - got.size()));
+      ASSERT_EQ(IOS_Read(IOS_H_UART_0, piece.data(), n, 5000), n) << "after " << got.size();
+      got.insert(got.end(), piece.begin(), piece.begin() + n);
+    }
+    EXPECT_EQ(got, sent);
+    ExpectTheLineBreak();
+    ASSERT_EQ(IOS_Read(IOS_H_UART_0, piece.data(), 4, 5000), 4);
+    EXPECT_EQ(std::string(piece.begin(), piece.begin() + 4), "next");
   });
 }
 
@@ -602,6 +749,7 @@ TEST(UartHostPump, AHangUpWithOutputQueuedTakesTheAnswersAlong) {
 
     client.Open();
     ASSERT_TRUE(client.Ok());
+    ExpectTheLineBreak();
     ExpectAFreshExchange(client);
   });
 }

@@ -98,6 +98,8 @@ void cpl_ScanLine(std::uint8_t byte) {
 }
 
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
+  // Not even a byte pushed back: it was the cut command's.
+  if (sControl.lineBroken) return CPL_READ_ABORTED;
   if (sControl.pushBack) {
     sControl.pushBack = 0;
     *pByte = sControl.pushBackByte;
@@ -111,7 +113,13 @@ CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape) {
   } else {
     // An answer is on the wire before the instrument waits for the request.
     MSS_WaitTransmitComplete(CPL_PORT);
-    if (MSS_ReadComPort(CPL_PORT, pByte, 1, CPL_READ_TIMEOUT) != 1) return CPL_READ_ABORTED;
+    if (MSS_ReadComPort(CPL_PORT, pByte, 1, CPL_READ_TIMEOUT) != 1) {
+      // A break ends the whole command, as its time-out would have: else a
+      // later read (the flush to the line's end) would take the next
+      // client's first bytes for the rest of this one.
+      if (MSS_TakeLineBreak(CPL_PORT)) sControl.lineBroken = 1;
+      return CPL_READ_ABORTED;
+    }
   }
   cpl_ScanLine(*pByte);
   if (checkEscape && cpl_ClassOf(*pByte) == CPL_CC_ESCAPE) return CPL_READ_ABORTED;

@@ -59,6 +59,10 @@ struct cpl_CONTROL {
   // of the text it is in: the flush needs it to find block sequences.
   std::uint8_t lineAt;
   std::uint8_t lineQuote;
+  // A read met a line break: the client that sent the command went, and
+  // nothing more of the command comes. Every further read of it ends at
+  // once; the next command's header read takes the line up again.
+  std::uint8_t lineBroken;
 };
 cpl_CONTROL& cpl_Control();
 
@@ -84,7 +88,8 @@ void cpl_BeginElement();
 void cpl_EndElement();
 
 // Byte level. Waits until all output has left, then reads one byte with the
-// 10 s time-out; with `checkEscape` ESC also aborts the read.
+// 10 s time-out; with `checkEscape` ESC also aborts the read. After a line
+// break (lineBroken) it reads nothing and aborts.
 CPL_STATUS cpl_ReadByte(std::uint8_t* pByte, bool checkEscape);
 void cpl_PushBack(std::uint8_t byte);
 // Returns bytes read from the port to the line, ahead of what it holds: they

@@ -244,24 +244,38 @@ CPL_STATUS cpl_ReadFloat(double* pValue, bool narrow) {
   }
 }
 
-}  // namespace
-
-std::uint16_t ReadCommandHeader() {
-  cpl_CONTROL& c = cpl_Control();
+// The state of a new line, before its header's first byte.
+void header_Begin(cpl_CONTROL& c) {
   c.parseState = 0;
   c.pushBack = 0;
   c.tokenLength = 0;
   c.parseInProgress = 0;
   c.inSequence = 0;
+  c.lineBroken = 0;
   // A sequence the flush meets before any block reader ran: one-byte ids,
   // the kind of every sequence but the calibration records'.
   c.idType = CPL_BLOCK_ID_1BYTE;
   cpl_BeginLine();
+}
+
+}  // namespace
+
+std::uint16_t ReadCommandHeader() {
+  cpl_CONTROL& c = cpl_Control();
+  header_Begin(c);
   std::uint16_t header = 0;
   for (;;) {
     std::uint8_t b = 0;
-    // Waits without limit; an ESC is dropped.
-    if (cpl_ReadByte(&b, true) != CPL_DONE) continue;
+    // Waits without limit; an ESC is dropped. A line break (the client
+    // went) is no error: a header it cut off is dropped, and the next
+    // client's line begins after it.
+    if (cpl_ReadByte(&b, true) != CPL_DONE) {
+      if (c.lineBroken) {
+        header_Begin(c);
+        header = 0;
+      }
+      continue;
+    }
     const CPL_CHAR_CLASS cls = cpl_ClassOf(b);
     const auto upper = static_cast<std::uint8_t>(std::toupper(b));
     switch (c.parseState) {

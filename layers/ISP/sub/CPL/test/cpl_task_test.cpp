@@ -498,6 +498,48 @@ TEST_F(CplLoop, ALineThatStopsInsideABlockEndsAtTheReadsTimeOut) {
   }
 }
 
+// A client that sent a line and went: a line break after its bytes ends
+// the command it was in at once, as the read's time-out would have after
+// 10 s, with the answer the time-out gives, and every further read of that
+// command with it, so that the next client's first CR, right after the
+// break, is an empty command of its own and not the end of the cut line.
+// A break between commands or inside a header cuts nothing but the header:
+// no answer.
+TEST_F(CplLoop, ALineBreakEndsTheCommandItCuts) {
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* answer;  // of the cut command
+  };
+  const auto one = CPL_BLOCK_ID_1BYTE;
+  const std::string pair = "#0" + Block(1, "ab\rQA\r", false, one) + Block(2, "\rQA\r", true, one);
+  const std::vector<Case> cases = {
+      {"inside the data of an unknown header's block", "ZZ\r#0\x8a\x09\xc4" "abc", "1\r"},
+      {"inside a block its handler refuses", "BR\r#0\x0a\x09\xc4", "1\r"},
+      {"inside a block its handler skips", "SK\r" + pair.substr(0, 7), "2\r"},
+      {"between the blocks of a refused line", "RF\r" + pair.substr(0, 13), "1\r"},
+      {"a header cut short", "RF\r#0\x0a\x00", "1\r"},
+      {"inside a number", "NR\r12,3", "1\r"},
+      {"between commands", "", ""},
+      {"inside a header", "Q", ""},
+  };
+  ASSERT_NO_FATAL_FAILURE(LinkTableAndSync());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Feed(c.line);
+    mKernel->RunFor(300);
+    EXPECT_EQ(Sent(), "");
+    {
+      KRN_OutsideSection hold;
+      IOS_PutLineBreakInReceiveBuffer(IOS_H_UART_0);
+    }
+    const std::uint64_t start = mKernel->NowMs();
+    EXPECT_EQ(Exchange("\r", "0\r", 5000), c.answer + std::string("0\r"));
+    EXPECT_LT(mKernel->NowMs() - start, 1000u);
+    EXPECT_EQ(Exchange("QA\r", "7\r"), "0\r7\r");
+  }
+}
+
 // A length no command takes is no block: a client that syncs after such a
 // "header" (one CR every 100 ms) has its first CR end the line.
 TEST_F(CplLoop, NoBlockLengthHoldsTheLine) {

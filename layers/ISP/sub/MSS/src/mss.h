@@ -81,6 +81,9 @@ CONTROL_TYPE MSS_QueryTransmitXonXoff(MSS_COM_PORT_HANDLE hComPort);
 // first waits, one tick at a time, until the port holds the shared line.
 std::uint16_t MSS_ReadComPort(MSS_COM_PORT_HANDLE hComPort, void* pData, std::uint16_t nrBytes,
                               std::uint32_t timeout);
+// Whether a read of the port ended at a line break (the client that sent
+// what came before it went) since the last call: true once for each.
+bool MSS_TakeLineBreak(MSS_COM_PORT_HANDLE hComPort);
 // Writes nrBytes; returns the count written. It does not wait for the line.
 std::uint16_t MSS_WriteComPort(MSS_COM_PORT_HANDLE hComPort, const void* pData,
                                std::uint16_t nrBytes, std::uint32_t timeout);

@@ -198,6 +198,10 @@ std::uint16_t MSS_ReadComPort(MSS_COM_PORT_HANDLE hComPort, void* pData, std::ui
   return IOS_Read(port.iosHandle, pData, nrBytes, timeout);
 }
 
+bool MSS_TakeLineBreak(MSS_COM_PORT_HANDLE hComPort) {
+  return IOS_TakeLineBreak(mss_AnyPort(hComPort).iosHandle);
+}
+
 std::uint16_t MSS_WriteComPort(MSS_COM_PORT_HANDLE hComPort, const void* pData,
                                std::uint16_t nrBytes, std::uint32_t timeout) {
   return IOS_Write(mss_AnyPort(hComPort).iosHandle, pData, nrBytes, timeout);
