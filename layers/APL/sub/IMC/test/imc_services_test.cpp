@@ -307,6 +307,13 @@ void AdjustPass() {
   IMC_Notification(ISM_REPORT_SET{});
 }
 
+// The same for the TDMA part.
+void TdmaAdjustPass() {
+  ism_testing::DispatchReportsWithoutUpdate();
+  imc_tdmaApply();
+  IMC_Notification(ISM_REPORT_SET{});
+}
+
 // A trace object of the model whose highest point lies at `dbm` (none: no
 // point holds a value).
 DOB_HANDLE TraceWithMaximum(double dbm, bool none) {
@@ -359,6 +366,48 @@ TEST_F(ImcServices, LevelAdjustmentSetsTheReferenceLevelToThePeakAndGivesTheRest
       EXPECT_EQ(imc_GetUnit(IMC_SETUP_MEASURE), 1) << c.name;
       EXPECT_EQ(IMC_msGetRbwIndex(), 2) << c.name;
       EXPECT_NEAR(IMC_msGetRefLevelExact(), c.refLevel, 0.01) << c.name;
+      MMM_SetTraceDob(nullptr);
+      DOB_DestroyDataObject(hTrace);
+    }
+  });
+}
+
+// The TDMA part's adjustment sweeps 20 times as long, but never beyond
+// what a sweep time may be (100 s in zero span, 1000 s over a span); the
+// sweep time it saved comes back at READY.
+TEST_F(ImcServices, TdmaLevelAdjustmentSweepsLongerWithinTheSweepTimeRange) {
+  Start([] {
+    struct Case {
+      const char* name;
+      double span;
+      double sweepTime;
+      double adjusting;  // the sweep time while the adjustment runs
+    };
+    constexpr Case kCases[] = {
+        {"span, short", 1e6, 2.0, 40.0},
+        {"span, long", 1e6, 778.0, 1000.0},
+        {"zero span, short", 0.0, 0.5, 10.0},
+        {"zero span, long", 0.0, 17.95, 100.0},
+    };
+    MMM_SetSacCalls(&kQuietSweep);
+    for (const Case& c : kCases) {
+      IMC_SetDefaultSetup();
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_TDA);
+      imc_SetStartFreq(IMC_SETUP_MEASURE, 1e9);
+      imc_SetStopFreq(IMC_SETUP_MEASURE, 1e9 + c.span);
+      imc_SetAutoSweepTimeIsActive(IMC_SETUP_MEASURE, 0);
+      imc_SetSweepTime(IMC_SETUP_MEASURE, c.sweepTime);
+      const DOB_HANDLE hTrace = TraceWithMaximum(-33.0, false);
+      imc_test::Drain();
+      IMC_msStartTdmaLevelAdjust();
+      TdmaAdjustPass();
+      EXPECT_DOUBLE_EQ(IMC_msGetSweepTime(), c.adjusting) << c.name;
+      IMC_SETUP live{};
+      IMC_GetMeasureSetup(&live);
+      EXPECT_TRUE(IMC_IsSetupSound(&live)) << c.name;
+      imc_TdmaLevelAdjustReady();
+      TdmaAdjustPass();
+      EXPECT_DOUBLE_EQ(IMC_msGetSweepTime(), c.sweepTime) << c.name;
       MMM_SetTraceDob(nullptr);
       DOB_DestroyDataObject(hTrace);
     }
