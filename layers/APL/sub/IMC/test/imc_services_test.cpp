@@ -12,6 +12,7 @@
 #include "imc_parts_local.h"
 #include "imc_settings_local.h"
 #include "lib_level.h"
+#include "lib_unit.h"
 #include "mbb_dtf.h"
 #include "mmm.h"
 
@@ -65,6 +66,41 @@ TEST_F(ImcServices, TheThresholdKeepsWithinTheRangeBelowTheReferenceLevel) {
     EXPECT_DOUBLE_EQ(IMC_fcGetDtfThreshold(), 10.0);
     IMC_msSetRange(0);
     EXPECT_DOUBLE_EQ(IMC_fcGetDtfThreshold(), -10.0);
+  });
+}
+
+// A mode sets its unit and range in the distance to fault; in another type
+// (a list of the distance to fault's menu left open when a PC changed the
+// type) it changes nothing.
+TEST_F(ImcServices, TheMeasModeSetsItsLevelOnlyInTheDistanceToFault) {
+  Start([] {
+    struct Case {
+      std::int32_t type;
+      std::int32_t mode;
+      std::int32_t unit;  // after the mode
+      std::int32_t range;
+      std::int32_t storedMode;
+    };
+    constexpr Case kCases[] = {
+        {MEASUREMENT_DTF, MEAS_MODE_DTF, UNIT_DB, 1, MEAS_MODE_DTF},
+        {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, UNIT_DB, 1, MEAS_MODE_REFLECTION},
+        {MEASUREMENT_DTF, MEAS_MODE_SPECTRUM, UNIT_DBM, 0, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_SPA, MEAS_MODE_DTF, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_SPA, MEAS_MODE_REFLECTION, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_CHP, MEAS_MODE_DTF, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_TDA, MEAS_MODE_REFLECTION, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+    };
+    for (const Case& c : kCases) {
+      IMC_SetDefaultSetup();
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, c.type);
+      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, MEAS_MODE_SPECTRUM);
+      imc_SetUnit(IMC_SETUP_MEASURE, UNIT_DBMV);
+      imc_SetRange(IMC_SETUP_MEASURE, 2);
+      EXPECT_EQ(IMC_msSetDtfMeasMode(c.mode), IMC_SET_OK);
+      EXPECT_EQ(imc_GetUnit(IMC_SETUP_MEASURE), c.unit) << c.type << " " << c.mode;
+      EXPECT_EQ(imc_GetRange(IMC_SETUP_MEASURE), c.range) << c.type << " " << c.mode;
+      EXPECT_EQ(imc_GetDtfMeasMode(IMC_SETUP_MEASURE), c.storedMode) << c.type << " " << c.mode;
+    }
   });
 }
 
