@@ -116,11 +116,15 @@ IMC_SET_STATUS IMC_msSetDtfMeasMode(std::int32_t mode) {
 double IMC_fcGetDtfThreshold() { return imc_GetDtfThreshold(IMC_SETUP_FOCUS); }
 
 IMC_SET_STATUS IMC_msSetDtfThreshold(double value) {
+  // Only the distance to fault holds a threshold, and its VSWR ranges have
+  // no dB below the reference: the threshold's entry box still open after
+  // a PC changed the type or the range keeps the threshold as it is.
   double min = 0.0;
   double max = 100.0;
-  if (!IMC_GetDtfThresholdLimits(imc_GetRange(IMC_SETUP_MEASURE), IMC_msGetRefLevel(), &min,
+  if (imc_GetMeasurementType(IMC_SETUP_MEASURE) != MEASUREMENT_DTF ||
+      !IMC_GetDtfThresholdLimits(imc_GetRange(IMC_SETUP_MEASURE), IMC_msGetRefLevel(), &min,
                                  &max)) {
-    IDB_ASSERT_MSG(false, "unknown ref level");
+    return IMC_SET_OK;
   }
   const IMC_SET_STATUS status = imc_LimitStatus(value, min, max);
   imc_SetDtfThreshold(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(value, 1.0, 0), min, max));

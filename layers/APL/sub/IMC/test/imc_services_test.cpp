@@ -69,6 +69,34 @@ TEST_F(ImcServices, TheThresholdKeepsWithinTheRangeBelowTheReferenceLevel) {
   });
 }
 
+// Outside the distance to fault, and in its VSWR ranges (no dB below the
+// reference), the threshold setter keeps the threshold: its entry box may
+// still be open after a PC changed the type or the range.
+TEST_F(ImcServices, TheThresholdStaysWhereNoThresholdIsHeld) {
+  Start([] {
+    struct Case {
+      std::int32_t type;
+      std::int32_t dtfMode;
+      std::int32_t range;
+    };
+    constexpr Case kCases[] = {
+        {MEASUREMENT_SPA, MEAS_MODE_DTF, 0},        {MEASUREMENT_TRG, MEAS_MODE_DTF, 5},
+        {MEASUREMENT_TRG, MEAS_MODE_DTF, 1},        {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, 5},
+        {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, 6},
+    };
+    for (const Case& c : kCases) {
+      DistanceMode();
+      IMC_msSetRefLevel(0.0);
+      imc_SetDtfThreshold(IMC_SETUP_MEASURE, -30.0);
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, c.type);
+      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, c.dtfMode);
+      imc_SetRange(IMC_SETUP_MEASURE, c.range);
+      EXPECT_EQ(IMC_msSetDtfThreshold(-5.0), IMC_SET_OK) << c.type << " " << c.range;
+      EXPECT_DOUBLE_EQ(IMC_fcGetDtfThreshold(), -30.0) << c.type << " " << c.range;
+    }
+  });
+}
+
 // A mode sets its unit and range in the distance to fault; in another type
 // (a list of the distance to fault's menu left open when a PC changed the
 // type) it changes nothing.
