@@ -23,8 +23,6 @@ constexpr double kShortestLength = 3.0;
 constexpr double kLongestLength = 1000.0;
 constexpr double kMaxSpan = IMC_FREQ_MAX - IMC_DTF_FREQ_MIN;
 constexpr std::int32_t kRangeLinear = 3;
-constexpr std::int32_t kUnitDbm = 0;
-constexpr std::int32_t kUnitDb = 5;
 
 }  // namespace
 
@@ -91,24 +89,21 @@ IMC_SET_STATUS IMC_msSetCableLength(double metres) {
 std::int32_t IMC_msGetDtfMeasMode() { return imc_GetDtfMeasMode(IMC_SETUP_MEASURE); }
 
 IMC_SET_STATUS IMC_msSetDtfMeasMode(std::int32_t mode) {
+  // Only the distance to fault has the modes: a list of its menu still
+  // open after a PC changed the type must not put the mode's unit and
+  // range on another type's setup.
+  if (imc_GetMeasurementType(IMC_SETUP_MEASURE) != MEASUREMENT_DTF) return IMC_SET_OK;
   const std::int32_t old = imc_GetDtfMeasMode(IMC_SETUP_MEASURE);
+  if (mode != MEAS_MODE_DTF && mode != MEAS_MODE_REFLECTION && mode != MEAS_MODE_SPECTRUM) {
+    IDB_ASSERT_MSG(false, "FALSE");
+    imc_SetDtfMeasMode(IMC_SETUP_MEASURE, mode);
+    return IMC_SET_OK;
+  }
   if (old == MEAS_MODE_DTF && mode != MEAS_MODE_DTF) imc_SaveDtfCenter();
   if (old != MEAS_MODE_DTF && mode == MEAS_MODE_DTF) imc_RestoreDtfCenter();
-  switch (mode) {
-    case MEAS_MODE_DTF:
-    case MEAS_MODE_REFLECTION:
-      IMC_msSetUnit(kUnitDb);
-      IMC_msSetRange(1);
-      break;
-    case MEAS_MODE_SPECTRUM:
-      IMC_msSetUnit(kUnitDbm);
-      IMC_msSetRange(0);
-      break;
-    default:
-      IDB_ASSERT_MSG(false, "FALSE");
-      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, mode);
-      return IMC_SET_OK;
-  }
+  const IMC_TYPE_RULE& rule = IMC_GetTypeRule(MEASUREMENT_DTF, mode);
+  IMC_msSetUnit(rule.unitFallback);
+  IMC_msSetRange(rule.rangeFallback);
   IMC_msSetShowMemoryIsActive(0);
   IMC_msSetMarker1IsActive(0);
   IMC_msSetMarker2IsActive(0);
@@ -121,11 +116,15 @@ IMC_SET_STATUS IMC_msSetDtfMeasMode(std::int32_t mode) {
 double IMC_fcGetDtfThreshold() { return imc_GetDtfThreshold(IMC_SETUP_FOCUS); }
 
 IMC_SET_STATUS IMC_msSetDtfThreshold(double value) {
+  // Only the distance to fault holds a threshold, and its VSWR ranges have
+  // no dB below the reference: the threshold's entry box still open after
+  // a PC changed the type or the range keeps the threshold as it is.
   double min = 0.0;
   double max = 100.0;
-  if (!IMC_GetDtfThresholdLimits(imc_GetRange(IMC_SETUP_MEASURE), IMC_msGetRefLevel(), &min,
+  if (imc_GetMeasurementType(IMC_SETUP_MEASURE) != MEASUREMENT_DTF ||
+      !IMC_GetDtfThresholdLimits(imc_GetRange(IMC_SETUP_MEASURE), IMC_msGetRefLevel(), &min,
                                  &max)) {
-    IDB_ASSERT_MSG(false, "unknown ref level");
+    return IMC_SET_OK;
   }
   const IMC_SET_STATUS status = imc_LimitStatus(value, min, max);
   imc_SetDtfThreshold(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(value, 1.0, 0), min, max));

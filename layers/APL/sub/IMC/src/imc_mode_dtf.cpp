@@ -169,6 +169,11 @@ void CoupleDistanceToFault() {
   if (distance && (Pending(IMC_REPORT_RANGE) || Pending(IMC_REPORT_REF_LEVEL))) {
     IMC_msSetDtfThreshold(imc_GetDtfThreshold(st));
   }
+  // The other modes hold it below the reference level's limits, which
+  // move with the offset, the unit and the RF input.
+  if (!distance && (Pending(IMC_REPORT_RANGE) || Pending(IMC_REPORT_REF_LEVEL))) {
+    imc_HoldLiveDtfThreshold();
+  }
   if (imc_IsReflectionAllowedPending() && ISC_IsReflectionAllowed() == 0 &&
       imc_GetDtfMeasMode(st) == MEAS_MODE_REFLECTION) {
     IMC_msSetDtfMeasMode(MEAS_MODE_DTF);

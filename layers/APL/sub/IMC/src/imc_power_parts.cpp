@@ -188,8 +188,11 @@ void ApplyLevelAdjustment(powPART& part, MBB_SWEEP_END_CALLBACK ready) {
     imc_SetAutoVbwIsActive(st, 0);
     imc_SetVbwIndex(st, 10);
     if (part.tdma) {
+      // The adjustment sweeps 20 times as long, within what the sweep can
+      // run with the bandwidths just set: a long sweep time must not leave
+      // the range every sweep time is held in.
       imc_SetTriggerMode(st, TRIGGER_FREE_RUN);
-      imc_SetSweepTime(st, 20.0 * part.settings.sweepTime);
+      imc_SetSweepTime(st, imc_HeldSweepTime(20.0 * part.settings.sweepTime));
     }
     IMC_msSetRefLevel(kAdjustRefLevelDbm);
     MBB_straSetSweepEndCallback(ready);

@@ -294,3 +294,14 @@ void imc_FitLiveLevelToItsType() {
     IMC_msSetDetector(rule.detectorFallback);
   }
 }
+
+void imc_HoldLiveDtfThreshold() {
+  IMC_SETUP s{};
+  IMC_GetMeasureSetup(&s);
+  double min = 0.0;
+  double max = 0.0;
+  if (!imc_ThresholdLimitsOf(s, IMC_GetSetupRule(s), &min, &max)) return;
+  const double threshold = s.DtfThreshold;
+  if (APL_F64_IsGreaterOrEqual(threshold, min) && APL_F64_IsSmallerOrEqual(threshold, max)) return;
+  imc_SetDtfThreshold(IMC_SETUP_MEASURE, imc_Clamp(IMC_Round(threshold, 1.0, 0), min, max));
+}

@@ -84,3 +84,9 @@ void IMC_BringSetupToItsType(IMC_SETUP* pSetup);
 // offers, through the setting services (so the type couples the changes):
 // what a type's adaptation and the distance to fault's mode change do.
 void imc_FitLiveLevelToItsType();
+// The live setup's distance-to-fault threshold, when it is outside the
+// limits its view holds it in, to the nearest of them: what the distance
+// to fault couples to a change of the range or the reference level (its
+// offset, unit and RF input change the limits of the modes that hold the
+// threshold below the reference level's limits).
+void imc_HoldLiveDtfThreshold();

@@ -12,6 +12,7 @@
 #include "imc_parts_local.h"
 #include "imc_settings_local.h"
 #include "lib_level.h"
+#include "lib_unit.h"
 #include "mbb_dtf.h"
 #include "mmm.h"
 
@@ -65,6 +66,69 @@ TEST_F(ImcServices, TheThresholdKeepsWithinTheRangeBelowTheReferenceLevel) {
     EXPECT_DOUBLE_EQ(IMC_fcGetDtfThreshold(), 10.0);
     IMC_msSetRange(0);
     EXPECT_DOUBLE_EQ(IMC_fcGetDtfThreshold(), -10.0);
+  });
+}
+
+// Outside the distance to fault, and in its VSWR ranges (no dB below the
+// reference), the threshold setter keeps the threshold: its entry box may
+// still be open after a PC changed the type or the range.
+TEST_F(ImcServices, TheThresholdStaysWhereNoThresholdIsHeld) {
+  Start([] {
+    struct Case {
+      std::int32_t type;
+      std::int32_t dtfMode;
+      std::int32_t range;
+    };
+    constexpr Case kCases[] = {
+        {MEASUREMENT_SPA, MEAS_MODE_DTF, 0},        {MEASUREMENT_TRG, MEAS_MODE_DTF, 5},
+        {MEASUREMENT_TRG, MEAS_MODE_DTF, 1},        {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, 5},
+        {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, 6},
+    };
+    for (const Case& c : kCases) {
+      DistanceMode();
+      IMC_msSetRefLevel(0.0);
+      imc_SetDtfThreshold(IMC_SETUP_MEASURE, -30.0);
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, c.type);
+      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, c.dtfMode);
+      imc_SetRange(IMC_SETUP_MEASURE, c.range);
+      EXPECT_EQ(IMC_msSetDtfThreshold(-5.0), IMC_SET_OK) << c.type << " " << c.range;
+      EXPECT_DOUBLE_EQ(IMC_fcGetDtfThreshold(), -30.0) << c.type << " " << c.range;
+    }
+  });
+}
+
+// A mode sets its unit and range in the distance to fault; in another type
+// (a list of the distance to fault's menu left open when a PC changed the
+// type) it changes nothing.
+TEST_F(ImcServices, TheMeasModeSetsItsLevelOnlyInTheDistanceToFault) {
+  Start([] {
+    struct Case {
+      std::int32_t type;
+      std::int32_t mode;
+      std::int32_t unit;  // after the mode
+      std::int32_t range;
+      std::int32_t storedMode;
+    };
+    constexpr Case kCases[] = {
+        {MEASUREMENT_DTF, MEAS_MODE_DTF, UNIT_DB, 1, MEAS_MODE_DTF},
+        {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, UNIT_DB, 1, MEAS_MODE_REFLECTION},
+        {MEASUREMENT_DTF, MEAS_MODE_SPECTRUM, UNIT_DBM, 0, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_SPA, MEAS_MODE_DTF, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_SPA, MEAS_MODE_REFLECTION, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_CHP, MEAS_MODE_DTF, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_TDA, MEAS_MODE_REFLECTION, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+    };
+    for (const Case& c : kCases) {
+      IMC_SetDefaultSetup();
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, c.type);
+      imc_SetDtfMeasMode(IMC_SETUP_MEASURE, MEAS_MODE_SPECTRUM);
+      imc_SetUnit(IMC_SETUP_MEASURE, UNIT_DBMV);
+      imc_SetRange(IMC_SETUP_MEASURE, 2);
+      EXPECT_EQ(IMC_msSetDtfMeasMode(c.mode), IMC_SET_OK);
+      EXPECT_EQ(imc_GetUnit(IMC_SETUP_MEASURE), c.unit) << c.type << " " << c.mode;
+      EXPECT_EQ(imc_GetRange(IMC_SETUP_MEASURE), c.range) << c.type << " " << c.mode;
+      EXPECT_EQ(imc_GetDtfMeasMode(IMC_SETUP_MEASURE), c.storedMode) << c.type << " " << c.mode;
+    }
   });
 }
 
@@ -307,6 +371,13 @@ void AdjustPass() {
   IMC_Notification(ISM_REPORT_SET{});
 }
 
+// The same for the TDMA part.
+void TdmaAdjustPass() {
+  ism_testing::DispatchReportsWithoutUpdate();
+  imc_tdmaApply();
+  IMC_Notification(ISM_REPORT_SET{});
+}
+
 // A trace object of the model whose highest point lies at `dbm` (none: no
 // point holds a value).
 DOB_HANDLE TraceWithMaximum(double dbm, bool none) {
@@ -359,6 +430,48 @@ TEST_F(ImcServices, LevelAdjustmentSetsTheReferenceLevelToThePeakAndGivesTheRest
       EXPECT_EQ(imc_GetUnit(IMC_SETUP_MEASURE), 1) << c.name;
       EXPECT_EQ(IMC_msGetRbwIndex(), 2) << c.name;
       EXPECT_NEAR(IMC_msGetRefLevelExact(), c.refLevel, 0.01) << c.name;
+      MMM_SetTraceDob(nullptr);
+      DOB_DestroyDataObject(hTrace);
+    }
+  });
+}
+
+// The TDMA part's adjustment sweeps 20 times as long, but never beyond
+// what a sweep time may be (100 s in zero span, 1000 s over a span); the
+// sweep time it saved comes back at READY.
+TEST_F(ImcServices, TdmaLevelAdjustmentSweepsLongerWithinTheSweepTimeRange) {
+  Start([] {
+    struct Case {
+      const char* name;
+      double span;
+      double sweepTime;
+      double adjusting;  // the sweep time while the adjustment runs
+    };
+    constexpr Case kCases[] = {
+        {"span, short", 1e6, 2.0, 40.0},
+        {"span, long", 1e6, 778.0, 1000.0},
+        {"zero span, short", 0.0, 0.5, 10.0},
+        {"zero span, long", 0.0, 17.95, 100.0},
+    };
+    MMM_SetSacCalls(&kQuietSweep);
+    for (const Case& c : kCases) {
+      IMC_SetDefaultSetup();
+      imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_TDA);
+      imc_SetStartFreq(IMC_SETUP_MEASURE, 1e9);
+      imc_SetStopFreq(IMC_SETUP_MEASURE, 1e9 + c.span);
+      imc_SetAutoSweepTimeIsActive(IMC_SETUP_MEASURE, 0);
+      imc_SetSweepTime(IMC_SETUP_MEASURE, c.sweepTime);
+      const DOB_HANDLE hTrace = TraceWithMaximum(-33.0, false);
+      imc_test::Drain();
+      IMC_msStartTdmaLevelAdjust();
+      TdmaAdjustPass();
+      EXPECT_DOUBLE_EQ(IMC_msGetSweepTime(), c.adjusting) << c.name;
+      IMC_SETUP live{};
+      IMC_GetMeasureSetup(&live);
+      EXPECT_TRUE(IMC_IsSetupSound(&live)) << c.name;
+      imc_TdmaLevelAdjustReady();
+      TdmaAdjustPass();
+      EXPECT_DOUBLE_EQ(IMC_msGetSweepTime(), c.sweepTime) << c.name;
       MMM_SetTraceDob(nullptr);
       DOB_DestroyDataObject(hTrace);
     }

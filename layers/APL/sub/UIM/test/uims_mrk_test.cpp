@@ -15,6 +15,7 @@
 #include "imc.h"
 #include "imc_setup_node.h"
 #include "ios_kbd.h"
+#include "mbb_smrk.h"
 #include "uim_format.h"
 #include "uim_kinds_testing.h"
 #include "uim_objects.h"
@@ -194,6 +195,39 @@ INSTANTIATE_TEST_SUITE_P(
                     TimeAxisCase{"Delay200ms", 0.01, 0.2}, TimeAxisCase{"Delay1ms", 0.01, 0.001},
                     TimeAxisCase{"Delay12ms", 0.01, 0.012}),
     [](const testing::TestParamInfo<TimeAxisCase>& info) { return std::string(info.param.name); });
+
+// A new centre that leaves marker 1 beyond the span: the marker has no
+// level (it reads 1e33). REF LVL=MRK LVL then keeps the reference level
+// rather than taking that for one.
+TEST(UimsMarker, RefLevelToAMarkerWithoutALevelKeepsTheReferenceLevel) {
+  UiHarness ui;
+  ui.Call([] {
+    IMC_msSetCenterFreq(1.5e9);
+    IMC_msSetSpan(1e9);
+    IMC_msSetRefLevel(-30.0);
+    IMC_msSetMarker1IsActive(1);
+    IMC_msSetMarker1Position(1.5e9);
+  });
+  ui.Advance(3000);
+  double swept = 0.0;
+  ui.Call([&] { swept = MBB_smrkGetMarkerLevel(); });
+  ASSERT_NE(swept, IMC_NO_LEVEL) << "the sweep gave marker 1 no level";
+  ui.Call([] { IMC_msSetCenterFreq(0.9e9); });
+  double level = 0.0;
+  double before = 0.0;
+  double after = 0.0;
+  IMC_SETUP live{};
+  ui.Call([&] {
+    level = MBB_smrkGetMarkerLevel();
+    before = IMC_msGetRefLevelExact();
+    UIM_MenuItem_RefToMarker_Select();
+    after = IMC_msGetRefLevelExact();
+    IMC_GetMeasureSetup(&live);
+  });
+  ASSERT_EQ(level, IMC_NO_LEVEL) << "marker 1 still has a level beyond the span";
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(IMC_IsSetupSound(&live));
+}
 
 TEST(UimsMarker, TheDeltaIsTypedWithItsSignRelativeToMarker1) {
   UiHarness ui;
