@@ -54,13 +54,38 @@ TEST(UimFormatValue, ChoosesThePrefixBeforeRoundingAndKeepsExtremesWithout) {
   }
 }
 
+// The entry box's value field (15 characters) holds any value of a field:
+// a sign or an exponent costs digits at the end, never the firmware.
+TEST(UimFormatValue, DropsDigitsUntilTheTextFits) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.123456789e9, "2.123456789 GHz"},
+      {-2.123456789e9, "-2.12345679 GHz"},
+      {-2.100000001e9, "-2.1 GHz"},
+      {8.6240385064125653e-64, "8.624039e-64 Hz"},
+      {-8.6240385064125653e-64, "-8.62404e-64 Hz"},
+      {-1.234567890123e-299, "-1.2346e-299 Hz"},
+      {9.87654321e299, "9.87654e+299 Hz"},
+      {2.9e-73, "2.9e-73 Hz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char text[UIM_ENTRY_TEXT_SIZE - 1];
+    UIM_FormatValue(text, sizeof text, 10, c.value, "Hz");
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
 TEST(UimFormatValue, StopsBeforeAnOverrunAndOnABadPrecision) {
   EXPECT_ASSERTION(
       {
-        char text[6];
+        char text[5];
         UIM_FormatValue(text, sizeof text, 3, 1.5e6, "Hz");
       },
-      "value text of 7 characters in a buffer of 6");
+      "value text of 5 characters in a buffer of 5");
   EXPECT_ASSERTION(
       {
         char text[32];

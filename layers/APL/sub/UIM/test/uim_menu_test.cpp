@@ -82,6 +82,8 @@ bool gEnabled = true;
 bool Yes() { return true; }
 bool No() { return false; }
 bool Enabled() { return gEnabled; }
+bool gVisible = true;
+bool Visible() { return gVisible; }
 template <int N>
 void Select() {
   gSelected.push_back(std::to_string(N));
@@ -98,7 +100,11 @@ UIR_MENU_ITEM_RES Item(UIR_HANDLE hItem, bool (*active)(), void (*select)()) {
 class UimMarkerModeMenu : public testing::Test {
  protected:
   static uim_testing::HarnessOptions Rows() {
-    static const UIR_MENU_ITEM_RES i202 = Item(202, No, Select<202>);
+    static const UIR_MENU_ITEM_RES i202 = [] {
+      UIR_MENU_ITEM_RES res = Item(202, No, Select<202>);
+      res.psfIsVisible = Visible;
+      return res;
+    }();
     static const UIR_MENU_ITEM_RES i201 = Item(201, Yes, Select<201>);
     static const UIR_MENU_ITEM_RES i200 = Item(200, Yes, Select<200>);
     return WithRows({{202, &i202}, {201, &i201}, {200, &i200}});
@@ -106,6 +112,7 @@ class UimMarkerModeMenu : public testing::Test {
   UimMarkerModeMenu() : ui(Rows()) {
     gSelected.clear();
     gEnabled = true;  // a case before may have greyed the items
+    gVisible = true;
   }
   void Open() {
     ui.Press(KEY_MKR);
@@ -154,6 +161,25 @@ TEST_F(UimMarkerModeMenu, AnItemThatTurnedGreyUnderTheHighlightDoesNothing) {
   gEnabled = false;
   ui.Press(KEY_ENTER);
   EXPECT_TRUE(gSelected.empty());
+}
+
+// A PC's setup may show an item while its menu is open: the menu laid out
+// no row for it, so it is neither painted nor highlighted until the menu
+// opens again.
+TEST_F(UimMarkerModeMenu, AnItemShownSinceTheMenuOpenedWaitsForTheNextOpening) {
+  const std::string text = RowOf<UIR_MENU_ITEM_RES>(202).Text;
+  gVisible = false;
+  Open();
+  ASSERT_EQ(ui.CurrentSetup().SelectedMenuItem, 201);
+  gVisible = true;
+  ui.Press(KEY_DOWN);  // towards row 0, the item just shown
+  EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 201);
+  EXPECT_FALSE(ui.Find(text).has_value());
+  ui.Press(KEY_MKR);
+  Open();
+  EXPECT_TRUE(ui.Find(text).has_value());
+  ui.Press(KEY_DOWN);
+  EXPECT_EQ(ui.CurrentSetup().SelectedMenuItem, 202);
 }
 
 }  // namespace

@@ -155,8 +155,13 @@ std::uint16_t sac_GetFineTableSearchIndex();
 // Subsweeps (sac_subsweep.cpp, sac_subsweep_program.cpp)
 
 using SAC_SUBSWEEP = std::uint8_t;  // hSub
-inline constexpr SAC_SUBSWEEP sac_MAX_NR_SUBSWEEPS = 80;
-inline constexpr SAC_SUBSWEEP sac_INVALID_SUBSWEEP = 80;
+// A build creates every piece before it merges any: a sweep over the whole
+// fine table (78 segments) with a marker inside a segment (one more piece,
+// the counter and audio) needs 81.
+inline constexpr SAC_SUBSWEEP sac_MAX_NR_SUBSWEEPS = 88;
+inline constexpr SAC_SUBSWEEP sac_INVALID_SUBSWEEP = 88;
+static_assert(sac_MAX_NR_SUBSWEEPS <= NR_SYNCON_FSETUPS && sac_MAX_NR_SUBSWEEPS <= NR_DDC_FSETUPS &&
+              sac_MAX_NR_SUBSWEEPS <= NR_DCON_FSETUPS);
 
 enum sac_SubsweepState : std::int32_t {
   SSWP_STATE_IDLE = 0,

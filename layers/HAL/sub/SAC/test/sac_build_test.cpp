@@ -245,6 +245,27 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"BothAtStart", true, 1400.0e6, true, 1400.0e6, {F, A, T}}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.id); });
 
+// A narrow filter sweeps along the fine table: over the whole band with a
+// marker inside a segment the build holds every piece at once.
+TEST_F(SacBuild, TheWholeBandOnTheFineTableWithCounterAndAudioBuilds) {
+  const SAC_HANDLE h = FreqSweep(0.0, 3000.0e6, 2);
+  SAC_SetFreqCountEnable(h, 1);
+  SAC_SetFreqCountFrequency(h, 1500.0e6);
+  SAC_SetAudioSamplerEnable(h, 1);
+  SAC_SetAudioSamplerFrequency(h, 1500.0e6);
+  SAC_SetAudioSamplerTime(h, 0.5f);
+  SAC_CheckSweep(h);
+  const std::vector<Piece> list = List();
+  ASSERT_FALSE(list.empty());
+  double covered = 0.0;
+  for (const Piece& p : list) {
+    if (p.type != SSWP_TYPE_FREQ_TRACE) continue;
+    EXPECT_EQ(p.start, covered);
+    covered = p.stop;
+  }
+  EXPECT_EQ(covered, 3000.0e6);
+}
+
 TEST_F(SacBuild, APieceTooNarrowToSweepBehindTheMarkerGoesToTheTracePieceBeforeIt) {
   // 1 kHz behind the marker at 1 kHz per microsecond: the synthesizer's
   // step is as wide as the piece. Its neighbours are the marker subsweeps;

@@ -158,7 +158,8 @@ void WIM_WaitForFrame(std::uint32_t frameCount);
 // Marks every window for painting and runs the update pass.
 void WIM_RedrawAll();
 // 1 enables, 0 disables the drawing work of the update pass; flags set
-// meanwhile stay pending.
+// meanwhile stay pending, but destroyed windows are still freed (their
+// area is not erased: the display is the disabler's until it rebuilds it).
 void WIM_EnableUpdate(std::uint8_t flag);
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 //   1, 2  windows to erase or clean mark the overlapped windows below, then
 //         above them, for painting (using the rectangles as last drawn);
 //   3     erase the last-drawn rectangle, then run the clean callback;
-//   4     unlink and free removed windows;
+//   4     unlink and free removed windows (with updates disabled, walks
+//         1, 2 and 4 still run: the slots come back, the drawing waits);
 //   5     commit moved rectangles;
 //   6     windows to paint mark the overlapped windows above them; the walk
 //         goes upwards, so a window marked here marks its own neighbours when
@@ -80,7 +81,8 @@ void wim_Paint(std::uint16_t hWindow) {
   window.PaintNeeded = 0;
 }
 
-void wim_UpdateLayer(const wim_Layer& layer) {
+// Walks 1 and 2.
+void wim_MarkAroundErased(const wim_Layer& layer) {
   const std::uint16_t tail = layer.Tail;
   for (std::uint16_t h = wim_First(layer); h != tail; h = wim_Next(h)) {
     const WIM_WINDOW& w = wim_WindowTable[h];
@@ -90,7 +92,11 @@ void wim_UpdateLayer(const wim_Layer& layer) {
     const WIM_WINDOW& w = wim_WindowTable[h];
     if (w.EraseNeeded || w.CleanNeeded) wim_MarkAbove(layer, h);
   }
-  for (std::uint16_t h = wim_First(layer); h != tail; h = wim_Next(h)) wim_EraseAndClean(h);
+}
+
+// Walk 4.
+void wim_FreeRemoved(const wim_Layer& layer) {
+  const std::uint16_t tail = layer.Tail;
   for (std::uint16_t h = wim_First(layer); h != tail;) {
     const std::uint16_t hNext = wim_Next(h);  // read before the node is unlinked
     WIM_WINDOW& w = wim_WindowTable[h];
@@ -104,6 +110,13 @@ void wim_UpdateLayer(const wim_Layer& layer) {
     }
     h = hNext;
   }
+}
+
+void wim_UpdateLayer(const wim_Layer& layer) {
+  const std::uint16_t tail = layer.Tail;
+  wim_MarkAroundErased(layer);
+  for (std::uint16_t h = wim_First(layer); h != tail; h = wim_Next(h)) wim_EraseAndClean(h);
+  wim_FreeRemoved(layer);
   for (std::uint16_t h = wim_First(layer); h != tail; h = wim_Next(h)) {
     WIM_WINDOW& w = wim_WindowTable[h];
     if (w.Moved) {
@@ -122,17 +135,24 @@ void wim_UpdateLayer(const wim_Layer& layer) {
 }  // namespace
 
 std::uint32_t WIM_PaintWindows() {
-  if (wim_UpdateEnabled) {
-    WIM_ObtainSemaphore();
-    for (wim_Layer& layer : wim_LayerTable) {
-      if (!layer.Dirty) continue;
+  WIM_ObtainSemaphore();
+  for (wim_Layer& layer : wim_LayerTable) {
+    if (!layer.Dirty) continue;
+    if (wim_UpdateEnabled) {
       DIS_SetActiveLayer(layer.DisLayer);
       DIS_EnableActiveLayer(ENABLE);
       wim_UpdateLayer(layer);
       layer.Dirty = 0;
+    } else {
+      // Windows keep coming and going while another owner has the display
+      // (a game): destroyed ones still give their slots back, and their
+      // neighbours are painted once the updates come back. The owner
+      // rebuilds the layers it took, so nothing is left to erase.
+      wim_MarkAroundErased(layer);
+      wim_FreeRemoved(layer);
     }
-    WIM_ReleaseSemaphore();
   }
+  WIM_ReleaseSemaphore();
   // Also with updates disabled: the LCD shows what others drew meanwhile.
   const std::uint32_t frameCount = SIM_GetLcdFrameCount();
   SIM_RaiseLcdFrameRequest();

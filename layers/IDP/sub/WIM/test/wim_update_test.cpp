@@ -213,6 +213,23 @@ TEST_F(WimUpdateTest, EveryPassRequestsOneFrameAlsoWithUpdatesDisabled) {
   });
 }
 
+// A game has the display while screens still open and close their windows.
+TEST_F(WimUpdateTest, WithUpdatesDisabledDestroyedWindowsStillGiveBackTheirSlots) {
+  RunInFirmware([] {
+    Window(0, 0, 40, 40, 1, 0);
+    Update();
+    WIM_EnableUpdate(0);
+    for (int i = 0; i < 2 * WIM_NR_OF_WINDOWS; ++i) {
+      const std::uint16_t hWindow = Window(10, 10, 10, 10, 2, 1);
+      EXPECT_EQ(Update(), Events{});
+      WIM_DestroyWindow(hWindow);
+      EXPECT_EQ(Update(), Events{});
+    }
+    WIM_EnableUpdate(1);
+    EXPECT_EQ(Update(), Events{"P0"});  // the window they lay on
+  });
+}
+
 TEST_F(WimUpdateTest, RedrawAllPaintsEveryWindowOfEveryLayer) {
   idp_test::CreateLayer(1, 4);
   RunInFirmware([] {

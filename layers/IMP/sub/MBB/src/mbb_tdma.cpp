@@ -3,6 +3,7 @@
 #include "ibb_params.h"
 #include "mbb.h"
 #include "mbb_power.h"
+#include "mbb_points.h"
 #include "mbb_power_local.h"
 #include "mbb_results_local.h"
 #include "mmm.h"
@@ -20,8 +21,13 @@ constexpr MBB_TDMA kDefaultTdma = {1, MBB_UNIT_DB_M, 0.00005, 0.00052};
 
 MBB_TDMA sTdma = kDefaultTdma;
 
+// A slot time beyond the sweep stands one point past its end, as a
+// channel edge beyond the span does (MBB_PointOfValue).
 std::int16_t mbb_TimeToPoint(double seconds) {
-  return static_cast<std::int16_t>(seconds * 300.0 / IBB_GetSweepTime() + 0.5);
+  const double point = seconds * 300.0 / IBB_GetSweepTime() + 0.5;
+  if (!(point >= 0.0)) return MBB_POINT_LEFT;
+  if (point >= MBB_POINT_RIGHT) return MBB_POINT_RIGHT;
+  return static_cast<std::int16_t>(point);
 }
 
 }  // namespace

@@ -84,6 +84,22 @@ TEST_F(MbbPowerBlocks, TheTimeSlotBecomesPointsOfTheSweepTime) {
   });
 }
 
+// A slot that a PC made longer than the sweep ends one point past it, as a
+// channel wider than the span does.
+TEST_F(MbbPowerBlocks, ASlotBeyondTheSweepEndsOnePointPastIt) {
+  Start([] {
+    const DOB_HANDLE hPower = DOB_CreateDataObject(DOB_POWER, 0);
+    MMM_SetPowerDob(hPower);
+    MBB_Create(BB_TDMA);
+    IBB_SetSweepTime(0.004f);
+    MBB_tdmaSetStartTime(0.002);
+    MBB_tdmaSetStopTime(24.5);  // 1.8e6 points of this sweep
+    MBB_RunHandler(BB_TDMA, MBB_SLOT_BUILD);
+    EXPECT_EQ(IBB_GetChannelStartPoint(), 150);
+    EXPECT_EQ(IBB_GetChannelStopPoint(), 301);
+  });
+}
+
 TEST_F(MbbPowerBlocks, TheTrackingGeneratorStartsOffAndFollowsItsSwitch) {
   Start([] {
     MBB_tgenSetEnable(1);

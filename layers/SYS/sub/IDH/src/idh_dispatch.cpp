@@ -4,7 +4,8 @@
 // Per dispatch and object the pending counts start at the number of
 // enabled interleaved and blocking links; each acknowledgement of a counted
 // link takes one off, and at 0 the producer's flag is set ("ConPrInt" for
-// the next IDH_WaitDataObject, "ConPrBlc" for the dispatch itself).
+// the next IDH_WaitDataObject, "ConPrBlc" for the dispatch itself). A
+// dispatch that counts no interleaved link sets "ConPrInt" at once.
 #include <array>
 #include <cstdint>
 
@@ -149,6 +150,7 @@ void IDH_DispatchDataObject(DOB_HANDLE hObject) {
   std::array<idh_Invocation, maxNrOfConsumerLinks> invocations{};
   std::uint32_t nrOfInvocations = 0;
   bool blocking = false;
+  bool noInterleavedLink = false;
   {
     idh_AdminGuard guard;
     idh_DataObjectAdmin& object = DataObjectAdmin[slot];
@@ -158,6 +160,7 @@ void IDH_DispatchDataObject(DOB_HANDLE hObject) {
     object.pendingBlockingCount = object.blockingCount;
     object.pendingInterleavedCount = object.interleavedCount;
     blocking = object.hasBlockingLinks != 0;
+    noInterleavedLink = object.interleavedCount == 0;
     if (object.hasSignalledLinks != 0 || object.hasInvokedLinks != 0) {
       IDH_LINK_MASK links = object.enabledLinkMask;
       links.next = 0;
@@ -178,6 +181,13 @@ void IDH_DispatchDataObject(DOB_HANDLE hObject) {
         }
       }
     }
+  }
+
+  // A round without an interleaved link is complete at once. A second
+  // producer may have begun its wait on the summary from before the links
+  // went away: nothing would acknowledge this round for it.
+  if (noInterleavedLink) {
+    idh_SignalProducers(objectBit, idh_WaitKind::INTERLEAVED);
   }
 
   KRN_EVENT_GROUP* pProdToCons = &idh_ProdToCons;

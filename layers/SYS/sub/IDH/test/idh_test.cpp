@@ -74,6 +74,42 @@ TEST_F(Idh, DisablingALinkWithUntakenObjectsReleasesTheWaitingProducer) {
   EXPECT_THAT(idh_test::gLog, ElementsAre("dispatched@0", testing::StartsWith("producer free@")));
 }
 
+// Two producers of A: the first takes the round's flag and dispatches
+// 100 ms later; the second begins its wait in between, on the summary from
+// before A's last link went.
+void FirstProducer(std::uint32_t, std::uint32_t) {
+  idh_test::Produce(gA);
+  Log("dispatched");
+  ITM_SleepMilliseconds(200);
+  IDH_WaitDataObject(gA);
+  ITM_SleepMilliseconds(100);
+  IDH_ProducerLockDataObject(gA);
+  IDH_ProducerUnlockDataObject(gA);
+  IDH_DispatchDataObject(gA);
+  Log("first again");
+}
+
+void SecondProducer(std::uint32_t, std::uint32_t) {
+  ITM_SleepMilliseconds(250);
+  IDH_WaitDataObject(gA);
+  Log("second free");
+}
+
+TEST_F(Idh, ADispatchWithoutInterleavedLinksReleasesAProducerAlreadyWaiting) {
+  Start([] {
+    gA = DOB_CreateDataObject(DOB_TRACE, 0);
+    gLink = IDH_CreateAndConnectConsumerLink(gA, IDH_LM_SYNC_WAIT_INTERLEAVE, IDH_LO_OR, Ignore, 0);
+    IDH_ControlConsumerLink(gLink, ENABLE);
+    idh_test::Task(FirstProducer, "FIRST", 8);
+    idh_test::Task(SecondProducer, "SECOND", 8);
+  });
+  mKernel->RunFor(100);
+  ASSERT_THAT(idh_test::gLog, ElementsAre("dispatched@0"));
+  EXPECT_EQ(IDH_DestroyConsumerLink(gLink), 0);
+  mKernel->RunFor(1000);
+  EXPECT_THAT(idh_test::gLog, ElementsAre("dispatched@0", "first again@300", "second free@300"));
+}
+
 void HoldProducerLock(std::uint32_t, std::uint32_t) {
   IDH_ProducerLockDataObject(gA);
   ITM_SleepMilliseconds(100);

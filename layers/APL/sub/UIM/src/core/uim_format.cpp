@@ -1,6 +1,7 @@
 // uim_format.cpp - values with an engineering prefix and texts cut to a width.
 #include "uim_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -65,13 +66,19 @@ void UIM_FormatValue(char* p, std::size_t capacity, std::uint8_t Precision, doub
     written = std::snprintf(p, capacity, "0 %s", pUnit);
   } else if (APL_F64_IsGreater(a, 1e300)) {
     written = std::snprintf(p, capacity, "%cINF %s", value >= 0 ? '+' : '-', pUnit);
-  } else if (APL_F64_IsSmallerOrEqual(a, 1e-24) || APL_F64_IsGreaterOrEqual(a, 1e27)) {
-    written = std::snprintf(p, capacity, "%.*g %s", Precision, value, pUnit);
   } else {
-    const uim_PREFIX* pPrefix = uim_PrefixFor(a);
-    IDB_ASSERT(pPrefix != nullptr);
-    written = std::snprintf(p, capacity, "%.*g %s%s", Precision, value / pPrefix->factor,
-                            pPrefix->pPrefix, pUnit);
+    const bool exponent =
+        APL_F64_IsSmallerOrEqual(a, 1e-24) || APL_F64_IsGreaterOrEqual(a, 1e27);
+    const uim_PREFIX* pPrefix = exponent ? nullptr : uim_PrefixFor(a);
+    IDB_ASSERT(exponent || pPrefix != nullptr);
+    const double shown = exponent ? value : value / pPrefix->factor;
+    const char* pPrefixText = exponent ? "" : pPrefix->pPrefix;
+    // A box sized for a field's usual values also takes its extremes (a
+    // sign, an exponent): the text loses digits at its end until it fits.
+    for (int digits = std::max<int>(Precision, 1); digits > 0; --digits) {
+      written = std::snprintf(p, capacity, "%.*g %s%s", digits, shown, pPrefixText, pUnit);
+      if (written >= 0 && static_cast<std::size_t>(written) < capacity) break;
+    }
   }
   uim_CheckWritten(written, capacity);
 }

@@ -21,6 +21,8 @@
 // significant digits (at most 10), a blank, the prefix and the unit: 1.5e6
 // with 3 digits and "Hz" gives "1.5 MHz". Below 1e-300 "0 Hz", above 1e300
 // "+INF Hz" or "-INF Hz", at most 1e-24 or at least 1e27 without a prefix.
+// A text longer than the capacity takes fewer digits, down to one; only
+// a buffer too small for that stops the firmware.
 // Micro is the UI font's 0xB5.
 void UIM_FormatValue(char* p, std::size_t capacity, std::uint8_t Precision, double value,
                      const char* pUnit);

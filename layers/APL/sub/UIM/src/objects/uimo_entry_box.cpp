@@ -53,8 +53,11 @@ void uimo_EntryBoxPaintValue(std::uint16_t hObj, std::uint16_t) {
   }
   char text[UIM_ENTRY_TEXT_SIZE] = "";
   if (pRes->psfGetValueText != nullptr) {
-    const std::size_t length = pRes->psfGetValueText(text, sizeof text);
-    IDB_ASSERT_MSG(length < UIM_ENTRY_TEXT_SIZE - 1, "strlen(buf) < BUF_SIZE - 1");
+    // The field shows at most 15 characters: the getter gets the room for
+    // them, so that a formatted value drops digits rather than overflow.
+    constexpr std::size_t kValueCapacity = UIM_ENTRY_TEXT_SIZE - 1;
+    const std::size_t length = pRes->psfGetValueText(text, kValueCapacity);
+    IDB_ASSERT_MSG(length < kValueCapacity, "strlen(buf) < BUF_SIZE - 1");
   }
   UIM_PaintEntryField(text);
 }

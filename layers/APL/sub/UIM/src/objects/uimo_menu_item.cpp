@@ -31,6 +31,10 @@ bool IsVisible(const UIR_MENU_ITEM_RES* pRes) {
   return pRes->psfIsVisible == nullptr || pRes->psfIsVisible();
 }
 
+// An item hidden when the menu opened was given no row; should it show
+// since (a PC changed the setup), it waits for the menu's next opening.
+bool HasRow(const UIR_MENU_ITEM_VAR* pVar) { return pVar->PosY2 >= pVar->PosY1; }
+
 bool IsEnabled(const UIR_MENU_ITEM_RES* pRes) {
   return pRes->psfIsEnabled == nullptr || pRes->psfIsEnabled();
 }
@@ -66,8 +70,8 @@ std::int16_t UIMO_MenuItemGetHeight(UIR_HANDLE hItem) {
 std::int16_t UIMO_MenuItemGetTop(UIR_HANDLE hItem) { return ItemOf(hItem).pVar->PosY2; }
 
 bool UIMO_MenuItemIsSelectable(UIR_HANDLE hItem) {
-  const UIR_MENU_ITEM_RES* pRes = ItemOf(hItem).pRes;
-  return IsVisible(pRes) && !pRes->IsSeperator && IsEnabled(pRes);
+  const auto [pRes, pVar] = ItemOf(hItem);
+  return IsVisible(pRes) && HasRow(pVar) && !pRes->IsSeperator && IsEnabled(pRes);
 }
 
 ISM_REPORT_SET UIMO_MenuItemGetNotfReq(UIR_HANDLE hItem) { return ItemOf(hItem).pVar->NotfReq; }
@@ -111,7 +115,7 @@ void UIMO_MenuItemHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
 
 void uimo_MenuItemPaint(UIR_HANDLE hItem, std::int16_t menuWidth) {
   const auto [pRes, pVar] = ItemOf(hItem);
-  if (!IsVisible(pRes)) return;
+  if (!IsVisible(pRes) || !HasRow(pVar)) return;
   const std::uint8_t fill = UIM_IsSelectedMenuItem(hItem) ? 54 : 55;
   GDR_SetTextColor(53);
   GDR_SetBackgroundColor(fill);
