@@ -13,10 +13,12 @@
 #include "imc_settings_local.h"
 #include "imc_util.h"
 #include "lib_unit.h"
+#include "mbb.h"
 
 namespace {
 
 constexpr std::uint8_t Bit(std::int32_t i) { return static_cast<std::uint8_t>(1u << i); }
+constexpr std::uint16_t ModeBit(std::int32_t m) { return static_cast<std::uint16_t>(1u << m); }
 
 constexpr std::int32_t kRange10Db = 0;
 constexpr std::int32_t kRange5Db = 1;
@@ -39,40 +41,50 @@ constexpr std::uint8_t kReflectionRanges = kLevelRanges | Bit(kRangeVswrLow) | B
 
 constexpr double kNoMinStart = 0.0;
 
+// The displays a view's sweep runs in. The sweep's x axis follows the
+// instrument mode (a distance axis in the distance modes), so a type
+// outside the distance display never holds one of them.
+constexpr std::uint16_t kAnalyserOnly = ModeBit(MBB_MODE_ANALYSER);
+constexpr std::uint16_t kCalibratedOrNot = ModeBit(MBB_MODE_ANALYSER) | ModeBit(MBB_MODE_NORMALIZED);
+constexpr std::uint16_t kDistanceModes =
+    ModeBit(MBB_MODE_DTF) | ModeBit(MBB_MODE_DTF_NO_REFERENCE);
+constexpr std::uint16_t kAnyDisplay = kCalibratedOrNot | kDistanceModes;
+
 // The spectrum's, which channel power, TDMA power and the distance to
 // fault's spectrum display share but for their marker functions, zero span
 // and the threshold.
 constexpr IMC_TYPE_RULE kSpectrum{kLevelUnits, kLevelRanges, UNIT_DBM, kRange10Db, true,
                                   true,        true,         DETECTOR_SAMPLE, false,
-                                  kNoMinStart, true};
+                                  kNoMinStart, true, kAnalyserOnly, MBB_MODE_ANALYSER};
 // The power sensor reads none of the level, marker or window fields: it
 // keeps what the type before it set, whichever that was. No measurement
 // (the instrument switched off) keeps the same.
 constexpr IMC_TYPE_RULE kAnyType{kLevelUnits | kDbUnit, kReflectionRanges, UNIT_DBM, kRange10Db,
-                                 true, true, true, DETECTOR_SAMPLE, false, kNoMinStart, true};
+                                 true, true, true, DETECTOR_SAMPLE, false, kNoMinStart, true,
+                                 kAnyDisplay, MBB_MODE_ANALYSER};
 constexpr IMC_TYPE_RULE kTracking{kDbUnit, kReflectionRanges, UNIT_DB, kRange5Db, true,
                                   false,   true,              DETECTOR_SAMPLE, false,
-                                  kNoMinStart, true};
+                                  kNoMinStart, true, kCalibratedOrNot, MBB_MODE_ANALYSER};
 // Channel power measures in a window of its channel; TDMA power in zero
 // span (its adaptation sets it) or a span. Neither shows markers.
 constexpr IMC_TYPE_RULE kChannelPower{kLevelUnits, kLevelRanges, UNIT_DBM, kRange10Db, false,
                                       false,       true,         DETECTOR_SAMPLE, false,
-                                      kNoMinStart, false};
+                                      kNoMinStart, false, kAnalyserOnly, MBB_MODE_ANALYSER};
 constexpr IMC_TYPE_RULE kTdmaPower{kLevelUnits, kLevelRanges, UNIT_DBM, kRange10Db, false,
                                    false,       true,         DETECTOR_SAMPLE, false,
-                                   kNoMinStart, true};
+                                   kNoMinStart, true, kAnalyserOnly, MBB_MODE_ANALYSER};
 // The distance to fault sweeps above 10 MHz, never in zero span, without
 // the marker modes; its distance display in dB without auto peak and with
 // the threshold held in the display.
 constexpr IMC_TYPE_RULE kDistance{kDbUnit, kLevelRanges, UNIT_DB, kRange5Db, true,
                                   false,   false,        DETECTOR_SAMPLE, true,
-                                  IMC_DTF_FREQ_MIN, false};
+                                  IMC_DTF_FREQ_MIN, false, kDistanceModes, MBB_MODE_DTF_NO_REFERENCE};
 constexpr IMC_TYPE_RULE kReflection{kDbUnit, kReflectionRanges, UNIT_DB, kRange5Db, true,
                                     false,   true,              DETECTOR_SAMPLE, false,
-                                    IMC_DTF_FREQ_MIN, false};
+                                    IMC_DTF_FREQ_MIN, false, kCalibratedOrNot, MBB_MODE_ANALYSER};
 constexpr IMC_TYPE_RULE kDtfSpectrum{kLevelUnits, kLevelRanges, UNIT_DBM, kRange10Db, true,
                                      false,       true,         DETECTOR_SAMPLE, false,
-                                     IMC_DTF_FREQ_MIN, false};
+                                     IMC_DTF_FREQ_MIN, false, kAnalyserOnly, MBB_MODE_ANALYSER};
 
 constexpr std::array<const IMC_TYPE_RULE*, MEASUREMENT_MAX> kTypeRules = {
     &kAnyType, &kSpectrum, &kTracking, &kAnyType, &kChannelPower, &kTdmaPower, &kDistance};
@@ -84,6 +96,10 @@ double imc_MinChannelBandwidth() { return IMC_Round(IMC_SPAN_MIN / kChannelWindo
 double imc_MaxChannelBandwidth() { return IMC_Round(IMC_SPAN_MAX / kChannelWindowFactor, 10.0, 0); }
 
 bool imc_Has(std::uint8_t mask, std::int32_t i) { return i >= 0 && i < 8 && (mask & Bit(i)) != 0; }
+
+bool imc_HasMode(const IMC_TYPE_RULE& rule, std::int32_t mode) {
+  return mode >= 0 && mode < 16 && (rule.instrumentModes & ModeBit(mode)) != 0;
+}
 
 bool imc_IsVswrRange(std::int32_t range) {
   return range == kRangeVswrLow || range == kRangeVswrHigh;
@@ -241,6 +257,7 @@ bool IMC_IsSetupOfItsType(const IMC_SETUP* pSetup) {
          (rule.markerModes || (s.NoiseIsActive == 0 && s.FreqCountIsActive == 0 &&
                                s.DemodIsActive == 0 && s.DemodType == DEMOD_OFF)) &&
          (rule.autoPeak || s.Detector != DETECTOR_AUTO_PEAK) && imc_IsWindowOfRule(s, rule) &&
+         imc_HasMode(rule, s.InstrumentMode) &&
          (!thresholdHeld || (APL_F64_IsGreaterOrEqual(s.DtfThreshold, min) &&
                              APL_F64_IsSmallerOrEqual(s.DtfThreshold, max)));
 }
@@ -276,6 +293,7 @@ void IMC_BringSetupToItsType(IMC_SETUP* pSetup) {
   if (s.Marker1Distance < 0.0) s.Marker1Distance = 0.0;
   if (s.Marker2Distance < 0.0) s.Marker2Distance = 0.0;
   if (!rule.autoPeak && s.Detector == DETECTOR_AUTO_PEAK) s.Detector = rule.detectorFallback;
+  if (!imc_HasMode(rule, s.InstrumentMode)) s.InstrumentMode = rule.instrumentModeFallback;
   imc_BringWindow(s, rule);
   double min = 0.0;
   double max = 0.0;

@@ -9,7 +9,11 @@
 // offers in it, whether markers and the marker modes (noise marker,
 // counter, demodulation) may be on, whether the auto-peak detector is
 // offered, the lowest start frequency, whether zero span is allowed and
-// how the distance-to-fault threshold is held. Outside every view: display
+// how the distance-to-fault threshold is held, and the displays the sweep
+// may run in (the instrument mode: the plain analyser, the calibrated
+// normalised display, the distance display with or without reference);
+// the calibration steps' own modes are the sweep's alone, never a setup's.
+// Outside every view: display
 // range 4 (never offered), the level units VSWR and percent (no setter
 // sets them), the VSWR ranges in another unit than dB, the counter
 // without marker 1 and the counter with the noise marker.
@@ -31,6 +35,8 @@ struct IMC_TYPE_RULE {
   bool thresholdInDisplay;     // the threshold is held within a dB display
   double minStartFreq;
   bool zeroSpan;
+  std::uint16_t instrumentModes;       // bit m: instrument mode m
+  std::int32_t instrumentModeFallback; // the view's display without a calibration
 };
 
 // The view of a setup of `type` (0..6; another type gives the rule of no
@@ -77,7 +83,8 @@ bool IMC_IsSetupOfItsType(const IMC_SETUP* pSetup);
 // detector to the view's fallback, markers and marker modes off, the
 // counter off where it has no marker 1 or the noise marker is on, the
 // window above the lowest start frequency and out of zero span, the
-// threshold within its limits.
+// threshold within its limits, the instrument mode to the view's display
+// without a calibration.
 void IMC_BringSetupToItsType(IMC_SETUP* pSetup);
 
 // The live setup's unit, display range and detector to what its view

@@ -5,8 +5,10 @@
 // nothing, and a setup its view already allows is left as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "imc_setup.h"
 #include "imc_type_rules.h"
@@ -102,6 +104,46 @@ TEST(ImcTypeRules, EachViewOffersItsFallbackAndNoneOffersRangeFourOrTheVswrUnit)
   }
   EXPECT_FALSE(IMC_IsLevelOfSomeType(UNIT_DBM, 5));
   EXPECT_TRUE(IMC_IsLevelOfSomeType(UNIT_DB, 5));
+}
+
+// The instrument mode fixes the sweep's display and its x axis (the
+// distance modes draw a distance axis); a setup from outside may hold any
+// of the nine. Each view keeps the displays it runs in and brings the rest,
+// the calibration steps' own modes among them, to its display without a
+// calibration.
+TEST(ImcTypeRules, EachViewKeepsItsOwnDisplaysAndBringsEveryOtherInstrumentModeToItsPlainOne) {
+  struct Row {
+    std::int32_t type;
+    std::int32_t dtfMode;
+    std::vector<std::int32_t> kept;  // MBB_MODE_*: 0 analyser, 1 normalised, 2 and 3 distance
+    std::int32_t brought;
+  };
+  const Row rows[] = {
+      {MEASUREMENT_NON, MEAS_MODE_DTF, {0, 1, 2, 3}, 0},
+      {MEASUREMENT_SPA, MEAS_MODE_DTF, {0}, 0},
+      {MEASUREMENT_TRG, MEAS_MODE_DTF, {0, 1}, 0},
+      {MEASUREMENT_PWS, MEAS_MODE_DTF, {0, 1, 2, 3}, 0},
+      {MEASUREMENT_CHP, MEAS_MODE_DTF, {0}, 0},
+      {MEASUREMENT_TDA, MEAS_MODE_DTF, {0}, 0},
+      {MEASUREMENT_DTF, MEAS_MODE_DTF, {2, 3}, 3},
+      {MEASUREMENT_DTF, MEAS_MODE_REFLECTION, {0, 1}, 0},
+      {MEASUREMENT_DTF, MEAS_MODE_SPECTRUM, {0}, 0},
+  };
+  for (const Row& row : rows) {
+    for (std::int32_t mode = 0; mode < IMC_NR_OF_INSTRUMENT_MODES; ++mode) {
+      SCOPED_TRACE("type " + std::to_string(row.type) + "/" + std::to_string(row.dtfMode) +
+                   " instrument mode " + std::to_string(mode));
+      IMC_SETUP s = IMC_MakeDefaultSetup();
+      s.MeasurementType = row.type;
+      s.DtfMeasMode = row.dtfMode;
+      IMC_BringSetupToItsType(&s);
+      s.InstrumentMode = mode;
+      const bool kept = std::find(row.kept.begin(), row.kept.end(), mode) != row.kept.end();
+      EXPECT_EQ(IMC_IsSetupOfItsType(&s), kept);
+      IMC_BringSetupToItsType(&s);
+      EXPECT_EQ(s.InstrumentMode, kept ? mode : row.brought);
+    }
+  }
 }
 
 }  // namespace

@@ -245,7 +245,12 @@ void mbb_smrkPublish() {
 void mbb_smrkBuild() {
   const MMM_SAC_CALLS& sac = MMM_Sac();
   const std::uint8_t hSweep = MMM_GetSweep();
-  const bool p1Valid = MBB_IsValidPoint(MBB_PointOfValue(sSmrk.markerFreq));
+  // The counter and the sampler work at the marker's frequency: only where
+  // the trace's x axis is the swept frequencies (or the time of a zero
+  // span) does a marker on it stand at a frequency of the sweep. On the
+  // distance display's axis its value is a length.
+  const bool p1Valid =
+      !IMM_IsDtfMode() && MBB_IsValidPoint(MBB_PointOfValue(sSmrk.markerFreq));
   if (sSmrk.markerEnable) {
     sac.SetFreqCountEnable(hSweep, sSmrk.signalCntEn && p1Valid);
     sac.SetFreqCountFrequency(hSweep, sSmrk.markerFreq);

@@ -152,6 +152,17 @@ TEST_F(MbbSenseMarker, BuildProgramsCounterAndAudioByMarkerAndSpan) {
     EXPECT_EQ(gSac.freqCountEnable, 0);
     EXPECT_EQ(gSac.audioSamplerEnable, 0);
 
+    // The distance display's axis: a marker in the middle of a 20 m cable
+    // stands at a length, not at a frequency of the sweep.
+    IMM_SetInstrumentMode(MBB_MODE_DTF_NO_REFERENCE);
+    IBB_SetDtfLength(20.0);
+    MBB_smrkSetMarkerFreq(10.0);
+    MBB_RunHandler(BB_SMRK, MBB_SLOT_BUILD);
+    EXPECT_EQ(gSac.freqCountEnable, 0);
+    EXPECT_EQ(gSac.audioSamplerEnable, 0);
+    IMM_SetInstrumentMode(MBB_MODE_ANALYSER);
+    MBB_smrkSetMarkerFreq(500000000.0);
+
     // Zero span: the audio output demodulates, the sampler is off.
     IBB_SetStopFreq(100000000);
     MBB_RunHandler(BB_SMRK, MBB_SLOT_BUILD);
