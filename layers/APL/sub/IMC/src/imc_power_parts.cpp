@@ -154,7 +154,10 @@ void WriteBack(const powPART& part, bool withRefLevel) {
     imc_SetSweepTime(st, s.sweepTime);
     imc_SetTriggerMode(st, s.triggerMode);
   }
-  if (withRefLevel) imc_SetRefLevel(st, s.refLevel);
+  // The level saved in its unit with the RF input and offset of the START:
+  // either may have changed since (a PC's PS), so it goes back through the
+  // setter, which holds it within the limits they give, as the panel's box.
+  if (withRefLevel) IMC_msSetRefLevel(s.refLevel);
 }
 
 // The type leaves while an adjustment may run: it is given up as by an

@@ -117,6 +117,7 @@ TEST_F(ImcServices, TheMeasModeSetsItsLevelOnlyInTheDistanceToFault) {
         {MEASUREMENT_SPA, MEAS_MODE_REFLECTION, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
         {MEASUREMENT_CHP, MEAS_MODE_DTF, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
         {MEASUREMENT_TDA, MEAS_MODE_REFLECTION, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
+        {MEASUREMENT_TRG, MEAS_MODE_SPECTRUM, UNIT_DBMV, 2, MEAS_MODE_SPECTRUM},
     };
     for (const Case& c : kCases) {
       IMC_SetDefaultSetup();
@@ -472,6 +473,55 @@ TEST_F(ImcServices, TdmaLevelAdjustmentSweepsLongerWithinTheSweepTimeRange) {
       imc_TdmaLevelAdjustReady();
       TdmaAdjustPass();
       EXPECT_DOUBLE_EQ(IMC_msGetSweepTime(), c.sweepTime) << c.name;
+      MMM_SetTraceDob(nullptr);
+      DOB_DestroyDataObject(hTrace);
+    }
+  });
+}
+
+// The adjustment saves the reference level in its unit; an offset or an
+// RF input changed while it runs (a PC's PS) moves what that level is at
+// the input, so an ABORT gives it back held within the reference level's
+// limits (-80..20 dBm at the input), in both parts.
+TEST_F(ImcServices, AnAbortedAdjustmentGivesTheLevelBackWithinItsLimits) {
+  Start([] {
+    struct Case {
+      const char* name;
+      bool tdma;
+      double dbm;     // the level before the START, at the input
+      std::int32_t inputBefore;
+      double offset;  // set while the adjustment runs
+      std::int32_t input;
+      double given;   // the level after the ABORT, at the input
+    };
+    constexpr Case kCases[] = {
+        {"top, offset down", false, 20.0, 0, -44.0, 0, 20.0},
+        {"top, offset down, TDMA", true, 20.0, 0, -44.0, 0, 20.0},
+        {"bottom, offset up", false, -80.0, 0, 44.0, 0, -80.0},
+        {"top, 75 to 50 ohms, TDMA", true, 20.0, 1, 0.0, 0, 20.0},
+        {"within, offset down", false, -60.0, 0, -10.0, 0, -50.0},
+    };
+    MMM_SetSacCalls(&kQuietSweep);
+    for (const Case& c : kCases) {
+      IMC_SetDefaultSetup();
+      if (c.tdma) imc_SetMeasurementType(IMC_SETUP_MEASURE, MEASUREMENT_TDA);
+      imc_SetRfInput(IMC_SETUP_MEASURE, c.inputBefore);
+      imc_SetRefLevel(IMC_SETUP_MEASURE, c.dbm);  // in dBm, no offset yet
+      imc_SetUnit(IMC_SETUP_MEASURE, 1);
+      const DOB_HANDLE hTrace = TraceWithMaximum(-33.0, false);
+      imc_test::Drain();
+      const auto pass = c.tdma ? TdmaAdjustPass : AdjustPass;
+      c.tdma ? IMC_msStartTdmaLevelAdjust() : IMC_msStartChannelPowerLevelAdjust();
+      pass();
+      IMC_msSetRefOffset(c.offset);
+      IMC_msSetRfInput(c.input);
+      c.tdma ? IMC_msAbortTdmaLevelAdjust() : IMC_msAbortChannelPowerLevelAdjust();
+      pass();
+      IMC_SETUP live{};
+      IMC_GetMeasureSetup(&live);
+      EXPECT_EQ(live.Unit, 1) << c.name;
+      EXPECT_NEAR(live.RefLevelDbm, c.given, 0.01) << c.name;
+      EXPECT_TRUE(IMC_IsSetupSound(&live)) << c.name;
       MMM_SetTraceDob(nullptr);
       DOB_DestroyDataObject(hTrace);
     }
