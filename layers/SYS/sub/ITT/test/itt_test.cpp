@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_text.h"
+#include "itt_testing.h"
 
 namespace {
 
@@ -245,6 +246,8 @@ TEST_F(Itt, MainRunsInitAndStartupOnce) {
 }
 
 TEST(IttMode, ApplicationModeOnlyAfterInit) {
+  // A case run earlier in this process may have called ITT_Init already.
+  itt_testing::LeaveApplicationMode();
   EXPECT_EQ(ITT_IsApplicationMode(), 0);
   ITT_Init();
   EXPECT_EQ(ITT_IsApplicationMode(), 1);
