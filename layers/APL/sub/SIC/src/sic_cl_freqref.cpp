@@ -75,15 +75,24 @@ bool sic_ReferenceVisible() {
 
 }  // namespace
 
+// The type of the measurement the steps act on. The steps set the live
+// setup and read the running measurement's data objects; between a PS that
+// changes the type and the notification pass that makes it run, the two
+// differ and neither type's steps are sound: none runs then.
+std::int32_t sic_StepType() {
+  const std::int32_t type = IMC_GetActiveMeasurementType();
+  return type == IMC_msGetMeasurementType() ? type : MEASUREMENT_NON;
+}
+
 // The channel-power, TDMA and power-sensor measurements (and none) have no
 // marker object.
 bool sic_HasLiveMarker() {
-  const std::int32_t type = IMC_GetActiveMeasurementType();
+  const std::int32_t type = sic_StepType();
   return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_DTF;
 }
 
 bool sic_HasLiveFrequencyAxis() {
-  const std::int32_t type = IMC_GetActiveMeasurementType();
+  const std::int32_t type = sic_StepType();
   return type == MEASUREMENT_SPA || type == MEASUREMENT_TRG || type == MEASUREMENT_CHP ||
          type == MEASUREMENT_TDA || type == MEASUREMENT_DTF;
 }
@@ -92,13 +101,12 @@ bool sic_HasLiveFrequencyAxis() {
 // setter may change it, and the distance block stops on any other span.
 bool sic_HasSettableSpan() {
   if (!sic_HasLiveFrequencyAxis()) return false;
-  return IMC_GetActiveMeasurementType() != MEASUREMENT_DTF ||
-         IMC_msGetDtfMeasMode() != MEAS_MODE_DTF;
+  return sic_StepType() != MEASUREMENT_DTF || IMC_msGetDtfMeasMode() != MEAS_MODE_DTF;
 }
 
 bool sic_HasSettableCenter() {
   if (!sic_HasLiveFrequencyAxis()) return false;
-  const std::int32_t type = IMC_GetActiveMeasurementType();
+  const std::int32_t type = sic_StepType();
   const bool keepsSpan = type == MEASUREMENT_CHP ||
                          (type == MEASUREMENT_DTF && IMC_msGetDtfMeasMode() == MEAS_MODE_DTF);
   return !keepsSpan || !IMC_msIsZeroSpan();

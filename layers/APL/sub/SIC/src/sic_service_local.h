@@ -64,6 +64,9 @@ bool sic_HasLiveMarker();
 // The measurement that runs has a frequency axis (every type but the power
 // sensor's, and none).
 bool sic_HasLiveFrequencyAxis();
+// The type both the live setup and the running measurement have; none while
+// a change of type has not reached the running measurement yet.
+std::int32_t sic_StepType();
 // The span of the measurement that runs may be set: it has a frequency axis
 // whose span does not follow the cable length (the distance display).
 bool sic_HasSettableSpan();

@@ -129,6 +129,48 @@ TEST_F(SicFeed, FrequencyStepsWithoutAFrequencyAxisAreNotExecuted) {
   EXPECT_DOUBLE_EQ(centre, 1e9);
 }
 
+// A PS that changes the type is taken by the live setup at once, but the
+// measurement that runs follows only at the next notification pass: a step
+// that comes in between, when the setup and the running measurement are of
+// two types, is not executed, whichever of them has a frequency axis. Here
+// the type changes in the same command as the step, before any pass runs.
+TEST_F(SicFeed, FrequencyStepsWaitForTheRunningTypeToFollowTheSetup) {
+  const struct {
+    const char* name;
+    std::int32_t from, to;
+    void (*step)();
+    const char* answer;
+  } cases[] = {
+      {"centre, spectrum to power sensor", MEASUREMENT_SPA, MEASUREMENT_PWS, sic_ClCenterFrequency,
+       "2\r"},
+      {"span, spectrum to power sensor", MEASUREMENT_SPA, MEASUREMENT_PWS, sic_ClSpan, "2\r"},
+      {"centre, spectrum to none", MEASUREMENT_SPA, MEASUREMENT_NON, sic_ClCenterFrequency, "2\r"},
+      {"span, spectrum to distance to fault", MEASUREMENT_SPA, MEASUREMENT_DTF, sic_ClSpan, "2\r"},
+      {"centre, power sensor to spectrum", MEASUREMENT_PWS, MEASUREMENT_SPA, sic_ClCenterFrequency,
+       "2\r"},
+      {"span, power sensor to spectrum", MEASUREMENT_PWS, MEASUREMENT_SPA, sic_ClSpan, "2\r"},
+      {"peak marker, spectrum to channel power", MEASUREMENT_SPA, MEASUREMENT_CHP, sic_ClMarkerPeak,
+       "2\r"},
+  };
+  for (const auto& c : cases) {
+    RunInCommandTask([&] { IMC_msSetMeasurementType(c.from); });
+    ASSERT_TRUE(mUi->Settle()) << c.name;
+    ASSERT_EQ(IMC_GetActiveMeasurementType(), c.from) << c.name;
+    std::int32_t running = MEASUREMENT_MAX;
+    const std::string answer = RunInCommandTask(
+        [&] {
+          IMC_msSetMeasurementType(c.to);
+          running = IMC_GetActiveMeasurementType();
+          c.step();
+        },
+        c.step == sic_ClMarkerPeak ? "\r" : ",1000000000\r");
+    ASSERT_EQ(running, c.from) << c.name << ": the running type did not lag";
+    EXPECT_EQ(answer, c.answer) << c.name;
+    mUi->Advance(500);
+    ASSERT_EQ(Exchange("ST\r", 2).substr(0, 2), "0\r") << c.name;
+  }
+}
+
 // The dump reads the EEPROM over the front end's bus: "1" while the front
 // end is off, the 1024 bytes while it runs.
 TEST_F(SicFeed, EepromDumpNeedsTheFrontEnd) {
