@@ -68,6 +68,19 @@ void imcm_ShowRecall() {
   imc_Notify(IMC_REPORT_RECALL_DATA);
 }
 
+// An activation restores its dataset only into the dataset's own type. A
+// dataset deleted before the pass, or a type chosen after the activation
+// and before the pass (a key, a PS), leaves nothing to restore into the
+// type entered: the type is entered as any other choice, adapting the
+// settings. Restored into another type, the dataset's data would overwrite
+// objects of another kind and its setup would name a type that does not run.
+std::uint8_t imcm_ProcedureFor(std::uint8_t procedure, std::int32_t enteredType) {
+  if (procedure != IMC_PROC_RESTORE) return procedure;
+  const IMC_DATASET_HANDLE hDataset = sState.hDatasetToActivate;
+  if (hDataset != nullptr && IMC_GetDatasetMeasType(hDataset) == enteredType) return procedure;
+  return IMC_PROC_CHANGE;
+}
+
 void imcm_ChangeMeasurementType() {
   const std::uint8_t procedure = sState.procedure;
   IDB_ASSERT_MSG(procedure <= IMC_PROC_STANDBY, "unknown procedure");
@@ -83,7 +96,7 @@ void imcm_ChangeMeasurementType() {
   sState.measType = imc_GetMeasurementType(IMC_SETUP_MEASURE);
   imcm_Run(sState.measType, &imc_MODE_PROCEDURES::Enter);
   if (changesSettings) imcm_Run(sState.measType, &imc_MODE_PROCEDURES::SaveSettings);
-  switch (procedure) {
+  switch (imcm_ProcedureFor(procedure, sState.measType)) {
     case IMC_PROC_CHANGE:
       imcm_Run(sState.measType, &imc_MODE_PROCEDURES::AdaptSettings);
       break;
@@ -91,11 +104,8 @@ void imcm_ChangeMeasurementType() {
       IMC_SetPresetSetup();
       break;
     case IMC_PROC_RESTORE:
-      // Deleted before this pass: the type changes, nothing is restored.
-      if (sState.hDatasetToActivate != nullptr) {
-        imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreFromDataset,
-                 sState.hDatasetToActivate);
-      }
+      imcm_Run(sState.measType, &imc_MODE_PROCEDURES::RestoreFromDataset,
+               sState.hDatasetToActivate);
       break;
     default:
       break;

@@ -332,6 +332,71 @@ TEST_F(ImcManager, ADatasetDeletedBeforeThePassIsNeitherRecalledNorRestored) {
   });
 }
 
+// What comes between an activation and the pass that carries it out: a
+// key's choice of a type, a PS of a type, the dataset's deletion. The
+// dataset is restored only into its own type; any other type entered is
+// entered as a choice, adapting the settings, and no procedure of it sees
+// the dataset (its data would land in objects of another kind).
+struct OvertakenActivation {
+  const char* pName;
+  void (*between)(IMC_DATASET_HANDLE hDataset);
+  int enteredType;
+  bool restored;
+};
+
+void PsOfType(std::int32_t type) {
+  IMC_SETUP setup{};
+  IMC_GetMeasureSetup(&setup);
+  setup.MeasurementType = type;
+  IMC_PutSetup(IMC_SETUP_RESTORE, &setup);
+  IMC_TakeRestoreSetup();
+}
+
+constexpr OvertakenActivation kOvertakenActivations[] = {
+    {"KeyChoosesTheSpectrum", [](IMC_DATASET_HANDLE) { IMC_msSetMeasurementType(MEASUREMENT_SPA); },
+     MEASUREMENT_SPA, false},
+    {"PsOfTheSpectrum", [](IMC_DATASET_HANDLE) { PsOfType(MEASUREMENT_SPA); }, MEASUREMENT_SPA,
+     false},
+    {"DatasetDeleted", [](IMC_DATASET_HANDLE h) { ASSERT_EQ(IMC_DeleteDataset(h), 0); },
+     MEASUREMENT_TRG, false},
+    {"KeyChoosesTheDatasetsTypeAgain",
+     [](IMC_DATASET_HANDLE) { IMC_msSetMeasurementType(MEASUREMENT_TRG); }, MEASUREMENT_TRG, true},
+};
+
+void PrintTo(const OvertakenActivation& c, std::ostream* pOut) { *pOut << c.pName; }
+
+class ImcManagerOvertaken : public ImcManager,
+                            public testing::WithParamInterface<OvertakenActivation> {};
+
+TEST_P(ImcManagerOvertaken, RestoresTheDatasetOnlyIntoItsOwnType) {
+  Start([] {
+    const OvertakenActivation& c = GetParam();
+    SwitchOn();
+    const IMC_DATASET_HANDLE h = StoreTrackingDataset("TRG", 10);
+    IMC_ActivateDataset(h);
+    c.between(h);
+    RunBurst();
+    EXPECT_EQ(imcm_GetMeasType(), c.enteredType);
+    EXPECT_EQ(imc_GetMeasurementType(IMC_SETUP_MEASURE), c.enteredType);
+    const std::string entered = std::to_string(c.enteredType);
+    const std::vector<std::string> restoreOnly = {entered + ".RestoreFromDataset"};
+    const std::vector<std::string> adaptOnly = {entered + ".AdaptSettings"};
+    std::vector<std::string> seen;
+    for (const std::string& entry : gLog) {
+      if (entry.ends_with(".RestoreFromDataset") || entry.ends_with(".AdaptSettings")) {
+        seen.push_back(entry);
+      }
+    }
+    EXPECT_EQ(seen, c.restored ? restoreOnly : adaptOnly);
+    EXPECT_EQ(gDatasetSeen, c.restored ? h : nullptr);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImcManagerOvertaken, testing::ValuesIn(kOvertakenActivations),
+                         [](const testing::TestParamInfo<OvertakenActivation>& info) {
+                           return std::string(info.param.pName);
+                         });
+
 TEST_F(ImcManager, AWarmStartAnnouncesTheKeptSetup) {
   Start([] {
     SwitchOn();
