@@ -156,6 +156,10 @@ struct drv_SimSpectral {
 };
 drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
                                      double nextPointHz, std::uint32_t sampleIndex);
+// The same for the active scenario: its change count tells whether the
+// tables the last such point checked are still its own.
+drv_SimSpectral drv_SimFilteredActivePoint(double rbw, double pointHz, double nextPointHz,
+                                           std::uint32_t sampleIndex);
 // Forgets the filtered shapes, so the next point works them out afresh.
 void drv_SimResetFilter();
 

@@ -226,11 +226,12 @@ drv_SimSpectral point_GeneratorFed(const DRV_SIM_SCENARIO& scenario, double base
   return {value, value, value, value};
 }
 
-// A received signal through the resolution filter, on its base level.
-drv_SimSpectral point_Filtered(const DRV_SIM_SCENARIO& scenario, double baseLevel, double rbw,
-                               double pointHz, double nextPointHz, std::uint32_t sampleIndex) {
+// A received signal of the active scenario through the resolution filter,
+// on its base level.
+drv_SimSpectral point_Filtered(double baseLevel, double rbw, double pointHz, double nextPointHz,
+                               std::uint32_t sampleIndex) {
   const double base = point_BasePower(baseLevel);
-  const drv_SimSpectral relative = drv_SimFilteredPoint(scenario, rbw, pointHz, nextPointHz, sampleIndex);
+  const drv_SimSpectral relative = drv_SimFilteredActivePoint(rbw, pointHz, nextPointHz, sampleIndex);
   return {relative.maximum * base, relative.minimum * base, relative.sample * base, relative.mean * base};
 }
 
@@ -301,8 +302,7 @@ void drv_SimComputePoint(std::uint32_t k) {
   const double pointHz = IBB_GetPointFrequency(k);
   const double nextPointHz = IBB_GetPointFrequency(k + 1);
   const drv_SimSpectral spectral = wide ? point_GeneratorFed(scenario, baseLevel, settings.rbw, pointHz, nextPointHz)
-                                        : point_Filtered(scenario, baseLevel, settings.rbw, pointHz, nextPointHz,
-                                                         sampleIndex);
+                                        : point_Filtered(baseLevel, settings.rbw, pointHz, nextPointHz, sampleIndex);
 
   // The envelope scales the spectral values; a product with a value keeps
   // the order of its factors, so the extremes carry over exactly.
