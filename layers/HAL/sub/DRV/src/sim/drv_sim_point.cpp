@@ -323,7 +323,9 @@ void drv_SimComputePoint(std::uint32_t k) {
   const std::int32_t sampleLevel = (sample == maximum)   ? maximumLevel
                                    : (sample == minimum) ? minimumLevel
                                                          : drv_SimLevelOver(&noise, sample);
-  sSimRms[k] = drv_SimLevelOver(&noise, rms) + drv_SimRandomLevel(scenario.signalNoise);
+  // A flat envelope's RMS value is often the maximum itself.
+  const std::int32_t rmsLevel = (rms == maximum) ? maximumLevel : drv_SimLevelOver(&noise, rms);
+  sSimRms[k] = rmsLevel + drv_SimRandomLevel(scenario.signalNoise);
   const std::int32_t maximumDrawn = maximumLevel + drv_SimRandomLevel(scenario.signalNoise);
   const std::int32_t minimumDrawn = minimumLevel + drv_SimRandomLevel(scenario.signalNoise);
   // The extremes draw their noise apart; where the draws cross them over a
