@@ -173,6 +173,9 @@ struct drv_SimNoise {
   bool exactKnown;
 };
 drv_SimNoise drv_SimNoiseOf(double level);
+// The noise at level base + drawn (a draw of the noise's spread), its
+// linear value from exponents worked out beforehand.
+drv_SimNoise drv_SimNoiseDrawn(double base, std::int32_t drawn);
 std::int32_t drv_SimLevelOver(drv_SimNoise* pNoise, double value);
 
 void drv_SimComputePoint(std::uint32_t k);

@@ -11,6 +11,7 @@
 // L x FACTOR_DB + LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the
 // linear value the sums work with, L() turns a sum back into a level.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "drv_sim_local.h"
@@ -248,6 +249,50 @@ drv_SimNoise drv_SimNoiseOf(double noiseLevel) {
   return {noiseLevel, std::exp(noiseLevel * (kLn10 / kF10)), 0.0, false};
 }
 
+namespace {
+
+// The exponents of the drawn part of a noise level, worked out once: a
+// draw d below 2^22 has exp(d x c) = kLowDraws[d mod 2^11] x
+// kHighDraws[d / 2^11] (c = ln 10 / F10). A product of three exponentials,
+// each good to an ulp, with the base's, is good to some 1e-14 of the
+// value: some 1e-8 level units at the largest level, far inside the quick
+// margin, as exp of the level itself is.
+constexpr std::uint32_t kDrawBits = 11;
+constexpr std::uint32_t kDrawCells = std::uint32_t{1} << kDrawBits;
+struct point_DrawExponents {
+  bool ready;
+  std::array<double, kDrawCells> low;
+  std::array<double, kDrawCells> high;
+};
+point_DrawExponents sDrawExponents{};
+
+// exp(base x c) for the last base: it changes with the settings and the
+// scenario, not from point to point.
+point_PowerMemo sNoiseBaseExponent{0.0, 1.0};
+
+const point_DrawExponents& point_Exponents() {
+  if (!sDrawExponents.ready) {
+    for (std::uint32_t i = 0; i < kDrawCells; ++i) {
+      sDrawExponents.low[i] = std::exp(static_cast<double>(i) * (kLn10 / kF10));
+      sDrawExponents.high[i] = std::exp(static_cast<double>(i * kDrawCells) * (kLn10 / kF10));
+    }
+    sDrawExponents.ready = true;
+  }
+  return sDrawExponents;
+}
+
+}  // namespace
+
+drv_SimNoise drv_SimNoiseDrawn(double base, std::int32_t drawn) {
+  const double level = base + drawn;
+  if ((drawn < 0) || (static_cast<std::uint32_t>(drawn) >= kDrawCells * kDrawCells)) return drv_SimNoiseOf(level);
+  if (base != sNoiseBaseExponent.level) sNoiseBaseExponent = {base, std::exp(base * (kLn10 / kF10))};
+  const point_DrawExponents& exponents = point_Exponents();
+  const auto d = static_cast<std::uint32_t>(drawn);
+  const double quick = sNoiseBaseExponent.power * exponents.high[d >> kDrawBits] * exponents.low[d & (kDrawCells - 1)];
+  return {level, quick, 0.0, false};
+}
+
 std::int32_t drv_SimLevelOver(drv_SimNoise* pNoise, double value) {
   const double quick = pNoise->quick + value;
   // A negative value may cancel the noise, and the quick sum's error with it.
@@ -312,10 +357,9 @@ void drv_SimComputePoint(std::uint32_t k) {
   const double minimum = env.minimum * spectral.minimum;
   const double sample = env.sample * spectral.sample;
 
-  const double noiseLevel = scenario.noiseBase - correction +
-                            (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10 +
-                            drv_SimRandomLevel(scenario.noiseAmplitude);
-  drv_SimNoise noise = drv_SimNoiseOf(noiseLevel);
+  const double noiseBase =
+      scenario.noiseBase - correction + (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10;
+  drv_SimNoise noise = drv_SimNoiseDrawn(noiseBase, drv_SimRandomLevel(scenario.noiseAmplitude));
 
   // The extremes and the sample are often one value: one logarithm for all.
   const std::int32_t maximumLevel = drv_SimLevelOver(&noise, maximum);
