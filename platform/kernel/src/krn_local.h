@@ -264,6 +264,7 @@ struct krn_Core {
   std::array<std::uint64_t, 4> readyMask{};
   // HISRs with activations pending, per priority, in activation order.
   std::array<std::deque<krn_Hisr*>, 3> hisrReady;
+  std::uint32_t hisrReadyMask = 0;  // bit p: hisrReady[p] is not empty
 
   // The tick.
   std::unique_ptr<krn_Thread> timerThread;  // the timer context

@@ -78,8 +78,8 @@ krn_Thread* krn_Pick() {
   if (c.initState == KRN_END_INITIALIZE && !c.stopping) {
     if (c.level == KRN_ENABLE_INTERRUPTS) {
       if (c.pendingTicks > 0 && c.timerThread) return c.timerThread.get();
-      for (auto& list : c.hisrReady) {
-        if (!list.empty()) return list.front()->thread.get();
+      if (c.hisrReadyMask != 0) {
+        return c.hisrReady[static_cast<std::size_t>(std::countr_zero(c.hisrReadyMask))].front()->thread.get();
       }
     }
     if (c.current != nullptr && c.current->inReady && !c.current->preempt) {
