@@ -124,6 +124,13 @@ STATUS KRN_ActivateHisr(KRN_HISR* pHisr) {
     sCore.hisrReady[hisr->priority].push_back(hisr);
     sCore.hisrReadyMask |= 1u << hisr->priority;
   }
+  if (call.Kept() && sCore.level == KRN_ENABLE_INTERRUPTS) {
+    // The task kept the processor at the entry, so no HISR was pending and
+    // nothing else outranked it; the lock was held since. This HISR is now
+    // krn_Pick's choice, and it runs at once.
+    krn_HandOver(call.lock, call.Self(), hisr->thread.get());
+    return KRN_SUCCESS;
+  }
   call.Done();  // a task that activates a HISR lets it run at once (level 0)
   return KRN_SUCCESS;
 }

@@ -113,15 +113,20 @@ void krn_Grant(krn_Thread* next) {
   }
 }
 
-void krn_Switch(krn_Lock& lock, krn_Thread* self) {
-  if (sCore.outsideHolder == self) return;  // keeps the processor until it leaves
+bool krn_Switch(krn_Lock& lock, krn_Thread* self) {
+  if (sCore.outsideHolder == self) return false;  // keeps the processor until it leaves
   krn_Thread* next = krn_Pick();
   // The task that holds the processor keeps it: there is no interrupt
   // context to run (it would have been picked) and nothing to grant. Most
   // kernel calls of a task end here.
   if (next == self && sCore.running == self && self->kind == krn_Kind::TASK && sCore.current == self->task) {
-    return;
+    return true;
   }
+  krn_HandOver(lock, self, next);
+  return false;
+}
+
+void krn_HandOver(krn_Lock& lock, krn_Thread* self, krn_Thread* next) {
   // A task runs the timer context and HISRs that come next itself instead
   // of waking their threads (krn_inline.cpp).
   if (self->kind == krn_Kind::TASK) next = krn_RunInterruptsHere(lock, self, next);
@@ -322,7 +327,7 @@ krn_Call::krn_Call() {
       entered_ = true;
     }
   } else {
-    krn_Switch(lock, self_);
+    kept_ = krn_Switch(lock, self_);
   }
 }
 
