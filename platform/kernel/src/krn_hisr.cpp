@@ -65,6 +65,7 @@ void krn_HisrDone(krn_Hisr* hisr, krn_Thread* ran) {
     } else {
       std::erase(list, hisr);
     }
+    if (list.empty()) sCore.hisrReadyMask &= ~(1u << hisr->priority);
   }
   sCore.interrupt = nullptr;
   krn_ReleaseProtects(ran);
@@ -79,6 +80,7 @@ void krn_ClearHisrs() {
   sLastFound = nullptr;
   sHisrs.clear();
   for (auto& list : sCore.hisrReady) list.clear();
+  sCore.hisrReadyMask = 0;
 }
 
 STATUS KRN_CreateHisr(KRN_HISR* pHisr, const char* name, KRN_HISR_ENTRY entry, OPTION priority,
@@ -118,7 +120,17 @@ STATUS KRN_ActivateHisr(KRN_HISR* pHisr) {
   if (call.Dead()) return KRN_INVALID_OPERATION;
   krn_Hisr* hisr = krn_FindHisr(pHisr);
   if (hisr == nullptr) return KRN_INVALID_POINTER;
-  if (hisr->activations++ == 0) sCore.hisrReady[hisr->priority].push_back(hisr);
+  if (hisr->activations++ == 0) {
+    sCore.hisrReady[hisr->priority].push_back(hisr);
+    sCore.hisrReadyMask |= 1u << hisr->priority;
+  }
+  if (call.Kept() && sCore.level == KRN_ENABLE_INTERRUPTS) {
+    // The task kept the processor at the entry, so no HISR was pending and
+    // nothing else outranked it; the lock was held since. This HISR is now
+    // krn_Pick's choice, and it runs at once.
+    krn_HandOver(call.lock, call.Self(), hisr->thread.get());
+    return KRN_SUCCESS;
+  }
   call.Done();  // a task that activates a HISR lets it run at once (level 0)
   return KRN_SUCCESS;
 }

@@ -264,6 +264,7 @@ struct krn_Core {
   std::array<std::uint64_t, 4> readyMask{};
   // HISRs with activations pending, per priority, in activation order.
   std::array<std::deque<krn_Hisr*>, 3> hisrReady;
+  std::uint32_t hisrReadyMask = 0;  // bit p: hisrReady[p] is not empty
 
   // The tick.
   std::unique_ptr<krn_Thread> timerThread;  // the timer context
@@ -354,8 +355,11 @@ krn_Thread* krn_Pick();
 // Makes `next` the holder and does the bookkeeping of its kind.
 void krn_Grant(krn_Thread* next);
 // Scheduling point of a kernel thread: hands the processor on if another
-// thread should run, and returns once `self` holds it again.
-void krn_Switch(krn_Lock& lock, krn_Thread* self);
+// thread should run, and returns once `self` holds it again. True when the
+// task `self` held the processor and kept it at once: krn_Pick chose it.
+bool krn_Switch(krn_Lock& lock, krn_Thread* self);
+// The rest of krn_Switch once krn_Pick chose `next` (not `self`).
+void krn_HandOver(krn_Lock& lock, krn_Thread* self, krn_Thread* next);
 // Orders a parked thread out, waits for it to end and frees it.
 void krn_ReleaseThread(krn_Lock& lock, std::unique_ptr<krn_Thread>& thread);
 
@@ -400,6 +404,9 @@ class krn_Call {
   bool MayWait() const;
   // The end's scheduling point (may throw krn_Unwind).
   void Done();
+  // Whether the entry's scheduling point left the processor with the
+  // calling task at once: nothing that outranks it was waiting then.
+  bool Kept() const { return kept_; }
   krn_Thread* Self() const { return self_; }
   krn_Lock lock;
 
@@ -407,6 +414,7 @@ class krn_Call {
   krn_Thread* self_ = nullptr;
   bool dead_ = false;
   bool entered_ = false;
+  bool kept_ = false;
 };
 
 // ---------------------------------------------------------------------------

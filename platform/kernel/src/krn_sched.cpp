@@ -78,8 +78,8 @@ krn_Thread* krn_Pick() {
   if (c.initState == KRN_END_INITIALIZE && !c.stopping) {
     if (c.level == KRN_ENABLE_INTERRUPTS) {
       if (c.pendingTicks > 0 && c.timerThread) return c.timerThread.get();
-      for (auto& list : c.hisrReady) {
-        if (!list.empty()) return list.front()->thread.get();
+      if (c.hisrReadyMask != 0) {
+        return c.hisrReady[static_cast<std::size_t>(std::countr_zero(c.hisrReadyMask))].front()->thread.get();
       }
     }
     if (c.current != nullptr && c.current->inReady && !c.current->preempt) {
@@ -113,15 +113,20 @@ void krn_Grant(krn_Thread* next) {
   }
 }
 
-void krn_Switch(krn_Lock& lock, krn_Thread* self) {
-  if (sCore.outsideHolder == self) return;  // keeps the processor until it leaves
+bool krn_Switch(krn_Lock& lock, krn_Thread* self) {
+  if (sCore.outsideHolder == self) return false;  // keeps the processor until it leaves
   krn_Thread* next = krn_Pick();
   // The task that holds the processor keeps it: there is no interrupt
   // context to run (it would have been picked) and nothing to grant. Most
   // kernel calls of a task end here.
   if (next == self && sCore.running == self && self->kind == krn_Kind::TASK && sCore.current == self->task) {
-    return;
+    return true;
   }
+  krn_HandOver(lock, self, next);
+  return false;
+}
+
+void krn_HandOver(krn_Lock& lock, krn_Thread* self, krn_Thread* next) {
   // A task runs the timer context and HISRs that come next itself instead
   // of waking their threads (krn_inline.cpp).
   if (self->kind == krn_Kind::TASK) next = krn_RunInterruptsHere(lock, self, next);
@@ -322,7 +327,7 @@ krn_Call::krn_Call() {
       entered_ = true;
     }
   } else {
-    krn_Switch(lock, self_);
+    kept_ = krn_Switch(lock, self_);
   }
 }
 

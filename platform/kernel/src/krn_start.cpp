@@ -28,6 +28,7 @@ void krn_ResetCore() {
   for (auto& list : c.ready) list.clear();
   c.readyMask.fill(0);
   for (auto& list : c.hisrReady) list.clear();
+  c.hisrReadyMask = 0;
   c.timeouts.clear();
   c.armedTimers.clear();
   c.running = nullptr;

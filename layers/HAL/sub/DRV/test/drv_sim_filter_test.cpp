@@ -178,6 +178,76 @@ TEST(SimFilter, APointReadsTheExtremesAndTheMeanOfTheOutputAcrossIt) {
   }
 }
 
+// Points slid over a signal and out past both ends of its shape, where the
+// output settles on each end's constant power (a slope on the positions
+// makes the two ends differ): a point never reads above its largest or
+// below its smallest output, those at its ends included, and its sample is
+// the output at the sample position to the bit, whichever way the point is
+// told apart from the ends.
+TEST(SimFilter, APointPastTheShapesEndsReadsTheOutputAtItsEndsAndSample) {
+  DRV_SIM_SCENARIO scenario = Scenario(DRV_SIM_THREE_CARRIERS, drv_SimPresetSignal(DRV_SIM_THREE_CARRIERS));
+  scenario.positionSlope = 40.0;
+  drv_SimResetFilter();
+  constexpr std::uint32_t kSample = 25;
+  for (double rbw : {1e3, 1e5, 1e6}) {
+    for (double width : {0.0, 900.0, 2.1e5, 4e6}) {
+      for (double hz = 1490.0e6; hz <= 1511.0e6; hz += 6151.0) {
+        SCOPED_TRACE(testing::Message() << "RBW " << rbw << " Hz, " << hz << " Hz + " << width << " Hz");
+        const drv_SimSpectral out = drv_SimFilteredPoint(scenario, rbw, hz, hz + width, kSample);
+        const double atFrom = drv_SimFilteredPoint(scenario, rbw, hz, hz, kSample).maximum;
+        const double atTo = drv_SimFilteredPoint(scenario, rbw, hz + width, hz + width, kSample).maximum;
+        const double sampleHz = hz + width * kSample / DRV_SIM_SUBSAMPLES;
+        ASSERT_GE(out.maximum, std::max(atFrom, atTo));
+        ASSERT_LE(out.minimum, std::min(atFrom, atTo));
+        ASSERT_EQ(out.sample, drv_SimFilteredPoint(scenario, rbw, sampleHz, sampleHz, kSample).maximum);
+      }
+    }
+  }
+  // Far below and far above the shape a point reads its end's power, the
+  // same across it, and the two ends differ.
+  const drv_SimSpectral below = drv_SimFilteredPoint(scenario, 1e3, 1000.0e6, 1001.0e6, kSample);
+  const drv_SimSpectral above = drv_SimFilteredPoint(scenario, 1e3, 2000.0e6, 2001.0e6, kSample);
+  for (const drv_SimSpectral& out : {below, above}) {
+    EXPECT_EQ(out.minimum, out.maximum);
+    EXPECT_EQ(out.sample, out.maximum);
+    EXPECT_EQ(out.mean, out.maximum);
+  }
+  EXPECT_NE(below.maximum, above.maximum);
+}
+
+// The points of the active scenario keep its tables while it stays as it
+// is, and read what any other point reads of it once it changed: between
+// two of its points another scenario, another RBW.
+TEST(SimFilter, APointOfTheActiveScenarioFollowsItsChanges) {
+  DRV_SimInit();
+  drv_SimResetFilter();
+  struct Step {
+    std::int32_t type;
+    double rbw;
+  };
+  constexpr std::uint32_t kSample = 60;
+  const double fromHz = 1499.95e6;
+  const double toHz = 1500.05e6;
+  for (const Step& step : {Step{DRV_SIM_THREE_CARRIERS, 3e3}, Step{DRV_SIM_WCDMA, 3e3}, Step{DRV_SIM_WCDMA, 3e4},
+                           Step{DRV_SIM_GSM, 3e4}, Step{DRV_SIM_THREE_CARRIERS, 3e4}}) {
+    SCOPED_TRACE(testing::Message() << "type " << step.type << ", RBW " << step.rbw);
+    DRV_SimSelectType(step.type);
+    drv_SimLoadScenario();
+    const drv_SimSpectral active = drv_SimFilteredActivePoint(step.rbw, fromHz, toHz, kSample);
+    const drv_SimSpectral again = drv_SimFilteredActivePoint(step.rbw, fromHz, toHz, kSample);
+    const drv_SimSpectral any = drv_SimFilteredPoint(drv_SimActiveScenario(), step.rbw, fromHz, toHz, kSample);
+    for (const drv_SimSpectral& out : {active, again}) {
+      EXPECT_EQ(out.maximum, any.maximum);
+      EXPECT_EQ(out.minimum, any.minimum);
+      EXPECT_EQ(out.sample, any.sample);
+      EXPECT_EQ(out.mean, any.mean);
+    }
+    // Leaves the tables the active scenario's for the next step's first
+    // point, which must see the change.
+    drv_SimFilteredActivePoint(step.rbw, fromHz, toHz, kSample);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Levels of a sweep
 

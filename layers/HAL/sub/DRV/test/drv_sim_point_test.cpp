@@ -339,10 +339,25 @@ TEST(SimLevelOverNoise, IsTheTruncatedLogOfTheSumToTheUnit) {
                     << ", defined " << defined(noiseLevel, value);
     }
   };
+  // The same level as a base and a draw of the noise's spread on it: the
+  // draws of each part of the exponents, the largest with them and beyond.
+  constexpr std::int32_t kDraws[] = {0, 1, 2047, 2048, 2049, 1161097, 4194303, 4194304, 9000001};
+  const auto expectDrawn = [&](double base, std::int32_t drawn, double value) {
+    drv_SimNoise noise = drv_SimNoiseDrawn(base, drawn);
+    const double noiseLevel = base + drawn;
+    const std::int32_t level = drv_SimLevelOver(&noise, value);
+    if (level != defined(noiseLevel, value) && ++mismatches <= 5) {
+      ADD_FAILURE() << "noise base " << base << " + " << drawn << ", value " << value << ": " << level
+                    << ", defined " << defined(noiseLevel, value);
+    }
+  };
+  std::size_t round = 0;
   for (double noiseLevel = -3000000.0; noiseLevel < 12000000.0; noiseLevel += 7919.0) {
     for (double fraction : {0.0, 0.25, 0.999999}) {
       const double linear = std::pow(10.0, (noiseLevel + fraction) / kF10);
       for (double factor : overNoise) expect(noiseLevel + fraction, factor * linear);
+      const std::int32_t drawn = kDraws[round++ % std::size(kDraws)];
+      for (double factor : overNoise) expectDrawn(noiseLevel + fraction - drawn, drawn, factor * linear);
     }
   }
   // Whole noise levels with nothing on top, one after the other.

@@ -1,4 +1,5 @@
 // lib_unit_convert.cpp - floating level conversions and diagram rows.
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -21,6 +22,45 @@ constexpr std::int32_t kMaxRow = 180;
 constexpr double kLn10 = 2.302585092994045684;
 constexpr double kQuickAmplitudeMargin = 1e-12;
 constexpr double kQuickAmplitudeLimit = 2147483000.0;
+
+// The amplitude's exponent, exponent x ln 10 = kLevelScale x level -
+// kLevelOffset (the constants of the defined form over 20, times ln 10).
+constexpr double kLevelScale = 0.0000172251 / 20.0 * kLn10;
+constexpr double kLevelOffset = 6.020599913 / 20.0 * kLn10;
+// exp of a level below 2^24 as the product of exp(-kLevelOffset) and the
+// tabled exponents of its three bytes: six roundings, each within an ulp,
+// put it within some 1e-15 of exp of the exponent, far inside
+// kQuickAmplitudeMargin.
+constexpr int kByteBits = 8;
+constexpr std::int32_t kByteCells = 1 << kByteBits;
+constexpr std::int32_t kTabledLevels = 1 << (3 * kByteBits);
+struct lib_LevelExponents {
+  double offset;
+  std::array<std::array<double, kByteCells>, 3> byte;  // byte i of the level
+};
+
+const lib_LevelExponents& lib_Exponents() {
+  static const lib_LevelExponents kExponents = [] {
+    lib_LevelExponents e{};
+    e.offset = std::exp(-kLevelOffset);
+    for (int i = 0; i < 3; ++i) {
+      for (std::int32_t b = 0; b < kByteCells; ++b) {
+        e.byte[i][b] = std::exp(static_cast<double>(b << (i * kByteBits)) * kLevelScale);
+      }
+    }
+    return e;
+  }();
+  return kExponents;
+}
+
+// exp(exponent x ln 10) of a level's amplitude.
+double lib_QuickAmplitude(LIB_LEVEL level, double exponent) {
+  if ((level < 0) || (level >= kTabledLevels)) return std::exp(exponent * kLn10);
+  const lib_LevelExponents& e = lib_Exponents();
+  const auto bits = static_cast<std::uint32_t>(level);
+  return e.offset * e.byte[2][bits >> (2 * kByteBits)] * e.byte[1][(bits >> kByteBits) & (kByteCells - 1)] *
+         e.byte[0][bits & (kByteCells - 1)];
+}
 
 }  // namespace
 
@@ -100,12 +140,12 @@ double LIB_LevelToDouble(LIB_LEVEL level, LIB_LEVEL offset, LIB_LEVEL_UNIT unit)
 
 std::int32_t LIB_LevelToAmplitude(LIB_LEVEL level) {
   const double exponent = (level * 0.0000172251 - 6.020599913) / 20.0;
-  // The sweep asks for one amplitude per point: exp is several times
-  // quicker than pow, and its value lies within a relative
-  // kQuickAmplitudeMargin of pow's. Where both ends of that margin
+  // The sweep asks for one amplitude per point: exp, here of tabled
+  // exponents, is several times quicker than pow, and its value lies within
+  // a relative kQuickAmplitudeMargin of pow's. Where both ends of that margin
   // truncate alike, so does pow's value; elsewhere (an amplitude a hair
   // from a whole number, or one past the int32 range) pow decides.
-  const double quick = std::exp(exponent * kLn10);
+  const double quick = lib_QuickAmplitude(level, exponent);
   if (quick < kQuickAmplitudeLimit) {
     const double margin = quick * kQuickAmplitudeMargin;
     const auto low = static_cast<std::int32_t>(quick - margin);

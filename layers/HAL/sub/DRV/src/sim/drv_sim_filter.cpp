@@ -24,7 +24,9 @@
 // signals and the RBW stay as they are, as they do from sweep to sweep.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "drv_sim_local.h"
 
@@ -51,11 +53,14 @@ struct filter_Key {
   double rbw;
 };
 
-bool filter_SameKey(const filter_Key& a, const filter_Key& b) {
-  return (a.signal.frequency == b.signal.frequency) && (a.signal.amplitude == b.signal.amplitude) &&
-         (a.signal.bandwidth == b.signal.bandwidth) && (a.signal.nrOfChannels == b.signal.nrOfChannels) &&
-         (a.mode == b.mode) && (a.shapeGain == b.shapeGain) && (a.positionSlope == b.positionSlope) &&
-         (a.rbw == b.rbw);
+// Whether a table's key is that of `signal` in `scenario` at `rbw`: read in
+// place, as every point asks.
+bool filter_SameKey(const filter_Key& key, const DRV_SIM_SCENARIO& scenario, const DRV_SIM_SCENARIO_CARRIER& signal,
+                    double rbw) {
+  return (key.signal.frequency == signal.frequency) && (key.signal.amplitude == signal.amplitude) &&
+         (key.signal.bandwidth == signal.bandwidth) && (key.signal.nrOfChannels == signal.nrOfChannels) &&
+         (key.mode == scenario.mode) && (key.shapeGain == scenario.shapeGain) &&
+         (key.positionSlope == scenario.positionSlope) && (key.rbw == rbw);
 }
 
 // One signal's filter output: node j at position first + j x step, where
@@ -70,6 +75,12 @@ struct filter_Table {
   std::uint32_t count;
   std::array<double, kMaxNodes> value;
   std::array<double, kMaxNodes> integral;  // from node 0, in nodes x value
+  // The frequencies where the table's constant ends begin: at or below
+  // beforeHz a frequency's node is at or before node 0, at or above pastHz
+  // at or past the last node. Valid where `bounded`.
+  bool bounded;
+  double beforeHz;
+  double pastHz;
 };
 
 std::array<filter_Table, kSignals> sFilterTables{};
@@ -172,19 +183,70 @@ void filter_Build(filter_Table* pTable, const DRV_SIM_SCENARIO& scenario, const 
   pTable->valid = true;
 }
 
-const filter_Table& filter_TableFor(std::uint32_t i, const DRV_SIM_SCENARIO& scenario, double rbw) {
-  const filter_Key key{scenario.signal[i], scenario.mode, scenario.shapeGain, scenario.positionSlope, rbw};
-  filter_Table& table = sFilterTables[i];
-  if (!table.valid || !filter_SameKey(table.key, key)) {
-    filter_Build(&table, scenario, key);
-    sFilterPeaks.valid = false;
-  }
-  return table;
-}
-
 // A table's position of frequency hz, in nodes from node 0.
 double filter_Node(const filter_Table& table, double hz) {
   return ((hz - table.origin) / table.scale - table.first) / table.step;
+}
+
+// Finite doubles in their order as unsigned integers, and back.
+std::uint64_t filter_Ordered(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  return ((bits & kSign) != 0) ? ~bits : (bits | kSign);
+}
+
+double filter_FromOrdered(std::uint64_t ordered) {
+  constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+  return std::bit_cast<double>(((ordered & kSign) != 0) ? (ordered & ~kSign) : ~ordered);
+}
+
+// The last finite frequency at which `before` holds (-inf where none does):
+// `before` holds from the lowest frequency up to a point and never again.
+template <typename Before>
+double filter_LastHolding(Before before) {
+  constexpr double kMost = std::numeric_limits<double>::max();
+  if (!before(-kMost)) return -std::numeric_limits<double>::infinity();
+  if (before(kMost)) return kMost;
+  std::uint64_t holds = filter_Ordered(-kMost);
+  std::uint64_t fails = filter_Ordered(kMost);
+  while (fails - holds > 1) {
+    const std::uint64_t middle = holds + (fails - holds) / 2;
+    if (before(filter_FromOrdered(middle))) {
+      holds = middle;
+    } else {
+      fails = middle;
+    }
+  }
+  return filter_FromOrdered(holds);
+}
+
+// A node is a chain of subtractions and divisions by positive numbers, each
+// rounded, so it never decreases as the frequency rises: "at or before node
+// 0" holds up to a frequency, "at or past the last node" from one on. The
+// two frequencies found once per table let a point tell by comparison
+// alone whether it sees the constant ends only.
+void filter_Bound(filter_Table* pTable) {
+  const filter_Table& table = *pTable;
+  pTable->bounded = std::isfinite(table.origin) && std::isfinite(table.first) && (table.scale > 0.0) &&
+                    std::isfinite(table.scale) && (table.step > 0.0) && std::isfinite(table.step);
+  pTable->beforeHz = -std::numeric_limits<double>::infinity();
+  pTable->pastHz = std::numeric_limits<double>::infinity();
+  if (!pTable->bounded) return;
+  const double last = table.count - 1;
+  pTable->beforeHz = filter_LastHolding([&table](double hz) { return !(filter_Node(table, hz) > 0.0); });
+  const double notPast = filter_LastHolding([&table, last](double hz) { return !(filter_Node(table, hz) >= last); });
+  pTable->pastHz = std::nextafter(notPast, std::numeric_limits<double>::infinity());
+}
+
+const filter_Table& filter_TableFor(std::uint32_t i, const DRV_SIM_SCENARIO& scenario, double rbw) {
+  filter_Table& table = sFilterTables[i];
+  if (!table.valid || !filter_SameKey(table.key, scenario, scenario.signal[i], rbw)) {
+    const filter_Key key{scenario.signal[i], scenario.mode, scenario.shapeGain, scenario.positionSlope, rbw};
+    filter_Build(&table, scenario, key);
+    filter_Bound(&table);
+    sFilterPeaks.valid = false;
+  }
+  return table;
 }
 
 double filter_Value(const filter_Table& table, double node) {
@@ -292,20 +354,50 @@ void filter_NodeExtremes(const filter_Peaks& peaks, std::uint32_t i, std::uint32
   *pMinimum = minimum;
 }
 
-}  // namespace
+// The tables as the last point of the active scenario checked them, with
+// the scenario's change count and the RBW then: while neither moved, the
+// tables are that scenario's and need no check.
+struct filter_Checked {
+  bool valid;
+  std::uint32_t changes;
+  double rbw;
+};
+filter_Checked sFilterChecked{false, 0, 0.0};
 
-void drv_SimResetFilter() {
-  for (filter_Table& table : sFilterTables) table.valid = false;
-  sFilterPeaks.valid = false;
-}
-
-drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
-                                     double nextPointHz, std::uint32_t sampleIndex) {
+drv_SimSpectral filter_Point(const DRV_SIM_SCENARIO& scenario, bool checked, double rbw, double pointHz,
+                             double nextPointHz, std::uint32_t sampleIndex) {
   const double fromHz = std::min(pointHz, nextPointHz);
   const double toHz = std::max(pointHz, nextPointHz);
   const double sampleHz = pointHz + (nextPointHz - pointHz) * sampleIndex / DRV_SIM_SUBSAMPLES;
   filter_Tables tables{};
-  for (std::uint32_t i = 0; i < kSignals; ++i) tables[i] = &filter_TableFor(i, scenario, rbw);
+  for (std::uint32_t i = 0; i < kSignals; ++i) {
+    tables[i] = checked ? &sFilterTables[i] : &filter_TableFor(i, scenario, rbw);
+  }
+  // Most points of a sweep lie where every table has reached one of its
+  // constant ends: the output there is the ends' values, told by comparing
+  // the point's frequencies with each table's bounds (the frequencies'
+  // nodes would tell the same).
+  const double lowHz = std::min(fromHz, sampleHz);
+  const double highHz = std::max(toHz, sampleHz);
+  // A sample position that is no number leaves the nodes to decide.
+  bool ends = !std::isnan(sampleHz);
+  double endSquares = 0.0;
+  for (std::uint32_t i = 0; ends && (i < kSignals); ++i) {
+    const filter_Table& table = *tables[i];
+    double v = 0.0;
+    if (table.bounded && (highHz <= table.beforeHz)) {
+      v = table.value[0];
+    } else if (table.bounded && (lowHz >= table.pastHz)) {
+      v = table.value[table.count - 1];
+    } else {
+      ends = false;
+    }
+    endSquares += v * v;
+  }
+  if (ends) {
+    const double v = std::sqrt(endSquares);
+    return {v, v, v, v};
+  }
   // Each table's positions of the point's ends and of its sample.
   std::array<double, kSignals> a{};
   std::array<double, kSignals> b{};
@@ -351,5 +443,29 @@ drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rb
   }
   out.sample = at(s);
   out.mean = std::sqrt(meanSquares);
+  return out;
+}
+
+}  // namespace
+
+void drv_SimResetFilter() {
+  for (filter_Table& table : sFilterTables) table.valid = false;
+  sFilterPeaks.valid = false;
+  sFilterChecked.valid = false;
+}
+
+drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
+                                     double nextPointHz, std::uint32_t sampleIndex) {
+  // The tables may become another scenario's.
+  sFilterChecked.valid = false;
+  return filter_Point(scenario, false, rbw, pointHz, nextPointHz, sampleIndex);
+}
+
+drv_SimSpectral drv_SimFilteredActivePoint(double rbw, double pointHz, double nextPointHz,
+                                           std::uint32_t sampleIndex) {
+  const std::uint32_t changes = DRV_SimGetSignalChangeCount();
+  const bool checked = sFilterChecked.valid && (sFilterChecked.changes == changes) && (sFilterChecked.rbw == rbw);
+  const drv_SimSpectral out = filter_Point(drv_SimActiveScenario(), checked, rbw, pointHz, nextPointHz, sampleIndex);
+  sFilterChecked = {true, changes, rbw};
   return out;
 }

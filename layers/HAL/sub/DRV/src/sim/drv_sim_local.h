@@ -156,6 +156,10 @@ struct drv_SimSpectral {
 };
 drv_SimSpectral drv_SimFilteredPoint(const DRV_SIM_SCENARIO& scenario, double rbw, double pointHz,
                                      double nextPointHz, std::uint32_t sampleIndex);
+// The same for the active scenario: its change count tells whether the
+// tables the last such point checked are still its own.
+drv_SimSpectral drv_SimFilteredActivePoint(double rbw, double pointHz, double nextPointHz,
+                                           std::uint32_t sampleIndex);
 // Forgets the filtered shapes, so the next point works them out afresh.
 void drv_SimResetFilter();
 
@@ -169,6 +173,9 @@ struct drv_SimNoise {
   bool exactKnown;
 };
 drv_SimNoise drv_SimNoiseOf(double level);
+// The noise at level base + drawn (a draw of the noise's spread), its
+// linear value from exponents worked out beforehand.
+drv_SimNoise drv_SimNoiseDrawn(double base, std::int32_t drawn);
 std::int32_t drv_SimLevelOver(drv_SimNoise* pNoise, double value);
 
 void drv_SimComputePoint(std::uint32_t k);

@@ -11,6 +11,7 @@
 // L x FACTOR_DB + LIB_LEVEL_0DBM); 10^(level / F10) turns a level into the
 // linear value the sums work with, L() turns a sum back into a level.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "drv_sim_local.h"
@@ -226,11 +227,12 @@ drv_SimSpectral point_GeneratorFed(const DRV_SIM_SCENARIO& scenario, double base
   return {value, value, value, value};
 }
 
-// A received signal through the resolution filter, on its base level.
-drv_SimSpectral point_Filtered(const DRV_SIM_SCENARIO& scenario, double baseLevel, double rbw,
-                               double pointHz, double nextPointHz, std::uint32_t sampleIndex) {
+// A received signal of the active scenario through the resolution filter,
+// on its base level.
+drv_SimSpectral point_Filtered(double baseLevel, double rbw, double pointHz, double nextPointHz,
+                               std::uint32_t sampleIndex) {
   const double base = point_BasePower(baseLevel);
-  const drv_SimSpectral relative = drv_SimFilteredPoint(scenario, rbw, pointHz, nextPointHz, sampleIndex);
+  const drv_SimSpectral relative = drv_SimFilteredActivePoint(rbw, pointHz, nextPointHz, sampleIndex);
   return {relative.maximum * base, relative.minimum * base, relative.sample * base, relative.mean * base};
 }
 
@@ -245,6 +247,50 @@ drv_SimSpectral point_Filtered(const DRV_SIM_SCENARIO& scenario, double baseLeve
 // quick value is no finite number, the defined values are worked out.
 drv_SimNoise drv_SimNoiseOf(double noiseLevel) {
   return {noiseLevel, std::exp(noiseLevel * (kLn10 / kF10)), 0.0, false};
+}
+
+namespace {
+
+// The exponents of the drawn part of a noise level, worked out once: a
+// draw d below 2^22 has exp(d x c) = kLowDraws[d mod 2^11] x
+// kHighDraws[d / 2^11] (c = ln 10 / F10). A product of three exponentials,
+// each good to an ulp, with the base's, is good to some 1e-14 of the
+// value: some 1e-8 level units at the largest level, far inside the quick
+// margin, as exp of the level itself is.
+constexpr std::uint32_t kDrawBits = 11;
+constexpr std::uint32_t kDrawCells = std::uint32_t{1} << kDrawBits;
+struct point_DrawExponents {
+  bool ready;
+  std::array<double, kDrawCells> low;
+  std::array<double, kDrawCells> high;
+};
+point_DrawExponents sDrawExponents{};
+
+// exp(base x c) for the last base: it changes with the settings and the
+// scenario, not from point to point.
+point_PowerMemo sNoiseBaseExponent{0.0, 1.0};
+
+const point_DrawExponents& point_Exponents() {
+  if (!sDrawExponents.ready) {
+    for (std::uint32_t i = 0; i < kDrawCells; ++i) {
+      sDrawExponents.low[i] = std::exp(static_cast<double>(i) * (kLn10 / kF10));
+      sDrawExponents.high[i] = std::exp(static_cast<double>(i * kDrawCells) * (kLn10 / kF10));
+    }
+    sDrawExponents.ready = true;
+  }
+  return sDrawExponents;
+}
+
+}  // namespace
+
+drv_SimNoise drv_SimNoiseDrawn(double base, std::int32_t drawn) {
+  const double level = base + drawn;
+  if ((drawn < 0) || (static_cast<std::uint32_t>(drawn) >= kDrawCells * kDrawCells)) return drv_SimNoiseOf(level);
+  if (base != sNoiseBaseExponent.level) sNoiseBaseExponent = {base, std::exp(base * (kLn10 / kF10))};
+  const point_DrawExponents& exponents = point_Exponents();
+  const auto d = static_cast<std::uint32_t>(drawn);
+  const double quick = sNoiseBaseExponent.power * exponents.high[d >> kDrawBits] * exponents.low[d & (kDrawCells - 1)];
+  return {level, quick, 0.0, false};
 }
 
 std::int32_t drv_SimLevelOver(drv_SimNoise* pNoise, double value) {
@@ -301,8 +347,7 @@ void drv_SimComputePoint(std::uint32_t k) {
   const double pointHz = IBB_GetPointFrequency(k);
   const double nextPointHz = IBB_GetPointFrequency(k + 1);
   const drv_SimSpectral spectral = wide ? point_GeneratorFed(scenario, baseLevel, settings.rbw, pointHz, nextPointHz)
-                                        : point_Filtered(scenario, baseLevel, settings.rbw, pointHz, nextPointHz,
-                                                         sampleIndex);
+                                        : point_Filtered(baseLevel, settings.rbw, pointHz, nextPointHz, sampleIndex);
 
   // The envelope scales the spectral values; a product with a value keeps
   // the order of its factors, so the extremes carry over exactly.
@@ -312,10 +357,9 @@ void drv_SimComputePoint(std::uint32_t k) {
   const double minimum = env.minimum * spectral.minimum;
   const double sample = env.sample * spectral.sample;
 
-  const double noiseLevel = scenario.noiseBase - correction +
-                            (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10 +
-                            drv_SimRandomLevel(scenario.noiseAmplitude);
-  drv_SimNoise noise = drv_SimNoiseOf(noiseLevel);
+  const double noiseBase =
+      scenario.noiseBase - correction + (point_Log10(&sNoiseRbwLog, settings.rbw) - 6.0) * kF10;
+  drv_SimNoise noise = drv_SimNoiseDrawn(noiseBase, drv_SimRandomLevel(scenario.noiseAmplitude));
 
   // The extremes and the sample are often one value: one logarithm for all.
   const std::int32_t maximumLevel = drv_SimLevelOver(&noise, maximum);
@@ -323,7 +367,9 @@ void drv_SimComputePoint(std::uint32_t k) {
   const std::int32_t sampleLevel = (sample == maximum)   ? maximumLevel
                                    : (sample == minimum) ? minimumLevel
                                                          : drv_SimLevelOver(&noise, sample);
-  sSimRms[k] = drv_SimLevelOver(&noise, rms) + drv_SimRandomLevel(scenario.signalNoise);
+  // A flat envelope's RMS value is often the maximum itself.
+  const std::int32_t rmsLevel = (rms == maximum) ? maximumLevel : drv_SimLevelOver(&noise, rms);
+  sSimRms[k] = rmsLevel + drv_SimRandomLevel(scenario.signalNoise);
   const std::int32_t maximumDrawn = maximumLevel + drv_SimRandomLevel(scenario.signalNoise);
   const std::int32_t minimumDrawn = minimumLevel + drv_SimRandomLevel(scenario.signalNoise);
   // The extremes draw their noise apart; where the draws cross them over a
