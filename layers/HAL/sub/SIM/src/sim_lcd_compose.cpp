@@ -46,23 +46,21 @@ sim_Buffer sFrame{};
 sim_Buffer sLineBuffer{};
 sim_Buffer sPointBuffer{};
 
-// The layers of the last full composition. `under` is the frame as the
-// traces found it (rows as the frame's), `hidden` marks the trace pixels a
-// plane under the merge cleared (rows as the trace buffers'), `over` and
-// `covered` hold what the planes drawn after the merge wrote and where
-// (rows as the frame's). A frame whose traces alone changed is these
-// layers with its own traces between them.
+// The layers of the last full composition, rows as the frame's. `under` is
+// the frame as the traces found it, except where a plane drawn after the
+// merge covers a pixel: there it holds that plane's pixel. `keep` is 0xFF
+// where the traces show through (no plane under the merge hid them and no
+// plane after it covers them), else 0. A frame whose traces alone changed
+// is `under` with its new traces wherever `keep` lets them through.
 struct sim_Layers {
   bool valid = false;
   bool tracesMerged = false;
   sim_Buffer under{};
-  sim_Buffer hidden{};
-  sim_Buffer over{};
-  sim_Buffer covered{};
+  sim_Buffer keep{};
 };
 sim_Layers sLayers;
-// Set while the planes after the merge are drawn: their pixels go to the
-// over layer too.
+// Set while the planes after the merge are drawn: the pixels they write are
+// covered.
 bool sDrawingOver = false;
 
 std::size_t sim_At(int x, int row) { return static_cast<std::size_t>(row) * SCREENWIDTH + x; }
@@ -444,14 +442,11 @@ void sim_DrawPlaneGroup(const sim_ControllerState& state, unsigned p, unsigned c
         // Only 64 colour-table entries exist; a larger sum wraps as in the
         // controller's 6-bit index.
         pPixels[x] = static_cast<std::uint8_t>((base + value) & 0x3F);
-        if (sDrawingOver) {
-          sLayers.over[sim_At(x, frameRow)] = pPixels[x];
-          sLayers.covered[sim_At(x, frameRow)] = 1;
-        }
+        if (sDrawingOver) sLayers.keep[sim_At(x, frameRow)] = 0;
         if (hidesTraces && value != 0 && static_cast<int>(p + value) > traceLevel) {
           sLineBuffer[sim_At(x, line)] = 0;
           sPointBuffer[sim_At(x, line)] = 0;
-          sLayers.hidden[sim_At(x, line)] = 1;
+          sLayers.keep[sim_At(x, frameRow)] = 0;
         }
       }
     }
@@ -478,9 +473,7 @@ void sim_MergeKeepingLayers() {
 
 void sim_Compose(const sim_ControllerState& state) {
   sFrame.fill(0);
-  sLayers.hidden.fill(0);
-  sLayers.over.fill(0);
-  sLayers.covered.fill(0);
+  sLayers.keep.fill(0xFF);
   sLayers.tracesMerged = false;
   sDrawingOver = false;
   const unsigned traceLevel = state.traceLevel;
@@ -514,13 +507,18 @@ void sim_Compose(const sim_ControllerState& state) {
   if (!merged && traceLevel < kTraceLevelNone) sim_MergeKeepingLayers();
   // Traces that are never merged leave the whole frame under them.
   if (!sLayers.tracesMerged) sLayers.under = sFrame;
+  // A covered pixel is the frame's whatever the traces do.
+  for (std::size_t i = 0; i < sFrame.size(); ++i) {
+    if (sLayers.keep[i] == 0) sLayers.under[i] = sFrame[i];
+  }
   sDrawingOver = false;
   sLayers.valid = true;
 }
 
 // The frame of the last full composition's registers and planes with the
-// traces of `state`: each pixel is the over layer where it covers, else the
-// new traces where no plane hides them, else the under layer.
+// traces of `state`: each pixel is the new traces' point, else their line,
+// where the layers let them through, else the under layer. Row by row
+// without branches, so that the compiler can use vector instructions.
 void sim_ComposeTraces(const sim_ControllerState& state) {
   if (!sLayers.tracesMerged) {
     sFrame = sLayers.under;
@@ -528,19 +526,17 @@ void sim_ComposeTraces(const sim_ControllerState& state) {
   }
   sim_DrawTraces(state);
   for (int i = 0; i < SCREENHEIGHT; ++i) {
-    const std::size_t traceRow = sim_At(0, i);
-    const std::size_t frameRow = sim_At(0, SCREENHEIGHT - 1 - i);
+    const std::uint8_t* pLine = &sLineBuffer[sim_At(0, i)];
+    const std::uint8_t* pPoint = &sPointBuffer[sim_At(0, i)];
+    const std::size_t row = sim_At(0, SCREENHEIGHT - 1 - i);
+    const std::uint8_t* pKeep = &sLayers.keep[row];
+    const std::uint8_t* pUnder = &sLayers.under[row];
+    std::uint8_t* pPixel = &sFrame[row];
     for (int x = 0; x < SCREENWIDTH; ++x) {
-      const std::size_t f = frameRow + x;
-      if (sLayers.covered[f] != 0) {
-        sFrame[f] = sLayers.over[f];
-        continue;
-      }
-      const std::size_t t = traceRow + x;
-      const bool hidden = sLayers.hidden[t] != 0;
-      const std::uint8_t point = hidden ? 0 : sPointBuffer[t];
-      const std::uint8_t line = hidden ? 0 : sLineBuffer[t];
-      sFrame[f] = point != 0 ? point : line != 0 ? line : sLayers.under[f];
+      const std::uint8_t point = pPoint[x] & pKeep[x];
+      const std::uint8_t line = pLine[x] & pKeep[x];
+      const std::uint8_t under = line != 0 ? line : pUnder[x];
+      pPixel[x] = point != 0 ? point : under;
     }
   }
 }
