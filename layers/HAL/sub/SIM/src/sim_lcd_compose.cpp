@@ -535,8 +535,10 @@ void sim_ComposeTraces(const sim_ControllerState& state) {
     for (int x = 0; x < SCREENWIDTH; ++x) {
       const std::uint8_t point = pPoint[x] & pKeep[x];
       const std::uint8_t line = pLine[x] & pKeep[x];
-      const std::uint8_t under = line != 0 ? line : pUnder[x];
-      pPixel[x] = point != 0 ? point : under;
+      // 0xFF where there is no point (no line), 0 where there is one.
+      const auto noPoint = static_cast<std::uint8_t>((point == 0) * 0xFF);
+      const auto noLine = static_cast<std::uint8_t>((line == 0) * 0xFF);
+      pPixel[x] = static_cast<std::uint8_t>(point | (noPoint & (line | (noLine & pUnder[x]))));
     }
   }
 }
