@@ -360,6 +360,9 @@ int KRN_GetInitializeState();
 // The kernel's clocks (see the top of this file).
 enum class KRN_CLOCK { REAL_TIME, VIRTUAL_TIME };
 void KRN_SelectClock(KRN_CLOCK clock);
+// The clock chosen: the one the kernel runs on once started. No scheduling
+// point, so a task may ask at any moment without changing what runs when.
+KRN_CLOCK KRN_GetClock();
 
 // The firmware's start hook, defined by the firmware's SYS layer.
 void SYS_ApplicationInitialize(void* pFirstAvailableMemory);

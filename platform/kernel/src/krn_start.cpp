@@ -78,6 +78,11 @@ void KRN_SelectClock(KRN_CLOCK clock) {
   if (!sCore.started) sCore.clock = clock;
 }
 
+KRN_CLOCK KRN_GetClock() {
+  krn_Lock lock(sCore.lock);
+  return sCore.clock;
+}
+
 void KRN_SetErrorHook(KRN_ERROR_HOOK hook) {
   krn_Lock lock(sCore.lock);
   sCore.errorHook = hook;

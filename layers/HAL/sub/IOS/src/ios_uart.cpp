@@ -76,6 +76,7 @@ void uart_Receive(IOS_UART_UCB& ucb) {
     ios_StartTransmission(ucb);
   }
   ios_RingPutReceived(ucb, byte);
+  ios_NoteReceived(uart_HandleOf(ucb));
 }
 
 // Transmit handler of a port (transmitter empty): a pending XOFF or XON
@@ -336,15 +337,23 @@ void IOS_SetUartCallback(IOS_HANDLE handle, IOS_UART_CALLBACK callback) {
 
 STATUS IOS_PutByteInReceiveBuffer(IOS_HANDLE handle, std::uint8_t byte) {
   IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
-  ios_InterruptLock lock;
-  return ios_RingPutReceived(ucb, byte) ? OK : IOS_RECEIVE_BUFFER_FULL;
+  bool put = false;
+  {
+    ios_InterruptLock lock;
+    put = ios_RingPutReceived(ucb, byte);
+  }
+  if (put) ios_NoteReceived(handle);
+  return put ? OK : IOS_RECEIVE_BUFFER_FULL;
 }
 
 void IOS_PutLineBreakInReceiveBuffer(IOS_HANDLE handle) {
   IOS_UART_UCB& ucb = ios_Ucb(handle, ios_EITHER_PORT);
-  ios_InterruptLock lock;
-  ucb.receiveBreakAhead = true;
-  ucb.receiveBeforeBreak = ucb.receiveBufferCount;
+  {
+    ios_InterruptLock lock;
+    ucb.receiveBreakAhead = true;
+    ucb.receiveBeforeBreak = ucb.receiveBufferCount;
+  }
+  ios_NoteReceived(handle);
 }
 
 bool IOS_TakeLineBreak(IOS_HANDLE handle) {

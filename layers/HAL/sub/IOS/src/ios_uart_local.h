@@ -47,6 +47,10 @@ std::uint32_t ios_SerialWaitTicks(std::uint32_t timeoutMs);
 bool ios_LineDropped();
 // A new firmware start finds the line connected and nobody waiting.
 void ios_ReconnectOutsideLine();
+// Bytes or a line break went into the port's receive ring, or the line was
+// dropped: a read of the outside port that waits for them goes on at its
+// next tick. Never blocks.
+void ios_NoteReceived(IOS_HANDLE handle);
 
 // The host device behind IOS_H_UART_0 (ios_uart_host.cpp).
 bool ios_HostIsOpen();

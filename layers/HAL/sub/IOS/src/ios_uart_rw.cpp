@@ -5,7 +5,11 @@
 // (ios_uart_pump.cpp) or, without a host device, with whoever takes the
 // bytes (the test commands). Readers and writers wait in tick sleeps, so the
 // other tasks keep running; a read takes nothing until all bytes asked for
-// are there.
+// are there. On the real clock a read of the outside port does not look at
+// every tick while nothing comes: it waits until bytes, a line break or the
+// line's drop are noted (ios_NoteReceived) and then looks at the next tick,
+// as its poll would have, so an idle line wakes no host thread. The virtual
+// clock keeps the poll: what runs at which tick stays as it was.
 #include <algorithm>
 #include <cstdint>
 
@@ -25,6 +29,14 @@ enum class rw_WaitKind : std::uint8_t { kBytes, kRoom, kDrain };
 class rw_ClientWait;
 rw_ClientWait* sFirstWait = nullptr;
 bool sLineDropped = false;
+
+// What a waiting read of the outside port waits for on the real clock. Made
+// by the first such read of a firmware start (a task); set by whoever puts
+// into the ring, holding the processor. One reader waits at a time (the
+// command loop); a wake-up that finds too few bytes waits again.
+constexpr KRN_EVENT_FLAGS kReceived = 1;
+KRN_EVENT_GROUP sReceived{};
+bool sReceivedMade = false;
 
 // Whether a read of `nrBytes` bytes ends at the line break ahead: fewer of
 // them come before it. Interrupts locked or the processor held.
@@ -99,6 +111,35 @@ bool rw_SleepOnce(std::uint32_t* pWait) {
   return true;
 }
 
+// On the real clock, the rest of a wait of `*pWait` ticks (at least one)
+// for the outside port: waits until bytes are noted or the wait is over,
+// then for the next tick, and counts the ticks that passed. False when the
+// wait is to poll instead.
+bool rw_AwaitReceived(IOS_HANDLE handle, std::uint32_t* pWait) {
+  if (handle != IOS_H_UART_0 || KRN_GetClock() != KRN_CLOCK::REAL_TIME) return false;
+  if (!sReceivedMade) {
+    sReceived = KRN_EVENT_GROUP{};
+    if (KRN_CreateEventGroup(&sReceived, "UARTRX") != KRN_SUCCESS) return false;
+    sReceivedMade = true;
+  }
+  const UNSIGNED start = KRN_RetrieveClock();
+  const UNSIGNED suspend = *pWait == ios_WAIT_FOREVER ? KRN_SUSPEND : *pWait;
+  KRN_EVENT_FLAGS got = 0;
+  const STATUS status = KRN_GetEvents(&sReceived, kReceived, KRN_OR_CONSUME, &got, suspend);
+  if (status == KRN_SUCCESS) {
+    KRN_Sleep(1);
+  } else if (status != KRN_TIMEOUT) {
+    // The group is not this kernel's: the read polls, as on the virtual clock.
+    sReceivedMade = false;
+    return false;
+  }
+  if (*pWait != ios_WAIT_FOREVER) {
+    const std::uint32_t passed = KRN_RetrieveClock() - start;
+    *pWait -= std::min(passed, *pWait);
+  }
+  return true;
+}
+
 // Polls the UART for one byte (before the kernel runs, no interrupts).
 std::uint16_t rw_PollUart(std::uint8_t channel, std::uint8_t* pData) {
   if (!(DRV_UartRegisters(channel).lineStatus & DRV_UART_LSR_DATA_READY)) return 0;
@@ -136,7 +177,7 @@ std::uint16_t rw_ReadRing(IOS_HANDLE handle, std::uint8_t* pData, std::uint16_t 
         break;
       }
       rw_ClientWait waiting(handle, rw_WaitKind::kBytes, nrBytes);
-      rw_SleepOnce(&wait);
+      if (!rw_AwaitReceived(handle, &wait)) rw_SleepOnce(&wait);
     }
   }
   if (rw_EndState(handle, ucb) == IOS_END_STATE_PENDING) {
@@ -251,10 +292,16 @@ bool IOS_IsOutsideLineDropped() { return sLineDropped; }
 void ios_ReconnectOutsideLine() {
   sLineDropped = false;
   sFirstWait = nullptr;
+  sReceivedMade = false;
+}
+
+void ios_NoteReceived(IOS_HANDLE handle) {
+  if (handle == IOS_H_UART_0 && sReceivedMade) (void)KRN_SetEvents(&sReceived, kReceived, KRN_OR);
 }
 
 void IOS_DropOutsideLine() {
   sLineDropped = true;
   IOS_ClearReceiveBuffer(IOS_H_UART_0);
   IOS_ClearTransmitBuffer(IOS_H_UART_0);
+  ios_NoteReceived(IOS_H_UART_0);
 }

@@ -332,6 +332,71 @@ TEST(UartOutsidePort, AReadWaitingForTheClientIsSeenAndADroppedLineEndsIt) {
   EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
 }
 
+// On the real clock a read of the outside port waits for the bytes instead
+// of looking at every tick: bytes put while it waits end it with them, a
+// read that gets nothing still ends at its time-out, and a drop of the line
+// ends a read without one. The bound only keeps a lost wake-up from hanging
+// the test.
+TEST(UartOutsidePort, OnTheRealClockWaitingReadsEndWithTheBytesTheirTimeOutOrTheDrop) {
+  krn_testing::TemporaryRoot root;
+  SIN_LoadCalFlashFile();
+  static std::array<std::uint8_t, 3> bytes{};
+  static std::uint16_t gotBytes = 0;
+  static std::uint16_t gotNone = 99;
+  static std::uint16_t gotDropped = 99;
+  static UNSIGNED timeOutTicks = 0;
+  static int step = 0;
+  step = 0;
+  gBody = [] {
+    gotBytes = IOS_Read(IOS_H_UART_0, bytes.data(), 3, 0xFFFFFFFFu);
+    step = 1;
+    std::uint8_t b = 0;
+    const UNSIGNED start = KRN_RetrieveClock();
+    gotNone = IOS_Read(IOS_H_UART_0, &b, 1, 200);
+    timeOutTicks = KRN_RetrieveClock() - start;
+    step = 2;
+    gotDropped = IOS_Read(IOS_H_UART_0, &b, 1, 0xFFFFFFFFu);
+  };
+  gBodyDone = false;
+  const auto within = [](const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        KRN_OutsideSection hold;
+        if (condition()) return true;
+      }
+      std::this_thread::yield();
+    }
+    return false;
+  };
+  KRN_SelectClock(KRN_CLOCK::REAL_TIME);
+  KRN_StartKernel(0, nullptr, [](void*) {
+    using kvx_testing::BootPart;
+    kvx_testing::RunBootParts({BootPart::kServices, BootPart::kDataObjects,
+                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart,
+                               BootPart::kSerialService});
+    ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                         KRN_ENABLE_PREEMPT);
+  });
+  ASSERT_TRUE(within([] { return IOS_IsWaitingForClient(); }));
+  {
+    KRN_OutsideSection hold;
+    for (const std::uint8_t b : {'a', 'b', 'c'}) IOS_PutByteInReceiveBuffer(IOS_H_UART_0, b);
+  }
+  EXPECT_TRUE(within([] { return step == 2 && IOS_IsWaitingForClient(); }));
+  {
+    KRN_OutsideSection hold;
+    IOS_DropOutsideLine();
+  }
+  EXPECT_TRUE(within([] { return gBodyDone; }));
+  KRN_Shutdown();
+  EXPECT_EQ(gotBytes, 3);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc");
+  EXPECT_EQ(gotNone, 0);
+  EXPECT_GE(timeOutTicks, 10u);  // 200 ms
+  EXPECT_EQ(gotDropped, 0);
+}
+
 // A line break sits in the received stream after the bytes that were in
 // the ring when it came: they come first; a read that asks for more than
 // them ends at the break at once, taking nothing, and the bytes after it

@@ -50,6 +50,15 @@ bool sPutWaiting = false;
 // Written and read by "KEY_TASK" only.
 bool sReaderStalled = false;
 
+// On the real clock an empty ring is not polled: "KEY_TASK" waits for a put
+// to raise kKeyPut, then goes on at the next tick as its poll would have,
+// so an idle instrument wakes no host thread for the keys. The virtual
+// clock keeps the poll: there every tick is cheap, and what runs at which
+// tick stays as it was. Set at the task's creation, before the window puts.
+constexpr KRN_EVENT_FLAGS kKeyPut = 1;
+KRN_EVENT_GROUP sKeyEvents{};
+bool sWaitForPuts = false;
+
 KRN_TASK sKeyTask{};
 std::array<std::uint8_t, kKeyTaskStackSize> sKeyTaskStack{};
 
@@ -67,6 +76,7 @@ bool sim_PutKey(std::uint8_t keyCode, std::uint8_t state) {
         const std::uint8_t index = sWriteIndex.load();
         sKeyRing[index] = {keyCode, state};
         sWriteIndex = sim_NextIndex(index);
+        if (sWaitForPuts) (void)KRN_SetEvents(&sKeyEvents, kKeyPut, KRN_OR);
         return true;
       }
       if (waited >= SIM_KEY_RING_MAX_WAIT_MS || sim_IsWindowClosing() || sPutWaiting) {
@@ -86,11 +96,20 @@ bool sim_IsKnobRelease(const sim_KeyEntry& entry) {
   return entry.state == SIM_KEY_RELEASED && (entry.keyCode == KEY_LEFT || entry.keyCode == KEY_RIGHT);
 }
 
+// An empty ring on the real clock: waits until a put raised kKeyPut (at
+// once when one did since the last wait).
+void sim_AwaitPut() {
+  if (!sWaitForPuts || sReadIndex.load() != sWriteIndex.load()) return;
+  KRN_EVENT_FLAGS got = 0;
+  (void)KRN_GetEvents(&sKeyEvents, kKeyPut, KRN_OR_CONSUME, &got, KRN_SUSPEND);
+}
+
 // Takes the next entry, polling the ring once per tick; an entry whose
 // scan writes into "KBDPIPE" waits for it to be empty (kHoldTicks).
 sim_KeyEntry sim_GetKey() {
   std::uint32_t heldTicks = 0;
   for (;;) {
+    sim_AwaitPut();
     KRN_Sleep(1);
     const std::uint8_t index = sReadIndex.load();
     if (index == sWriteIndex.load()) continue;
@@ -133,6 +152,12 @@ void SIM_CreateKeyTask() {
   sReadIndex = 0;
   sWriteIndex = 0;
   sReaderStalled = false;
+  sWaitForPuts = KRN_GetClock() == KRN_CLOCK::REAL_TIME;
+  if (sWaitForPuts) {
+    sKeyEvents = KRN_EVENT_GROUP{};
+    const STATUS created = KRN_CreateEventGroup(&sKeyEvents, "KEYPUT");
+    IDB_ASSERT_MSG(created == OK, "created==OK");
+  }
   std::memset(sKeyTaskStack.data(), kStackFill, kStackFillSize);
   sKeyTask = KRN_TASK{};
   const STATUS status =

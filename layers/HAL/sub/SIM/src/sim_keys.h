@@ -3,10 +3,11 @@
 // The front panel's clicks and the mouse wheel put (key code, pressed) and
 // (key code, released) into a ring of 100 entries, which holds at most 99;
 // the window thread is its only writer, "KEY_TASK" its only reader. The
-// task polls the ring every tick and feeds each event into the keyboard
-// scan (ios_kbd.h), which turns it into bytes of "KBDPIPE". A knob press
-// stays at the head of the ring while the pipe still holds unread bytes
-// (up to 1 s), because the scan would drop its message.
+// task polls the ring every tick (on the real clock only while it holds
+// entries: an empty ring waits for the next put) and feeds each event into
+// the keyboard scan (ios_kbd.h), which turns it into bytes of "KBDPIPE".
+// A knob press stays at the head of the ring while the pipe still holds
+// unread bytes (up to 1 s), because the scan would drop its message.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,11 @@
 // The composition reads only that record and those copies, and runs when
 // someone asks for the pixels. A frame whose record and memories equal
 // those of the frame taken before is that frame again: nothing is copied and
-// nothing is recomposed.
+// nothing is recomposed. A frame where only the trace memory changed (a
+// sweep's new points) is not drawn from the planes again: a full
+// composition keeps its layers (the planes under the traces, where they hide
+// the traces, and the planes over them), and the new traces are merged
+// between them.
 //
 // Every controller value is checked before it addresses memory: whatever the
 // registers hold, nothing is read outside the plane and trace memories or
@@ -41,6 +45,23 @@ using sim_Buffer = std::array<std::uint8_t, SIM_LCD_IMAGE_SIZE>;
 sim_Buffer sFrame{};
 sim_Buffer sLineBuffer{};
 sim_Buffer sPointBuffer{};
+
+// The layers of the last full composition, rows as the frame's. `under` is
+// the frame as the traces found it, except where a plane drawn after the
+// merge covers a pixel: there it holds that plane's pixel. `keep` is 0xFF
+// where the traces show through (no plane under the merge hid them and no
+// plane after it covers them), else 0. A frame whose traces alone changed
+// is `under` with its new traces wherever `keep` lets them through.
+struct sim_Layers {
+  bool valid = false;
+  bool tracesMerged = false;
+  sim_Buffer under{};
+  sim_Buffer keep{};
+};
+sim_Layers sLayers;
+// Set while the planes after the merge are drawn: the pixels they write are
+// covered.
+bool sDrawingOver = false;
 
 std::size_t sim_At(int x, int row) { return static_cast<std::size_t>(row) * SCREENWIDTH + x; }
 
@@ -134,6 +155,9 @@ struct sim_FrameInputs {
   // Whether sFrame shows these inputs; before the first take it shows the
   // blank frame.
   bool composed = true;
+  // Whether registers or plane memory changed since the last full
+  // composition (or none was made): the traces alone cannot give the frame.
+  bool planesChanged = true;
   sim_ControllerState state;
   // Aligned as the controller's memories: planes are read word by word.
   alignas(std::uint32_t) std::array<std::uint8_t, DRV_CHAM_PLANE_MEMORY_SIZE> planeMemory{};
@@ -418,31 +442,49 @@ void sim_DrawPlaneGroup(const sim_ControllerState& state, unsigned p, unsigned c
         // Only 64 colour-table entries exist; a larger sum wraps as in the
         // controller's 6-bit index.
         pPixels[x] = static_cast<std::uint8_t>((base + value) & 0x3F);
+        if (sDrawingOver) sLayers.keep[sim_At(x, frameRow)] = 0;
         if (hidesTraces && value != 0 && static_cast<int>(p + value) > traceLevel) {
           sLineBuffer[sim_At(x, line)] = 0;
           sPointBuffer[sim_At(x, line)] = 0;
+          sLayers.keep[sim_At(x, frameRow)] = 0;
         }
       }
     }
   }
 }
 
-void sim_Compose(const sim_ControllerState& state) {
-  sFrame.fill(0);
+void sim_DrawTraces(const sim_ControllerState& state) {
   sLineBuffer.fill(0);
   sPointBuffer.fill(0);
-  const unsigned traceLevel = state.traceLevel;
-
   for (unsigned n = 0; n < DRV_CHAM_NR_OF_TRACES; ++n) {
     const DRV_CHAM_HANDLE handle = state.traces[n].handle;
     if (handle != DRV_CHAM_INVALID_HANDLE && handle != DRV_CHAM_NO_HANDLE) sim_DrawTrace(state, n);
   }
+}
+
+// The merge of a full composition: the frame so far becomes the under
+// layer, and the planes drawn from now on the over layer.
+void sim_MergeKeepingLayers() {
+  sLayers.under = sFrame;
+  sim_MergeTraces();
+  sLayers.tracesMerged = true;
+  sDrawingOver = true;
+}
+
+void sim_Compose(const sim_ControllerState& state) {
+  sFrame.fill(0);
+  sLayers.keep.fill(0xFF);
+  sLayers.tracesMerged = false;
+  sDrawingOver = false;
+  const unsigned traceLevel = state.traceLevel;
+
+  sim_DrawTraces(state);
 
   bool merged = false;
   unsigned p = 0;
   while (p < DRV_CHAM_NR_OF_PLANES) {
     if (!merged && p >= traceLevel + 1u) {
-      sim_MergeTraces();
+      sim_MergeKeepingLayers();
       merged = true;
     }
     if (state.planes[p].handle == DRV_CHAM_INVALID_HANDLE) {
@@ -462,7 +504,43 @@ void sim_Compose(const sim_ControllerState& state) {
   }
   // A level inside the last group of planes is passed by the loop without a
   // merge; the traces still belong over the planes drawn so far.
-  if (!merged && traceLevel < kTraceLevelNone) sim_MergeTraces();
+  if (!merged && traceLevel < kTraceLevelNone) sim_MergeKeepingLayers();
+  // Traces that are never merged leave the whole frame under them.
+  if (!sLayers.tracesMerged) sLayers.under = sFrame;
+  // A covered pixel is the frame's whatever the traces do.
+  for (std::size_t i = 0; i < sFrame.size(); ++i) {
+    if (sLayers.keep[i] == 0) sLayers.under[i] = sFrame[i];
+  }
+  sDrawingOver = false;
+  sLayers.valid = true;
+}
+
+// The frame of the last full composition's registers and planes with the
+// traces of `state`: each pixel is the new traces' point, else their line,
+// where the layers let them through, else the under layer. Row by row
+// without branches, so that the compiler can use vector instructions.
+void sim_ComposeTraces(const sim_ControllerState& state) {
+  if (!sLayers.tracesMerged) {
+    sFrame = sLayers.under;
+    return;
+  }
+  sim_DrawTraces(state);
+  for (int i = 0; i < SCREENHEIGHT; ++i) {
+    const std::uint8_t* pLine = &sLineBuffer[sim_At(0, i)];
+    const std::uint8_t* pPoint = &sPointBuffer[sim_At(0, i)];
+    const std::size_t row = sim_At(0, SCREENHEIGHT - 1 - i);
+    const std::uint8_t* pKeep = &sLayers.keep[row];
+    const std::uint8_t* pUnder = &sLayers.under[row];
+    std::uint8_t* pPixel = &sFrame[row];
+    for (int x = 0; x < SCREENWIDTH; ++x) {
+      const std::uint8_t point = pPoint[x] & pKeep[x];
+      const std::uint8_t line = pLine[x] & pKeep[x];
+      // 0xFF where there is no point (no line), 0 where there is one.
+      const auto noPoint = static_cast<std::uint8_t>((point == 0) * 0xFF);
+      const auto noLine = static_cast<std::uint8_t>((line == 0) * 0xFF);
+      pPixel[x] = static_cast<std::uint8_t>(point | (noPoint & (line | (noLine & pUnder[x]))));
+    }
+  }
 }
 
 }  // namespace
@@ -476,14 +554,23 @@ bool sim_TakeFrameInputs() {
   sLastInputs.state = state;
   sLastInputs.valid = true;
   sLastInputs.composed = false;
+  if (registers || planes) sLastInputs.planesChanged = true;
   return true;
 }
 
-void sim_ForgetFrameInputs() { sLastInputs.valid = false; }
+void sim_ForgetFrameInputs() {
+  sLastInputs.valid = false;
+  sLastInputs.planesChanged = true;
+}
 
 const std::uint8_t* sim_ComposedFrame() {
   if (!sLastInputs.composed) {
-    sim_Compose(sLastInputs.state);
+    if (sLastInputs.planesChanged || !sLayers.valid) {
+      sim_Compose(sLastInputs.state);
+      sLastInputs.planesChanged = false;
+    } else {
+      sim_ComposeTraces(sLastInputs.state);
+    }
     sLastInputs.composed = true;
   }
   return sFrame.data();

@@ -1,10 +1,13 @@
 // Tests of the key ring and "KEY_TASK" on the virtual clock, with the test
-// thread as the window thread.
+// thread as the window thread, and one on the real clock, where an empty
+// ring is not polled.
 #include "sim_keys.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "ios_kbd.h"
@@ -186,6 +189,45 @@ TEST_F(KeyRing, AKnobStepHeldForASecondIsScannedAndTheRingMovesOn) {
   EXPECT_THAT(std::vector<std::uint8_t>(sKeyboardBytes.begin(), sKeyboardBytes.begin() + 3),
               testing::ElementsAre(IOS_KBD_KNOB_RIGHT, 2, IOS_KBD_KEYS_END));
   EXPECT_EQ(std::count(sKeyboardBytes.begin(), sKeyboardBytes.end(), IOS_KBD_KNOB_LEFT), 0);
+}
+
+// On the real clock "KEY_TASK" waits for a put while the ring is empty
+// instead of looking at every tick: a put wakes it, also after it went back
+// to waiting. The bound only keeps a lost wake-up from hanging the test.
+TEST_F(KeyRing, OnTheRealClockEveryPutIntoAnEmptyRingReachesThePipe) {
+  KRN_SelectClock(KRN_CLOCK::REAL_TIME);
+  KRN_StartKernel(0, nullptr, sim_link_test::Hook);
+  const auto bytesWithin = [](std::size_t count, UNSIGNED afterTick) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        KRN_OutsideSection hold;
+        if (sKeyboardBytes.size() >= count && KRN_RetrieveClock() > afterTick) return true;
+      }
+      std::this_thread::yield();
+    }
+    return false;
+  };
+  // Started and idle: the ring is empty and "KEY_TASK" waits.
+  ASSERT_TRUE(bytesWithin(0, 10));
+  for (std::size_t pairs = 1; pairs <= 2; ++pairs) {
+    EXPECT_EQ(PutPairs(1), 2);
+    ASSERT_TRUE(bytesWithin(4 * pairs, 0)) << pairs << " pairs";
+    UNSIGNED now = 0;
+    {
+      KRN_OutsideSection hold;
+      now = KRN_RetrieveClock();
+    }
+    ASSERT_TRUE(bytesWithin(4 * pairs, now + 5));  // idle again
+  }
+  {
+    KRN_OutsideSection hold;
+    const std::vector<std::uint8_t> pair = ExpectedBytes(1);
+    std::vector<std::uint8_t> expected = pair;
+    expected.insert(expected.end(), pair.begin(), pair.end());
+    EXPECT_THAT(sKeyboardBytes, ElementsAreArray(expected));
+  }
+  KRN_Shutdown();
 }
 
 }  // namespace

@@ -130,6 +130,16 @@ class LcdChangeTest : public LcdTest {
            std::uniform_int_distribution<int> value(8, 247);
            for (std::uint32_t i = 0; i < DRV_CHAM_TRACE_UNIT_SIZE; ++i) pBytes[i] = static_cast<std::uint8_t>(value(random));
          }},
+        {"trace points alone",
+         [=](std::mt19937& random) {
+           // New points in a channel that shows already: no register moves,
+           // so the planes under and over the traces are not drawn again.
+           const DRV_CHAM_HANDLE trace = anyTrace(random);
+           if (trace == DRV_CHAM_INVALID_HANDLE || DRV_ChamGetTraceVisible(trace) == 0) return;
+           auto* pBytes = reinterpret_cast<std::uint8_t*>(trace);
+           std::uniform_int_distribution<int> value(8, 247);
+           for (std::uint32_t i = 0; i < DRV_CHAM_TRACE_UNIT_SIZE; ++i) pBytes[i] = static_cast<std::uint8_t>(value(random));
+         }},
         {"plane colour entry",
          [=](std::mt19937& random) {
            const DRV_CHAM_HANDLE plane = anyPlane(random);
