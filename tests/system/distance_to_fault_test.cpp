@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app_boot.h"
 #include "apl.h"
@@ -367,6 +368,58 @@ TEST_F(DistanceToFault, ACableOrLengthChangedDuringAStepGivesTheWindowBackAtTheN
     EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(change.lengthM, change.pCable), 10.0)
         << change.what;
     EXPECT_DOUBLE_EQ(IMC_msGetCenterFreq(), centre) << change.what;
+  }
+}
+
+// A calibration belongs to the mode it was started in (distance here): a
+// new mode while it is in progress, as a PC's PS sets it, gives it up as
+// CANCEL does. The cable is connected again, nothing is calibrated, the
+// block shows the new mode's own display over the user's window (in the
+// distance mode the span of the length), and a step asked for later does
+// not run.
+TEST_F(DistanceToFault, AModeChangedDuringTheCalibrationGivesItUp) {
+  struct Change {
+    const char* what;
+    std::int32_t waitForBlockMode;  // the phase the change comes in
+    std::vector<std::int32_t> modes;
+    std::int32_t display;
+  };
+  const Change kChanges[] = {
+      {"spectrum in the short step", MBB_MODE_CAL_SHORTVSWR_DTF, {MEAS_MODE_SPECTRUM},
+       MBB_MODE_ANALYSER},
+      {"spectrum, then distance in the coupler step", MBB_MODE_CAL_SHORTCPLR_DTF,
+       {MEAS_MODE_SPECTRUM, MEAS_MODE_DTF}, MBB_MODE_DTF_NO_REFERENCE},
+      {"reflection in the pause before the load", MBB_MODE_DTF_NO_REFERENCE,
+       {MEAS_MODE_REFLECTION}, MBB_MODE_ANALYSER},
+  };
+  static DTF_CABLE_SPEC sCable{};
+  sCable.velocity = kVelocity;
+  for (const Change& change : kChanges) {
+    Call([] { IMC_msSetDtfMeasMode(MEAS_MODE_DTF); });
+    Kernel().RunFor(1000);
+    const IMC_SETUP user = Live();
+    Call([] { IMC_msStartDtfCal(); });
+    ASSERT_TRUE(RunUntil([] { return BlockMode(MBB_MODE_CAL_SHORTVSWR_DTF); })) << change.what;
+    const std::int32_t phase = change.waitForBlockMode;
+    ASSERT_TRUE(RunUntil([phase] { return BlockMode(phase); })) << change.what;
+    for (const std::int32_t mode : change.modes) {
+      Call([mode] { IMC_msSetDtfMeasMode(mode); });
+      Kernel().RunFor(100);
+    }
+    Call([] { IMC_msStartDtfLoadCal(); });
+    Kernel().RunFor(3000);
+    Settle();
+    EXPECT_EQ(SimType(), kSimCable) << change.what;
+    EXPECT_EQ(+Live().DtfCalState, CAL_STATE_NONE) << change.what;
+    EXPECT_EQ(+Live().InstrumentMode, change.display) << change.what;
+    EXPECT_EQ(MBB_straGetInstrumentMode(), change.display) << change.what;
+    EXPECT_EQ(+Live().RbwIndex, +user.RbwIndex) << change.what;
+    EXPECT_EQ(+Live().Detector, +user.Detector) << change.what;
+    EXPECT_NEAR(IMC_msGetCenterFreq(), (user.StartFreq + user.StopFreq) / 2.0, 10.0)
+        << change.what;
+    if (change.modes.back() == MEAS_MODE_DTF) {
+      EXPECT_NEAR(IMC_msGetSpan(), MBB_dtfQuerySpan(kLengthM, &sCable), 10.0) << change.what;
+    }
   }
 }
 

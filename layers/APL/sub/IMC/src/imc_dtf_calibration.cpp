@@ -45,6 +45,7 @@ struct dtfSAVED {
 struct dtfCALIBRATION {
   std::uint8_t calibrationStored = 0;
   std::uint8_t aborted = 1;  // no step runs: a ready report is ignored
+  std::int32_t measMode = MEAS_MODE_DTF;  // the mode the calibration was started in
   dtfSAVED saved{};
   imc_DTF_REFERENCE reference{};
 };
@@ -154,6 +155,13 @@ void imc_dtfAbandonStep() {
   MBB_straSetSweepEndCallback(nullptr);
 }
 
+// From the start to the load's end the calibration state stays "none".
+bool imc_dtfCalibrationOfOtherMode() {
+  const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
+  return sCal.aborted == 0 && imc_GetDtfCalState(st) == CAL_STATE_NONE &&
+         imc_GetDtfMeasMode(st) != sCal.measMode;
+}
+
 void imc_dtfApplyCalibrationStep() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
   // A ready report acts only for the step that runs: not after an abort,
@@ -172,6 +180,7 @@ void imc_dtfApplyCalibrationStep() {
     imc_SetAcceptPending();
   } else if (Pending(IMC_REPORT_ACTION_START)) {
     sCal.aborted = 0;
+    sCal.measMode = imc_GetDtfMeasMode(st);
     DRV_SimSelectType(kSimShort);
     SaveAfresh();
     WideSettings();

@@ -22,3 +22,6 @@ bool imc_dtfStepHoldsWindow();
 // a step may run: the step is given up and the user's settings it saved
 // come back.
 void imc_dtfAbandonStep();
+// Whether a calibration started in another mode is still in progress (a
+// step runs, or the pause before the load): the mode has changed under it.
+bool imc_dtfCalibrationOfOtherMode();

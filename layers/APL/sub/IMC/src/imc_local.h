@@ -70,6 +70,12 @@ void imc_SetZeroingState(std::uint8_t state);
 // Reports
 
 // All 66 report numbers to ISM_NO_REPORT (from IMC_Init).
+// The live setup just made of a new type (a PC's setup, a dataset made
+// live) gets the window that type needs at once, before its first pass:
+// the distance to fault the span of its cable length above 10 MHz, channel
+// power its channel's window for a zero span. A screen still open (the
+// centre box) then sets what the new type can take.
+void imc_GiveTypeItsWindowOnEntry();
 void imc_InitReports();
 // Takes the 66 report numbers in the order of IMC_REPORT_ID.
 void imc_AllocateReports();

@@ -242,6 +242,9 @@ void IMC_ActivateDataset(IMC_DATASET_HANDLE hDataset) {
   if (hDataset == nullptr) return;
   sState.hDatasetToActivate = hDataset;
   imc_SetMeasurementType(IMC_SETUP_MEASURE, IMC_GetDatasetMeasType(hDataset));
+  // The dataset's own setup comes with the pass; until then the live
+  // setup is of the new type already.
+  imc_GiveTypeItsWindowOnEntry();
   sState.procedure = IMC_PROC_RESTORE;
   imc_Notify(IMC_REPORT_DATASET_ACTIVATED);
 }

@@ -1,5 +1,7 @@
 // imc_marker_services.cpp - the marker positions set within their axis,
 // their default positions and the peak search.
+#include <algorithm>
+
 #include "imc_frequency.h"
 #include "imc_local.h"
 #include "imc_markers.h"
@@ -56,9 +58,12 @@ IMC_SET_STATUS IMC_msSetMarker2Position(double x) {
     return Store(x, kDistanceResolution, 0.0, MaxDistance(), imc_SetMarker2Distance);
   }
   if (IMC_msIsZeroSpan() != 0) {
+    // The sweep's time axis, within the marker times a setup holds (as
+    // marker 1's): a sweep longer than that ends the marker before its end.
     const double delay = IMC_RoundUp(imc_GetTriggerDelay(IMC_SETUP_MEASURE), kTimeResolution, 0);
-    const double end = IMC_RoundDown(delay + imc_GetSweepTime(IMC_SETUP_MEASURE),
-                                     kTimeResolution, 0);
+    const double end = std::min(
+        IMC_RoundDown(delay + imc_GetSweepTime(IMC_SETUP_MEASURE), kTimeResolution, 0),
+        kMaxMarkerTime);
     return Store(x, kTimeResolution, delay, end, imc_SetMarker2Time);
   }
   const double start = IMC_RoundUp(imc_GetStartFreq(IMC_SETUP_MEASURE), kFreqResolution, 0);

@@ -82,6 +82,16 @@ void SetLengthAgain() { IMC_msSetCableLength(imc_GetCableLength(IMC_SETUP_MEASUR
 // generator and the display.
 void CoupleMeasMode() {
   const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
+  // A calibration belongs to the mode it was started in: a new mode (a
+  // PC's PS) gives it up as CANCEL does, the user's window back, so that
+  // the new mode's display never meets a step's window. The display goes
+  // to the block again: the step had set its own there.
+  if (imc_dtfCalibrationOfOtherMode()) {
+    imc_dtfAbandonStep();
+    DRV_SimSelectType(kSimCable);
+    imc_SetInstrumentMode(st, imc_GetInstrumentMode(st));
+    imc_CallDtfCalibrationLost();
+  }
   imc_FitLiveLevelToItsType();
   switch (imc_GetDtfMeasMode(st)) {
     case MEAS_MODE_DTF:

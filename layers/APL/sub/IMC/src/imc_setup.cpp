@@ -259,6 +259,11 @@ void imc_GiveChannelPowerItsWindow() {
 
 }  // namespace
 
+void imc_GiveTypeItsWindowOnEntry() {
+  imc_GiveDistanceWindowOnEntry();
+  imc_GiveChannelPowerItsWindow();
+}
+
 void IMC_TakeRestoreSetup() {
   IMC_SETUP& live = sSetups[IMC_SETUP_MEASURE];
   // What the type (and the distance to fault's mode) does not allow is
@@ -268,8 +273,7 @@ void IMC_TakeRestoreSetup() {
   IMC_SETUP taken = sSetups[IMC_SETUP_RESTORE];
   if (taken.MeasurementType != live.MeasurementType) {
     IMC_RestoreSetup();
-    imc_GiveDistanceWindowOnEntry();
-    imc_GiveChannelPowerItsWindow();
+    imc_GiveTypeItsWindowOnEntry();
     return;
   }
   // What only the instrument itself sets: the calibrations' states with the

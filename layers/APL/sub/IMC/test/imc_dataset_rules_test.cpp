@@ -77,3 +77,44 @@ TEST(ImcDatasetRules, ARangeFourDatasetLoadsWithItsPoolAndIsBroughtToItsTypeWhen
 }
 
 }  // namespace
+
+namespace {
+
+// A dataset of channel power made live over the spectrum in zero span (a
+// PC's PD, or the panel's recall): the type is the dataset's at once, its
+// setup comes with the next pass. A key between them (the centre box's
+// knob) sets a centre channel power can take: the live setup has its
+// channel's window already.
+TEST(ImcDatasetRules, AChannelPowerDatasetMadeLiveOverZeroSpanHasItsWindowAtOnce) {
+  uim_testing::UiHarness ui;
+  IMC_DATASET_HANDLE hDataset = nullptr;
+  ui.Call([] { IMC_msSetMeasurementType(MEASUREMENT_CHP); });
+  ui.Advance(kSweepMs);
+  ui.Call([&] {
+    ASSERT_EQ(IMC_StoreDataset(IMC_CreateMeasurementDataset(IMC_DATASET_SAVE)), 0);
+    hDataset = IMC_GetFirstDataset();
+    IMC_msSetMeasurementType(MEASUREMENT_SPA);
+  });
+  ui.Advance(kSweepMs);
+  ui.Press(KEY_SPAN);
+  ui.Press(KEY_F3);  // ZERO SPAN
+  ui.Advance(kSweepMs);
+  bool zeroSpanBefore = false;
+  bool zeroSpanAfter = true;
+  ui.Call([&] {
+    zeroSpanBefore = IMC_msIsZeroSpan() != 0;
+    IMC_ActivateDataset(hDataset);
+    zeroSpanAfter = IMC_msIsZeroSpan() != 0;
+    IMC_msSetCenterFreq(IMC_msGetCenterFreq() + 1000000.0);
+  });
+  EXPECT_TRUE(zeroSpanBefore);
+  EXPECT_FALSE(zeroSpanAfter);
+  ui.Advance(kSweepMs);
+  ASSERT_TRUE(ui.Settle());
+  IMC_SETUP live{};
+  ui.Call([&] { IMC_GetMeasureSetup(&live); });
+  EXPECT_EQ(live.MeasurementType, MEASUREMENT_CHP);
+  EXPECT_TRUE(IMC_IsSetupOfItsType(&live));
+}
+
+}  // namespace

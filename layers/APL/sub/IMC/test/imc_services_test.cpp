@@ -259,6 +259,16 @@ TEST_F(ImcServices, MarkersKeepWithinTheirAxis) {
     EXPECT_DOUBLE_EQ(IMC_msGetMarker2Position(), 1.2);
     EXPECT_EQ(IMC_msSetMarker1Position(0.1), IMC_SET_OK);
     EXPECT_EQ(IMC_msSetMarker1Position(150.0), IMC_SET_OK);
+    // A sweep of 853 s: both markers end at the 200 s a setup holds, also
+    // marker 2's default place (0.8 of the sweep).
+    imc_SetSweepTime(IMC_SETUP_MEASURE, 853.0);
+    EXPECT_EQ(IMC_msSetMarker2Position(IMC_msGetDefaultMarker2Position()), IMC_SET_MAX_REACHED);
+    EXPECT_DOUBLE_EQ(IMC_msGetMarker2Position(), 200.0);
+    EXPECT_EQ(IMC_msSetMarker1Position(300.0), IMC_SET_MAX_REACHED);
+    EXPECT_DOUBLE_EQ(IMC_msGetMarker1Position(), 200.0);
+    IMC_SETUP live{};
+    IMC_GetMeasureSetup(&live);
+    EXPECT_TRUE(IMC_IsSetupSound(&live));
     // The distance mode with a 20 m cable.
     DistanceMode();
     IMC_msSetCableLength(20.0);

@@ -69,6 +69,11 @@ void ISM_Unsubscribe(ISM_SUBSYSTEM subsystem, ISM_REPORT_SET set);
 using ISM_POST_NOTIFY_FUNCTION = void (*)();
 void ISM_SetPostNotifyCallback(ISM_POST_NOTIFY_FUNCTION function);
 
+// Has the next update pass repaint every window ("ISM_Sema" held), after
+// the reports still pending have been dispatched: a window is painted only
+// once its subscriber has brought it to the state it shows.
+void ISM_RepaintAllAtNextPass();
+
 // One dispatch of the pending reports; only "ISM_TASK" calls it.
 void ISM_DispatchReports();
 

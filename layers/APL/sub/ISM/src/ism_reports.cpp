@@ -24,7 +24,13 @@ void ism_StartSubscribers() {
 // that keys and remote commands are not held up for a refresh period.
 std::uint32_t sAwaitedFrame = 0;
 bool sFrameOwed = false;
+// Written and read under "ISM_Sema".
+bool sRepaintAllOwed = false;
 void ism_PaintScreen() {
+  if (sRepaintAllOwed) {
+    sRepaintAllOwed = false;
+    WIM_InvalidateAll();
+  }
   sAwaitedFrame = WIM_PaintWindows();
   sFrameOwed = true;
 }
@@ -108,6 +114,7 @@ void ism_InitReports() {
   ISM_ClearReportSet(&sPending);
   for (ISM_REPORT_SET& mask : sMasks) ISM_ClearReportSet(&mask);
   spPostNotify = nullptr;
+  sRepaintAllOwed = false;
 }
 
 ISM_REPORT ISM_AllocateReport() {
@@ -153,6 +160,11 @@ void ISM_Unsubscribe(ISM_SUBSYSTEM subsystem, ISM_REPORT_SET set) {
 }
 
 void ISM_SetPostNotifyCallback(ISM_POST_NOTIFY_FUNCTION function) { spPostNotify = function; }
+
+void ISM_RepaintAllAtNextPass() {
+  sRepaintAllOwed = true;
+  ISM_SetEvents(ISM_EV_NOTIFICATION);
+}
 
 void ism_StartSubscriberTargets() { spTargets->startSubscribers(); }
 

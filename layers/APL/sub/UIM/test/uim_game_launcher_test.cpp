@@ -13,6 +13,7 @@
 #include "dis_testing.h"
 #include "gdi.h"
 #include "gdr.h"
+#include "imc.h"
 #include "imc_dataset.h"
 #include "ios_kbd.h"
 #include "ism.h"
@@ -295,6 +296,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageChangeCase{"SetupPage", UIR_BAR_SETUP, true, "INSTRUMENT SETUP"},
                       PageChangeCase{"NoPage", UIR_BAR_FREQ, false, nullptr}),
     [](const ::testing::TestParamInfo<PageChangeCase>& info) { return std::string(info.param.name); });
+
+// A PC's change during a game may still wait for its notification round
+// when the game ends: "ISM_TASK" may be waiting for a frame while the key
+// task's CANCEL (or the state task's switch-off) takes "ISM_Sema" first.
+// The screen the game gives back is painted after that round, from windows
+// made for the new type: the title box is as wide as its new text.
+TEST(GameScreen, TheScreenAfterTheGameIsPaintedAfterTheRoundStillPending) {
+  UiHarness ui;
+  ui.Call([] { IMC_msSetMeasurementType(MEASUREMENT_DTF); });
+  Keys(ui, {KEY_STATUS, KEY_F1, KEY_7});
+  ASSERT_EQ(uim_GetGameStatus().game, uim_GAME::MAZE);
+  ASSERT_TRUE(ui.Find("DTF"));
+  ui.Call([] {
+    IMC_msSetMeasurementType(MEASUREMENT_CHP);
+    ASSERT_FALSE(ISM_IsPendingSetEmpty());
+    uim_EndGameAndRepaint();
+  });
+  ASSERT_TRUE(ui.Settle());
+  EXPECT_EQ(uim_GetGameStatus().game, uim_GAME::NONE);
+  EXPECT_FALSE(dis_layerInfo[kGameLayer].inUse);
+  EXPECT_TRUE(ui.Find("3GPP WCDMA"));
+  EXPECT_FALSE(ui.Find("DTF"));
+  // The traces' and the boxes' windows are all painted again.
+  EXPECT_FALSE(OnlyGameColours(ui));
+}
 
 TEST(GameScreen, OnOffInAGameSwitchesOffAndTheNextOnShowsTheUserInterface) {
   UiHarness ui({.simulator = true, .afterStart = {}});

@@ -155,6 +155,8 @@ void WIM_UpdateWindows();
 // LCD's frame count at that moment, and the wait for a frame after it.
 std::uint32_t WIM_PaintWindows();
 void WIM_WaitForFrame(std::uint32_t frameCount);
+// Marks every window for painting; the next update pass paints them.
+void WIM_InvalidateAll();
 // Marks every window for painting and runs the update pass.
 void WIM_RedrawAll();
 // 1 enables, 0 disables the drawing work of the update pass; flags set

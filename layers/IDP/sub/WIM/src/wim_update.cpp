@@ -165,16 +165,18 @@ void WIM_WaitForFrame(std::uint32_t frameCount) {
 
 void WIM_UpdateWindows() { WIM_WaitForFrame(WIM_PaintWindows()); }
 
-void WIM_RedrawAll() {
-  if (wim_UpdateEnabled) {
-    WIM_ObtainSemaphore();
-    for (wim_Layer& layer : wim_LayerTable) {
-      if (layer.Assigned) layer.Dirty = 1;
-    }
-    // Free slots too: only linked windows are visited.
-    for (WIM_WINDOW& window : wim_WindowTable) window.PaintNeeded = 1;
-    WIM_ReleaseSemaphore();
+void WIM_InvalidateAll() {
+  WIM_ObtainSemaphore();
+  for (wim_Layer& layer : wim_LayerTable) {
+    if (layer.Assigned) layer.Dirty = 1;
   }
+  // Free slots too: only linked windows are visited.
+  for (WIM_WINDOW& window : wim_WindowTable) window.PaintNeeded = 1;
+  WIM_ReleaseSemaphore();
+}
+
+void WIM_RedrawAll() {
+  if (wim_UpdateEnabled) WIM_InvalidateAll();
   WIM_UpdateWindows();
 }
 

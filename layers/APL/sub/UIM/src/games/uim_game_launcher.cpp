@@ -176,6 +176,16 @@ UNSIGNED uim_GameTimerTicks(std::uint32_t ms) {
   return ticks == 0 ? 1 : ticks;
 }
 
+// Ends the game ("ISM_Sema" held) and leaves the screen to the next update
+// pass of "ISM_TASK": a round still pending (a PC's change during the game)
+// re-creates its windows first, so that no window is painted for a state it
+// was not made for (a title box narrower than its new text).
+void uim_EndGameAndRepaint() {
+  if (sLauncher.game == uim_GAME::NONE) return;
+  uim_GameEnd();
+  ISM_RepaintAllAtNextPass();
+}
+
 void UIM_CheckGameKeys(std::uint8_t, std::uint16_t keyData) {
   const auto key = static_cast<std::uint8_t>(keyData & 0xFF);
   if (sLauncher.game == uim_GAME::NONE && UIM_GetButtonBar() == UIR_BAR_STATUS &&
@@ -212,8 +222,7 @@ std::uint16_t uim_GameKeyFunction(std::uint8_t kind, std::uint8_t single, std::u
   const auto key = static_cast<std::uint8_t>(keyData & 0xFF);
   if (key == KEY_BACK || key == KEY_CANCEL) {
     ISM_ObtainSemaphore();
-    uim_GameEnd();
-    WIM_RedrawAll();
+    uim_EndGameAndRepaint();
     ISM_ReleaseSemaphore();
     return 0;
   }
@@ -228,11 +237,7 @@ std::uint16_t uim_GameKeyFunction(std::uint8_t kind, std::uint8_t single, std::u
 // switch-off request; the state task ends the game.
 void uim_GameOnOffClient() { APL_PostEvent(APL_EV_POWER_OFF); }
 
-void uim_EndGameAtPowerOff() {
-  if (sLauncher.game == uim_GAME::NONE) return;
-  uim_GameEnd();
-  WIM_RedrawAll();
-}
+void uim_EndGameAtPowerOff() { uim_EndGameAndRepaint(); }
 
 // A notification round may open or close an info box while a game runs.
 void uim_SetPageLayerMode(std::uint8_t mode) {

@@ -28,6 +28,10 @@ void uim_ResetGameDrivers();
 // A timer period in whole 20 ms ticks: ms x 50 / 1000, at least 1.
 UNSIGNED uim_GameTimerTicks(std::uint32_t ms);
 
+// Ends a running game ("ISM_Sema" held); the next update pass repaints
+// the screen. CANCEL, BACK and the switch-off end a game so.
+void uim_EndGameAndRepaint();
+
 // The game's key function and ON/OFF client while a game runs.
 std::uint16_t uim_GameKeyFunction(std::uint8_t kind, std::uint8_t single, std::uint16_t keyData);
 void uim_GameOnOffClient();
