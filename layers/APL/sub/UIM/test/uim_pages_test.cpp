@@ -320,6 +320,31 @@ TEST(UimDatasetBrowser, LongNamesAreShortenedToTheirBodyDotsAndNumberOrCutWithou
   EXPECT_EQ(BrowserText(ui), numbered);
 }
 
+// A PC deletes datasets (DD) and the knob turns before the list's report
+// has reached the browser: the step goes by the pool as it is now.
+TEST(UimDatasetBrowser, AStepAfterDatasetsWentAwayUnheardGoesByThePoolAsItIs) {
+  UiHarness ui;
+  ui.Call([] { StoreDatasets({"A.001", "B.002", "C.003", "D.004"}); });
+  SelectBar(ui, UIR_BAR_RECALL);
+  ui.Knob(2);
+  EXPECT_EQ(BrowserText(ui), "B.002");
+  static std::string sShown;
+  ui.Call([] {
+    // The two oldest go; the step comes in the same round, unheard.
+    IMC_DATASET_HANDLE h = IMC_GetFirstDataset();
+    for (int i = 0; i < 2; ++i) h = IMC_GetNextDataset(h);
+    const IMC_DATASET_HANDLE hOldest = IMC_GetNextDataset(h);
+    IMC_DeleteDataset(hOldest);
+    IMC_DeleteDataset(h);
+    UIMO_DatasetBrowserHandleKey(UIR_DATASET_BROWSER_OBJECT, KEY_RIGHT);
+    sShown = IMC_GetRecallDataset() != nullptr ? IMC_GetDatasetName(IMC_GetRecallDataset()) : "";
+  });
+  EXPECT_EQ(sShown, "C.003");
+  EXPECT_EQ(BrowserText(ui), "C.003");
+  ui.Knob(-1);
+  EXPECT_EQ(BrowserText(ui), "D.004");
+}
+
 // ---------------------------------------------------------------------------
 // UIM_PrintInfoBox on a fixture status page: page 480 (the spectrum's) with
 // two rows of the fixture's own.

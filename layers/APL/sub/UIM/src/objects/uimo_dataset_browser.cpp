@@ -60,6 +60,15 @@ void LoadItems(UIR_DATASET_BROWSER_VAR* pVar) {
   }
 }
 
+// The items and the selection from the pool as it is now, and the dataset
+// shown selected for recall.
+void FollowThePool(UIR_DATASET_BROWSER_VAR* pVar) {
+  LoadItems(pVar);
+  const IMC_DATASET_HANDLE hShown =
+      pVar->SelectedItem == kNoItem ? nullptr : DatasetAt(pVar->SelectedItem);
+  if (hShown != IMC_GetRecallDataset()) IMC_SelectRecallDataset(hShown);
+}
+
 // Shortens a name wider than maxWidth: the start of its body, "..." and
 // its extension (".001"). A name without a '.' or with a longer extension
 // (a name from outside) loses its end instead, as other texts do.
@@ -94,7 +103,7 @@ void uimo_DatasetBrowserPaint(std::uint16_t hObj, std::uint16_t) {
   GDR_SetPenColor(kFillColor);
   GDI_DrawFilledRectangle(0, 0, static_cast<std::int16_t>(w - 1), static_cast<std::int16_t>(h - 1));
   char buf[BUF_SIZE] = "No data sets";
-  if (pVar->SelectedItem != kNoItem) {
+  if (pVar->SelectedItem != kNoItem && pVar->SelectedItem < IMC_GetDatasetCnt()) {
     const char* pName = IMC_GetDatasetName(DatasetAt(pVar->SelectedItem));
     IDB_ASSERT_MSG(std::strlen(pName) < BUF_SIZE, "strlen(pName) < BUF_SIZE");
     std::strcpy(buf, pName);
@@ -126,10 +135,7 @@ void UIMO_DatasetBrowserUpdate(UIR_HANDLE hObj) { BrowserOf(hObj); }
 void UIMO_DatasetBrowserNotify(UIR_HANDLE hObj, ISM_REPORT_SET set) {
   const auto [pRes, pVar] = BrowserOf(hObj);
   if (ISM_ReportSetsIntersect(set, pVar->NotfReq)) {
-    LoadItems(pVar);
-    const IMC_DATASET_HANDLE hShown =
-        pVar->SelectedItem == kNoItem ? nullptr : DatasetAt(pVar->SelectedItem);
-    if (hShown != IMC_GetRecallDataset()) IMC_SelectRecallDataset(hShown);
+    FollowThePool(pVar);
     WIM_InvalidateWindow(pVar->hWindow);
   }
   UIM_RequestReportSet(pVar->NotfReq);
@@ -137,6 +143,12 @@ void UIMO_DatasetBrowserNotify(UIR_HANDLE hObj, ISM_REPORT_SET set) {
 
 void UIMO_DatasetBrowserHandleKey(UIR_HANDLE hObj, std::uint8_t key) {
   const auto [pRes, pVar] = BrowserOf(hObj);
+  // A PC may have stored or deleted datasets since the list's last report:
+  // the step starts from the pool as it is, not from the items counted then.
+  if (pVar->NrOfItems != IMC_GetDatasetCnt()) {
+    FollowThePool(pVar);
+    WIM_InvalidateWindow(pVar->hWindow);
+  }
   if (pVar->SelectedItem == kNoItem) return;
   std::uint16_t item = pVar->SelectedItem;
   if ((key == KEY_LEFT || key == KEY_UP) && item > 0) {
