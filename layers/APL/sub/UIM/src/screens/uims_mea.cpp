@@ -41,8 +41,14 @@ const char* DtfTitle() {
   }
 }
 
+// A viewer's update can paint the title between a change of the type (a
+// PC's PS, the standby of a switch-off) and the pass that takes the
+// screen down: no measurement and the analyser, which show no title, give
+// an empty one.
 const char* Title() {
   switch (Type()) {
+    case MEASUREMENT_NON:
+    case MEASUREMENT_SPA: return "";
     case MEASUREMENT_TRG: return TrackingGenTitle();
     case MEASUREMENT_PWS: return "Power Sensor";
     case MEASUREMENT_CHP: return UIMS_ChannelPowerStandardName();

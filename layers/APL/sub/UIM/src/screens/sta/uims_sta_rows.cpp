@@ -70,8 +70,13 @@ const char* DtfText() {
   return "";
 }
 
+// The row stands on the pages of the types with a title; a viewer's update
+// can still paint it after the type went to no measurement or the analyser
+// and before the pass that takes the page down: then it is empty.
 const char* MeasurementText() {
   switch (IMC_fcGetMeasurementType()) {
+    case MEASUREMENT_NON:
+    case MEASUREMENT_SPA: return "";
     case MEASUREMENT_TRG: return TrackingGeneratorText();
     case MEASUREMENT_PWS: return "Power Sensor";
     case MEASUREMENT_CHP: return UIMS_ChannelPowerStandardName();
