@@ -20,6 +20,7 @@
 #include "ibb_smrk.h"
 #include "idh.h"
 #include "imc.h"
+#include "imc_type_rules.h"
 #include "lib_level.h"
 #include "measurement_readback.h"
 #include "mbb.h"
@@ -91,9 +92,12 @@ class DistanceToFault : public app_test::AppBoot {
   // The three steps as the screen runs them; the displays between and after
   // the steps are those of the measurement mode in use.
   void Calibrate() {
-    const bool distance = Live().DtfMeasMode == MEAS_MODE_DTF;
+    const std::int32_t mode = Live().DtfMeasMode;
+    const bool distance = mode == MEAS_MODE_DTF;
     const std::int32_t uncalibrated = distance ? MBB_MODE_DTF_NO_REFERENCE : MBB_MODE_ANALYSER;
-    const std::int32_t calibrated = distance ? MBB_MODE_DTF : MBB_MODE_NORMALIZED;
+    const std::int32_t calibrated = distance                        ? MBB_MODE_DTF
+                                    : mode == MEAS_MODE_REFLECTION ? MBB_MODE_NORMALIZED
+                                                                   : MBB_MODE_ANALYSER;
     const IMC_SETUP user = Live();
     Call([] { IMC_msStartDtfCal(); });
     EXPECT_EQ(SimType(), kSimShort);
@@ -425,6 +429,19 @@ TEST_F(DistanceToFault, AModeChangedDuringTheCalibrationGivesItUp) {
 
 // Switching off during a step gives the step up: the instrument comes on
 // with the user's window, and the span follows the length again.
+// Each mode's calibration ends in a display its mode shows: the spectrum
+// display has no normalised one, so it stays the plain analyser.
+TEST_F(DistanceToFault, ACalibrationEndsInADisplayItsModeShows) {
+  for (const std::int32_t mode : {MEAS_MODE_DTF, MEAS_MODE_REFLECTION, MEAS_MODE_SPECTRUM}) {
+    SCOPED_TRACE(mode);
+    Call([mode] { IMC_msSetDtfMeasMode(mode); });
+    Kernel().RunFor(1000);
+    Calibrate();
+    const IMC_SETUP live = Live();
+    EXPECT_TRUE(IMC_IsSetupOfItsType(&live));
+  }
+}
+
 TEST_F(DistanceToFault, SwitchingOffDuringAStepGivesTheUsersWindowBack) {
   const IMC_SETUP user = Live();
   Call([] { IMC_msStartDtfCal(); });

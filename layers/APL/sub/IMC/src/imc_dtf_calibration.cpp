@@ -134,6 +134,17 @@ void UncalibratedDisplay() {
                         InDistanceMode() ? MBB_MODE_DTF_NO_REFERENCE : MBB_MODE_ANALYSER);
 }
 
+// The display after the load: the distance with its reference in the
+// distance mode, the normalised reflection in the reflection mode, and
+// the plain analyser in the spectrum display, which has no other.
+std::int32_t CalibratedDisplay() {
+  switch (imc_GetDtfMeasMode(IMC_SETUP_MEASURE)) {
+    case MEAS_MODE_DTF: return MBB_MODE_DTF;
+    case MEAS_MODE_REFLECTION: return MBB_MODE_NORMALIZED;
+    default: return MBB_MODE_ANALYSER;
+  }
+}
+
 void StepDone(MBB_SWEEP_END_CALLBACK pReady) {
   MBB_straSetSweepEndCallback(pReady);
   imc_SetAcceptPending();
@@ -209,11 +220,7 @@ void imc_dtfApplyCalibrationStep() {
     // The cable replaces the load in both modes: in the simulator nobody
     // reconnects it by hand.
     DRV_SimSelectType(kSimCable);
-    if (InDistanceMode()) {
-      imc_SetInstrumentMode(st, MBB_MODE_DTF);
-    } else {
-      imc_SetInstrumentMode(st, MBB_MODE_NORMALIZED);
-    }
+    imc_SetInstrumentMode(st, CalibratedDisplay());
     StepDone(nullptr);
     sCal.reference = imc_DTF_REFERENCE{imc_GetStartFreq(st), imc_GetStopFreq(st),
                                        imc_GetCableLength(st)};
