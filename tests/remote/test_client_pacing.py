@@ -146,11 +146,14 @@ def until(moment):
 # late. Each of the client's moments below keeps well inside its room.
 STEP_ROOM_S = 0.08
 PAUSE_ROOM_S = 0.05
-# The program's room: a program that waited for a CPU longer than this
-# between the client's bytes and its first answer may have taken the bytes
-# in only after the next step came due (the tightest moment below leaves it
-# 30 ms). Its waits while it works on an answer cost no firmware time.
-HOLD_ROOM_S = 0.01
+# The program's room is what the step's room leaves it: a program that
+# waited for a CPU from the client's bytes to the first byte of their answer
+# longer than the room less the client's lateness at those bytes and its own
+# wait to read the last answer (the program's pause began before that read)
+# may have taken the bytes in only after the next step came due. Its waits
+# while it works on an answer cost no firmware time. HOLD_SLACK_S is kept
+# for the program's own way from its wake to its look.
+HOLD_SLACK_S = 0.01
 ROUND_TRIES = 4
 
 
@@ -176,18 +179,21 @@ class HostWatch:
     """Whether the host kept the round's timing: each of the client's
     moments came within the room the round's promise allows it, and over
     each watched stretch (the client's bytes to the first byte of their
-    answer, unless the case says) no thread of the program waited for a CPU
-    longer than its room. A round the host did not keep says nothing about
-    the program: it is run again."""
+    answer) the program's longest wait for a CPU, the client's lateness
+    and its wait to read the last answer left the program its room. A round
+    the host did not keep says nothing about the program: it is run again."""
 
-    def __init__(self, pid, hold_room_s=HOLD_ROOM_S):
+    def __init__(self, pid):
         self.pid = pid
-        self.hold_room_s = hold_room_s
         self.kept = True
         self.latest = 0.0  # the client's largest lateness, s
         self.late = 0.0  # its lateness at its last moment, s
+        self.lag = 0.0  # its wait for a CPU to read the last answer, s
+        self.longest_lag = 0.0
         self.held = 0.0  # the program's longest wait for a CPU over one stretch, s
         self.waits = {}
+        self.own_waits = cpu_waits(os.getpid())
+        self.room_s = STEP_ROOM_S
         self.read_at = time.monotonic()
 
     def note(self, late_s, room_s=PAUSE_ROOM_S):
@@ -198,22 +204,27 @@ class HostWatch:
     def read(self):
         """The client has just read an answer: its pauses count from here."""
         self.read_at = time.monotonic()
+        own = cpu_waits(os.getpid())
+        self.lag = sum(w - self.own_waits.get(name, 0.0) for name, w in own.items())
+        self.longest_lag = max(self.longest_lag, self.lag)
+        self.own_waits = own
 
-    def begin(self):
+    def begin(self, room_s=STEP_ROOM_S):
         """A watched stretch of the program begins (the client's bytes
-        have just gone out)."""
+        have just gone out); `room_s`: how long the program may take to
+        take them in, from the client's last moment."""
         self.waits = cpu_waits(self.pid)
+        self.own_waits = cpu_waits(os.getpid())
+        self.room_s = room_s
 
     def end(self):
         """The watched stretch is over: how long a thread of the program
-        waited for a CPU over it is noted."""
+        waited for a CPU over it is noted against its room."""
         waits = cpu_waits(self.pid)
         # A thread started within the stretch waited all of its time there.
         held = max([w - self.waits.get(name, 0.0) for name, w in waits.items()], default=0.0)
         self.held = max(self.held, held)
-        # The client's lateness at its bytes took its part of the step's room.
-        room = min(self.hold_room_s, STEP_ROOM_S - self.late)
-        self.kept = self.kept and held <= room
+        self.kept = self.kept and held + self.late + self.lag <= self.room_s - HOLD_SLACK_S
 
     def answered(self, client):
         """Once the first byte of an answer waits for `client` (unread):
@@ -222,8 +233,9 @@ class HostWatch:
         self.end()
 
     def missed(self):
-        """How the host missed the round: "late L ms, held H ms"."""
-        return "late %d ms, held %d ms" % (round(1000 * self.latest), round(1000 * self.held))
+        """How the host missed the round: "late L ms, lag G ms, held H ms"."""
+        return "late %d ms, lag %d ms, held %d ms" % (
+            round(1000 * self.latest), round(1000 * self.longest_lag), round(1000 * self.held))
 
     def pause(self, pause_s):
         """Waits until `pause_s` after the last read (none: goes on at
@@ -235,10 +247,6 @@ class HostWatch:
     def until(self, moment, room_s=PAUSE_ROOM_S):
         until(moment)
         self.note(time.monotonic() - moment, room_s)
-
-    def missed(self):
-        """How the host missed the round: "late L ms, held H ms"."""
-        return "late %d ms, held %d ms" % (round(1000 * self.latest), round(1000 * self.held))
 
 
 def kept_rounds(test, run_round):
@@ -420,7 +428,7 @@ class ANewClientInStep(unittest.TestCase):
         one left as `leave` does: RD's answer, a CR's and whether the line
         then kept quiet for 0.3 s; and the host's watch over it. The sync
         takes 0.3 s without a byte for the end of what came before: a
-        program that waited for a CPU a quarter of that meanwhile is not
+        program that waited for a CPU near a third of that meanwhile is not
         kept."""
         session = Session()
         try:
@@ -430,8 +438,8 @@ class ANewClientInStep(unittest.TestCase):
                 time.sleep(later_s)
             client = kvx_remote.RemoteClient(session.program.remote_path)
             try:
-                watch = HostWatch(session.program.process.pid, hold_room_s=0.075)
-                watch.begin()
+                watch = HostWatch(session.program.process.pid)
+                watch.begin(room_s=0.1)
                 client.sync_after_another()
                 client.send(b"RD\r")
                 rd = lines(2)(client)
@@ -525,7 +533,8 @@ class HeldOffProgram(unittest.TestCase):
                         os.kill(pid, signal.SIGSTOP)
                     watch.until(read + 0.30)
                     client.send(b"RT\r")
-                    watch.begin()
+                    # Stopped, the program has from 0.35 s till 0.38 s.
+                    watch.begin(room_s=0.03 if stop else STEP_ROOM_S)
                     if stop:
                         # Before the fourth step is due (0.38 s).
                         watch.until(read + 0.35, room_s=0.02)
@@ -610,9 +619,9 @@ class RunsRepeat(unittest.TestCase):
         (b"RT\r", lines(2)),
     ]
 
-    def run_script(self, pauses, hold_room_s=HOLD_ROOM_S):
+    def run_script(self, pauses):
         session = Session()
-        watch = HostWatch(session.program.process.pid, hold_room_s)
+        watch = HostWatch(session.program.process.pid)
         try:
             answers = []
             for index, (command, read) in enumerate(self.SCRIPT):
@@ -653,9 +662,7 @@ class RunsRepeat(unittest.TestCase):
         def quiet_and_busy():
             quiet = self.run_script(pauses)
             with BusyHost():
-                # The busy host is the case: the client's lateness and the
-                # program's waits for a CPU may take the step's whole room.
-                return quiet, self.run_script(pauses, hold_room_s=STEP_ROOM_S)
+                return quiet, self.run_script(pauses)
 
         quiet, busy = kept_rounds(self, quiet_and_busy)
         print("RT span %d s quiet, %d s on a busy host" % (
