@@ -89,9 +89,9 @@ class SlowReader:
     between them, as one that drains a long answer on a loaded host: each gap
     is shorter than a step of the pacing, all of them together far longer."""
 
-    def __init__(self, client, clock, piece=100, gap_s=0.03):
+    def __init__(self, client, watch, piece=100, gap_s=0.03):
         self.client = client
-        self.clock = clock
+        self.watch = watch
         self.piece = piece
         self.gap_s = gap_s
         self.taken = 0
@@ -101,7 +101,7 @@ class SlowReader:
         while len(data) < count:
             if self.taken and self.taken % self.piece == 0:
                 # A gap stays shorter than a step less its lead.
-                self.clock.until(time.monotonic() + self.gap_s, room_s=0.04)
+                self.watch.until(time.monotonic() + self.gap_s, room_s=0.04)
             n = min(count - len(data), self.piece - self.taken % self.piece)
             data += self.client.receive(n)
             self.taken += n
@@ -144,27 +144,98 @@ def until(moment):
 # The pacing's room: a pause counts its whole steps from 20 ms short of a
 # step to 80 ms past it, and a client that answers at once may be 80 ms
 # late. Each of the client's moments below keeps well inside its room.
+STEP_ROOM_S = 0.08
 PAUSE_ROOM_S = 0.05
+# The program's room is what the step's room leaves it: a program that
+# waited for a CPU from the client's bytes to the first byte of their answer
+# longer than the room less the client's lateness at those bytes and its own
+# wait to read the last answer (the program's pause began before that read)
+# may have taken the bytes in only after the next step came due. Its waits
+# while it works on an answer cost no firmware time. HOLD_SLACK_S is kept
+# for the program's own way from its wake to its look.
+HOLD_SLACK_S = 0.01
 ROUND_TRIES = 4
 
 
-class ClientClock:
-    """The client's own timing: whether each of its moments came within the
-    room the round's promise allows it. A round whose client the host held
-    off past that says nothing about the program: it is run again."""
+def cpu_waits(pid):
+    """Per thread of process `pid`, the time it has spent runnable, waiting
+    for a CPU, in s (the host holding it off); empty once it has ended."""
+    tasks = "/proc/%d/task" % pid
+    try:
+        names = os.listdir(tasks)
+    except FileNotFoundError:
+        return {}
+    waits = {}
+    for name in names:
+        try:
+            with open("%s/%s/schedstat" % (tasks, name)) as f:
+                waits[name] = int(f.read().split()[1]) / 1e9
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the thread ended meanwhile
+    return waits
 
-    def __init__(self):
+
+class HostWatch:
+    """Whether the host kept the round's timing: each of the client's
+    moments came within the room the round's promise allows it, and over
+    each watched stretch (the client's bytes to the first byte of their
+    answer) the program's longest wait for a CPU, the client's lateness
+    and its wait to read the last answer left the program its room. A round
+    the host did not keep says nothing about the program: it is run again."""
+
+    def __init__(self, pid):
+        self.pid = pid
         self.kept = True
-        self.latest = 0.0  # the largest lateness seen, s
+        self.latest = 0.0  # the client's largest lateness, s
+        self.late = 0.0  # its lateness at its last moment, s
+        self.lag = 0.0  # its wait for a CPU to read the last answer, s
+        self.longest_lag = 0.0
+        self.held = 0.0  # the program's longest wait for a CPU over one stretch, s
+        self.waits = {}
+        self.own_waits = cpu_waits(os.getpid())
+        self.room_s = STEP_ROOM_S
         self.read_at = time.monotonic()
 
     def note(self, late_s, room_s=PAUSE_ROOM_S):
+        self.late = late_s
         self.latest = max(self.latest, late_s)
         self.kept = self.kept and late_s <= room_s
 
     def read(self):
         """The client has just read an answer: its pauses count from here."""
         self.read_at = time.monotonic()
+        own = cpu_waits(os.getpid())
+        self.lag = sum(w - self.own_waits.get(name, 0.0) for name, w in own.items())
+        self.longest_lag = max(self.longest_lag, self.lag)
+        self.own_waits = own
+
+    def begin(self, room_s=STEP_ROOM_S):
+        """A watched stretch of the program begins (the client's bytes
+        have just gone out); `room_s`: how long the program may take to
+        take them in, from the client's last moment."""
+        self.waits = cpu_waits(self.pid)
+        self.own_waits = cpu_waits(os.getpid())
+        self.room_s = room_s
+
+    def end(self):
+        """The watched stretch is over: how long a thread of the program
+        waited for a CPU over it is noted against its room."""
+        waits = cpu_waits(self.pid)
+        # A thread started within the stretch waited all of its time there.
+        held = max([w - self.waits.get(name, 0.0) for name, w in waits.items()], default=0.0)
+        self.held = max(self.held, held)
+        self.kept = self.kept and held + self.late + self.lag <= self.room_s - HOLD_SLACK_S
+
+    def answered(self, client):
+        """Once the first byte of an answer waits for `client` (unread):
+        the stretch from its bytes is over."""
+        client.nothing_within(kvx_remote.ANSWER_BOUND_S)
+        self.end()
+
+    def missed(self):
+        """How the host missed the round: "late L ms, lag G ms, held H ms"."""
+        return "late %d ms, lag %d ms, held %d ms" % (
+            round(1000 * self.latest), round(1000 * self.longest_lag), round(1000 * self.held))
 
     def pause(self, pause_s):
         """Waits until `pause_s` after the last read (none: goes on at
@@ -178,20 +249,21 @@ class ClientClock:
         self.note(time.monotonic() - moment, room_s)
 
 
-def within_the_clients_room(test, run_pair):
-    """Runs `run_pair()` (two runs and their clocks) until both clients kept
-    their room, at most ROUND_TRIES times; the pair of results. Skips when
-    the host never let them."""
-    lateness = []
+def kept_rounds(test, run_round):
+    """Runs `run_round()` (its runs, each a result and its watch) until the
+    host kept every run of it, at most ROUND_TRIES times; the results. Says
+    how often it ran again, and skips when the host never kept a round."""
+    missed = []
     for _ in range(ROUND_TRIES):
-        (first, first_clock), (second, second_clock) = run_pair()
-        if first_clock.kept and second_clock.kept:
-            if lateness:
-                print("%s: run again %d times, the client late by up to %s ms" % (
-                    test.id().split(".")[-1], len(lateness), lateness), file=sys.stderr)
-            return first, second
-        lateness.append(round(1000 * max(first_clock.latest, second_clock.latest)))
-    test.skipTest("the host never kept the client within its room: late by %s ms" % lateness)
+        runs = run_round()
+        if all(watch.kept for _, watch in runs):
+            if missed:
+                print("%s: run again %d times, the host missed: %s" % (
+                    test.id().split(".")[-1], len(missed), "; ".join(missed)), file=sys.stderr)
+            return [result for result, _ in runs]
+        missed.append(" / ".join(watch.missed() for _, watch in runs))
+    test.skipTest("the host never kept the round's timing in %d tries: %s" % (
+        ROUND_TRIES, "; ".join(missed)))
 
 
 def seconds_of(rt_answer):
@@ -346,22 +418,40 @@ class ANewClientInStep(unittest.TestCase):
                  (self.leave_answers_unread, 2.0), (self.leave_a_command_waiting, 2.0)]
         for leave, later_s in cases:
             with self.subTest(leave=leave.__name__, later_s=later_s):
-                session = Session()
-                self.addCleanup(session.close)
-                leave(session.client)
-                session.client.close()
-                if later_s:
-                    time.sleep(later_s)
-                client = kvx_remote.RemoteClient(session.program.remote_path)
-                try:
-                    client.sync_after_another()
-                    client.send(b"RD\r")
-                    self.assertEqual(lines(2)(client), b"0\r2001,1,1\r")
-                    client.send(b"\r")
-                    self.assertEqual(client.receive(2), b"0\r")
-                    self.assertTrue(client.nothing_within(0.3))
-                finally:
-                    client.close()
+                [(rd, cr, quiet)] = kept_rounds(self, lambda: [self.new_client(leave, later_s)])
+                self.assertEqual(rd, b"0\r2001,1,1\r")
+                self.assertEqual(cr, b"0\r")
+                self.assertTrue(quiet, "a byte after the new client's answers")
+
+    def new_client(self, leave, later_s):
+        """What a new client reads after its sync, `later_s` after the last
+        one left as `leave` does: RD's answer, a CR's and whether the line
+        then kept quiet for 0.3 s; and the host's watch over it. The sync
+        takes 0.3 s without a byte for the end of what came before: a
+        program that waited for a CPU near a third of that meanwhile is not
+        kept."""
+        session = Session()
+        try:
+            leave(session.client)
+            session.client.close()
+            if later_s:
+                time.sleep(later_s)
+            client = kvx_remote.RemoteClient(session.program.remote_path)
+            try:
+                watch = HostWatch(session.program.process.pid)
+                watch.begin(room_s=0.1)
+                client.sync_after_another()
+                client.send(b"RD\r")
+                rd = lines(2)(client)
+                client.send(b"\r")
+                cr = client.receive(2)
+                quiet = client.nothing_within(0.3)
+                watch.end()
+                return (rd, cr, quiet), watch
+            finally:
+                client.close()
+        finally:
+            session.close()
 
 
 class PausesCountFromTheClientsRead(unittest.TestCase):
@@ -377,26 +467,34 @@ class PausesCountFromTheClientsRead(unittest.TestCase):
 
     def run_queries(self, slow):
         session = Session()
-        clock = ClientClock()
+        watch = HostWatch(session.program.process.pid)
         try:
             client = session.client
-            reader = SlowReader(client, clock) if slow else client
+            reader = SlowReader(client, watch) if slow else client
+            watch.pause(0.0)
             client.send(b"RT\r")
+            watch.begin()
+            watch.answered(client)
             answers = [lines(2)(client)]
+            watch.read()
             for _ in range(3):
                 # 2.5 KB, taken in 0.7 s by the slow reader.
                 client.send(b"QW\r'A'\r")
+                watch.begin()
+                watch.answered(client)
                 answers.append(acks_then_sequence(2)(reader))
-                clock.read()
-                clock.pause(self.PAUSE_S)
+                watch.read()
+                watch.pause(self.PAUSE_S)
             client.send(b"RT\r")
+            watch.begin()
+            watch.answered(client)
             answers.append(lines(2)(client))
-            return answers, clock
+            return answers, watch
         finally:
             session.close()
 
     def test_a_client_that_drains_long_answers_slowly_costs_no_time(self):
-        at_once, slowly = within_the_clients_room(
+        at_once, slowly = kept_rounds(
             self, lambda: (self.run_queries(slow=False), self.run_queries(slow=True)))
         print("3 long answers and pauses of %.1f s: clock %d s at once, %d s slowly" % (
             self.PAUSE_S, seconds_of(at_once[-1]) - seconds_of(at_once[0]),
@@ -416,34 +514,45 @@ class HeldOffProgram(unittest.TestCase):
 
     def clock_over_pauses(self, stop):
         session = Session()
-        clock = ClientClock()
+        pid = session.program.process.pid
+        watch = HostWatch(pid)
         try:
             client = session.client
-            pid = session.program.process.pid
+            watch.pause(0.0)
             client.send(b"RT\r")
+            watch.begin()
+            watch.answered(client)
             first = lines(2)(client)
+            watch.read()
             for _ in range(self.PAUSES):
-                read = time.monotonic()
+                read = watch.read_at
                 try:
                     if stop:
                         # Before the third step is due (0.28 s).
-                        clock.until(read + 0.25, room_s=0.02)
+                        watch.until(read + 0.25, room_s=0.02)
                         os.kill(pid, signal.SIGSTOP)
-                    clock.until(read + 0.30)
+                    watch.until(read + 0.30)
                     client.send(b"RT\r")
+                    # Stopped, the program has from 0.35 s till 0.38 s.
+                    watch.begin(room_s=0.03 if stop else STEP_ROOM_S)
                     if stop:
                         # Before the fourth step is due (0.38 s).
-                        clock.until(read + 0.35, room_s=0.02)
+                        watch.until(read + 0.35, room_s=0.02)
                 finally:
                     if stop:
                         os.kill(pid, signal.SIGCONT)
+                # After the stop the program has till 0.38 s to run the
+                # third step and take the RT in: its waits for a CPU
+                # from the RT's bytes to its answer count.
+                watch.answered(client)
                 last = lines(2)(client)
-            return (first, last), clock
+                watch.read()
+            return (first, last), watch
         finally:
             session.close()
 
     def test_a_stop_over_a_due_step_and_the_clients_bytes_loses_no_step(self):
-        free, stopped = within_the_clients_room(
+        free, stopped = kept_rounds(
             self, lambda: (self.clock_over_pauses(stop=False), self.clock_over_pauses(stop=True)))
         print("%d pauses of 0.3 s: clock %d s free, %d s stopped" % (
             self.PAUSES, seconds_of(free[1]) - seconds_of(free[0]),
@@ -452,18 +561,35 @@ class HeldOffProgram(unittest.TestCase):
 
 
 class FirstByte(unittest.TestCase):
+    # The program waits this long of wall time from its start for a
+    # client's first byte before its clock runs without one.
+    FIRST_BYTE_BOUND_S = 10.0
+
     def first_clock(self, delay_s):
         """The instrument's clock at the first command of a client that
-        opens the line and waits `delay_s` before its first byte."""
+        opens the line and waits `delay_s` before its first byte, and the
+        host's watch over it."""
+        started = time.monotonic()
         program = kvx_remote.Headless(PROGRAM, *OPTIONS)
         try:
             client = kvx_remote.RemoteClient(program.read_remote_line())
             try:
                 time.sleep(delay_s)
+                watch = HostWatch(program.process.pid)
+                # A start and a wait that together pass the program's bound
+                # are a client that never spoke.
+                watch.note(time.monotonic() - started - self.FIRST_BYTE_BOUND_S, room_s=0.0)
                 client.send(b"\r")
+                watch.begin()
+                watch.answered(client)
                 self.assertEqual(client.receive(2), b"0\r")
+                watch.read()
+                watch.pause(0.0)
                 client.send(b"RT\r")
-                return lines(2)(client)
+                watch.begin()
+                watch.answered(client)
+                answer = lines(2)(client)
+                return answer, watch
             finally:
                 client.close()
         finally:
@@ -472,7 +598,8 @@ class FirstByte(unittest.TestCase):
     def test_the_wait_before_the_clients_first_byte_takes_no_time(self):
         # When the client opened the line and wrote its first byte is no
         # pause of it: the first command finds the clock where it would at once.
-        self.assertEqual(self.first_clock(0.0), self.first_clock(3.0))
+        at_once, later = kept_rounds(self, lambda: (self.first_clock(0.0), self.first_clock(3.0)))
+        self.assertEqual(at_once, later)
 
 
 class RunsRepeat(unittest.TestCase):
@@ -494,28 +621,30 @@ class RunsRepeat(unittest.TestCase):
 
     def run_script(self, pauses):
         session = Session()
-        clock = ClientClock()
+        watch = HostWatch(session.program.process.pid)
         try:
             answers = []
             for index, (command, read) in enumerate(self.SCRIPT):
-                clock.pause(pauses[index % len(pauses)])
+                watch.pause(pauses[index % len(pauses)])
                 session.client.send(command)
+                watch.begin()
+                watch.answered(session.client)
                 answers.append(read(session.client))
-                clock.read()
+                watch.read()
             session.client.close()
             session.program.terminate()
             code, err = session.program.wait()
             self.assertEqual(code, 0, err)
             with open(os.path.join(session.program.root.name, "FLASH", "dset.bin"), "rb") as f:
                 answers.append(f.read())
-            return answers, clock
+            return answers, watch
         finally:
             session.close()
 
     def test_two_runs_at_one_pacing_answer_the_same_bytes(self):
         for pauses in [(0.0,), (0.3, 1.0)]:
             with self.subTest(pauses=pauses):
-                first, second = within_the_clients_room(
+                first, second = kept_rounds(
                     self, lambda: (self.run_script(pauses), self.run_script(pauses)))
                 for index, (a, b) in enumerate(zip(first, second)):
                     self.assertEqual(a, b, "answer %d" % index)
@@ -535,7 +664,7 @@ class RunsRepeat(unittest.TestCase):
             with BusyHost():
                 return quiet, self.run_script(pauses)
 
-        quiet, busy = within_the_clients_room(self, quiet_and_busy)
+        quiet, busy = kept_rounds(self, quiet_and_busy)
         print("RT span %d s quiet, %d s on a busy host" % (
             seconds_of(quiet[-2]) - seconds_of(quiet[0]),
             seconds_of(busy[-2]) - seconds_of(busy[0])), file=sys.stderr)
