@@ -8,7 +8,8 @@
 // for the exit, whose save may wait for a task that waits for a frame. On
 // the virtual clock the frame is taken at the next tick; the main thread
 // also drives time and runs the remote line's pump whenever every firmware
-// thread is blocked; on the real clock the pump has a thread of its own.
+// thread is blocked (without a remote device, from the kernel's processor
+// thread on its behalf); on the real clock the pump has a thread of its own.
 #include "headless_run.h"
 
 #include <algorithm>
@@ -159,6 +160,9 @@ class VirtualDriver {
   }
 
   std::uint64_t NowMs() const { return mKernel.NowMs(); }
+
+  // Runs `work`, which drives this driver, on the kernel's processor thread.
+  void RunOnProcessor(const std::function<void()>& work) { mKernel.RunOnProcessor(work); }
 
   // Runs the firmware's start until it waits for its client on the line
   // (its port's start-up, which discards what waits on the line, is over
@@ -470,48 +474,60 @@ int Run(const Options& options, const std::string& modulePath, const Extensions&
     }
     std::cout << "remote: " << clientPath << std::endl;
   }
-  if (extensions.afterStart) extensions.afterStart();
-  if (options.powerOn) {
-    if (virtualDriver) virtualDriver->SwitchingOn();
-    fwhost::PressOnOff();
-  }
-  if (options.itt) itt.StartConsole();
-
-  // Until --run-for has passed in firmware time, a stop signal, or the
-  // instrument switched off for good (its shutdown wrote the files).
-  auto timeUp = [&](std::uint64_t now) { return options.runForMs && now >= *options.runForMs; };
-  auto switchedOff = [&] {
-    if (options.itt || !fwhost::SwitchedOffForGood()) return false;
-    std::cerr << "kvx3sim-headless: the instrument switched off\n";
-    return true;
-  };
-  if (virtualDriver) {
-    while (!StopRequested() && !timeUp(virtualDriver->NowMs()) && !switchedOff()) {
-      std::uint64_t step = kRefreshMs;
-      if (options.runForMs) step = std::min<std::uint64_t>(step, *options.runForMs - virtualDriver->NowMs());
-      virtualDriver->Advance(step);
-    }
-  } else {
-    while (!StopRequested() && !timeUp(RealNowMs()) && !switchedOff()) {
-      realFrames->Serve(fwhost::kFrameRefresh);
-    }
-  }
-
-  // The window's exit path; a test-tool run ends with the test tool (its
-  // script starts and stops the layers itself).
-  sExiting = true;
   int exitCode = 0;
-  if (options.itt) {
-    itt.RequestConsoleStop();
-  } else {
-    const fwhost::ExitSave save = fwhost::StopTasksAndSave();
-    if (!save.saved) {
-      std::istringstream lines(save.failure);
-      for (std::string line; std::getline(lines, line);) {
-        std::cerr << "kvx3sim-headless: " << line << "\n";
-      }
-      exitCode = 1;
+  // From the start's extensions to the exit's save.
+  const auto session = [&] {
+    if (extensions.afterStart) extensions.afterStart();
+    if (options.powerOn) {
+      if (virtualDriver) virtualDriver->SwitchingOn();
+      fwhost::PressOnOff();
     }
+    if (options.itt) itt.StartConsole();
+
+    // Until --run-for has passed in firmware time, a stop signal, or the
+    // instrument switched off for good (its shutdown wrote the files).
+    auto timeUp = [&](std::uint64_t now) { return options.runForMs && now >= *options.runForMs; };
+    auto switchedOff = [&] {
+      if (options.itt || !fwhost::SwitchedOffForGood()) return false;
+      std::cerr << "kvx3sim-headless: the instrument switched off\n";
+      return true;
+    };
+    if (virtualDriver) {
+      while (!StopRequested() && !timeUp(virtualDriver->NowMs()) && !switchedOff()) {
+        std::uint64_t step = kRefreshMs;
+        if (options.runForMs) step = std::min<std::uint64_t>(step, *options.runForMs - virtualDriver->NowMs());
+        virtualDriver->Advance(step);
+      }
+    } else {
+      while (!StopRequested() && !timeUp(RealNowMs()) && !switchedOff()) {
+        realFrames->Serve(fwhost::kFrameRefresh);
+      }
+    }
+
+    // The window's exit path; a test-tool run ends with the test tool (its
+    // script starts and stops the layers itself).
+    sExiting = true;
+    if (options.itt) {
+      itt.RequestConsoleStop();
+    } else {
+      const fwhost::ExitSave save = fwhost::StopTasksAndSave();
+      if (!save.saved) {
+        std::istringstream lines(save.failure);
+        for (std::string line; std::getline(lines, line);) {
+          std::cerr << "kvx3sim-headless: " << line << "\n";
+        }
+        exitCode = 1;
+      }
+    }
+  };
+  // On the virtual clock without an outside device the session waits on
+  // nothing but the firmware: it runs where the firmware runs, so that its
+  // many short runs cost no host wake-ups. With a device it waits for the
+  // client on the wall clock, and stays on this thread.
+  if (virtualDriver && choice.empty()) {
+    virtualDriver->RunOnProcessor(session);
+  } else {
+    session();
   }
   IOS_StopHostPump();
   // The answer that ended the program (RI, EO) is on its way to the client.

@@ -482,6 +482,10 @@ void krn_ClearProtects();
 // moves time (see testing/krn_testing.h). Returns what the harness returns.
 bool krn_VirtualRun(std::uint64_t limitMs, bool stopWhenIdle,
                     const std::function<bool()>* condition);
+// Runs `work` on the processor's thread for the virtual clock's driver, its
+// runs started there at once; false, with nothing run, where no run could
+// start.
+bool krn_VirtualHost(const std::function<void()>& work);
 void krn_VirtualAddCallback(std::uint32_t periodMs, std::function<void()> callback, bool onCaller);
 std::uint64_t krn_VirtualNow();
 void krn_VirtualRaiseTick();

@@ -169,10 +169,19 @@ void KRN_Shutdown() {
   c.realTimeTicks = false;
 
   // One thread at a time, in creation order: whatever an unwinding thread
-  // still runs (destructors of its frames) never meets another one.
-  krn_ReleaseAllTasks(lock);
-  krn_ReleaseAllHisrs(lock);
-  krn_ReleaseThread(lock, c.timerThread);
+  // still runs (destructors of its frames) never meets another one. All of
+  // it goes on on the processor's thread, where the threads' contexts are:
+  // a switch to each, not two host wake-ups a thread.
+  const std::function<void(krn_Lock&)> release = [&c](krn_Lock& held) {
+    krn_ReleaseAllTasks(held);
+    krn_ReleaseAllHisrs(held);
+    krn_ReleaseThread(held, c.timerThread);
+  };
+  if (c.processorThread.Joinable()) {
+    krn_RunOnProcessor(lock, self, release);
+  } else {
+    release(lock);
+  }
   c.timerGuest.reset();
   krn_StopProcessor(lock);
 

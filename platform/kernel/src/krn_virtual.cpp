@@ -162,6 +162,25 @@ bool krn_VirtualRun(std::uint64_t limitMs, bool stopWhenIdle,
   return result;
 }
 
+bool krn_VirtualHost(const std::function<void()>& work) {
+  krn_Core& c = sCore;
+  krn_Thread* self = krn_Self();
+  krn_Lock lock(c.lock);
+  if (!c.started || c.stopping || c.clock != KRN_CLOCK::VIRTUAL_TIME || c.outsideHolder != self ||
+      krn_HandedBack(self)) {
+    return false;
+  }
+  // Nested in this, a run finds itself on the processor's thread and goes
+  // on there without a hand-over (krn_RunOnProcessor).
+  const std::function<void(krn_Lock&)> host = [&](krn_Lock& held) {
+    held.unlock();
+    work();
+    held.lock();
+  };
+  krn_RunOnProcessor(lock, self, host);
+  return true;
+}
+
 void krn_VirtualAddCallback(std::uint32_t periodMs, std::function<void()> callback, bool onCaller) {
   krn_Call call;
   if (call.Dead()) return;

@@ -96,6 +96,57 @@ TEST_F(VirtualKernelHarness, CallbacksOnTheTestsThreadRunThereInTimeOrder) {
   EXPECT_EQ(kernel.NowMs(), 900u);
 }
 
+// A driver's work moved to the processor's thread makes its runs there,
+// with the same outcome as from the test's thread: time, callbacks of both
+// kinds and their order, and the context the work and a condition see.
+TEST_F(VirtualKernelHarness, RunsFromWorkOnTheProcessorGoOnThereAsFromTheTestsThread) {
+  krn_testing::VirtualKernel kernel(TickerHook);
+  const std::thread::id test = std::this_thread::get_id();
+  std::vector<std::string> seen;
+  kernel.AddOutsideCallbackOnThisThread(300, [&] {
+    KRN_OutsideSection nested;
+    seen.push_back("T" + std::to_string(kernel.NowMs()) + "/" + std::to_string(sCounter) +
+                   (std::this_thread::get_id() == test ? "" : "!"));
+  });
+  kernel.AddOutsideCallback(200, [&] {
+    seen.push_back("P" + std::to_string(kernel.NowMs()) + "/" + std::to_string(sCounter));
+  });
+  const void* conditionContext = nullptr;
+  const void* workContext = nullptr;
+  bool onTestThread = true;
+  bool held = false;
+  kernel.RunOnProcessor([&] {
+    workContext = krn_testing::RunningContext();
+    onTestThread = std::this_thread::get_id() == test;
+    held = kernel.RunUntil(
+        [&] {
+          conditionContext = krn_testing::RunningContext();
+          return sCounter >= 10;
+        },
+        5000);
+    kernel.RunFor(900 - 680);
+    {
+      KRN_OutsideSection nested;  // the driver still holds the processor
+      EXPECT_EQ(KRN_CurrentTask(), nullptr);
+    }
+    kernel.RunOnProcessor([&] { kernel.RunFor(100); });  // nested: runs at once
+  });
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(onTestThread);
+  EXPECT_EQ(workContext, conditionContext);
+  EXPECT_NE(workContext, krn_testing::RunningContext());
+  EXPECT_EQ(kernel.NowMs(), 1000u);
+  EXPECT_EQ(sCounter, 26);
+  const std::vector<std::string> expected = {"P200/0", "T300/0", "P400/0", "T600/6", "P600/6",
+                                             "P800/16", "T900/21", "P1000/26"};
+  EXPECT_EQ(seen, expected);
+  // After it the test's thread drives again.
+  kernel.RunFor(200);
+  EXPECT_EQ(kernel.NowMs(), 1200u);
+  const std::vector<std::string> after(seen.end() - 2, seen.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"T1200/36", "P1200/36"}));
+}
+
 // The virtual clock's run keeps the kernel's lock between kernel calls on
 // the processor's thread; another host thread that wants in must still get
 // it. The task makes kernel calls in a loop until that thread, inside

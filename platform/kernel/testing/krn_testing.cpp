@@ -41,6 +41,10 @@ void VirtualKernel::AddOutsideCallbackOnThisThread(std::uint32_t periodMs,
   krn_VirtualAddCallback(periodMs, std::move(callback), true);
 }
 
+void VirtualKernel::RunOnProcessor(const std::function<void()>& work) {
+  if (!krn_VirtualHost(work)) work();
+}
+
 std::uint64_t VirtualKernel::NowMs() const { return krn_VirtualNow(); }
 
 void RaiseTick() { krn_VirtualRaiseTick(); }

@@ -59,6 +59,16 @@ class VirtualKernel {
   // host wake-ups. Such a callback cannot start a run of its own.
   void AddOutsideCallbackOnThisThread(std::uint32_t periodMs, std::function<void()> callback);
 
+  // Runs `work` on the kernel's processor thread on the caller's behalf,
+  // where the runs above go on, and returns once it is over. The runs that
+  // `work` makes then start there at once: a driver that makes many short
+  // runs (a program's main loop) saves the two host wake-ups each of them
+  // costs otherwise. `work` may use what a run's condition may use; the
+  // callbacks tied to the calling thread are still handed back to it.
+  // Where no run could start (inside a run or one of its callbacks), `work`
+  // runs at once on the calling thread.
+  void RunOnProcessor(const std::function<void()>& work);
+
   // Virtual milliseconds since the kernel started (the start hook's return).
   std::uint64_t NowMs() const;
 };
