@@ -34,7 +34,6 @@ StopSignals::StopSignals(std::function<void()> onStop, QObject* pParent)
   struct sigaction action {};
   action.sa_handler = stop_OnSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
   for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
