@@ -80,12 +80,14 @@ void FirmwareHost::SetFrameRequestWake(std::function<void()> wake) {
 
 FrameUpdate FirmwareHost::UpdateFrame(std::uint8_t* pImage, LcdClut& clut) {
   if (mShutDown) return FrameUpdate::kNone;
-  if (!fwhost::ComposeFrame(mFrame, clut)) return FrameUpdate::kNone;
-  // Only this thread takes frames, so the count cannot move meanwhile.
-  const std::uint32_t content = SIM_GetLcdContentCount();
-  if (pImage == mpCopiedTo && content == mCopiedContent) return FrameUpdate::kSame;
+  // A frame the image shows already is neither composed nor copied.
+  const fwhost::FrameTake take = fwhost::TakeNewFrame(mFrame, clut);
+  if (take == fwhost::FrameTake::kNone) return FrameUpdate::kNone;
+  if (take == fwhost::FrameTake::kSame) {
+    if (pImage == mpCopiedTo) return FrameUpdate::kSame;
+    fwhost::ComposeTakenFrame();  // an image that never had it gets it now
+  }
   std::copy(mFrame.begin(), mFrame.end(), pImage);
-  mCopiedContent = content;
   mpCopiedTo = pImage;
   return FrameUpdate::kNew;
 }

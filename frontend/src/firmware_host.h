@@ -72,9 +72,8 @@ class FirmwareHost : public FirmwarePort {
   // display driver reads the screen back from it), so the image lives here,
   // as long as the kernel.
   fwhost::Frame mFrame{};
-  // The content last copied into the window's image (SIM_GetLcdContentCount)
-  // and that image: a frame of the same content is not copied again.
-  std::uint32_t mCopiedContent = 0;
+  // The window's image that holds the content of the last frame taken: a
+  // frame of the same content is not copied again.
   const std::uint8_t* mpCopiedTo = nullptr;
   // The change counts of the colour table and the scenario the timer saw
   // last (TimerHasWork).

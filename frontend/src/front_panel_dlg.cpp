@@ -299,6 +299,11 @@ void CFrontPanelDlg::RefreshLcd() {
 void CFrontPanelDlg::TakeFrame() {
   mFrameTimer.stop();
   RefreshLcd();
+  // A frame taken is the refresh's tick as well: its look at the pane and
+  // the colours follows now, and the refresh timer starts over, so that
+  // while frames come it never wakes the window on its own.
+  if (mTimer.isActive()) mTimer.start();
+  Tick();
 }
 
 void CFrontPanelDlg::PostFrameRequest() {
@@ -318,10 +323,17 @@ void CFrontPanelDlg::TakeRequestedFrame() {
   TakeFrame();
 }
 
-void CFrontPanelDlg::paintEvent(QPaintEvent*) {
+void CFrontPanelDlg::paintEvent(QPaintEvent* pEvent) {
+  // Only what the paint covers is drawn (a new frame covers a band of the
+  // LCD's rows), each image at its own size.
+  const QRect dirty = pEvent->rect();
   QPainter painter(this);
-  for (const QRect& band : PictureBands(mDef)) painter.drawImage(band.topLeft(), mPicture, band);
-  painter.drawImage(mDef.lcdOrigin, mLcd.Bitmap());
+  for (const QRect& band : PictureBands(mDef)) {
+    const QRect part = band & dirty;
+    if (!part.isEmpty()) painter.drawImage(part.topLeft(), mPicture, part);
+  }
+  const QRect lcd = LcdRect(mDef) & dirty;
+  if (!lcd.isEmpty()) painter.drawImage(lcd.topLeft(), mLcd.Bitmap(), lcd.translated(-mDef.lcdOrigin));
 }
 
 void CFrontPanelDlg::wheelEvent(QWheelEvent* pEvent) {

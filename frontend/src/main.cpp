@@ -1,9 +1,7 @@
 // main.cpp - the simulator program: the front-panel window with the
 // instrument's firmware behind it.
 #include <QApplication>
-#include <QTimer>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "host_file_problems.h"
 #include "remote_line.h"
 #include "simulator_app.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -40,17 +39,6 @@ bool AsksForHelp(int argc, char** argv) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
   }
   return false;
-}
-
-volatile std::sig_atomic_t sStopSignal = 0;
-
-extern "C" void OnStopSignal(int) { sStopSignal = 1; }
-
-void InstallStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -98,16 +86,8 @@ int main(int argc, char** argv) {
     if (remoteChoice == "pty") std::cout << "remote: " << line.clientPath << std::endl;
   }
   // SIGINT, SIGTERM and SIGHUP (a closed terminal) close the window as its
-  // Exit does, so the firmware still saves its files; the handler only sets
-  // a flag the event loop polls.
-  InstallStopSignals();
-  QTimer stopPoll;
-  QObject::connect(&stopPoll, &QTimer::timeout, [&stopPoll] {
-    if (sStopSignal == 0) return;
-    stopPoll.stop();  // the exit path runs once, whatever signal follows
-    QApplication::closeAllWindows();
-  });
-  stopPoll.start(100);
+  // Exit does, so the firmware still saves its files.
+  fe::StopSignals stopSignals([] { QApplication::closeAllWindows(); });
   // The window program is the one that beeps (its tests and the headless
   // program stay silent).
   HOST_EnableSound();

@@ -25,6 +25,8 @@ class FakeFirmware : public fe::FirmwarePort {
   // The frame taken is the one the window has (UpdateFrame answers kSame).
   bool frameSame = false;
   std::uint8_t framePixel = 0;
+  // When not empty, the frame's pixels (76,800 bytes) instead of framePixel.
+  std::vector<std::uint8_t> frameImage;
   fe::LcdClut clut{};
   bool idle = true;
   // The signals handed over by SetUserSignal.
@@ -52,7 +54,11 @@ class FakeFirmware : public fe::FirmwarePort {
     if (!frameReady) return fe::FrameUpdate::kNone;
     frameReady = false;
     if (frameSame) return fe::FrameUpdate::kSame;
-    std::memset(pImage, framePixel, fe::kLcdFrameBytes);
+    if (frameImage.size() == fe::kLcdFrameBytes) {
+      std::memcpy(pImage, frameImage.data(), fe::kLcdFrameBytes);
+    } else {
+      std::memset(pImage, framePixel, fe::kLcdFrameBytes);
+    }
     return fe::FrameUpdate::kNew;
   }
   int WriteCapture(const std::string& dosPath) override {

@@ -6,9 +6,11 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "drv_cham.h"
 #include "fake_firmware.h"
@@ -58,6 +60,18 @@ void DoubleClick(QWidget* pWidget) {
 
 // A wheel turn over `pWidget`, coming from the window system (so that it
 // travels on to the parents that do not take it).
+// The LCD as the window shows it for `frame` in the colours `clut`.
+QImage ExpectedLcd(const std::vector<std::uint8_t>& frame, const fe::LcdClut& clut) {
+  QImage image(fe::kLcdWidth, fe::kLcdHeight, QImage::Format_RGB32);
+  for (int row = 0; row < fe::kLcdHeight; ++row) {
+    for (int x = 0; x < fe::kLcdWidth; ++x) {
+      const fe::RgbQuad quad = fe::ClutToRgbQuad(clut[frame[row * fe::kLcdWidth + x]]);
+      image.setPixel(x, row, qRgb(quad.red, quad.green, quad.blue));
+    }
+  }
+  return image;
+}
+
 void Wheel(QWidget* pWidget, int delta) {
   const QPointF at(10, 10);
   QWheelEvent event(at, pWidget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -92,6 +106,8 @@ class FrontPanelTest : public QObject {
   void lcdImageIsColouredEveryTick();
   void lcdImageIsConvertedOnlyWhenItChanged();
   void lcdImageConvertsOnlyTheRowsThatChanged();
+  void everyFrameTakenShowsInTheWindow();
+  void aFrameTakenLooksAtThePaneAsTheTickDoes();
   void keyButtonsShowThePictureUnderThem();
   void capturesAreNumberedFromZero();
   void twoCapturesWriteFiles000And001();
@@ -475,6 +491,82 @@ void FrontPanelTest::lcdImageConvertsOnlyTheRowsThatChanged() {
   QCOMPARE(rows.first, 0);
   QCOMPARE(rows.last, 239);
   QCOMPARE(image.Bitmap().pixel(0, 0), qRgb(0, 0, 255));
+}
+
+// Each frame taken, new, the same again or recoloured, is what the window
+// shows next, whole and in any part a paint covers (a part that reaches
+// into the picture shows the picture there).
+void FrontPanelTest::everyFrameTakenShowsInTheWindow() {
+  FakeFirmware firmware;
+  auto window = MakeWindow(PanelVariant::Large, firmware);
+  const QRect lcd = fe::LcdRect(fe::Variant(PanelVariant::Large));
+  std::vector<std::uint8_t> frame(fe::kLcdFrameBytes);
+  for (int i = 0; i < fe::kLcdFrameBytes; ++i) frame[i] = static_cast<std::uint8_t>(1 + (i / fe::kLcdWidth + i) % 5);
+  for (int i = 1; i <= 6; ++i) firmware.clut[i] = static_cast<std::uint16_t>(0x111 * i + 0x20 * (i % 2));
+  struct Step {
+    const char* what;
+    int firstRow;  // rows [firstRow, lastRow] change to index 6 (none when first > last)
+    int lastRow;
+    bool same;     // the frame taken is the one the window has
+    int recolour;  // a colour-table entry that changes with the frame (0: none)
+  };
+  constexpr std::array<Step, 5> kSteps{{
+      {"first frame", 1, 0, false, 0},
+      {"a band of rows", 100, 139, false, 0},
+      {"the same frame again", 1, 0, true, 0},
+      {"top and bottom rows", 0, 239, false, 0},
+      {"new colours only", 1, 0, true, 6},
+  }};
+  const std::array<QRect, 3> kParts{
+      QRect(lcd.left() + 40, lcd.top() + 90, 100, 60),            // inside the LCD
+      QRect(lcd.left() - 20, lcd.top() + 120, 60, 30),            // across its left edge
+      QRect(lcd.right() - 9, lcd.bottom() - 4, 30, 20)};          // across its lower right corner
+  for (const Step& step : kSteps) {
+    for (int row = step.firstRow; row <= step.lastRow; ++row) {
+      std::memset(frame.data() + row * fe::kLcdWidth, 6, fe::kLcdWidth);
+    }
+    if (step.recolour != 0) firmware.clut[step.recolour] = 0x0F0F;
+    firmware.frameImage = frame;
+    firmware.frameSame = step.same;
+    firmware.frameReady = true;
+    window->TakeFrame();
+    const QImage expected = ExpectedLcd(frame, firmware.clut);
+    QVERIFY2(window->grab(lcd).toImage().convertToFormat(QImage::Format_RGB32) == expected, step.what);
+    for (const QRect& part : kParts) {
+      const QImage shown = window->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+      for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+          const QPoint at = part.topLeft() + QPoint(x, y);
+          const QRgb want = lcd.contains(at) ? expected.pixel(at - lcd.topLeft())
+                                             : window->Picture().pixel(at);
+          if (shown.pixel(x, y) != want) {
+            QFAIL(qPrintable(QString("%1: pixel (%2, %3) of the window").arg(step.what).arg(at.x()).arg(at.y())));
+          }
+        }
+      }
+    }
+  }
+}
+
+// The pane follows the scenario at a frame, without waiting for the
+// refresh timer; a frame taken during the exit does not start that timer
+// again.
+void FrontPanelTest::aFrameTakenLooksAtThePaneAsTheTickDoes() {
+  FakeFirmware firmware;
+  auto window = MakeWindow(PanelVariant::Large, firmware);
+  Click(*window, fe::kIdKeyOnOff);
+  window->Tick();
+  QCOMPARE(window->LastShownScenario(), 0);
+  firmware.activeType = 3;
+  firmware.frameReady = true;
+  window->TakeFrame();
+  QCOMPARE(window->LastShownScenario(), 3);
+  QVERIFY(window->IsTimerActive());
+  window->OnExit();
+  QVERIFY(!window->IsTimerActive());
+  firmware.frameReady = true;
+  window->TakeFrame();
+  QVERIFY(!window->IsTimerActive());
 }
 
 void FrontPanelTest::keyButtonsShowThePictureUnderThem() {

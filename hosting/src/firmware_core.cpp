@@ -166,6 +166,17 @@ bool ComposeFrame(Frame& frame, Clut& clut) {
   return SIM_UpdateLcdFrame(frame.data());
 }
 
+FrameTake TakeNewFrame(Frame& frame, Clut& clut) {
+  KRN_OutsideSection hold;
+  const std::uint16_t* pClut = SIM_GetLcdClut();
+  std::copy(pClut, pClut + clut.size(), clut.begin());
+  const std::uint32_t content = SIM_GetLcdContentCount();
+  if (!SIM_TakeLcdFrame(frame.data())) return FrameTake::kNone;
+  if (SIM_GetLcdContentCount() == content) return FrameTake::kSame;
+  SIM_GetLcdImage();
+  return FrameTake::kNew;
+}
+
 bool TakeFrame(Frame& frame, Clut& clut) {
   KRN_OutsideSection hold;
   const std::uint16_t* pClut = SIM_GetLcdClut();

@@ -44,6 +44,20 @@ bool SetCableModelAntenna();
 // as the kernel.
 bool ComposeFrame(Frame& frame, Clut& clut);
 
+// What TakeNewFrame did.
+enum class FrameTake : std::uint8_t {
+  kNone,  // no frame asked for
+  kSame,  // a frame taken whose content is that of the frame taken before
+  kNew,   // a frame taken and composed into the frame given
+};
+
+// ComposeFrame for a host that keeps its own copy of the pixels (the
+// window): a frame whose controller and memories are those of the frame
+// taken before is taken but neither composed nor copied, since the copy
+// shows it already; `frame` then gets it only when the display driver or
+// the capture reads it.
+FrameTake TakeNewFrame(Frame& frame, Clut& clut);
+
 // The same for a host that looks at the frame only now and then (the
 // headless program): the frame is taken as ComposeFrame takes it (the
 // firmware's handshake cannot tell the two apart), but composed into
