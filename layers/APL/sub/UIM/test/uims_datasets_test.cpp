@@ -4,11 +4,13 @@
 // test task while a box is shown, deleting, recalling and activating.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gdr.h"
 #include "imc.h"
+#include "isc.h"
 #include "lib_time.h"
 #include "ios_kbd.h"
 #include "uim_lcd_text_testing.h"
@@ -17,6 +19,7 @@
 #include "uim_testing.h"
 #include "uims_cbl.h"
 #include "uims_dsl.h"
+#include "uims_rcl.h"
 #include "uims_screens_testing.h"
 #include "uir_table.h"
 
@@ -485,6 +488,52 @@ TEST_F(UimsDatasetList, ActivateMakesTheRecalledDatasetTheLiveMeasurement) {
   EXPECT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_SAVE);
   EXPECT_DOUBLE_EQ(IMC_msGetCenterFreq(), 100e6);
   EXPECT_EQ(IMC_IsMemoryTraceAvailable(), 1);
+}
+
+// The recall's screen print runs after the round of its key: a PC's CM in
+// that round leaves no dataset to name, and the press prints nothing; a PC
+// that deletes another dataset leaves the print.
+TEST_F(UimsDatasetList, TheRecallsPrintAfterItsDatasetWentAwayInTheRoundPrintsNothing) {
+  const struct {
+    const char* what;
+    bool allDeleted;
+  } cases[] = {{"another dataset deleted: the page is printed", false},
+               {"every dataset deleted: nothing is printed", true}};
+  const std::filesystem::path printed = ui.Root() / "c" / "tmp" / "print.prt";
+  ui.Call([] { ISC_SetPrinterType(3); });  // PostScript
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(printed);
+    ui.Call([] { IMC_DeleteAllDatasets(); });
+    SaveAt(100e6);
+    SaveAt(200e6);
+    OpenList();
+    ui.Press(KEY_F4);
+    ASSERT_EQ(ui.CurrentSetup().SelectedButtonBar, UIR_BAR_RECALL);
+    static std::string sGone;
+    bool enabled = false;
+    ui.Call([&] {
+      enabled = UIM_Button_RecallPrinter_IsEnabled();
+      const std::string recalled = IMC_GetDatasetName(IMC_GetRecallDataset());
+      for (const std::string& name : DatasetNames()) {
+        if (name != recalled) sGone = name;
+      }
+    });
+    ASSERT_TRUE(enabled);
+    const bool all = c.allDeleted;
+    ui.Call([all] {
+      UIM_Button_RecallScreenPrinter_Press();
+      if (all) {
+        IMC_DeleteAllDatasets();
+      } else {
+        IMC_DeleteDatasetByName(sGone.c_str());
+      }
+    });
+    ui.Kernel().RunUntil([&printed] { return std::filesystem::exists(printed); }, 60000);
+    ASSERT_TRUE(ui.Kernel().RunUntil([] { return ISC_IsPrinterBusy() == 0; }, 120000));
+    EXPECT_EQ(std::filesystem::exists(printed), !c.allDeleted);
+    ui.Press(KEY_F3);  // EXIT
+  }
 }
 
 }  // namespace

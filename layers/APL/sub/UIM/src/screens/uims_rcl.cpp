@@ -61,7 +61,11 @@ void UIM_Button_RecallStatusPrinter_Press() {
   ISM_SetPostNotifyCallback(UIM_StatusRecallPrintJob);
 }
 
+// The job runs after the round of the key press: a PC may have deleted the
+// recalled dataset in that round. Then the print button is off, as it is
+// for a recall without a dataset, and the press prints nothing.
 void UIM_RecallPrintJob() {
+  if (IMC_GetRecallDataset() == nullptr) return;
   UIM_PRINT_PAGE page = UIM_PRINT_PAGE_LARGE;
   page.Header = PrintRecallHeader;
   page.Content = PrintStatusPage;
