@@ -56,14 +56,18 @@ std::int32_t ActiveType(UiHarness& ui) {
   return type;
 }
 
-TEST(UimsTitlesUnderTypeChange, TheMeasurementScreenPaintsForATypeWithoutATitle) {
+// Each titled type's screen up (the measurement screen, or STATUS's page),
+// then the type changed under a viewer's paint: the screen paints and the
+// pass runs the new type.
+void ExpectEachTitledScreenPaintsUnderATypeChange(bool statusPage) {
   for (const ScreenType& shown : kTitled) {
     for (const std::int32_t next : kUntitled) {
       SCOPED_TRACE(std::string(shown.title) + " -> " + std::to_string(next));
       UiHarness ui;
       ShowType(ui, shown);
       ASSERT_TRUE(ui.Settle());
-      ASSERT_TRUE(ui.Find(shown.title).has_value());
+      if (statusPage) ui.Press(KEY_STATUS);
+      ASSERT_TRUE(ui.Find(statusPage ? "Measurement" : shown.title).has_value());
       ChangeTypeUnderAViewersPaint(ui, next);
       ASSERT_TRUE(ui.Settle());
       EXPECT_EQ(ActiveType(ui), next);
@@ -71,20 +75,12 @@ TEST(UimsTitlesUnderTypeChange, TheMeasurementScreenPaintsForATypeWithoutATitle)
   }
 }
 
+TEST(UimsTitlesUnderTypeChange, TheMeasurementScreenPaintsForATypeWithoutATitle) {
+  ExpectEachTitledScreenPaintsUnderATypeChange(false);
+}
+
 TEST(UimsTitlesUnderTypeChange, TheStatusPagePaintsForATypeWithoutATitle) {
-  for (const ScreenType& shown : kTitled) {
-    for (const std::int32_t next : kUntitled) {
-      SCOPED_TRACE(std::string(shown.title) + " -> " + std::to_string(next));
-      UiHarness ui;
-      ShowType(ui, shown);
-      ASSERT_TRUE(ui.Settle());
-      ui.Press(KEY_STATUS);
-      ASSERT_TRUE(ui.Find("Measurement").has_value());
-      ChangeTypeUnderAViewersPaint(ui, next);
-      ASSERT_TRUE(ui.Settle());
-      EXPECT_EQ(ActiveType(ui), next);
-    }
-  }
+  ExpectEachTitledScreenPaintsUnderATypeChange(true);
 }
 
 }  // namespace
