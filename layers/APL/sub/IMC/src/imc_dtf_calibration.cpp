@@ -127,22 +127,14 @@ void CouplerWindow() {
   imc_SetStopFreq(st, stop);
 }
 
-// The display after a step: distance without reference in the distance
-// mode, the plain analyser in the two others.
+// The display after a step, before the load's end, and after that end.
 void UncalibratedDisplay() {
   imc_SetInstrumentMode(IMC_SETUP_MEASURE,
-                        InDistanceMode() ? MBB_MODE_DTF_NO_REFERENCE : MBB_MODE_ANALYSER);
+                        imc_dtfDisplay(imc_GetDtfMeasMode(IMC_SETUP_MEASURE), false));
 }
 
-// The display after the load: the distance with its reference in the
-// distance mode, the normalised reflection in the reflection mode, and
-// the plain analyser in the spectrum display, which has no other.
 std::int32_t CalibratedDisplay() {
-  switch (imc_GetDtfMeasMode(IMC_SETUP_MEASURE)) {
-    case MEAS_MODE_DTF: return MBB_MODE_DTF;
-    case MEAS_MODE_REFLECTION: return MBB_MODE_NORMALIZED;
-    default: return MBB_MODE_ANALYSER;
-  }
+  return imc_dtfDisplay(imc_GetDtfMeasMode(IMC_SETUP_MEASURE), true);
 }
 
 void StepDone(MBB_SWEEP_END_CALLBACK pReady) {
@@ -153,6 +145,14 @@ void StepDone(MBB_SWEEP_END_CALLBACK pReady) {
 bool Pending(IMC_REPORT_ID id) { return imc_IsReportPending(id); }
 
 }  // namespace
+
+std::int32_t imc_dtfDisplay(std::int32_t measMode, bool calibrated) {
+  switch (measMode) {
+    case MEAS_MODE_DTF: return calibrated ? MBB_MODE_DTF : MBB_MODE_DTF_NO_REFERENCE;
+    case MEAS_MODE_REFLECTION: return calibrated ? MBB_MODE_NORMALIZED : MBB_MODE_ANALYSER;
+    default: return MBB_MODE_ANALYSER;
+  }
+}
 
 void imc_dtfCalInit() { sCal = dtfCALIBRATION{}; }
 

@@ -2,6 +2,8 @@
 // distance to fault, which its mode runs first in every pass.
 #pragma once
 
+#include <cstdint>
+
 // The settings a finished calibration was made with.
 struct imc_DTF_REFERENCE {
   double startFreq = 0.0;
@@ -25,3 +27,8 @@ void imc_dtfAbandonStep();
 // Whether a calibration started in another mode is still in progress (a
 // step runs, or the pause before the load): the mode has changed under it.
 bool imc_dtfCalibrationOfOtherMode();
+// The display of a distance-to-fault measurement mode: the distance with
+// the calibration's reference, or without it before there is one; the
+// reflection normalised by the calibration, or the plain analyser before
+// it; the plain analyser in the spectrum display, which has no other.
+std::int32_t imc_dtfDisplay(std::int32_t measMode, bool calibrated);

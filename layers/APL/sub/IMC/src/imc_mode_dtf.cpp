@@ -39,10 +39,11 @@ void SetInstrumentModeIfOther(std::int32_t mode) {
   }
 }
 
-// The distance display with the calibration's reference once there is one.
-std::int32_t DistanceDisplay() {
-  return imc_GetDtfCalState(IMC_SETUP_MEASURE) == CAL_STATE_NONE ? MBB_MODE_DTF_NO_REFERENCE
-                                                                 : MBB_MODE_DTF;
+// The display of the mode in use, with the calibration's reference once
+// there is one.
+std::int32_t ModeDisplay() {
+  const IMC_SETUP_INDEX st = IMC_SETUP_MEASURE;
+  return imc_dtfDisplay(imc_GetDtfMeasMode(st), imc_GetDtfCalState(st) != CAL_STATE_NONE);
 }
 
 void ThresholdLineOff() { imc_SetDtfThresholdIsVisible(IMC_SETUP_MEASURE, 0); }
@@ -96,17 +97,16 @@ void CoupleMeasMode() {
   switch (imc_GetDtfMeasMode(st)) {
     case MEAS_MODE_DTF:
       MBB_tgenSetEnable(1);
-      SetInstrumentModeIfOther(DistanceDisplay());
+      SetInstrumentModeIfOther(ModeDisplay());
       SetLengthAgain();
       break;
     case MEAS_MODE_REFLECTION:
       MBB_tgenSetEnable(1);
-      SetInstrumentModeIfOther(imc_GetDtfCalState(st) == CAL_STATE_NONE ? MBB_MODE_ANALYSER
-                                                                        : MBB_MODE_NORMALIZED);
+      SetInstrumentModeIfOther(ModeDisplay());
       break;
     case MEAS_MODE_SPECTRUM:
       MBB_tgenSetEnable(0);
-      SetInstrumentModeIfOther(MBB_MODE_ANALYSER);
+      SetInstrumentModeIfOther(ModeDisplay());
       break;
     default:
       IDB_ASSERT_MSG(false, "FALSE");
@@ -122,13 +122,12 @@ constexpr bool CalibrationStillHolds() { return true; }
 // The display without a calibration: distance without reference in the
 // distance mode, the plain analyser in the two others.
 void UncalibratedDisplay() {
-  switch (imc_GetDtfMeasMode(IMC_SETUP_MEASURE)) {
+  const std::int32_t mode = imc_GetDtfMeasMode(IMC_SETUP_MEASURE);
+  switch (mode) {
     case MEAS_MODE_DTF:
-      SetInstrumentModeIfOther(MBB_MODE_DTF_NO_REFERENCE);
-      break;
     case MEAS_MODE_REFLECTION:
     case MEAS_MODE_SPECTRUM:
-      SetInstrumentModeIfOther(MBB_MODE_ANALYSER);
+      SetInstrumentModeIfOther(imc_dtfDisplay(mode, false));
       break;
     default:
       IDB_ASSERT_MSG(false, "FALSE");
