@@ -23,6 +23,8 @@ std::atomic<SIM_LCD_FRAME_HOOK> sFrameHook{nullptr};
 // Whether the target of the last take holds that frame's pixels yet. Takes
 // and reads of the image run holding the kernel's processor, one at a time.
 bool sTargetHoldsFrame = false;
+// The colour table's change count at the last take.
+std::uint32_t sClutAtTake = 0;
 
 // Takes a requested frame into `pTargetImage`, composed at once or when
 // its pixels are first read (SIM_GetLcdImage).
@@ -32,6 +34,7 @@ bool sim_TakeFrame(std::uint8_t* pTargetImage, bool composeNow) {
   // Cleared before taking: a request raised meanwhile gets a frame of its
   // own at the next tick instead of being lost.
   sFrameRequest = 0;
+  sClutAtTake = DRV_ChamGetClutChangeCount();
   if (sim_TakeFrameInputs()) sContentCount.fetch_add(1);
   sTargetHoldsFrame = false;
   sTargetImage = pTargetImage;
@@ -41,9 +44,20 @@ bool sim_TakeFrame(std::uint8_t* pTargetImage, bool composeNow) {
   return true;
 }
 
+// A host woken by requests shows the frame taken last: a request for that
+// frame again needs no take. One already raised is left to its take.
+bool sim_AnswersInPlace(SIM_LCD_FRAME_HOOK hook) {
+  return hook != nullptr && sLcdOn.load() == 1 && sFrameRequest.load() == 0 &&
+         DRV_ChamGetClutChangeCount() == sClutAtTake && sim_FrameInputsUnchanged();
+}
+
 void sim_RaiseRequest() {
-  sFrameRequest = 1;
   const SIM_LCD_FRAME_HOOK hook = sFrameHook.load();
+  if (sim_AnswersInPlace(hook)) {
+    sFrameCount.fetch_add(1);
+    return;
+  }
+  sFrameRequest = 1;
   if (hook != nullptr) hook();
 }
 

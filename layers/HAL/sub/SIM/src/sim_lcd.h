@@ -46,6 +46,14 @@ void SIM_RaiseLcdFrameRequest();
 // must not call the kernel or block; posting an event or notifying a
 // condition is what it is for. Null (the default) calls nothing. Set it
 // before the kernel starts or while no firmware thread runs.
+//
+// With a hook set, a request whose frame would repeat the frame taken last
+// (the same controller registers, plane and trace memory and colour table)
+// is answered in the requesting thread: the frame is counted at once, and
+// neither the request nor the hook is raised, since the host shows that
+// frame already. Without a hook (the virtual clock, where the host takes
+// the frame at the next tick) every request waits for the host's take, so
+// the firmware's timing does not depend on what it draws.
 using SIM_LCD_FRAME_HOOK = void (*)();
 void SIM_SetLcdFrameRequestHook(SIM_LCD_FRAME_HOOK hook);
 

@@ -183,6 +183,16 @@ bool sim_UpdateCopy(const std::uint8_t* pMemory, std::uint8_t* pCopy, std::size_
   return changed;
 }
 
+// Whether `pMemory` still holds what its copy holds; no memory is never a
+// change, as for sim_UpdateCopy.
+bool sim_SameAsCopy(const std::uint8_t* pMemory, const std::uint8_t* pCopy, std::size_t size) {
+  if (pMemory == nullptr) return true;
+  for (std::size_t at = 0; at < size; at += kCompareBlock) {
+    if (std::memcmp(pMemory + at, pCopy + at, kCompareBlock) != 0) return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Memory views that keep every read inside the copies of the controller's
 // memories. Handles are addresses in the live memories; a view finds the
@@ -556,6 +566,16 @@ bool sim_TakeFrameInputs() {
   sLastInputs.composed = false;
   if (registers || planes) sLastInputs.planesChanged = true;
   return true;
+}
+
+bool sim_FrameInputsUnchanged() {
+  if (!sLastInputs.valid) return false;
+  const sim_ControllerState state = sim_ReadController();
+  if (!(state == sLastInputs.state)) return false;
+  // The traces first: a new sweep changes them, and a difference ends the
+  // look at its first block.
+  return sim_SameAsCopy(state.pTraceMemory, sLastInputs.traceMemory.data(), DRV_CHAM_TRACE_MEMORY_SIZE) &&
+         sim_SameAsCopy(state.pPlaneMemory, sLastInputs.planeMemory.data(), DRV_CHAM_PLANE_MEMORY_SIZE);
 }
 
 void sim_ForgetFrameInputs() {

@@ -8,6 +8,10 @@
 // When they equal the inputs of the frame taken before, nothing is copied
 // and the frame stays as it was. True when they differ (the content may).
 bool sim_TakeFrameInputs();
+// Whether a take now would find the inputs of the frame taken before (false
+// before the first take): reads the controller and compares, copying
+// nothing.
+bool sim_FrameInputsUnchanged();
 // No frame taken: the next take's inputs differ from none.
 void sim_ForgetFrameInputs();
 

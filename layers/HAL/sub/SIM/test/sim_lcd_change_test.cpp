@@ -2,6 +2,8 @@
 // again without a change: random controller states give the reference's
 // frame, every kind of write after a frame shows in the next one, and a frame
 // nothing changed is copied, not composed.
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <random>
 #include <vector>
@@ -348,6 +350,122 @@ TEST_F(LcdChangeTest, ReadsBetweenTakesFollowEveryTake) {
       ASSERT_EQ(image_, atTake) << name << ", step " << step;
     }
   }
+}
+
+// A host woken by frame requests (the real clock's window and headless
+// program) is not woken for a frame that repeats the one it took last.
+std::atomic<int> sHostWakes{0};
+void CountHostWake() { ++sHostWakes; }
+
+class LcdRepeatTest : public LcdChangeTest {
+ protected:
+  void SetUp() override {
+    LcdChangeTest::SetUp();
+    sHostWakes = 0;
+    SIM_SetLcdFrameRequestHook(CountHostWake);
+  }
+  void TearDown() override {
+    SIM_SetLcdFrameRequestHook(nullptr);
+    LcdChangeTest::TearDown();
+  }
+
+  // A request the host serves: it is woken, and takes the frame.
+  void HostTakes() {
+    const int wakes = sHostWakes;
+    SIM_RaiseLcdFrameRequest();
+    ASSERT_EQ(sHostWakes, wakes + 1);
+    ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+  }
+
+  // Whether a request now was answered at once, without waking the host.
+  bool AnsweredInPlace() {
+    const int wakes = sHostWakes;
+    const std::uint32_t frames = SIM_GetLcdFrameCount();
+    SIM_RaiseLcdFrameRequest();
+    const bool inPlace = SIM_GetLcdFrameCount() == frames + 1;
+    EXPECT_NE(inPlace, SIM_IsLcdFrameRequested());
+    EXPECT_EQ(sHostWakes, inPlace ? wakes : wakes + 1);
+    return inPlace;
+  }
+};
+
+TEST_F(LcdRepeatTest, ARequestForTheFrameTheHostShowsIsAnsweredAtOnce) {
+  for (unsigned seed = 0; seed < 20; ++seed) {
+    std::mt19937 random(seed);
+    RandomController(random);
+    HostTakes();
+    EXPECT_TRUE(AnsweredInPlace()) << "seed " << seed;
+    EXPECT_TRUE(AnsweredInPlace()) << "seed " << seed;
+  }
+}
+
+TEST_F(LcdRepeatTest, AfterEveryKindOfWriteTheHostShowsTheControllersFrame) {
+  // A request answered in place leaves the host's frame on the screen: it
+  // must be the frame a take would compose now.
+  for (const auto& [name, write] : Writes()) {
+    unsigned woken = 0;
+    for (unsigned seed = 0; seed < 40; ++seed) {
+      std::mt19937 random(seed);
+      RandomController(random);
+      HostTakes();
+      write(random);
+      if (AnsweredInPlace()) {
+        ASSERT_EQ(FirstDifference(), -1) << name << ", seed " << seed << ": answered with an old frame";
+      } else {
+        ++woken;
+        ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+        ASSERT_EQ(FirstDifference(), -1) << name << ", seed " << seed;
+      }
+    }
+    EXPECT_GT(woken, 0u) << name;
+  }
+}
+
+TEST_F(LcdRepeatTest, ANewColourTableWakesTheHost) {
+  Plane(0, DRV_CHAM_PLANE_TRANSPARENT, 3);
+  HostTakes();
+  DRV_ChamSetClutEntry(3, static_cast<std::uint16_t>(DRV_ChamGetClutEntry(3) ^ 0x0F0));
+  EXPECT_FALSE(AnsweredInPlace());
+  ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+  EXPECT_TRUE(AnsweredInPlace());
+}
+
+TEST_F(LcdRepeatTest, EveryRequestWaitsForATakeWhenNoFrameWasTakenTheLcdIsOffOrOneIsPending) {
+  const DRV_CHAM_HANDLE plane = Plane(0, DRV_CHAM_PLANE_TRANSPARENT, 3);
+  EXPECT_FALSE(AnsweredInPlace());  // nothing taken since the reset
+  ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+
+  // A request raised for a change is pending; the change undone, the next
+  // request repeats the frame shown, but the pending take answers it.
+  auto* pWords = reinterpret_cast<std::uint16_t*>(plane);
+  const std::uint16_t shown = pWords[0];
+  pWords[0] = static_cast<std::uint16_t>(shown ^ 1u);
+  EXPECT_FALSE(AnsweredInPlace());
+  pWords[0] = shown;
+  EXPECT_FALSE(AnsweredInPlace());
+  ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+  EXPECT_TRUE(AnsweredInPlace());
+
+  SIM_SetLcdState(4);
+  const std::uint32_t frames = SIM_GetLcdFrameCount();
+  SIM_RaiseLcdFrameRequest();
+  EXPECT_EQ(SIM_GetLcdFrameCount(), frames);
+  EXPECT_FALSE(SIM_UpdateLcdFrame(image_.data()));  // off: not taken either
+  SIM_SetLcdState(SIM_LCD_STATE_ON);
+  EXPECT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+}
+
+TEST_F(LcdChangeTest, WithoutAHostWakeARepeatedFrameWaitsForItsTake) {
+  // The virtual clock's hosts take every frame at a tick: the firmware's
+  // timing does not depend on what it draws.
+  Plane(0, DRV_CHAM_PLANE_TRANSPARENT, 3);
+  Compose();
+  const std::uint32_t frames = SIM_GetLcdFrameCount();
+  SIM_RaiseLcdFrameRequest();
+  EXPECT_EQ(SIM_GetLcdFrameCount(), frames);
+  EXPECT_TRUE(SIM_IsLcdFrameRequested());
+  ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
+  EXPECT_EQ(SIM_GetLcdFrameCount(), frames + 1);
 }
 
 }  // namespace
