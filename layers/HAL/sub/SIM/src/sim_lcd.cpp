@@ -25,6 +25,20 @@ std::atomic<SIM_LCD_FRAME_HOOK> sFrameHook{nullptr};
 bool sTargetHoldsFrame = false;
 // The colour table's change count at the last take.
 std::uint32_t sClutAtTake = 0;
+// A request answered in place (below) counts its frame from the tick after
+// the answer on: a host woken for it would have taken it within that tick,
+// and its requester sleeps until the next one either way, so the firmware's
+// timing does not depend on how the request was answered. Firmware threads
+// and takes only, holding the kernel's processor.
+bool sInPlacePending = false;
+UNSIGNED sInPlaceTick = 0;
+
+// Counts the frame of a request answered in place once its tick is over.
+void sim_SettleInPlaceAnswer() {
+  if (!sInPlacePending || KRN_RetrieveClock() == sInPlaceTick) return;
+  sInPlacePending = false;
+  sFrameCount.fetch_add(1);
+}
 
 // Takes a requested frame into `pTargetImage`, composed at once or when
 // its pixels are first read (SIM_GetLcdImage).
@@ -39,7 +53,9 @@ bool sim_TakeFrame(std::uint8_t* pTargetImage, bool composeNow) {
   sTargetHoldsFrame = false;
   sTargetImage = pTargetImage;
   if (composeNow) SIM_GetLcdImage();
-  // Counted last: the count is what the requesting task waits for.
+  // Counted last: the count is what the requesting task waits for. The
+  // frame answers a request answered in place before as well.
+  sInPlacePending = false;
   sFrameCount.fetch_add(1);
   return true;
 }
@@ -54,7 +70,11 @@ bool sim_AnswersInPlace(SIM_LCD_FRAME_HOOK hook) {
 void sim_RaiseRequest() {
   const SIM_LCD_FRAME_HOOK hook = sFrameHook.load();
   if (sim_AnswersInPlace(hook)) {
-    sFrameCount.fetch_add(1);
+    sim_SettleInPlaceAnswer();
+    if (!sInPlacePending) {
+      sInPlacePending = true;
+      sInPlaceTick = KRN_RetrieveClock();
+    }
     return;
   }
   sFrameRequest = 1;
@@ -65,6 +85,7 @@ void sim_RaiseRequest() {
 
 void SIM_ResetLcd() {
   sFrameRequest = 0;
+  sInPlacePending = false;
   sTargetImage = nullptr;
   sTargetHoldsFrame = false;
   sim_ForgetFrameInputs();
@@ -79,9 +100,9 @@ void SIM_SetLcdColorDepth(std::uint8_t bytesPerPixel) {
 }
 
 void SIM_RequestLcdFrame() {
-  const std::uint32_t count = sFrameCount.load();
+  const std::uint32_t count = SIM_GetLcdFrameCount();
   sim_RaiseRequest();
-  while (sFrameCount.load() == count) KRN_Sleep(1);
+  while (SIM_GetLcdFrameCount() == count) KRN_Sleep(1);
 }
 
 void SIM_RaiseLcdFrameRequest() { sim_RaiseRequest(); }
@@ -103,6 +124,9 @@ const std::uint8_t* SIM_GetLcdImage() {
   return pImage;
 }
 
-std::uint32_t SIM_GetLcdFrameCount() { return sFrameCount.load(); }
+std::uint32_t SIM_GetLcdFrameCount() {
+  sim_SettleInPlaceAnswer();
+  return sFrameCount.load();
+}
 
 std::uint32_t SIM_GetLcdContentCount() { return sContentCount.load(); }

@@ -49,11 +49,11 @@ void SIM_RaiseLcdFrameRequest();
 //
 // With a hook set, a request whose frame would repeat the frame taken last
 // (the same controller registers, plane and trace memory and colour table)
-// is answered in the requesting thread: the frame is counted at once, and
-// neither the request nor the hook is raised, since the host shows that
-// frame already. Without a hook (the virtual clock, where the host takes
-// the frame at the next tick) every request waits for the host's take, so
-// the firmware's timing does not depend on what it draws.
+// is answered in the requesting thread: neither the request nor the hook
+// is raised, since the host shows that frame already, and the frame counts
+// from the next tick on, when a host's prompt take would have been counted
+// too. Without a hook (the virtual clock, where the host takes the frame
+// at the next tick) every request waits for the host's take.
 using SIM_LCD_FRAME_HOOK = void (*)();
 void SIM_SetLcdFrameRequestHook(SIM_LCD_FRAME_HOOK hook);
 
@@ -90,7 +90,9 @@ const std::uint8_t* SIM_GetLcdImage();
 // an earlier start's last take may be gone; its frames are forgotten.
 void SIM_ResetLcd();
 
-// Frames taken so far (composed or not).
+// Frames taken so far (composed or not), with the requests answered in
+// place whose tick is over. Firmware threads: it may look at the kernel's
+// clock.
 std::uint32_t SIM_GetLcdFrameCount();
 
 // Frames whose content may differ from the frame before them (the first

@@ -377,19 +377,19 @@ class LcdRepeatTest : public LcdChangeTest {
     ASSERT_TRUE(SIM_UpdateLcdFrame(image_.data()));
   }
 
-  // Whether a request now was answered at once, without waking the host.
+  // Whether a request now was answered in place: nothing is asked of the
+  // host, and it is not woken. (Its frame counts from the next tick on: see
+  // the handshake tests.)
   bool AnsweredInPlace() {
     const int wakes = sHostWakes;
-    const std::uint32_t frames = SIM_GetLcdFrameCount();
     SIM_RaiseLcdFrameRequest();
-    const bool inPlace = SIM_GetLcdFrameCount() == frames + 1;
-    EXPECT_NE(inPlace, SIM_IsLcdFrameRequested());
+    const bool inPlace = !SIM_IsLcdFrameRequested();
     EXPECT_EQ(sHostWakes, inPlace ? wakes : wakes + 1);
     return inPlace;
   }
 };
 
-TEST_F(LcdRepeatTest, ARequestForTheFrameTheHostShowsIsAnsweredAtOnce) {
+TEST_F(LcdRepeatTest, ARequestForTheFrameTheHostShowsIsAnsweredInPlace) {
   for (unsigned seed = 0; seed < 20; ++seed) {
     std::mt19937 random(seed);
     RandomController(random);
@@ -447,9 +447,9 @@ TEST_F(LcdRepeatTest, EveryRequestWaitsForATakeWhenNoFrameWasTakenTheLcdIsOffOrO
   EXPECT_TRUE(AnsweredInPlace());
 
   SIM_SetLcdState(4);
-  const std::uint32_t frames = SIM_GetLcdFrameCount();
+  const int wakes = sHostWakes;
   SIM_RaiseLcdFrameRequest();
-  EXPECT_EQ(SIM_GetLcdFrameCount(), frames);
+  EXPECT_EQ(sHostWakes, wakes + 1);
   EXPECT_FALSE(SIM_UpdateLcdFrame(image_.data()));  // off: not taken either
   SIM_SetLcdState(SIM_LCD_STATE_ON);
   EXPECT_TRUE(SIM_UpdateLcdFrame(image_.data()));

@@ -34,14 +34,46 @@ void StartRequesters(void*) {
   }
 }
 
+// Requests of a frame nothing changed, one after the other, with a host
+// woken by requests: how long each waited and how far the count moved.
+struct Answer {
+  std::uint64_t waitedMs;
+  std::uint32_t frames;
+};
+constexpr int kRepeats = 4;
+std::vector<Answer> sAnswers;
+std::atomic<int> sHostWakes{0};
+void CountHostWake() { ++sHostWakes; }
+
+void RepeatRequester(UNSIGNED, void*) {
+  for (int i = 0; i < kRepeats; ++i) {
+    const std::uint64_t at = spKernel->NowMs();
+    const std::uint32_t frames = SIM_GetLcdFrameCount();
+    SIM_RequestLcdFrame();
+    sAnswers.push_back({spKernel->NowMs() - at, SIM_GetLcdFrameCount() - frames});
+  }
+  ++sWoken;
+}
+
+void StartRepeatRequester(void*) {
+  KRN_CreateTask(&sTasks[0], "REQ0", RepeatRequester, 0, nullptr, sStacks[0].data(),
+                 static_cast<UNSIGNED>(sStacks[0].size()), 10, 0, KRN_ENABLE_PREEMPT, KRN_START);
+}
+
 class LcdHandshakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DRV_ChamInit();
+    SIM_ResetLcd();
     sWoken = 0;
+    sAnswers.clear();
+    sHostWakes = 0;
     for (auto& at : sWokenAtMs) at = 0;
   }
-  void TearDown() override { DRV_ChamClose(); }
+  void TearDown() override {
+    SIM_SetLcdFrameRequestHook(nullptr);
+    DRV_ChamClose();
+  }
 
   // Starts the kernel with the two requesters and the 200 ms window timer.
   void Start() {
@@ -93,6 +125,29 @@ TEST_F(LcdHandshakeTest, WithTheLcdOffRequestersSleepUntilItIsOnAndAFrameIsCompo
   EXPECT_LE(composedAtMs_[0], onAt + 200);
   for (const auto& at : sWokenAtMs) EXPECT_GE(at.load(), composedAtMs_[0]);
   Stop();
+}
+
+TEST_F(LcdHandshakeTest, ARepeatedFrameAnsweredInPlaceWakesItsRequesterAtTheNextTickAsATakeWould) {
+  // The host plays the window: woken by the hook, it takes the frame at
+  // its next look (a tick's outside callback here).
+  SIM_SetLcdState(SIM_LCD_STATE_ON);
+  SIM_SetLcdFrameRequestHook(CountHostWake);
+  kernel_ = std::make_unique<krn_testing::VirtualKernel>(StartRepeatRequester);
+  spKernel = kernel_.get();
+  kernel_->AddOutsideCallback(20, [this] {
+    if (SIM_IsLcdFrameRequested() && SIM_UpdateLcdFrame(image_.data())) composedAtMs_.push_back(kernel_->NowMs());
+  });
+  ASSERT_TRUE(kernel_->RunUntil([] { return sWoken == 1; }, 5000));
+  Stop();
+
+  // The first frame is the host's to take; the repeats are not.
+  EXPECT_EQ(sHostWakes, 1);
+  EXPECT_EQ(composedAtMs_.size(), 1u);
+  ASSERT_EQ(sAnswers.size(), static_cast<std::size_t>(kRepeats));
+  for (int i = 1; i < kRepeats; ++i) {
+    EXPECT_EQ(sAnswers[i].waitedMs, 20u) << "repeat " << i;
+    EXPECT_EQ(sAnswers[i].frames, 1u) << "repeat " << i;
+  }
 }
 
 }  // namespace
