@@ -49,9 +49,10 @@ constexpr std::array<pc_Baudrate, 12> pcBaudrateTable = {{
 
 constexpr int kTickMs = 20;
 // With nothing in flight the pump thread waits without end on a device that
-// shows a client's coming and going (HOST_SerialPort::WatchesClients); on
-// another it still looks this often: a new client on a hung-up
-// pseudo-terminal may give no event of its own.
+// shows a client's coming and going (HOST_SerialPort::WatchesClients), the
+// transmit wake working; else it still looks this often: a new client on a
+// hung-up pseudo-terminal may give no event of its own, and without the
+// wake the firmware's new bytes give none.
 constexpr int kIdleLookMs = 100;
 constexpr int kNoTimeOut = -1;
 constexpr std::size_t kChunk = 256;  // bytes moved per call of the device
@@ -115,7 +116,8 @@ class host_PumpThread {
         // device could not take are tried again at the tick too; the
         // firmware's new bytes and a swap of the device raise the wake.
         const bool busy = result.transmitWaiting || !result.receiveRoom;
-        const int idleMs = device->WatchesClients() ? kNoTimeOut : kIdleLookMs;
+        const bool eventsOnly = device->WatchesClients() && sTransmitWake.Fd() >= 0;
+        const int idleMs = eventsOnly ? kNoTimeOut : kIdleLookMs;
         device->WaitInputOrWake(busy ? kTickMs : idleMs, sTransmitWake, result.receiveRoom);
       }
     }
