@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -23,6 +24,26 @@ namespace {
 // for a pseudo-terminal (some 68 kB); the bound only keeps a writer that
 // never stops from holding the pump.
 constexpr std::size_t kMaxHeld = 1u << 20;
+
+using host_Clock = std::chrono::steady_clock;
+
+// When a wait of `milliseconds` ends: never for a negative time.
+host_Clock::time_point host_WaitEnd(int milliseconds) {
+  if (milliseconds < 0) return host_Clock::time_point::max();
+  return host_Clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+// What is left of a wait that ends at `end`, as poll takes it (-1: no end).
+int host_TimeLeft(host_Clock::time_point end) {
+  if (end == host_Clock::time_point::max()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - host_Clock::now()).count();
+  return static_cast<int>(std::max<decltype(left)>(left, 0));
+}
+
+// A wait with nothing to wait on: a wait without end would never return.
+void host_SleepFor(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 tcflag_t host_CharacterSize(std::uint8_t dataBits) {
   switch (dataBits) {
@@ -113,10 +134,12 @@ bool HOST_SerialPort::OpenPseudoTerminal(std::string* pClientPath) {
   mFd = master;
   mOwnPair = true;
   // Made after the port's own open of the client's end above, whose close
-  // is no client's. Without it no close is seen: a block a client leaves
-  // unfinished then ends at its read's time-out.
+  // is no client's. Without it no close is seen (a block a client leaves
+  // unfinished then ends at its read's time-out), and no open: a new client
+  // on the hung-up pair gives no event of its own.
   mCloseWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (mCloseWatch >= 0 && ::inotify_add_watch(mCloseWatch, name.data(), IN_CLOSE_WRITE) < 0) {
+  if (mCloseWatch >= 0 &&
+      ::inotify_add_watch(mCloseWatch, name.data(), IN_OPEN | IN_CLOSE_WRITE) < 0) {
     ::close(mCloseWatch);
     mCloseWatch = -1;
   }
@@ -133,18 +156,59 @@ void HOST_SerialPort::Close() {
     ::close(mCloseWatch);
     mCloseWatch = -1;
   }
+  {
+    const std::lock_guard<std::mutex> lock(mWatchLock);
+    mCloseSeen = false;
+    mWatchLost = false;
+  }
   mOwnPair = false;
   DropHeld();
 }
 
+bool HOST_SerialPort::TakeWatchEvents() const {
+  if (mCloseWatch < 0) return false;
+  const std::lock_guard<std::mutex> lock(mWatchLock);
+  alignas(inotify_event) std::array<char, 1024> events{};
+  bool changed = false;
+  for (;;) {
+    const ssize_t n = ::read(mCloseWatch, events.data(), events.size());
+    if (n <= 0) break;
+    const auto end = static_cast<std::size_t>(n);
+    for (std::size_t at = 0; at + sizeof(inotify_event) <= end;) {
+      inotify_event event{};
+      std::memcpy(&event, events.data() + at, sizeof event);
+      at += sizeof event + event.len;
+      // Opens are no closes: the port's own looks at the client's end open
+      // it too. A full queue lost events of either kind: both count.
+      if ((event.mask & (IN_CLOSE_WRITE | IN_Q_OVERFLOW)) != 0) mCloseSeen = true;
+      if ((event.mask & (IN_OPEN | IN_Q_OVERFLOW)) != 0) changed = true;
+      if ((event.mask & IN_IGNORED) != 0) {
+        mWatchLost = true;
+        changed = true;
+      }
+    }
+  }
+  return changed;
+}
+
+bool HOST_SerialPort::ClosePending() const {
+  const std::lock_guard<std::mutex> lock(mWatchLock);
+  return mCloseSeen;
+}
+
+bool HOST_SerialPort::WatchesClients() const {
+  const std::lock_guard<std::mutex> lock(mWatchLock);
+  return mCloseWatch >= 0 && !mWatchLost;
+}
+
 bool HOST_SerialPort::TakeClientClose() {
   if (mCloseWatch < 0) return false;
-  // Every event is a close: the watch sees nothing else (an overflow of its
-  // queue counts as one too).
-  alignas(inotify_event) std::array<char, 1024> events{};
-  bool closed = false;
-  while (::read(mCloseWatch, events.data(), events.size()) > 0) closed = true;
-  if (!closed) return false;
+  (void)TakeWatchEvents();
+  {
+    const std::lock_guard<std::mutex> lock(mWatchLock);
+    if (!mCloseSeen) return false;
+    mCloseSeen = false;
+  }
   // A read that finds nothing first waits for what the host kernel still
   // carries to this end, and each read lets on what a full queue kept
   // back: reading until nothing comes takes every byte written so far.
@@ -238,46 +302,64 @@ bool HOST_SerialPort::HungUp() const {
 bool HOST_SerialPort::WaitInput(int milliseconds) const { return WaitReady(milliseconds, true, false); }
 
 bool HOST_SerialPort::WaitReady(int milliseconds, bool input, bool room) const {
-  if (input && HeldInput() > 0) return true;
   const short events = static_cast<short>((input ? POLLIN : 0) | (room ? POLLOUT : 0));
-  if (mFd >= 0 && events != 0) {
-    std::array<pollfd, 2> fds{{{mFd, events, 0}, {mCloseWatch, POLLIN, 0}}};
-    const int ready = ::poll(fds.data(), fds.size(), milliseconds);
-    if (ready == 0) return false;
+  const host_Clock::time_point end = host_WaitEnd(milliseconds);
+  bool peerGone = false;  // the device said so in this wait
+  for (;;) {
+    if (input && HeldInput() > 0) return true;
+    if (ClosePending()) return true;
+    // A hung-up device is ready at once: it is waited on only while it
+    // holds what its last client wrote (a hung-up device still hands that
+    // out), so that a caller's loop never spins.
+    const bool deviceUsable =
+        mFd >= 0 && events != 0 && !peerGone && (!HungUp() || (input && InputQueued() > 0));
+    if (!deviceUsable && mCloseWatch < 0) {
+      host_SleepFor(host_TimeLeft(end));
+      return false;
+    }
+    std::array<pollfd, 2> fds{{{deviceUsable ? mFd : -1, events, 0}, {mCloseWatch, POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), host_TimeLeft(end)) <= 0) return false;
     const pollfd& fd = fds[0];
-    // A hung-up device still hands out what its last client wrote.
     if ((fd.revents & events & POLLIN) != 0) return true;
     if (fd.revents != 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
+    if (fd.revents != 0) peerGone = true;
+    // A close ends the wait above; a new client is waited on from now on.
+    if (fds[1].revents != 0 && TakeWatchEvents()) peerGone = false;
+    if (host_TimeLeft(end) == 0) return false;
   }
-  // Nothing (more) to wait for on the device: only a close ends the time
-  // early, also one that ended the poll above.
-  if (mCloseWatch >= 0) {
-    pollfd watch{mCloseWatch, POLLIN, 0};
-    return ::poll(&watch, 1, milliseconds) == 1;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  return false;
 }
 
 bool HOST_SerialPort::WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input) const {
-  if (input && HeldInput() > 0) return true;
-  // A hung-up device is ready at once: it is waited on only while it holds
-  // what its last client wrote, else only the wake is, so that a caller's
-  // loop never spins.
-  const bool deviceUsable = input && mFd >= 0 && (!HungUp() || InputQueued() > 0);
-  std::array<pollfd, 3> fds{{{wake.Fd(), POLLIN, 0},
-                             {deviceUsable ? mFd : -1, POLLIN, 0},
-                             {mCloseWatch, POLLIN, 0}}};
-  if (wake.Fd() < 0 && !deviceUsable && mCloseWatch < 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    return false;
+  const host_Clock::time_point end = host_WaitEnd(milliseconds);
+  for (;;) {
+    if (input && HeldInput() > 0) return true;
+    if (ClosePending()) return true;
+    // A hung-up device is ready at once: it is waited on only while it holds
+    // what its last client wrote, else only the wake and the watch are, so
+    // that a caller's loop never spins.
+    const bool deviceUsable = input && mFd >= 0 && (!HungUp() || InputQueued() > 0);
+    std::array<pollfd, 3> fds{{{wake.Fd(), POLLIN, 0},
+                               {deviceUsable ? mFd : -1, POLLIN, 0},
+                               {mCloseWatch, POLLIN, 0}}};
+    if (wake.Fd() < 0 && !deviceUsable && mCloseWatch < 0) {
+      host_SleepFor(host_TimeLeft(end));
+      return false;
+    }
+    if (::poll(fds.data(), fds.size(), host_TimeLeft(end)) <= 0) return false;
+    const bool woken = (fds[0].revents & POLLIN) != 0;
+    if (woken) wake.Clear();
+    const bool came = (fds[1].revents & POLLIN) != 0;
+    if (woken || came) return true;
+    // An open needs no step: the new client is waited on from now on, and
+    // the wait goes on. A lost watch ends it: the caller must look for
+    // clients itself from now on.
+    const bool changed = fds[2].revents != 0 && TakeWatchEvents();
+    if (ClosePending()) return true;
+    if (changed && !WatchesClients()) return false;
+    // The peer went: the caller's step sees it.
+    if (fds[1].revents != 0) return false;
+    if (host_TimeLeft(end) == 0) return false;
   }
-  if (::poll(fds.data(), fds.size(), milliseconds) <= 0) return false;
-  const bool woken = (fds[0].revents & POLLIN) != 0;
-  if (woken) wake.Clear();
-  const bool came = (fds[1].revents & POLLIN) != 0;
-  const bool closed = (fds[2].revents & POLLIN) != 0;
-  return woken || came || closed;
 }
 
 std::size_t HOST_SerialPort::InputQueued() const {

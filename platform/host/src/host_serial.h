@@ -93,10 +93,21 @@ class HOST_SerialPort {
   // Whether the device's peer has gone: the client end of a pseudo-terminal
   // that no program holds (an unplugged cable).
   bool HungUp() const;
+  // Whether the waits see a client come and go on their own: a pair made by
+  // OpenPseudoTerminal whose watch of the client's end could be set up.
+  // Without it a new client on a hung-up pair ends no wait, and a caller
+  // that waits for one must look now and then.
+  bool WatchesClients() const;
+
+  // The waits below take a time in milliseconds; a negative one waits
+  // without end, or returns at once where nothing could end it (no device
+  // to wait on, no watch of the clients, no wake).
+  //
   // Waits up to `milliseconds` for input; true when some is there (on a
   // hung-up device too: what its last client wrote is still read). A
   // hung-up device with nothing to read sleeps the time instead, so that a
-  // caller's loop never spins.
+  // caller's loop never spins. A client that opens a hung-up pair during a
+  // wait is waited on from then on (WatchesClients): its bytes end the wait.
   bool WaitInput(int milliseconds) const;
   // Waits up to `milliseconds` until input is there (with `input`) or the
   // device takes output (with `room`); true when so. A hung-up device with
@@ -106,7 +117,7 @@ class HOST_SerialPort {
   // As WaitInput, and also ends at once when `wake` is raised (taking the
   // raise back); true when input is there, the wake came or a client's
   // close waits to be taken. Without `input` only the wake and the closes
-  // are waited for.
+  // are waited for. It also ends, false, when the peer goes.
   bool WaitInputOrWake(int milliseconds, const HOST_WakeSignal& wake, bool input = true) const;
 
   // A program that could write the client's end of a pair made by
@@ -146,12 +157,26 @@ class HOST_SerialPort {
  private:
   std::size_t HeldLeft() const;  // the caller holds mHeldLock
   void DropHeld();
+  // Reads the watch's events: a writer's close is kept for TakeClientClose;
+  // true when what a wait looks at may have changed (a program opened the
+  // client's end, or the watch was lost).
+  bool TakeWatchEvents() const;
+  bool ClosePending() const;
 
   int mFd = -1;
   bool mOwnPair = false;  // a pseudo-terminal made by OpenPseudoTerminal
-  // Sees closes of the pair's client end by programs that opened it for
-  // writing (inotify); -1 without one.
+  // Sees opens of the pair's client end and closes by programs that opened
+  // it for writing (inotify); -1 without one.
   int mCloseWatch = -1;
+  // The waits read the watch from one thread while a pump step may take a
+  // close on another: the lock, and the close read but not taken yet. An
+  // open read by a step on another thread ends no wait there: the pump
+  // steps and waits on one thread.
+  mutable std::mutex mWatchLock;
+  mutable bool mCloseSeen = false;
+  // The host kernel dropped the watch (the client's path went away): no
+  // open is seen any more.
+  mutable bool mWatchLost = false;
   // What TakeClientClose took in. The waits look at it from the pump's
   // thread while the firmware's thread may read: the lock.
   mutable std::mutex mHeldLock;

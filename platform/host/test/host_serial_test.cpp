@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -403,6 +407,147 @@ TEST_F(HostSerialClientEnd, TheClientsOwnSettingsStayItsOwn) {
     EXPECT_EQ(after.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXOFF));
     EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether thread `tid` of this process sleeps in a poll of the host without
+// a time-out: a wait of the port that has begun and that only an event can
+// end.
+bool SleepsInPollWithoutEnd(pid_t tid) {
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  std::ifstream stat(task + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  if (end == std::string::npos || end + 2 >= line.size() || line[end + 2] != 'S') return false;
+  std::ifstream call(task + "/syscall");
+  long number = -1;
+  std::string fds;
+  std::string count;
+  std::string timeOut;
+  call >> number >> fds >> count >> timeOut;
+#ifdef SYS_poll
+  if (number == SYS_poll) return static_cast<int>(std::stoul(timeOut, nullptr, 16)) < 0;
+#endif
+  return number == SYS_ppoll && std::stoul(timeOut, nullptr, 16) == 0;
+}
+
+// A WaitInputOrWake without time-out on a thread of its own. A wait that
+// has not ended 5 s after the test's event is ended with the wake, and the
+// test fails: a lost event cannot hang it.
+class EndlessWait {
+ public:
+  EndlessWait(const HOST_SerialPort& port, const HOST_WakeSignal& wake)
+      : mWake(wake), mThread([this, &port] {
+          mTid.set_value(::gettid());
+          mResult.set_value(port.WaitInputOrWake(-1, mWake));
+        }) {}
+  ~EndlessWait() {
+    if (mResultSeen.valid()) mWake.Raise();  // not ended yet
+    mThread.join();
+    mWake.Clear();  // the next wait starts afresh
+  }
+  EndlessWait(const EndlessWait&) = delete;
+  EndlessWait& operator=(const EndlessWait&) = delete;
+
+  // Until the wait sleeps in the host (10 s at most): an event after this
+  // came while it waited.
+  bool Asleep() {
+    const pid_t tid = mTidSeen.get();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!SleepsInPollWithoutEnd(tid)) {
+      if (std::chrono::steady_clock::now() >= bound) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  // What the wait returned, if it ended within 5 s.
+  std::optional<bool> Ended() {
+    if (mResultSeen.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return std::nullopt;
+    return mResultSeen.get();
+  }
+
+ private:
+  const HOST_WakeSignal& mWake;
+  std::promise<pid_t> mTid;
+  std::future<pid_t> mTidSeen = mTid.get_future();
+  std::promise<bool> mResult;
+  std::future<bool> mResultSeen = mResult.get_future();
+  std::thread mThread;
+};
+
+// With the watch of the client's end the pump's idle wait needs no
+// time-out: a client that opens the hung-up pair while it waits is waited
+// on from then on, so its first byte ends the wait, and its close does too.
+TEST(HostSerialClientWatch, AWaitWithoutEndSeesANewClientsBytesAndItsClose) {
+  HOST_SerialPort port;
+  std::string path;
+  ASSERT_TRUE(port.OpenPseudoTerminal(&path));
+  ASSERT_TRUE(port.WatchesClients());
+  ASSERT_TRUE(port.HungUp());
+  const HOST_WakeSignal wake;
+  int client = -1;
+  {
+    EndlessWait wait(port, wake);
+    ASSERT_TRUE(wait.Asleep());
+    client = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(::write(client, "x", 1), 1);
+    EXPECT_EQ(wait.Ended(), std::optional<bool>(true));
+  }
+  std::array<char, 2> bytes{};
+  EXPECT_EQ(port.Read(bytes.data(), bytes.size()), 1u);
+  EXPECT_FALSE(port.TakeClientClose());  // an open is no close
+  {
+    EndlessWait wait(port, wake);
+    ASSERT_TRUE(wait.Asleep());
+    ::close(client);
+    EXPECT_EQ(wait.Ended(), std::optional<bool>(true));
+  }
+  EXPECT_TRUE(port.TakeClientClose());
+  EXPECT_FALSE(port.TakeClientClose());
+  EXPECT_TRUE(port.HungUp());
+}
+
+// Opens of the client's end, a client's, a reader's and the port's own
+// looks at it, are no closes and end no wait: a wait on the port goes on
+// through them. The client's close, later, is seen.
+TEST_F(HostSerialClientEnd, OpensOfTheClientsEndAreNoClosesAndEndNoWait) {
+  const HOST_WakeSignal wake;
+  EXPECT_FALSE(mPort.TakeClientClose());
+  struct Case {
+    const char* name;
+    int flags;  // a program's open of the client's end, or -1: the port's
+    void (*look)(HOST_SerialPort&);
+  };
+  const std::array<Case, 4> kCases = {{
+      {"a second client", O_RDWR, nullptr},
+      {"a reader", O_RDONLY, nullptr},
+      {"the unread count", -1, [](HOST_SerialPort& port) { (void)port.PeerUnread(); }},
+      {"the purge", -1, [](HOST_SerialPort& port) { port.PurgeOutput(); }},
+  }};
+  std::vector<int> opened;
+  for (const Case& c : kCases) {
+    if (c.look != nullptr) {
+      c.look(mPort);
+    } else {
+      opened.push_back(::open(mPath.c_str(), c.flags | O_NOCTTY | O_NONBLOCK));
+      ASSERT_GE(opened.back(), 0) << c.name;
+    }
+    EXPECT_FALSE(mPort.WaitInputOrWake(20, wake)) << c.name;
+    EXPECT_FALSE(mPort.WaitReady(20, true, false)) << c.name;
+    EXPECT_FALSE(mPort.TakeClientClose()) << c.name;
+  }
+  for (const int fd : opened) ::close(fd);
+  // The second client could write: its close is one.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(mPort.WaitInputOrWake(5000, wake));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  EXPECT_TRUE(mPort.TakeClientClose());
+  EXPECT_FALSE(mPort.TakeClientClose());
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 // device non-blocking. It is run either by a host thread of its own (the
 // real clock: the thread waits on the device and looks at the transmit ring
 // once a tick while bytes are in flight, and is woken when the firmware
-// queues bytes to send)
-// or by the program that drives the virtual clock.
+// queues bytes to send) or by the program that drives the virtual clock.
 // The device is shared with the thread, which waits on it without the
-// processor; it is swapped only while the processor is held.
+// processor; it is swapped only while the processor is held, and a swap
+// wakes the thread.
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -46,9 +48,13 @@ constexpr std::array<pc_Baudrate, 12> pcBaudrateTable = {{
 }};
 
 constexpr int kTickMs = 20;
-// With nothing in flight the pump thread still looks this often: a new
-// client on a hung-up pseudo-terminal gives no event of its own.
+// With nothing in flight the pump thread waits without end on a device that
+// shows a client's coming and going (HOST_SerialPort::WatchesClients), the
+// transmit wake working; else it still looks this often: a new client on a
+// hung-up pseudo-terminal may give no event of its own, and without the
+// wake the firmware's new bytes give none.
 constexpr int kIdleLookMs = 100;
+constexpr int kNoTimeOut = -1;
 constexpr std::size_t kChunk = 256;  // bytes moved per call of the device
 
 std::shared_ptr<HOST_SerialPort> sDevice;
@@ -90,6 +96,9 @@ class host_PumpThread {
 
  private:
   void Loop() {
+    // Named, so that the host's tools (and the tests) tell it from the
+    // kernel's threads.
+    pthread_setname_np(pthread_self(), "ios:pump");
     while (!mStop) {
       std::shared_ptr<HOST_SerialPort> device;
       IOS_PUMP_RESULT result{};
@@ -105,9 +114,11 @@ class host_PumpThread {
         // not waited for (it would be there at once, every time): the
         // firmware's reads make room, and the tick looks again. Bytes the
         // device could not take are tried again at the tick too; the
-        // firmware's new bytes raise the wake.
+        // firmware's new bytes and a swap of the device raise the wake.
         const bool busy = result.transmitWaiting || !result.receiveRoom;
-        device->WaitInputOrWake(busy ? kTickMs : kIdleLookMs, sTransmitWake, result.receiveRoom);
+        const bool eventsOnly = device->WatchesClients() && sTransmitWake.Fd() >= 0;
+        const int idleMs = eventsOnly ? kNoTimeOut : kIdleLookMs;
+        device->WaitInputOrWake(busy ? kTickMs : idleMs, sTransmitWake, result.receiveRoom);
       }
     }
   }
@@ -263,6 +274,9 @@ void IOS_AttachHostDevice(std::unique_ptr<HOST_SerialPort> device) {
   sBreakDue = false;
   sInputBeforeLastSend = kAllInput;
   sAppliedRate = 0;
+  // The pump thread may wait on the device before, without end: it takes
+  // up this one at once.
+  sTransmitWake.Raise();
 }
 
 void IOS_StartHostPump() {
@@ -361,7 +375,7 @@ bool IOS_WaitHostInput(int milliseconds) {
 // The host's queue sizes (256 bytes in, 2,048 out) have no termios
 // counterpart. The device gets the same pump as one the program attaches.
 bool IOS_OpenHostPort(int port) {
-  sDevice.reset();
+  IOS_AttachHostDevice(nullptr);
   auto device = std::make_unique<HOST_SerialPort>();
   if (!device->Open(HOST_SerialDevicePath(port))) return false;
   IOS_AttachHostDevice(std::move(device));

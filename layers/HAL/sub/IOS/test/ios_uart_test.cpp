@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -877,6 +880,91 @@ TEST(UartHostPump, AnOpenedHostPortCarriesTheRateToTheDevice) {
   });
   ::close(master);
   ::close(slave);
+}
+
+// Whether the real clock's pump thread ("ios:pump") sleeps in a poll of the
+// host without a time-out: the wait of a line on which nothing can happen.
+bool PumpThreadSleepsWithoutEnd() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != "ios:pump") continue;
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos || end + 2 >= line.size() || line[end + 2] != 'S') return false;
+    std::ifstream call(task.path() / "syscall");
+    long number = -1;
+    std::string fds;
+    std::string count;
+    std::string timeOut;
+    call >> number >> fds >> count >> timeOut;
+#ifdef SYS_poll
+    if (number == SYS_poll) return static_cast<int>(std::stoul(timeOut, nullptr, 16)) < 0;
+#endif
+    return number == SYS_ppoll && std::stoul(timeOut, nullptr, 16) == 0;
+  }
+  return false;
+}
+
+// On the real clock the pump's thread sleeps while nothing can happen on the
+// line: with no client on the pseudo-terminal its wait has no time-out. A
+// device attached meanwhile ends that wait at once, so that a client of the
+// new one reaches the firmware. The bounds only keep a lost wake-up from
+// hanging the test.
+TEST(UartHostPump, OnTheRealClockAnIdleLineHasNoTimedLooksAndASwappedDeviceEndsTheWait) {
+  krn_testing::TemporaryRoot root;
+  SIN_LoadCalFlashFile();
+  static std::uint8_t got = 0;
+  got = 0;
+  gBody = [] { (void)IOS_Read(IOS_H_UART_0, &got, 1, 0xFFFFFFFFu); };
+  gBodyDone = false;
+  const auto within = [](const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (condition()) return true;
+      std::this_thread::yield();
+    }
+    return false;
+  };
+  IOS_SetHostPumpMode(IOS_PUMP_MODE::OWN_THREAD);
+  (void)AttachPseudoTerminal();
+  KRN_SelectClock(KRN_CLOCK::REAL_TIME);
+  KRN_StartKernel(0, nullptr, [](void*) {
+    using kvx_testing::BootPart;
+    kvx_testing::RunBootParts({BootPart::kServices, BootPart::kDataObjects,
+                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart});
+    ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                         KRN_ENABLE_PREEMPT);
+  });
+  IOS_StartHostPump();
+  EXPECT_TRUE(within(PumpThreadSleepsWithoutEnd));
+  std::string path;
+  {
+    KRN_OutsideSection hold;
+    path = AttachPseudoTerminal();
+  }
+  Client client(path);
+  ASSERT_TRUE(client.Ok());
+  client.Write({'x'});
+  EXPECT_TRUE(within([] {
+    KRN_OutsideSection hold;
+    return gBodyDone;
+  }));
+  {
+    KRN_OutsideSection hold;
+    IOS_DropOutsideLine();  // ends the read if the byte never came
+  }
+  EXPECT_TRUE(within([] {
+    KRN_OutsideSection hold;
+    return gBodyDone;
+  }));
+  IOS_StopHostPump();
+  KRN_Shutdown();
+  IOS_AttachHostDevice(nullptr);
+  EXPECT_EQ(got, 'x');
 }
 
 }  // namespace
