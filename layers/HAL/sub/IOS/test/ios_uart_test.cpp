@@ -935,7 +935,8 @@ TEST(UartHostPump, OnTheRealClockAnIdleLineHasNoTimedLooksAndASwappedDeviceEndsT
   KRN_StartKernel(0, nullptr, [](void*) {
     using kvx_testing::BootPart;
     kvx_testing::RunBootParts({BootPart::kServices, BootPart::kDataObjects,
-                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart});
+                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart,
+                               BootPart::kSerialService});
     ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
                          KRN_ENABLE_PREEMPT);
   });
