@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "thread_wait_testing.h"
 
 namespace {
 
@@ -417,22 +418,7 @@ namespace {
 // a time-out: a wait of the port that has begun and that only an event can
 // end.
 bool SleepsInPollWithoutEnd(pid_t tid) {
-  const std::string task = "/proc/self/task/" + std::to_string(tid);
-  std::ifstream stat(task + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t end = line.rfind(')');
-  if (end == std::string::npos || end + 2 >= line.size() || line[end + 2] != 'S') return false;
-  std::ifstream call(task + "/syscall");
-  long number = -1;
-  std::string fds;
-  std::string count;
-  std::string timeOut;
-  call >> number >> fds >> count >> timeOut;
-#ifdef SYS_poll
-  if (number == SYS_poll) return static_cast<int>(std::stoul(timeOut, nullptr, 16)) < 0;
-#endif
-  return number == SYS_ppoll && std::stoul(timeOut, nullptr, 16) == 0;
+  return krn_testing::SleepsInPollWithoutEnd("/proc/self/task/" + std::to_string(tid));
 }
 
 // A WaitInputOrWake without time-out on a thread of its own. A wait that

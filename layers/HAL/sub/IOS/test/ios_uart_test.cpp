@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +35,7 @@
 #include "firmware_boot.h"
 #include "sin_calflash.h"
 #include "test_data_root.h"
+#include "thread_wait_testing.h"
 
 namespace {
 
@@ -335,6 +335,20 @@ TEST(UartOutsidePort, AReadWaitingForTheClientIsSeenAndADroppedLineEndsIt) {
   EXPECT_EQ(IOS_GetUartControlBlock(IOS_H_UART_0)->transmitBufferCount, 0);
 }
 
+// Starts the kernel on the real clock with the serial service and the
+// test's body task.
+void StartRealClockBody() {
+  KRN_SelectClock(KRN_CLOCK::REAL_TIME);
+  KRN_StartKernel(0, nullptr, [](void*) {
+    using kvx_testing::BootPart;
+    kvx_testing::RunBootParts({BootPart::kServices, BootPart::kDataObjects,
+                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart,
+                               BootPart::kSerialService});
+    ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
+                         KRN_ENABLE_PREEMPT);
+  });
+}
+
 // On the real clock a read of the outside port waits for the bytes instead
 // of looking at every tick: bytes put while it waits end it with them, a
 // read that gets nothing still ends at its time-out, and a drop of the line
@@ -372,15 +386,7 @@ TEST(UartOutsidePort, OnTheRealClockWaitingReadsEndWithTheBytesTheirTimeOutOrThe
     }
     return false;
   };
-  KRN_SelectClock(KRN_CLOCK::REAL_TIME);
-  KRN_StartKernel(0, nullptr, [](void*) {
-    using kvx_testing::BootPart;
-    kvx_testing::RunBootParts({BootPart::kServices, BootPart::kDataObjects,
-                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart,
-                               BootPart::kSerialService});
-    ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
-                         KRN_ENABLE_PREEMPT);
-  });
+  StartRealClockBody();
   ASSERT_TRUE(within([] { return IOS_IsWaitingForClient(); }));
   {
     KRN_OutsideSection hold;
@@ -889,22 +895,7 @@ bool PumpThreadSleepsWithoutEnd() {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     std::getline(comm, name);
-    if (name != "ios:pump") continue;
-    std::ifstream stat(task.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t end = line.rfind(')');
-    if (end == std::string::npos || end + 2 >= line.size() || line[end + 2] != 'S') return false;
-    std::ifstream call(task.path() / "syscall");
-    long number = -1;
-    std::string fds;
-    std::string count;
-    std::string timeOut;
-    call >> number >> fds >> count >> timeOut;
-#ifdef SYS_poll
-    if (number == SYS_poll) return static_cast<int>(std::stoul(timeOut, nullptr, 16)) < 0;
-#endif
-    return number == SYS_ppoll && std::stoul(timeOut, nullptr, 16) == 0;
+    if (name == "ios:pump") return krn_testing::SleepsInPollWithoutEnd(task.path());
   }
   return false;
 }
@@ -931,15 +922,7 @@ TEST(UartHostPump, OnTheRealClockAnIdleLineHasNoTimedLooksAndASwappedDeviceEndsT
   };
   IOS_SetHostPumpMode(IOS_PUMP_MODE::OWN_THREAD);
   (void)AttachPseudoTerminal();
-  KRN_SelectClock(KRN_CLOCK::REAL_TIME);
-  KRN_StartKernel(0, nullptr, [](void*) {
-    using kvx_testing::BootPart;
-    kvx_testing::RunBootParts({BootPart::kServices, BootPart::kDataObjects,
-                               BootPart::kCalibrationObject, BootPart::kClock, BootPart::kUart,
-                               BootPart::kSerialService});
-    ITM_CreateNormalTask(8192, 8, BodyTask, "TESTBODY", 0, nullptr, nullptr, 0,
-                         KRN_ENABLE_PREEMPT);
-  });
+  StartRealClockBody();
   IOS_StartHostPump();
   EXPECT_TRUE(within(PumpThreadSleepsWithoutEnd));
   std::string path;
